@@ -1,0 +1,122 @@
+#pragma once
+
+#include "model/BleConnectionState.h"
+#include "model/Records.h"
+#include "platform/BleCentral.h"
+#include "platform/Scheduler.h"
+
+#include <QBluetoothUuid>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+/// The app's link to one air-suspension controller over a BLE UART service:
+/// scanning, connecting, automatic login and reconnection, the paced command
+/// queue and the decoding of controller lines into published state.
+///
+/// Every published property notifies on every assignment, also when the
+/// value does not change.
+class BleManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(BleConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    Q_PROPERTY(QList<bool> relayStates READ relayStates NOTIFY relayStatesChanged)
+    Q_PROPERTY(QList<float> pressures READ pressures NOTIFY pressuresChanged)
+    Q_PROPERTY(QList<float> voltages READ voltages NOTIFY voltagesChanged)
+    Q_PROPERTY(bool adsOk READ adsOk NOTIFY adsOkChanged)
+    Q_PROPERTY(QList<SensorCal> calibrations READ calibrations NOTIFY calibrationsChanged)
+    Q_PROPERTY(HoldState holdState READ holdState NOTIFY holdStateChanged)
+    Q_PROPERTY(int calSavedCounter READ calSavedCounter NOTIFY calSavedCounterChanged)
+    Q_PROPERTY(QList<ScannedDevice> scannedDevices READ scannedDevices NOTIFY scannedDevicesChanged)
+    Q_PROPERTY(QString connectedDeviceId READ connectedDeviceId NOTIFY connectedDeviceIdChanged)
+
+public:
+    static inline const QBluetoothUuid serviceUUID{QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E")};
+    static inline const QBluetoothUuid rxCharUUID{QStringLiteral("6E400002-B5A3-F393-E0A9-E50E24DCCA9E")};
+    static inline const QBluetoothUuid txCharUUID{QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E")};
+    static inline const QString kControllerNamePrefix = QStringLiteral("Zarvek Air Ride");
+
+    static constexpr std::chrono::milliseconds kQueueInterval{65};
+    static constexpr std::chrono::milliseconds kManualScanDuration{10000};
+    static constexpr std::chrono::milliseconds kLoginDelay{350};
+    static constexpr std::chrono::milliseconds kReconnectDelay{3000};
+
+    /// Uses \a central for the radio and \a scheduler for its timers; both
+    /// must outlive the link. Starts the queue timer; starts no scan.
+    BleManager(BleCentral &central, Scheduler &scheduler, QObject *parent = nullptr);
+
+    // Published state.
+    BleConnectionState connectionState() const { return m_connectionState; }
+    QString statusMessage() const { return m_statusMessage; }
+    QList<bool> relayStates() const { return m_relayStates; }
+    QList<float> pressures() const { return m_pressures; }
+    QList<float> voltages() const { return m_voltages; }
+    bool adsOk() const { return m_adsOk; }
+    QList<SensorCal> calibrations() const { return m_calibrations; }
+    HoldState holdState() const { return m_holdState; }
+    int calSavedCounter() const { return m_calSavedCounter; }
+    QList<ScannedDevice> scannedDevices() const { return m_scannedDevices; }
+    /// Empty until a connection was started by the automatic search or succeeded.
+    QString connectedDeviceId() const { return m_connectedDeviceId; }
+
+    // Finding and connecting.
+    Q_INVOKABLE void startScan();
+    Q_INVOKABLE void stopScan();
+    /// Identifier text -> remembered PIN (none when not remembered).
+    void startAutoScan(const QHash<QString, std::optional<QString>> &devices);
+    void connect(const QString &deviceId, const std::optional<QString> &pin);
+    Q_INVOKABLE void disconnect();
+    Q_INVOKABLE void authenticate(const QString &pin);
+
+    // Writes and the queue.
+    Q_INVOKABLE void writeWithResponse(const QString &command);
+    Q_INVOKABLE void writeWithoutResponse(const QString &command);
+    /// Appends to the end of the command queue.
+    Q_INVOKABLE void enqueue(const QString &command);
+    QStringList commandQueue() const { return m_commandQueue; }
+    void flushNextQueuedCommand();
+    Q_INVOKABLE void calibrateZero(int sensor);
+    Q_INVOKABLE void calibrateSpan(int sensor, float referencePsi);
+    Q_INVOKABLE void calibrateReset(int sensor);
+    Q_INVOKABLE void holdOn(float frontPsi, float rearPsi);
+
+    // Decoding.
+    void handleEsp32Message(const QString &line);
+    /// The comma-separated floats of \a text, or none when any piece does not read.
+    static std::optional<QList<float>> parseFloats(QStringView text);
+
+signals:
+    void connectionStateChanged();
+    void statusMessageChanged();
+    void relayStatesChanged();
+    void pressuresChanged();
+    void voltagesChanged();
+    void adsOkChanged();
+    void calibrationsChanged();
+    void holdStateChanged();
+    void calSavedCounterChanged();
+    void scannedDevicesChanged();
+    void connectedDeviceIdChanged();
+
+private:
+    // Implementation details are the link's own.
+    BleCentral &m_central;
+    Scheduler &m_scheduler;
+
+    BleConnectionState m_connectionState = BleConnectionState::disconnected;
+    QString m_statusMessage;
+    QList<bool> m_relayStates{false, false, false, false};
+    QList<float> m_pressures{0, 0, 0};
+    QList<float> m_voltages{0, 0, 0};
+    bool m_adsOk = true;
+    QList<SensorCal> m_calibrations = defaultCalibrations();
+    HoldState m_holdState;
+    int m_calSavedCounter = 0;
+    QList<ScannedDevice> m_scannedDevices;
+    QString m_connectedDeviceId;
+
+    QStringList m_commandQueue;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace BleConnection {
+Q_NAMESPACE
+
+/// The link state. Its raw value is the case name.
+enum class State {
+    disconnected,
+    scanning,
+    connecting,
+    connected,
+    authenticating,
+    authenticated,
+    error,
+};
+Q_ENUM_NS(State)
+
+/// The case name, e.g. "authenticated".
+QString rawValue(State state);
+/// The state whose raw value is exactly \a raw (case-sensitive), or none.
+std::optional<State> fromRawValue(const QString &raw);
+
+} // namespace BleConnection
+
+using BleConnectionState = BleConnection::State;

@@ -1,0 +1,153 @@
+#include "RecordJson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A float written through its shortest decimal form, so 65.03f is stored as
+// 65.03 and reads back as the same float.
+QJsonValue floatValue(float value)
+{
+    if (!std::isfinite(value))
+        return QJsonValue(double(value)); // QJsonDocument writes these as null
+    return QJsonValue(QString::number(value, 'g', QLocale::FloatingPointShortest).toDouble());
+}
+
+std::optional<float> readFloat(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = object.value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    return float(v.toDouble());
+}
+
+std::optional<QString> readString(const QJsonObject &object, const QString &key)
+{
+    const QJsonValue v = object.value(key);
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+// Absent and null both read as no value; anything but a string fails.
+bool readOptionalString(const QJsonObject &object, const QString &key, std::optional<QString> &out)
+{
+    const QJsonValue v = object.value(key);
+    if (v.isUndefined() || v.isNull()) {
+        out.reset();
+        return true;
+    }
+    if (!v.isString())
+        return false;
+    out = v.toString();
+    return true;
+}
+
+} // namespace
+
+namespace RecordJson {
+
+QJsonObject toJson(const PressurePreset &preset)
+{
+    return QJsonObject{
+        {QStringLiteral("id"), preset.id},
+        {QStringLiteral("name"), preset.name},
+        {QStringLiteral("frontPsi"), floatValue(preset.frontPsi)},
+        {QStringLiteral("rearPsi"), floatValue(preset.rearPsi)},
+    };
+}
+
+std::optional<PressurePreset> presetFromJson(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const QJsonValue id = object.value(QStringLiteral("id"));
+    if (!id.isDouble())
+        return std::nullopt;
+    const double idNumber = id.toDouble();
+    if (std::trunc(idNumber) != idNumber || idNumber < std::numeric_limits<int>::min()
+        || idNumber > std::numeric_limits<int>::max())
+        return std::nullopt;
+    const auto name = readString(object, QStringLiteral("name"));
+    const auto front = readFloat(object, QStringLiteral("frontPsi"));
+    const auto rear = readFloat(object, QStringLiteral("rearPsi"));
+    if (!name || !front || !rear)
+        return std::nullopt;
+    return PressurePreset{int(idNumber), *name, *front, *rear};
+}
+
+QJsonObject toJson(const SavedDevice &device)
+{
+    QJsonArray presets;
+    for (const PressurePreset &preset : device.presets)
+        presets.append(toJson(preset));
+    QJsonObject object{
+        {QStringLiteral("id"), device.id},
+        {QStringLiteral("name"), device.name},
+        {QStringLiteral("carName"), device.carName},
+        {QStringLiteral("presets"), presets},
+    };
+    if (device.backgroundFilename)
+        object.insert(QStringLiteral("backgroundFilename"), *device.backgroundFilename);
+    return object;
+}
+
+std::optional<SavedDevice> savedDeviceFromJson(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    SavedDevice device;
+    const auto id = readString(object, QStringLiteral("id"));
+    const auto name = readString(object, QStringLiteral("name"));
+    const auto carName = readString(object, QStringLiteral("carName"));
+    const QJsonValue presets = object.value(QStringLiteral("presets"));
+    if (!id || !name || !carName || !presets.isArray())
+        return std::nullopt;
+    if (!readOptionalString(object, QStringLiteral("savedPin"), device.savedPin)
+        || !readOptionalString(object, QStringLiteral("backgroundFilename"), device.backgroundFilename))
+        return std::nullopt;
+    device.id = *id;
+    device.name = *name;
+    device.carName = *carName;
+    device.presets.clear();
+    for (const QJsonValue &element : presets.toArray()) {
+        const auto preset = presetFromJson(element);
+        if (!preset)
+            return std::nullopt;
+        device.presets.append(*preset);
+    }
+    return device;
+}
+
+QByteArray encodeList(const QList<SavedDevice> &devices)
+{
+    QJsonArray array;
+    for (const SavedDevice &device : devices)
+        array.append(toJson(device));
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<SavedDevice>> decodeList(const QByteArray &bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QList<SavedDevice> devices;
+    for (const QJsonValue &element : document.array()) {
+        const auto device = savedDeviceFromJson(element);
+        if (!device)
+            return std::nullopt;
+        devices.append(*device);
+    }
+    return devices;
+}
+
+} // namespace RecordJson

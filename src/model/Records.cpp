@@ -1,0 +1,25 @@
+#include "Records.h"
+
+QList<PressurePreset> PressurePreset::defaults()
+{
+    return {
+        {0, QStringLiteral("1. ÉRTÉK"), 65.0f, 52.0f},
+        {1, QStringLiteral("2. ÉRTÉK"), 80.0f, 70.0f},
+        {2, QStringLiteral("3. ÉRTÉK"), 45.0f, 40.0f},
+        {3, QStringLiteral("4. ÉRTÉK"), 30.0f, 25.0f},
+    };
+}
+
+SavedDevice SavedDevice::newlyPaired(const QString &id, const QString &name, const std::optional<QString> &pin)
+{
+    SavedDevice device;
+    device.id = id;
+    device.name = name;
+    device.savedPin = pin;
+    return device;
+}
+
+QList<SensorCal> defaultCalibrations()
+{
+    return {SensorCal{}, SensorCal{}, SensorCal{}};
+}
