@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+/// The app's fixed palette and fonts, one QML singleton shared read-only by
+/// every screen. Colours are opaque; views apply opacity where they use them.
+class AppTheme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QColor deepBlack MEMBER m_deepBlack CONSTANT)
+    Q_PROPERTY(QColor darkSurface MEMBER m_darkSurface CONSTANT)
+    Q_PROPERTY(QColor cardBackground MEMBER m_cardBackground CONSTANT)
+    Q_PROPERTY(QColor cardBorder MEMBER m_cardBorder CONSTANT)
+    Q_PROPERTY(QColor neonBlue MEMBER m_neonBlue CONSTANT)
+    Q_PROPERTY(QColor neonCyan MEMBER m_neonCyan CONSTANT)
+    Q_PROPERTY(QColor neonGreen MEMBER m_neonGreen CONSTANT)
+    Q_PROPERTY(QColor authOrange MEMBER m_authOrange CONSTANT)
+    Q_PROPERTY(QColor neonRed MEMBER m_neonRed CONSTANT)
+    Q_PROPERTY(QColor textPrimary MEMBER m_textPrimary CONSTANT)
+    Q_PROPERTY(QColor textSecondary MEMBER m_textSecondary CONSTANT)
+    Q_PROPERTY(QColor textDisabled MEMBER m_textDisabled CONSTANT)
+
+    /// Plain white and black, used by the glows and shadows of the widgets.
+    Q_PROPERTY(QColor white MEMBER m_white CONSTANT)
+    Q_PROPERTY(QColor black MEMBER m_black CONSTANT)
+    Q_PROPERTY(QColor transparent MEMBER m_transparent CONSTANT)
+    /// The drawn car's body gradient, top and bottom.
+    Q_PROPERTY(QColor carBodyTop MEMBER m_carBodyTop CONSTANT)
+    Q_PROPERTY(QColor carBodyBottom MEMBER m_carBodyBottom CONSTANT)
+
+    /// Text font (with the Hungarian letters and ▲ ▼ • – ✔ ⚠) and icon font.
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+
+public:
+    static constexpr QRgb kDeepBlack = 0xFF090B10;
+    static constexpr QRgb kDarkSurface = 0xFF0F1218;
+    static constexpr QRgb kCardBackground = 0xFF151A23;
+    static constexpr QRgb kCardBorder = 0xFF1E2635;
+    static constexpr QRgb kNeonBlue = 0xFF00BFFF;
+    static constexpr QRgb kNeonCyan = 0xFF00FFEA;
+    static constexpr QRgb kNeonGreen = 0xFF39FF14;
+    static constexpr QRgb kAuthOrange = 0xFFFFAB00;
+    static constexpr QRgb kNeonRed = 0xFFFF1744;
+    static constexpr QRgb kTextPrimary = 0xFFECEFF1;
+    static constexpr QRgb kTextSecondary = 0xFF78909C;
+    static constexpr QRgb kTextDisabled = 0xFF455A64;
+
+    explicit AppTheme(QObject *parent = nullptr);
+
+    /// Registers the embedded fonts once; safe to call again.
+    static void registerFonts();
+
+    QString fontFamily() const;
+    QString iconFontFamily() const;
+
+    /// The icon glyph for a system-symbol name; empty for an unknown name.
+    Q_INVOKABLE QString icon(const QString &symbolName) const;
+    /// 0 plain, 1 ring, 2 disc (SymbolIcons::Frame).
+    Q_INVOKABLE int iconFrame(const QString &symbolName) const;
+    /// URL of an optional artwork image, empty when the app has none.
+    Q_INVOKABLE QUrl artwork(const QString &name) const;
+
+private:
+    QColor m_deepBlack{kDeepBlack};
+    QColor m_darkSurface{kDarkSurface};
+    QColor m_cardBackground{kCardBackground};
+    QColor m_cardBorder{kCardBorder};
+    QColor m_neonBlue{kNeonBlue};
+    QColor m_neonCyan{kNeonCyan};
+    QColor m_neonGreen{kNeonGreen};
+    QColor m_authOrange{kAuthOrange};
+    QColor m_neonRed{kNeonRed};
+    QColor m_textPrimary{kTextPrimary};
+    QColor m_textSecondary{kTextSecondary};
+    QColor m_textDisabled{kTextDisabled};
+    QColor m_white{Qt::white};
+    QColor m_black{Qt::black};
+    QColor m_transparent{Qt::transparent};
+    QColor m_carBodyTop = QColor::fromRgbF(0.12f, 0.17f, 0.27f);
+    QColor m_carBodyBottom = QColor::fromRgbF(0.04f, 0.06f, 0.12f);
+};
