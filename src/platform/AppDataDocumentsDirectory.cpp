@@ -1,0 +1,11 @@
+#include "AppDataDocumentsDirectory.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString AppDataDocumentsDirectory::path() const
+{
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(location);
+    return location;
+}

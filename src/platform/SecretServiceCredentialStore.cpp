@@ -1,0 +1,91 @@
+#include "SecretServiceCredentialStore.h"
+
+// GLib's headers use "signals" as a name, which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+namespace {
+
+constexpr const char *kServiceAttribute = "service";
+constexpr const char *kAccountAttribute = "account";
+
+const SecretSchema *schema()
+{
+    static const SecretSchema kSchema = {
+        "hu.zarvek.AirRide.Credential",
+        SECRET_SCHEMA_NONE,
+        {
+            {kServiceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {kAccountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+        },
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    return &kSchema;
+}
+
+// Consumes the error; true when there was one.
+bool failed(GError *error)
+{
+    if (!error)
+        return false;
+    g_error_free(error);
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> SecretServiceCredentialStore::read(const QString &service, const QString &account) const
+{
+    GError *error = nullptr;
+    gchar *secret = secret_password_lookup_sync(schema(), nullptr, &error,
+                                                kServiceAttribute, service.toUtf8().constData(),
+                                                kAccountAttribute, account.toUtf8().constData(), nullptr);
+    if (failed(error) || !secret)
+        return std::nullopt;
+    const QString result = QString::fromUtf8(secret);
+    secret_password_free(secret);
+    return result;
+}
+
+bool SecretServiceCredentialStore::write(const QString &service, const QString &account, const QString &secret)
+{
+    const QByteArray label = QStringLiteral("Zarvek Air Ride – vezérlő PIN-kódja (%1)").arg(account).toUtf8();
+    GError *error = nullptr;
+    const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                                       secret.toUtf8().constData(), nullptr, &error,
+                                                       kServiceAttribute, service.toUtf8().constData(),
+                                                       kAccountAttribute, account.toUtf8().constData(), nullptr);
+    return !failed(error) && stored;
+}
+
+bool SecretServiceCredentialStore::remove(const QString &service, const QString &account)
+{
+    GError *error = nullptr;
+    // False without an error only means there was nothing to remove.
+    secret_password_clear_sync(schema(), nullptr, &error,
+                               kServiceAttribute, service.toUtf8().constData(),
+                               kAccountAttribute, account.toUtf8().constData(), nullptr);
+    return !failed(error);
+}
+
+std::optional<QStringList> SecretServiceCredentialStore::accounts(const QString &service) const
+{
+    GError *error = nullptr;
+    GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
+                                               kServiceAttribute, service.toUtf8().constData(), nullptr);
+    if (failed(error))
+        return std::nullopt;
+    QStringList result;
+    for (GList *item = items; item; item = item->next) {
+        GHashTable *attributes = secret_retrievable_get_attributes(SECRET_RETRIEVABLE(item->data));
+        const auto *account = static_cast<const char *>(g_hash_table_lookup(attributes, kAccountAttribute));
+        if (account && !result.contains(QString::fromUtf8(account)))
+            result.append(QString::fromUtf8(account));
+        g_hash_table_unref(attributes);
+    }
+    g_list_free_full(items, g_object_unref);
+    return result;
+}
