@@ -1,0 +1,514 @@
+#include "MainViewModel.h"
+
+#include "CarMotion.h"
+#include "platform/Scheduler.h"
+
+#include <QHash>
+
+#include <cmath>
+
+MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
+                             CredentialStore &credentials, DocumentsDirectory &documents, ImageCodec &images,
+                             std::function<qint64()> unixSeconds, QObject *parent)
+    : QObject(parent)
+    , m_scheduler(scheduler)
+{
+    m_bleManager = new BleManager(central, scheduler, this);
+    m_deviceStore = new DeviceStore(keyValues, credentials, documents, images, std::move(unixSeconds), this);
+    setupBindings();
+    startCarPhysicsTimer();
+    m_scheduler.schedule(this, kStartupReconnectDelay, [this] { startupReconnect(); });
+}
+
+MainViewModel::~MainViewModel()
+{
+    m_animTimer.cancel();
+}
+
+// --- Bindings -------------------------------------------------------------
+
+namespace {
+
+// Delivers the source's value as it was when it changed, one event-loop turn
+// later, and once right away for the value at subscription time. The posted
+// call is dropped when the view model is gone.
+template<typename Source, typename Signal, typename Getter, typename Apply>
+void bind(MainViewModel *target, Source *source, Signal signal, Getter getter, Apply apply)
+{
+    auto post = [target, source, getter, apply] {
+        auto value = (source->*getter)();
+        QMetaObject::invokeMethod(target, [target, value, apply] { apply(target, value); }, Qt::QueuedConnection);
+    };
+    QObject::connect(source, signal, target, post);
+    post();
+}
+
+} // namespace
+
+void MainViewModel::setupBindings()
+{
+    BleManager *link = m_bleManager;
+    bind(this, m_deviceStore, &DeviceStore::savedDevicesChanged, &DeviceStore::savedDevices,
+         [](MainViewModel *vm, const QList<SavedDevice> &devices) { vm->onStoreDevicesChanged(devices); });
+    bind(this, link, &BleManager::connectionStateChanged, &BleManager::connectionState,
+         [](MainViewModel *vm, BleConnectionState state) { vm->onConnectionStateChanged(state); });
+    bind(this, link, &BleManager::connectedDeviceIdChanged, &BleManager::connectedDeviceId,
+         [](MainViewModel *vm, const QString &id) { vm->onConnectedDeviceIdChanged(id); });
+    bind(this, link, &BleManager::statusMessageChanged, &BleManager::statusMessage,
+         [](MainViewModel *vm, const QString &message) { vm->onStatusMessageChanged(message); });
+
+    bind(this, link, &BleManager::relayStatesChanged, &BleManager::relayStates,
+         [](MainViewModel *vm, const QList<bool> &v) {
+             vm->m_relayStates = v;
+             emit vm->relayStatesChanged();
+         });
+    bind(this, link, &BleManager::pressuresChanged, &BleManager::pressures,
+         [](MainViewModel *vm, const QList<float> &v) {
+             vm->m_pressures = v;
+             emit vm->pressuresChanged();
+         });
+    bind(this, link, &BleManager::voltagesChanged, &BleManager::voltages,
+         [](MainViewModel *vm, const QList<float> &v) {
+             vm->m_voltages = v;
+             emit vm->voltagesChanged();
+         });
+    bind(this, link, &BleManager::adsOkChanged, &BleManager::adsOk, [](MainViewModel *vm, bool v) {
+        vm->m_adsOk = v;
+        emit vm->adsOkChanged();
+    });
+    bind(this, link, &BleManager::calibrationsChanged, &BleManager::calibrations,
+         [](MainViewModel *vm, const QList<SensorCal> &v) {
+             vm->m_calibrations = v;
+             emit vm->calibrationsChanged();
+         });
+    bind(this, link, &BleManager::holdStateChanged, &BleManager::holdState,
+         [](MainViewModel *vm, const HoldState &v) {
+             vm->m_holdState = v;
+             emit vm->holdStateChanged();
+             emit vm->activePresetIndexChanged();
+         });
+    bind(this, link, &BleManager::calSavedCounterChanged, &BleManager::calSavedCounter,
+         [](MainViewModel *vm, int v) {
+             vm->m_calSavedCounter = v;
+             emit vm->calSavedCounterChanged();
+         });
+    bind(this, link, &BleManager::scannedDevicesChanged, &BleManager::scannedDevices,
+         [](MainViewModel *vm, const QList<ScannedDevice> &v) {
+             vm->m_scannedDevices = v;
+             emit vm->scannedDevicesChanged();
+         });
+}
+
+void MainViewModel::onStoreDevicesChanged(const QList<SavedDevice> &devices)
+{
+    m_savedDevices = devices;
+    emit savedDevicesChanged();
+    if (m_activeDevice) {
+        const QString id = m_activeDevice->id;
+        std::optional<SavedDevice> refreshed;
+        for (const SavedDevice &d : devices) {
+            if (d.id == id) {
+                refreshed = d;
+                break;
+            }
+        }
+        setActiveDevice(refreshed);
+    } else {
+        setActiveDevice(devices.isEmpty() ? std::nullopt : std::optional<SavedDevice>(devices.first()));
+    }
+}
+
+void MainViewModel::onConnectionStateChanged(BleConnectionState state)
+{
+    m_connectionState = state;
+    emit connectionStateChanged();
+    switch (state) {
+    case BleConnectionState::disconnected:
+    case BleConnectionState::error:
+        setShowPinDialog(false);
+        break;
+    case BleConnectionState::authenticating:
+        if (m_activeDevice && m_activeDevice->savedPin)
+            break;
+        if (m_pendingPinValue)
+            break;
+        setShowPinDialog(true);
+        break;
+    case BleConnectionState::authenticated:
+        setShowPinDialog(false);
+        loginSucceeded();
+        break;
+    case BleConnectionState::scanning:
+    case BleConnectionState::connecting:
+    case BleConnectionState::connected:
+        break;
+    }
+}
+
+void MainViewModel::loginSucceeded()
+{
+    if (m_pendingConnectScanned) {
+        const ScannedDevice scanned = *m_pendingConnectScanned;
+        const std::optional<QString> pinToSave = m_pendingSavePin ? m_pendingPinValue : std::nullopt;
+        SavedDevice record = storedDevice(scanned.id).value_or(SavedDevice::newlyPaired(scanned.id, scanned.name, pinToSave));
+        m_deviceStore->upsert(record);
+        if (m_pendingSavePin && m_pendingPinValue)
+            m_deviceStore->updatePin(scanned.id, m_pendingPinValue);
+        setActiveDevice(storedDevice(scanned.id));
+        setPendingConnectScanned(std::nullopt);
+    } else if (m_activeDevice && m_pendingSavePin && m_pendingPinValue) {
+        m_deviceStore->updatePin(m_activeDevice->id, m_pendingPinValue);
+    }
+}
+
+void MainViewModel::onConnectedDeviceIdChanged(const QString &deviceId)
+{
+    if (deviceId.isEmpty())
+        return;
+    if (const auto record = storedDevice(deviceId))
+        setActiveDevice(record);
+}
+
+void MainViewModel::onStatusMessageChanged(const QString &message)
+{
+    m_statusMessage = message;
+    emit statusMessageChanged();
+    if (message == QLatin1String("MASTER_AUTH_OK")) {
+        setShowPinDialog(false);
+        setShowChangePinAfterMaster(true);
+    } else if (message == QLatin1String("AUTH_FAIL")) {
+        setPendingPin(std::nullopt);
+        if (m_activeDevice)
+            m_deviceStore->updatePin(m_activeDevice->id, std::nullopt);
+        setShowPinDialog(true);
+    }
+}
+
+// --- Start-up and motion ----------------------------------------------------
+
+void MainViewModel::startupReconnect()
+{
+    const QList<SavedDevice> devices = m_deviceStore->savedDevices();
+    if (devices.isEmpty())
+        return;
+    QHash<QString, std::optional<QString>> pins;
+    for (const SavedDevice &d : devices)
+        pins.insert(d.id, d.savedPin);
+    m_bleManager->startAutoScan(pins);
+}
+
+void MainViewModel::startCarPhysicsTimer()
+{
+    m_animTimer = m_scheduler.repeat(this, kMotionInterval, [this] { motionTick(); });
+}
+
+void MainViewModel::motionTick()
+{
+    const CarState next = CarMotion::step(m_carState, m_relayStates);
+    // Exact comparison on purpose: an idle car assigns nothing.
+    if (next.frontHeight == m_carState.frontHeight && next.rearHeight == m_carState.rearHeight)
+        return;
+    setCarState(next);
+}
+
+// --- Connect and PIN flows --------------------------------------------------
+
+void MainViewModel::connectToDevice(const SavedDevice &device)
+{
+    setActiveDevice(device);
+    setPendingConnectScanned(std::nullopt);
+    setPendingPin(device.savedPin);
+    setPendingSavePin(false);
+    m_bleManager->connect(device.id, device.savedPin);
+}
+
+void MainViewModel::connectToDeviceId(const QString &deviceId)
+{
+    if (const auto record = storedDevice(deviceId))
+        connectToDevice(*record);
+}
+
+void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString &pin, bool savePin)
+{
+    setPendingConnectScanned(scanned);
+    setPendingPin(pin);
+    setPendingSavePin(savePin);
+    m_deviceStore->upsert(SavedDevice::newlyPaired(scanned.id, scanned.name,
+                                                   savePin ? std::optional<QString>(pin) : std::nullopt));
+    setActiveDevice(storedDevice(scanned.id));
+    m_bleManager->connect(scanned.id, pin);
+}
+
+void MainViewModel::connectToScannedId(const QString &deviceId, const QString &pin, bool savePin)
+{
+    for (const ScannedDevice &s : m_bleManager->scannedDevices()) {
+        if (s.id == deviceId) {
+            connectToScanned(s, pin, savePin);
+            return;
+        }
+    }
+}
+
+void MainViewModel::submitPin(const QString &pin, bool savePin)
+{
+    setPendingPinValue(pin);
+    setPendingSavePin(savePin);
+    m_bleManager->authenticate(pin);
+}
+
+void MainViewModel::submitMasterPassword(const QString &password)
+{
+    m_bleManager->writeWithResponse(QStringLiteral("AUTH_MASTER:") + password);
+}
+
+void MainViewModel::changePin(const QString &newPin)
+{
+    m_bleManager->writeWithoutResponse(QStringLiteral("SET_PIN:") + newPin);
+    if (m_activeDevice && m_activeDevice->savedPin)
+        m_deviceStore->updatePin(m_activeDevice->id, newPin);
+    setShowChangePinAfterMaster(false);
+}
+
+void MainViewModel::deleteDevice(const SavedDevice &device)
+{
+    if (m_activeDevice && m_activeDevice->id == device.id) {
+        m_bleManager->disconnect();
+        setActiveDevice(std::nullopt);
+    }
+    if (device.backgroundFilename)
+        m_deviceStore->deleteBackgroundImage(*device.backgroundFilename);
+    QList<SavedDevice> kept;
+    for (const SavedDevice &d : m_deviceStore->savedDevices()) {
+        if (d.id != device.id)
+            kept.append(d);
+    }
+    m_deviceStore->setSavedDevices(kept);
+    m_deviceStore->persist();
+}
+
+void MainViewModel::deleteDeviceId(const QString &deviceId)
+{
+    if (const auto record = storedDevice(deviceId))
+        deleteDevice(*record);
+}
+
+void MainViewModel::setCustomBackgroundImage(const QImage &image)
+{
+    if (!m_activeDevice)
+        return;
+    const SavedDevice active = *m_activeDevice;
+    if (active.backgroundFilename)
+        m_deviceStore->deleteBackgroundImage(*active.backgroundFilename);
+    if (const auto filename = m_deviceStore->saveBackgroundImage(image, active.id))
+        m_deviceStore->updateCarInfo(active.id, active.carName, filename);
+}
+
+void MainViewModel::resetBackgroundImage()
+{
+    if (!m_activeDevice)
+        return;
+    const SavedDevice active = *m_activeDevice;
+    if (active.backgroundFilename)
+        m_deviceStore->deleteBackgroundImage(*active.backgroundFilename);
+    m_deviceStore->updateCarInfo(active.id, active.carName, std::nullopt);
+}
+
+void MainViewModel::setCarName(const QString &carName)
+{
+    if (!m_activeDevice)
+        return;
+    m_deviceStore->updateCarInfo(m_activeDevice->id, carName, m_activeDevice->backgroundFilename);
+}
+
+// --- Presets, hold and calibration -----------------------------------------
+
+QList<PressurePreset> MainViewModel::presets() const
+{
+    return m_activeDevice ? m_activeDevice->presets : PressurePreset::defaults();
+}
+
+std::optional<int> MainViewModel::presetIndexFor(const HoldState &hold, const QList<PressurePreset> &presets)
+{
+    if (!hold.active)
+        return std::nullopt;
+    for (int i = 0; i < presets.size(); ++i) {
+        const PressurePreset &p = presets.at(i);
+        if (std::fabs(p.frontPsi - hold.frontPsi) < kPresetTolerancePsi
+            && std::fabs(p.rearPsi - hold.rearPsi) < kPresetTolerancePsi)
+            return i;
+    }
+    return std::nullopt;
+}
+
+int MainViewModel::activePresetIndex() const
+{
+    return presetIndexFor(m_holdState, presets()).value_or(kNoPreset);
+}
+
+QString MainViewModel::activePresetName() const
+{
+    const QList<PressurePreset> list = presets();
+    const int index = activePresetIndex();
+    if (index < 0 || index >= list.size())
+        return kCustomPresetName;
+    return list.at(index).name;
+}
+
+void MainViewModel::savePreset(int index, const PressurePreset &preset)
+{
+    if (!m_activeDevice)
+        return;
+    if (index < 0 || index >= kPresetSlots)
+        return;
+    const int heldBefore = activePresetIndex();
+    QList<PressurePreset> list = m_activeDevice->presets;
+    // A hand-edited list may be short: fill the missing slots with the defaults.
+    const QList<PressurePreset> defaults = PressurePreset::defaults();
+    while (list.size() <= index)
+        list.append(defaults.value(list.size(), PressurePreset{int(list.size()), QString(), 0, 0}));
+    PressurePreset stored = preset;
+    stored.id = index;
+    list[index] = stored;
+    m_deviceStore->updatePresets(m_activeDevice->id, list);
+    if (heldBefore == index)
+        m_bleManager->holdOn(stored.frontPsi, stored.rearPsi);
+}
+
+void MainViewModel::savePresetValues(int index, const QString &name, float frontPsi, float rearPsi)
+{
+    savePreset(index, PressurePreset{index, name, frontPsi, rearPsi});
+}
+
+void MainViewModel::holdPreset(int index)
+{
+    const QList<PressurePreset> list = presets();
+    if (index < 0 || index >= list.size())
+        return;
+    m_bleManager->holdOn(list.at(index).frontPsi, list.at(index).rearPsi);
+}
+
+void MainViewModel::holdOff()
+{
+    m_bleManager->enqueue(QStringLiteral("HOLD:OFF"));
+}
+
+void MainViewModel::setPresetHold(int index, bool on)
+{
+    if (on)
+        holdPreset(index);
+    else
+        holdOff();
+}
+
+void MainViewModel::calibrateZero(int sensor)
+{
+    m_bleManager->calibrateZero(sensor);
+}
+
+void MainViewModel::calibrateSpan(int sensor, float referencePsi)
+{
+    m_bleManager->calibrateSpan(sensor, referencePsi);
+}
+
+void MainViewModel::calibrateReset(int sensor)
+{
+    m_bleManager->calibrateReset(sensor);
+}
+
+void MainViewModel::saveCalibration()
+{
+    m_bleManager->enqueue(QStringLiteral("CAL_SAVE"));
+}
+
+void MainViewModel::refreshCalibration()
+{
+    if (isAuthenticated())
+        m_bleManager->enqueue(QStringLiteral("CAL_GET"));
+}
+
+// --- Property helpers -------------------------------------------------------
+
+QString MainViewModel::activeDeviceId() const
+{
+    return m_activeDevice ? m_activeDevice->id : QString();
+}
+
+QString MainViewModel::activeDeviceName() const
+{
+    return m_activeDevice ? m_activeDevice->name : QString();
+}
+
+QString MainViewModel::activeCarName() const
+{
+    return m_activeDevice ? m_activeDevice->carName : SavedDevice::kDefaultCarName;
+}
+
+QString MainViewModel::activeBackgroundPath() const
+{
+    if (!m_activeDevice || !m_activeDevice->backgroundFilename)
+        return QString();
+    return m_deviceStore->backgroundImagePath(*m_activeDevice->backgroundFilename).value_or(QString());
+}
+
+void MainViewModel::setShowPinDialog(bool show)
+{
+    m_showPinDialog = show;
+    emit showPinDialogChanged();
+}
+
+void MainViewModel::setShowChangePinAfterMaster(bool show)
+{
+    m_showChangePinAfterMaster = show;
+    emit showChangePinAfterMasterChanged();
+}
+
+void MainViewModel::setPendingSavePin(bool save)
+{
+    m_pendingSavePin = save;
+    emit pendingSavePinChanged();
+}
+
+void MainViewModel::setPendingPinValue(const QString &pin)
+{
+    setPendingPin(pin);
+}
+
+void MainViewModel::clearPendingPinValue()
+{
+    setPendingPin(std::nullopt);
+}
+
+void MainViewModel::setPendingPin(const std::optional<QString> &pin)
+{
+    m_pendingPinValue = pin;
+    emit pendingPinValueChanged();
+}
+
+void MainViewModel::setPendingConnectScanned(const std::optional<ScannedDevice> &scanned)
+{
+    m_pendingConnectScanned = scanned;
+    emit pendingConnectScannedChanged();
+}
+
+void MainViewModel::setActiveDevice(const std::optional<SavedDevice> &device)
+{
+    m_activeDevice = device;
+    emit activeDeviceChanged();
+    emit presetsChanged();
+    emit activePresetIndexChanged();
+}
+
+void MainViewModel::setCarState(const CarState &state)
+{
+    m_carState = state;
+    emit carStateChanged();
+}
+
+std::optional<SavedDevice> MainViewModel::storedDevice(const QString &deviceId) const
+{
+    for (const SavedDevice &d : m_deviceStore->savedDevices()) {
+        if (d.id == deviceId)
+            return d;
+    }
+    return std::nullopt;
+}

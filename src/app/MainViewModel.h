@@ -1,0 +1,255 @@
+#pragma once
+
+#include "link/BleManager.h"
+#include "model/BleConnectionState.h"
+#include "model/DeviceStore.h"
+#include "model/Records.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqml.h>
+
+#include <functional>
+#include <optional>
+
+class BleCentral;
+class Scheduler;
+class KeyValueStore;
+class CredentialStore;
+class DocumentsDirectory;
+class ImageCodec;
+
+/// The one application-state object: owns the link and the store, mirrors
+/// their state one event-loop turn after it changes, chooses the active
+/// controller, runs the connect and PIN flows, moves the car and offers the
+/// preset, hold and calibration actions. Every property notifies on every
+/// assignment.
+class MainViewModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("MainViewModel is created by the app")
+
+    Q_PROPERTY(BleManager *bleManager READ bleManager CONSTANT)
+    Q_PROPERTY(DeviceStore *deviceStore READ deviceStore CONSTANT)
+
+    // Mirrors of the link and the store.
+    Q_PROPERTY(BleConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    Q_PROPERTY(QList<bool> relayStates READ relayStates NOTIFY relayStatesChanged)
+    Q_PROPERTY(QList<float> pressures READ pressures NOTIFY pressuresChanged)
+    Q_PROPERTY(QList<float> voltages READ voltages NOTIFY voltagesChanged)
+    Q_PROPERTY(bool adsOk READ adsOk NOTIFY adsOkChanged)
+    Q_PROPERTY(QList<SensorCal> calibrations READ calibrations NOTIFY calibrationsChanged)
+    Q_PROPERTY(HoldState holdState READ holdState NOTIFY holdStateChanged)
+    Q_PROPERTY(int calSavedCounter READ calSavedCounter NOTIFY calSavedCounterChanged)
+    Q_PROPERTY(QList<ScannedDevice> scannedDevices READ scannedDevices NOTIFY scannedDevicesChanged)
+    Q_PROPERTY(QList<SavedDevice> savedDevices READ savedDevices NOTIFY savedDevicesChanged)
+
+    // The active controller. QML sees a default record while there is none;
+    // hasActiveDevice / activeDeviceId tell the two apart.
+    Q_PROPERTY(bool hasActiveDevice READ hasActiveDevice NOTIFY activeDeviceChanged)
+    Q_PROPERTY(QString activeDeviceId READ activeDeviceId NOTIFY activeDeviceChanged)
+    Q_PROPERTY(SavedDevice activeDevice READ activeDeviceRecord NOTIFY activeDeviceChanged)
+    /// The active controller's name, empty without one.
+    Q_PROPERTY(QString activeDeviceName READ activeDeviceName NOTIFY activeDeviceChanged)
+    /// The active controller's car name, "AIR RIDE" without one.
+    Q_PROPERTY(QString activeCarName READ activeCarName NOTIFY activeDeviceChanged)
+    /// Absolute path of the active controller's photo; empty when none or unsafe.
+    Q_PROPERTY(QString activeBackgroundPath READ activeBackgroundPath NOTIFY activeDeviceChanged)
+
+    Q_PROPERTY(CarState carState READ carState NOTIFY carStateChanged)
+
+    // Sheet flags; screens may set them false to dismiss.
+    Q_PROPERTY(bool showPinDialog READ showPinDialog WRITE setShowPinDialog NOTIFY showPinDialogChanged)
+    Q_PROPERTY(bool showChangePinAfterMaster READ showChangePinAfterMaster WRITE setShowChangePinAfterMaster
+                   NOTIFY showChangePinAfterMasterChanged)
+
+    // The login attempt in progress.
+    Q_PROPERTY(bool hasPendingConnectScanned READ hasPendingConnectScanned NOTIFY pendingConnectScannedChanged)
+    Q_PROPERTY(ScannedDevice pendingConnectScanned READ pendingConnectScannedRecord NOTIFY pendingConnectScannedChanged)
+    Q_PROPERTY(bool pendingSavePin READ pendingSavePin WRITE setPendingSavePin NOTIFY pendingSavePinChanged)
+    Q_PROPERTY(bool hasPendingPinValue READ hasPendingPinValue NOTIFY pendingPinValueChanged)
+    /// Empty text while there is none; writing sets it (use clearPendingPinValue() for none).
+    Q_PROPERTY(QString pendingPinValue READ pendingPinValueText WRITE setPendingPinValue NOTIFY pendingPinValueChanged)
+
+    // Presets and hold.
+    /// The preset list in effect: the active controller's, else the defaults.
+    Q_PROPERTY(QList<PressurePreset> presets READ presets NOTIFY presetsChanged)
+    /// Slot of the preset the controller is holding, kNoPreset for none.
+    Q_PROPERTY(int activePresetIndex READ activePresetIndex NOTIFY activePresetIndexChanged)
+    /// Name of the held preset, "EGYEDI" when no preset matches.
+    Q_PROPERTY(QString activePresetName READ activePresetName NOTIFY activePresetIndexChanged)
+    Q_PROPERTY(bool authenticated READ isAuthenticated NOTIFY connectionStateChanged)
+
+public:
+    static constexpr int kNoPreset = -1;
+    static constexpr int kPresetSlots = 4;
+    static constexpr float kPresetTolerancePsi = 0.06f;
+    static constexpr std::chrono::milliseconds kStartupReconnectDelay{500};
+    static constexpr std::chrono::milliseconds kMotionInterval{35};
+    static inline const QString kCustomPresetName = QStringLiteral("EGYEDI");
+
+    /// Builds the link on \a central and \a scheduler and the store on the
+    /// given stores; all parts must outlive the view model. \a unixSeconds
+    /// names photo files (the wall clock when not given).
+    MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues, CredentialStore &credentials,
+                  DocumentsDirectory &documents, ImageCodec &images, std::function<qint64()> unixSeconds = {},
+                  QObject *parent = nullptr);
+    ~MainViewModel() override;
+
+    BleManager *bleManager() const { return m_bleManager; }
+    DeviceStore *deviceStore() const { return m_deviceStore; }
+
+    BleConnectionState connectionState() const { return m_connectionState; }
+    bool isAuthenticated() const { return m_connectionState == BleConnectionState::authenticated; }
+    QString statusMessage() const { return m_statusMessage; }
+    QList<bool> relayStates() const { return m_relayStates; }
+    QList<float> pressures() const { return m_pressures; }
+    QList<float> voltages() const { return m_voltages; }
+    bool adsOk() const { return m_adsOk; }
+    QList<SensorCal> calibrations() const { return m_calibrations; }
+    HoldState holdState() const { return m_holdState; }
+    int calSavedCounter() const { return m_calSavedCounter; }
+    QList<ScannedDevice> scannedDevices() const { return m_scannedDevices; }
+    QList<SavedDevice> savedDevices() const { return m_savedDevices; }
+
+    std::optional<SavedDevice> activeDevice() const { return m_activeDevice; }
+    bool hasActiveDevice() const { return m_activeDevice.has_value(); }
+    QString activeDeviceId() const;
+    SavedDevice activeDeviceRecord() const { return m_activeDevice.value_or(SavedDevice{}); }
+    QString activeDeviceName() const;
+    QString activeCarName() const;
+    QString activeBackgroundPath() const;
+
+    CarState carState() const { return m_carState; }
+
+    bool showPinDialog() const { return m_showPinDialog; }
+    void setShowPinDialog(bool show);
+    bool showChangePinAfterMaster() const { return m_showChangePinAfterMaster; }
+    void setShowChangePinAfterMaster(bool show);
+
+    std::optional<ScannedDevice> pendingConnectScanned() const { return m_pendingConnectScanned; }
+    bool hasPendingConnectScanned() const { return m_pendingConnectScanned.has_value(); }
+    ScannedDevice pendingConnectScannedRecord() const { return m_pendingConnectScanned.value_or(ScannedDevice{}); }
+    bool pendingSavePin() const { return m_pendingSavePin; }
+    void setPendingSavePin(bool save);
+    std::optional<QString> pendingPinValue() const { return m_pendingPinValue; }
+    bool hasPendingPinValue() const { return m_pendingPinValue.has_value(); }
+    QString pendingPinValueText() const { return m_pendingPinValue.value_or(QString()); }
+    void setPendingPinValue(const QString &pin);
+    Q_INVOKABLE void clearPendingPinValue();
+
+    QList<PressurePreset> presets() const;
+    int activePresetIndex() const;
+    QString activePresetName() const;
+
+    // Connect and PIN flows.
+    Q_INVOKABLE void connectToDevice(const SavedDevice &device);
+    /// connectToDevice() for the saved record with \a deviceId; nothing when there is none.
+    Q_INVOKABLE void connectToDeviceId(const QString &deviceId);
+    Q_INVOKABLE void connectToScanned(const ScannedDevice &scanned, const QString &pin, bool savePin);
+    /// connectToScanned() for the scanned controller with \a deviceId; nothing when it is not listed.
+    Q_INVOKABLE void connectToScannedId(const QString &deviceId, const QString &pin, bool savePin);
+    /// The PIN sheet's submit: records the PIN and the save choice, then authenticates.
+    Q_INVOKABLE void submitPin(const QString &pin, bool savePin);
+    /// Master-password login: "AUTH_MASTER:" + \a password, written with response.
+    Q_INVOKABLE void submitMasterPassword(const QString &password);
+    Q_INVOKABLE void changePin(const QString &newPin);
+    Q_INVOKABLE void deleteDevice(const SavedDevice &device);
+    /// deleteDevice() for the saved record with \a deviceId; nothing when there is none.
+    Q_INVOKABLE void deleteDeviceId(const QString &deviceId);
+    Q_INVOKABLE void setCustomBackgroundImage(const QImage &image);
+    /// Removes the active controller's photo and its name from the record.
+    Q_INVOKABLE void resetBackgroundImage();
+    /// Stores \a carName exactly as given for the active controller; nothing without one.
+    Q_INVOKABLE void setCarName(const QString &carName);
+
+    // Presets, hold and calibration.
+    Q_INVOKABLE void savePreset(int index, const PressurePreset &preset);
+    Q_INVOKABLE void savePresetValues(int index, const QString &name, float frontPsi, float rearPsi);
+    /// Holds the stored targets of slot \a index of the list in effect; nothing for a missing slot.
+    Q_INVOKABLE void holdPreset(int index);
+    /// Queues "HOLD:OFF".
+    Q_INVOKABLE void holdOff();
+    /// Switch of a preset card: on holds the slot, off queues "HOLD:OFF".
+    Q_INVOKABLE void setPresetHold(int index, bool on);
+    Q_INVOKABLE void calibrateZero(int sensor);
+    Q_INVOKABLE void calibrateSpan(int sensor, float referencePsi);
+    Q_INVOKABLE void calibrateReset(int sensor);
+    /// Queues "CAL_SAVE".
+    Q_INVOKABLE void saveCalibration();
+    /// Queues "CAL_GET", only while authenticated.
+    Q_INVOKABLE void refreshCalibration();
+
+    /// The slot of \a presets held by \a hold, or none.
+    static std::optional<int> presetIndexFor(const HoldState &hold, const QList<PressurePreset> &presets);
+
+signals:
+    void connectionStateChanged();
+    void statusMessageChanged();
+    void relayStatesChanged();
+    void pressuresChanged();
+    void voltagesChanged();
+    void adsOkChanged();
+    void calibrationsChanged();
+    void holdStateChanged();
+    void calSavedCounterChanged();
+    void scannedDevicesChanged();
+    void savedDevicesChanged();
+    void activeDeviceChanged();
+    void carStateChanged();
+    void showPinDialogChanged();
+    void showChangePinAfterMasterChanged();
+    void pendingConnectScannedChanged();
+    void pendingSavePinChanged();
+    void pendingPinValueChanged();
+    void presetsChanged();
+    void activePresetIndexChanged();
+
+private:
+    void setupBindings();
+    void startCarPhysicsTimer();
+    void startupReconnect();
+    void motionTick();
+
+    void onStoreDevicesChanged(const QList<SavedDevice> &devices);
+    void onConnectionStateChanged(BleConnectionState state);
+    void onConnectedDeviceIdChanged(const QString &deviceId);
+    void onStatusMessageChanged(const QString &message);
+    void loginSucceeded();
+
+    void setActiveDevice(const std::optional<SavedDevice> &device);
+    void setPendingConnectScanned(const std::optional<ScannedDevice> &scanned);
+    void setPendingPin(const std::optional<QString> &pin);
+    void setCarState(const CarState &state);
+    std::optional<SavedDevice> storedDevice(const QString &deviceId) const;
+
+    Scheduler &m_scheduler;
+    BleManager *m_bleManager = nullptr;
+    DeviceStore *m_deviceStore = nullptr;
+
+    BleConnectionState m_connectionState = BleConnectionState::disconnected;
+    QString m_statusMessage;
+    QList<bool> m_relayStates{false, false, false, false};
+    QList<float> m_pressures{0, 0, 0};
+    QList<float> m_voltages{0, 0, 0};
+    bool m_adsOk = true;
+    QList<SensorCal> m_calibrations = defaultCalibrations();
+    HoldState m_holdState;
+    int m_calSavedCounter = 0;
+    QList<ScannedDevice> m_scannedDevices;
+    QList<SavedDevice> m_savedDevices;
+    std::optional<SavedDevice> m_activeDevice;
+    CarState m_carState;
+    bool m_showPinDialog = false;
+    bool m_showChangePinAfterMaster = false;
+
+    std::optional<ScannedDevice> m_pendingConnectScanned;
+    bool m_pendingSavePin = false;
+    std::optional<QString> m_pendingPinValue;
+
+    TaskHandle m_animTimer;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+// QML names of the link, the store, the records and the connection state,
+// registered with the AirRide.State module.
+
+#include "link/BleManager.h"
+#include "model/BleConnectionState.h"
+#include "model/DeviceStore.h"
+#include "model/Records.h"
+
+#include <QtQml/qqml.h>
+
+struct BleManagerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(BleManager)
+    QML_NAMED_ELEMENT(BleManager)
+    QML_UNCREATABLE("BleManager belongs to the view model")
+};
+
+struct DeviceStoreForeign
+{
+    Q_GADGET
+    QML_FOREIGN(DeviceStore)
+    QML_NAMED_ELEMENT(DeviceStore)
+    QML_UNCREATABLE("DeviceStore belongs to the view model")
+};
+
+// Qt 6.4's registrar mishandles QML_FOREIGN_NAMESPACE, and its
+// QML_EXTENDED_NAMESPACE only compiles inside a class: a namespace extended by
+// hand gives QML the link's enumeration as BleConnectionState.
+namespace BleConnectionStateQml {
+Q_NAMESPACE
+Q_CLASSINFO("QML.Extended", "BleConnection")
+Q_CLASSINFO("QML.ExtensionIsNamespace", "true")
+QML_NAMED_ELEMENT(BleConnectionState)
+}
+
+struct SensorCalForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SensorCal)
+    QML_VALUE_TYPE(sensorCal)
+};
+
+struct HoldStateForeign
+{
+    Q_GADGET
+    QML_FOREIGN(HoldState)
+    QML_VALUE_TYPE(holdState)
+};
+
+struct ScannedDeviceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(ScannedDevice)
+    QML_VALUE_TYPE(scannedDevice)
+};
+
+struct PressurePresetForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PressurePreset)
+    QML_VALUE_TYPE(pressurePreset)
+};
+
+struct SavedDeviceForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SavedDevice)
+    QML_VALUE_TYPE(savedDevice)
+};
+
+struct CarStateForeign
+{
+    Q_GADGET
+    QML_FOREIGN(CarState)
+    QML_VALUE_TYPE(carState)
+};
