@@ -23,6 +23,10 @@ class DeviceStore : public QObject
 
 public:
     static inline const QString storageKey = QStringLiteral("zarvek_airride_sensor_saved_devices_v1");
+    /// Where a stored list that could not be read is kept before the first
+    /// overwrite; further ones go to this key with "_2", "_3", ... appended.
+    /// The store never changes a value it kept there.
+    static inline const QString unreadableListKey = storageKey + QStringLiteral("_unreadable");
 
     /// The parts must outlive the store. \a unixSeconds gives the time for
     /// photo file names (the wall clock when not given). Loads the list.
@@ -50,14 +54,26 @@ public:
     /// when \a filename is not a plain file name.
     std::optional<QString> backgroundImagePath(const QString &filename) const;
 
+    /// "bg_" + the id with every character outside [A-Za-z0-9_-] as "_" + "_" + seconds + ".jpg".
+    static QString backgroundFilenameFor(const QString &deviceId, qint64 unixSeconds);
+    /// Not empty, not "." or "..", and without a directory separator or NUL.
+    static bool isPlainFilename(const QString &filename);
+
 signals:
     void savedDevicesChanged();
 
 private:
+    int indexOf(const QString &deviceId) const;
+    bool keepUnreadableListAside();
+    void syncCredentials();
+
     KeyValueStore &m_keyValues;
     CredentialStore &m_credentials;
     DocumentsDirectory &m_documents;
     ImageCodec &m_images;
     std::function<qint64()> m_unixSeconds;
     QList<SavedDevice> m_savedDevices;
+    // The bytes under storageKey that the last load() could not read, until
+    // they are kept aside and overwritten.
+    std::optional<QByteArray> m_unreadableList;
 };

@@ -4,26 +4,38 @@
 #include <QJsonDocument>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 
 // A float written through its shortest decimal form, so 65.03f is stored as
-// 65.03 and reads back as the same float.
+// 65.03 and reads back as the same float. Non-finite values are refused by
+// encodeList before they get here (QJsonDocument would write them as null).
 QJsonValue floatValue(float value)
 {
-    if (!std::isfinite(value))
-        return QJsonValue(double(value)); // QJsonDocument writes these as null
     return QJsonValue(QString::number(value, 'g', QLocale::FloatingPointShortest).toDouble());
 }
 
+// A number too large for a float would read as infinity, which could then
+// never be written back.
 std::optional<float> readFloat(const QJsonObject &object, const QString &key)
 {
     const QJsonValue v = object.value(key);
     if (!v.isDouble())
         return std::nullopt;
-    return float(v.toDouble());
+    const float value = float(v.toDouble());
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool isEncodable(const SavedDevice &device)
+{
+    return std::all_of(device.presets.cbegin(), device.presets.cend(), [](const PressurePreset &preset) {
+        return std::isfinite(preset.frontPsi) && std::isfinite(preset.rearPsi);
+    });
 }
 
 std::optional<QString> readString(const QJsonObject &object, const QString &key)
@@ -126,11 +138,14 @@ std::optional<SavedDevice> savedDeviceFromJson(const QJsonValue &value)
     return device;
 }
 
-QByteArray encodeList(const QList<SavedDevice> &devices)
+std::optional<QByteArray> encodeList(const QList<SavedDevice> &devices)
 {
     QJsonArray array;
-    for (const SavedDevice &device : devices)
+    for (const SavedDevice &device : devices) {
+        if (!isEncodable(device))
+            return std::nullopt;
         array.append(toJson(device));
+    }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 

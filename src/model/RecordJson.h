@@ -19,8 +19,9 @@ QJsonObject toJson(const SavedDevice &device);
 /// Reads a "savedPin" string that an older list still carries.
 std::optional<SavedDevice> savedDeviceFromJson(const QJsonValue &value);
 
-/// The stored list: a UTF-8 JSON array of saved devices.
-QByteArray encodeList(const QList<SavedDevice> &devices);
+/// The stored list: a UTF-8 JSON array of saved devices. None when a
+/// pressure is not a finite number, which JSON cannot hold.
+std::optional<QByteArray> encodeList(const QList<SavedDevice> &devices);
 /// None when the bytes are not a JSON array or any element fails to read.
 std::optional<QList<SavedDevice>> decodeList(const QByteArray &bytes);
 
