@@ -1,0 +1,67 @@
+#include "AirSystem.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float kMaxSensorVolts = 5.0f;
+}
+
+AirSystem::AirSystem(const SimulatorSettings &settings)
+    : m_settings(settings), m_psi{settings.frontPsi, settings.tankPsi, settings.rearPsi}
+{
+    m_compressorOn = m_psi[kTank] <= m_settings.compressorCutInPsi;
+}
+
+float AirSystem::voltage(int sensor) const
+{
+    const SensorCal &curve = m_settings.sensorCurves.at(sensor);
+    return std::clamp(curve.zeroV + m_psi.at(sensor) / curve.psiPerV, 0.0f, kMaxSensorVolts);
+}
+
+void AirSystem::step(float seconds)
+{
+    if (seconds <= 0)
+        return;
+    // Fill before the compressor, so the tank only loses what the axles take.
+    if (m_valves[0])
+        fill(kFront, seconds);
+    if (m_valves[2])
+        fill(kRear, seconds);
+    if (m_valves[1])
+        vent(kFront, seconds);
+    if (m_valves[3])
+        vent(kRear, seconds);
+    runCompressor(seconds);
+}
+
+void AirSystem::fill(int axle, float seconds)
+{
+    float &tank = m_psi[kTank];
+    float &bag = m_psi[axle];
+    const float difference = tank - bag;
+    if (difference <= 0)
+        return; // no back-flow into the tank
+    // At most up to equal pressure: the tank never drops below an axle it fills.
+    const float equalRise = difference / (1.0f + kAxleToTankVolume);
+    const float rise = std::min(difference * kFillPerSecond * seconds, equalRise);
+    bag += rise;
+    tank = std::max(tank - rise * kAxleToTankVolume, bag);
+}
+
+void AirSystem::vent(int axle, float seconds)
+{
+    float &bag = m_psi[axle];
+    bag = std::max(0.0f, bag - bag * std::min(1.0f, kVentPerSecond * seconds));
+}
+
+void AirSystem::runCompressor(float seconds)
+{
+    float &tank = m_psi[kTank];
+    if (!m_compressorOn && tank <= m_settings.compressorCutInPsi)
+        m_compressorOn = true;
+    if (!m_compressorOn)
+        return;
+    tank = std::min(tank + m_settings.compressorPsiPerSecond * seconds, m_settings.compressorCutOutPsi);
+    if (tank >= m_settings.compressorCutOutPsi)
+        m_compressorOn = false;
+}
