@@ -43,6 +43,8 @@ public:
     static constexpr std::chrono::milliseconds kManualScanDuration{10000};
     static constexpr std::chrono::milliseconds kLoginDelay{350};
     static constexpr std::chrono::milliseconds kReconnectDelay{3000};
+    static constexpr int kRelayCount = 4;
+    static constexpr int kSensorCount = 3;
 
     /// Uses \a central for the radio and \a scheduler for its timers; both
     /// must outlive the link. Starts the queue timer; starts no scan.
@@ -83,6 +85,11 @@ public:
     Q_INVOKABLE void calibrateReset(int sensor);
     Q_INVOKABLE void holdOn(float frontPsi, float rearPsi);
 
+    // Internal state, read-only, for observers that need to explain a state.
+    std::optional<QString> pendingPin() const { return m_pendingPin; }
+    QHash<QString, std::optional<QString>> autoDevices() const { return m_autoDevices; }
+    bool isAutoScanning() const { return m_isAutoScanning; }
+
     // Decoding.
     void handleEsp32Message(const QString &line);
     /// The comma-separated floats of \a text, or none when any piece does not read.
@@ -102,9 +109,56 @@ signals:
     void connectedDeviceIdChanged();
 
 private:
-    // Implementation details are the link's own.
+    // Central callbacks.
+    void onCentralStateChanged();
+    void onDiscovered(const QString &peripheralId, const std::optional<QString> &advertisedName,
+                      const std::optional<QString> &peripheralName, int rssi);
+    void onConnected(const QString &peripheralId);
+    void onFailedToConnect(const QString &peripheralId);
+    void onDisconnected(const QString &peripheralId);
+    void onServicesDiscovered(const QString &peripheralId, const QString &error);
+    void onCharacteristicsDiscovered(const QString &peripheralId, const QBluetoothUuid &service,
+                                     const QString &error);
+    void onNotificationStateChanged(const QBluetoothUuid &characteristic);
+    void onValueUpdated(const std::optional<QByteArray> &value, const QString &error);
+
+    bool isPoweredOn() const;
+    void clearPeripheral();
+    /// Writes \a command to RX, with response when \a preferResponse and
+    /// RX offers it, else the other type if RX offers only that.
+    void writeToRx(const QString &command, bool preferResponse);
+
+    // Every assignment notifies, also of an equal value.
+    void setConnectionState(BleConnectionState state);
+    void setStatusMessage(const QString &message);
+    void setRelayStates(const QList<bool> &states);
+    void setPressures(const QList<float> &pressures);
+    void setVoltages(const QList<float> &voltages);
+    void setAdsOk(bool ok);
+    void setCalibrations(const QList<SensorCal> &calibrations);
+    void setHoldState(const HoldState &state);
+    void setCalSavedCounter(int counter);
+    void setScannedDevices(const QList<ScannedDevice> &devices);
+    void setConnectedDeviceId(const QString &id);
+
+    void handleLoginReply(bool accepted);
+    void handleRelayLine(QStringView rest);
+    void handleCalibrationLine(QStringView rest);
+    void handleHoldLine(QStringView rest);
+
     BleCentral &m_central;
     Scheduler &m_scheduler;
+
+    // Identifier text as asked for -> the central's identifier; never shrinks.
+    QHash<QString, QString> m_discoveredPeripherals;
+    std::optional<QString> m_activePeripheral;
+    std::optional<BleCharacteristic> m_rxChar;
+    std::optional<BleCharacteristic> m_txChar;
+    std::optional<QString> m_pendingPin;
+    QHash<QString, std::optional<QString>> m_autoDevices;
+    bool m_isAutoScanning = false;
+    TaskHandle m_scanStopTask;
+    TaskHandle m_queueTimer;
 
     BleConnectionState m_connectionState = BleConnectionState::disconnected;
     QString m_statusMessage;

@@ -1,0 +1,514 @@
+#include "BleManager.h"
+
+#include "CommandFormat.h"
+#include "LineParser.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+// Only the hyphenated 36-character form names a peripheral.
+std::optional<QUuid> uuidFromText(const QString &text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool hyphenPlace = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+        if (hyphenPlace ? c != u'-' : !hex)
+            return std::nullopt;
+    }
+    return QUuid::fromString(text);
+}
+
+} // namespace
+
+BleManager::BleManager(BleCentral &central, Scheduler &scheduler, QObject *parent)
+    : QObject(parent)
+    , m_central(central)
+    , m_scheduler(scheduler)
+{
+    QObject::connect(&m_central, &BleCentral::stateChanged, this, &BleManager::onCentralStateChanged);
+    QObject::connect(&m_central, &BleCentral::discovered, this, &BleManager::onDiscovered);
+    QObject::connect(&m_central, &BleCentral::connected, this, &BleManager::onConnected);
+    QObject::connect(&m_central, &BleCentral::failedToConnect, this,
+                     [this](const QString &id, const QString &) { onFailedToConnect(id); });
+    QObject::connect(&m_central, &BleCentral::disconnected, this,
+                     [this](const QString &id, const QString &) { onDisconnected(id); });
+    QObject::connect(&m_central, &BleCentral::servicesDiscovered, this, &BleManager::onServicesDiscovered);
+    QObject::connect(&m_central, &BleCentral::characteristicsDiscovered, this,
+                     &BleManager::onCharacteristicsDiscovered);
+    QObject::connect(&m_central, &BleCentral::notificationStateChanged, this,
+                     [this](const QString &, const QBluetoothUuid &characteristic, bool, const QString &) {
+                         onNotificationStateChanged(characteristic);
+                     });
+    QObject::connect(&m_central, &BleCentral::valueUpdated, this,
+                     [this](const QString &, const QBluetoothUuid &, const std::optional<QByteArray> &value,
+                            const QString &error) { onValueUpdated(value, error); });
+
+    m_queueTimer = m_scheduler.repeat(this, kQueueInterval, [this] { flushNextQueuedCommand(); });
+}
+
+bool BleManager::isPoweredOn() const
+{
+    return m_central.state() == CentralState::poweredOn;
+}
+
+void BleManager::clearPeripheral()
+{
+    m_activePeripheral.reset();
+    m_rxChar.reset();
+    m_txChar.reset();
+}
+
+// --- Finding and connecting -------------------------------------------------
+
+void BleManager::onCentralStateChanged()
+{
+    if (isPoweredOn()) {
+        if (!m_autoDevices.isEmpty() && m_connectionState == BleConnectionState::disconnected)
+            startAutoScan(m_autoDevices);
+        return;
+    }
+    // autoDevices stays, so the search resumes when the radio is back.
+    setConnectionState(BleConnectionState::disconnected);
+    clearPeripheral();
+}
+
+void BleManager::startScan()
+{
+    if (!isPoweredOn())
+        return;
+    m_scanStopTask.cancel();
+    m_isAutoScanning = false;
+    setScannedDevices({});
+    setConnectionState(BleConnectionState::scanning);
+    m_central.scanForPeripherals({}, true);
+    m_scanStopTask = m_scheduler.schedule(this, kManualScanDuration, [this] { stopScan(); });
+}
+
+void BleManager::stopScan()
+{
+    m_scanStopTask.cancel();
+    m_central.stopScan();
+    m_isAutoScanning = false;
+    if (m_connectionState == BleConnectionState::scanning)
+        setConnectionState(BleConnectionState::disconnected);
+}
+
+void BleManager::startAutoScan(const QHash<QString, std::optional<QString>> &devices)
+{
+    m_autoDevices = devices;
+    if (m_autoDevices.isEmpty() || !isPoweredOn())
+        return;
+
+    QList<QUuid> identifiers;
+    for (auto it = m_autoDevices.cbegin(); it != m_autoDevices.cend(); ++it) {
+        if (const auto uuid = uuidFromText(it.key()))
+            identifiers.append(*uuid);
+    }
+    const QStringList known = identifiers.isEmpty() ? QStringList() : m_central.retrievePeripherals(identifiers);
+    if (!known.isEmpty()) {
+        const QString id = known.first();
+        m_discoveredPeripherals.insert(id, id);
+        setConnectedDeviceId(id);
+        // The central names it canonically; the map may spell it otherwise.
+        std::optional<QString> pin;
+        for (auto it = m_autoDevices.cbegin(); it != m_autoDevices.cend(); ++it) {
+            if (it.key().compare(id, Qt::CaseInsensitive) == 0) {
+                pin = it.value();
+                break;
+            }
+        }
+        connect(id, pin);
+        return;
+    }
+
+    m_isAutoScanning = true;
+    setConnectionState(BleConnectionState::scanning);
+    m_central.scanForPeripherals({serviceUUID}, false);
+}
+
+void BleManager::onDiscovered(const QString &peripheralId, const std::optional<QString> &advertisedName,
+                              const std::optional<QString> &peripheralName, int rssi)
+{
+    const QString name = advertisedName.value_or(peripheralName.value_or(QString()));
+    m_discoveredPeripherals.insert(peripheralId, peripheralId);
+
+    if (m_isAutoScanning && m_autoDevices.contains(peripheralId)
+        && m_connectionState == BleConnectionState::scanning) {
+        const std::optional<QString> pin = m_autoDevices.value(peripheralId);
+        stopScan();
+        setConnectedDeviceId(peripheralId);
+        connect(peripheralId, pin);
+        return;
+    }
+
+    if (!name.startsWith(kControllerNamePrefix))
+        return;
+    QList<ScannedDevice> devices = m_scannedDevices;
+    const ScannedDevice device{peripheralId, name, rssi};
+    auto existing = std::find_if(devices.begin(), devices.end(),
+                                 [&](const ScannedDevice &d) { return d.id == peripheralId; });
+    if (existing != devices.end())
+        *existing = device;
+    else
+        devices.append(device);
+    setScannedDevices(devices);
+}
+
+void BleManager::connect(const QString &deviceId, const std::optional<QString> &pin)
+{
+    stopScan();
+    m_pendingPin = pin;
+
+    if (!m_discoveredPeripherals.contains(deviceId)) {
+        if (const auto uuid = uuidFromText(deviceId)) {
+            const QStringList known = m_central.retrievePeripherals({*uuid});
+            if (!known.isEmpty())
+                m_discoveredPeripherals.insert(deviceId, known.first());
+        }
+    }
+    const auto entry = m_discoveredPeripherals.constFind(deviceId);
+    if (entry == m_discoveredPeripherals.cend()) {
+        setConnectionState(BleConnectionState::error);
+        return;
+    }
+    m_activePeripheral = *entry;
+    setConnectionState(BleConnectionState::connecting);
+    m_central.connectPeripheral(*entry);
+}
+
+void BleManager::onConnected(const QString &peripheralId)
+{
+    setConnectionState(BleConnectionState::connected);
+    setConnectedDeviceId(peripheralId);
+    m_central.discoverServices(peripheralId, {serviceUUID});
+}
+
+void BleManager::onFailedToConnect(const QString &)
+{
+    setConnectionState(BleConnectionState::error);
+    clearPeripheral();
+}
+
+void BleManager::onServicesDiscovered(const QString &peripheralId, const QString &error)
+{
+    const auto services = m_central.services(peripheralId);
+    if (error.isEmpty() && services && services->contains(serviceUUID)) {
+        m_central.discoverCharacteristics(peripheralId, serviceUUID, {rxCharUUID, txCharUUID});
+        return;
+    }
+    // The peripheral stays connected; the user connects again or disconnects.
+    setConnectionState(BleConnectionState::error);
+}
+
+void BleManager::onCharacteristicsDiscovered(const QString &peripheralId, const QBluetoothUuid &service,
+                                             const QString &error)
+{
+    const auto characteristics = m_central.characteristics(peripheralId, service);
+    if (!error.isEmpty() || !characteristics) {
+        setConnectionState(BleConnectionState::error);
+        return;
+    }
+    for (const BleCharacteristic &c : *characteristics) {
+        if (c.uuid == rxCharUUID)
+            m_rxChar = c;
+        else if (c.uuid == txCharUUID)
+            m_txChar = c;
+    }
+    if (m_rxChar && m_txChar)
+        m_central.setNotifyValue(peripheralId, serviceUUID, txCharUUID, true);
+    else
+        setConnectionState(BleConnectionState::error);
+}
+
+void BleManager::onNotificationStateChanged(const QBluetoothUuid &characteristic)
+{
+    // Whatever the error or new state: the login prompt follows either way.
+    if (characteristic != txCharUUID)
+        return;
+    m_scheduler.schedule(this, kLoginDelay, [this] {
+        setConnectionState(BleConnectionState::authenticating);
+        if (m_pendingPin && !m_pendingPin->isEmpty())
+            writeWithResponse(CommandFormat::auth(*m_pendingPin));
+    });
+}
+
+void BleManager::authenticate(const QString &pin)
+{
+    m_pendingPin = pin;
+    setConnectionState(BleConnectionState::authenticating);
+    writeWithResponse(CommandFormat::auth(pin));
+}
+
+void BleManager::onDisconnected(const QString &)
+{
+    setConnectionState(BleConnectionState::disconnected);
+    setStatusMessage(QStringLiteral("DISCONNECTED"));
+    setHoldState(HoldState{});
+    setRelayStates({false, false, false, false});
+    clearPeripheral();
+    if (m_autoDevices.isEmpty())
+        return;
+    m_scheduler.schedule(this, kReconnectDelay, [this] {
+        if (m_connectionState == BleConnectionState::disconnected)
+            startAutoScan(m_autoDevices);
+    });
+}
+
+void BleManager::disconnect()
+{
+    m_scanStopTask.cancel();
+    m_autoDevices.clear();
+    m_pendingPin.reset();
+    m_commandQueue.clear();
+    if (m_activePeripheral)
+        m_central.cancelPeripheralConnection(*m_activePeripheral);
+    setConnectionState(BleConnectionState::disconnected);
+}
+
+// --- Writes and the queue ---------------------------------------------------
+
+void BleManager::writeWithResponse(const QString &command)
+{
+    writeToRx(command, true);
+}
+
+void BleManager::writeWithoutResponse(const QString &command)
+{
+    if (m_connectionState != BleConnectionState::authenticated)
+        return;
+    writeToRx(command, false);
+}
+
+void BleManager::writeToRx(const QString &command, bool preferResponse)
+{
+    if (!m_activePeripheral || !m_rxChar)
+        return;
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(command);
+    if (encoder.hasError())
+        return;
+    BleWriteType type;
+    if (preferResponse)
+        type = (m_rxChar->properties & BleProperty::write) ? BleWriteType::withResponse : BleWriteType::withoutResponse;
+    else
+        type = (m_rxChar->properties & BleProperty::writeWithoutResponse) ? BleWriteType::withoutResponse
+                                                                          : BleWriteType::withResponse;
+    m_central.writeValue(*m_activePeripheral, serviceUUID, rxCharUUID, bytes, type);
+}
+
+void BleManager::enqueue(const QString &command)
+{
+    m_commandQueue.append(command);
+}
+
+void BleManager::flushNextQueuedCommand()
+{
+    if (m_connectionState != BleConnectionState::authenticated || m_commandQueue.isEmpty())
+        return;
+    writeWithoutResponse(m_commandQueue.takeFirst());
+}
+
+void BleManager::calibrateZero(int sensor)
+{
+    enqueue(CommandFormat::calibrateZero(sensor));
+}
+
+void BleManager::calibrateSpan(int sensor, float referencePsi)
+{
+    enqueue(CommandFormat::calibrateSpan(sensor, referencePsi));
+}
+
+void BleManager::calibrateReset(int sensor)
+{
+    enqueue(CommandFormat::calibrateReset(sensor));
+}
+
+void BleManager::holdOn(float frontPsi, float rearPsi)
+{
+    enqueue(CommandFormat::holdOn(frontPsi, rearPsi));
+}
+
+// --- Decoding ---------------------------------------------------------------
+
+void BleManager::onValueUpdated(const std::optional<QByteArray> &value, const QString &error)
+{
+    if (!error.isEmpty() || !value)
+        return;
+    if (const std::optional<QString> line = LineParser::lineFromNotification(*value))
+        handleEsp32Message(*line);
+}
+
+std::optional<QList<float>> BleManager::parseFloats(QStringView text)
+{
+    return LineParser::parseFloats(text);
+}
+
+void BleManager::handleEsp32Message(const QString &line)
+{
+    if (line.startsWith(u"P:")) {
+        const QStringView rest = QStringView(line).sliced(2);
+        if (rest == u"ERR") {
+            setAdsOk(false);
+            return;
+        }
+        const auto values = parseFloats(rest);
+        if (!values || values->size() != 3)
+            return;
+        setAdsOk(true);
+        setPressures(*values);
+        return;
+    }
+    if (line.startsWith(u"V:")) {
+        const auto values = parseFloats(QStringView(line).sliced(2));
+        if (values && values->size() == 3)
+            setVoltages(*values);
+        return;
+    }
+
+    // Observers see every other line, also a repeated one.
+    setStatusMessage(line);
+
+    if (line == u"AUTH_OK" || line == u"MASTER_AUTH_OK")
+        handleLoginReply(true);
+    else if (line == u"AUTH_FAIL" || line == u"MASTER_AUTH_FAIL")
+        handleLoginReply(false);
+    else if (line.startsWith(u"R:"))
+        handleRelayLine(QStringView(line).sliced(2));
+    else if (line.startsWith(u"CAL:"))
+        handleCalibrationLine(QStringView(line).sliced(4));
+    else if (line == u"CAL_SAVED")
+        setCalSavedCounter(m_calSavedCounter + 1);
+    else if (line.startsWith(u"H:"))
+        handleHoldLine(QStringView(line).sliced(2));
+}
+
+void BleManager::handleLoginReply(bool accepted)
+{
+    if (!accepted) {
+        m_pendingPin.reset();
+        setConnectionState(BleConnectionState::connected);
+        return;
+    }
+    setConnectionState(BleConnectionState::authenticated);
+    m_commandQueue.append({CommandFormat::kStatus, CommandFormat::kCalGet, CommandFormat::kHoldGet});
+}
+
+void BleManager::handleRelayLine(QStringView rest)
+{
+    // Counted in characters (code points), not UTF-16 units.
+    const QList<uint> chars = rest.toUcs4();
+    if (chars.size() < kRelayCount)
+        return;
+    QList<bool> states;
+    for (int i = 0; i < kRelayCount; ++i)
+        states.append(chars[i] == u'1');
+    setRelayStates(states);
+}
+
+void BleManager::handleCalibrationLine(QStringView rest)
+{
+    const QList<QStringView> pieces = rest.split(u':', Qt::SkipEmptyParts);
+    if (pieces.size() != 2)
+        return;
+    const std::optional<qint64> index = LineParser::parseInteger(pieces[0]);
+    if (!index || *index < 0 || *index >= kSensorCount)
+        return;
+    const auto values = parseFloats(pieces[1]);
+    if (!values || values->size() != 2)
+        return;
+    QList<SensorCal> calibrations = m_calibrations;
+    calibrations[*index] = SensorCal{values->at(0), values->at(1)};
+    setCalibrations(calibrations);
+}
+
+void BleManager::handleHoldLine(QStringView rest)
+{
+    if (rest == u"0" || rest == u"E") {
+        HoldState stopped;
+        stopped.error = rest == u"E";
+        setHoldState(stopped);
+        return;
+    }
+    if (!rest.startsWith(u"1,"))
+        return;
+    const auto values = parseFloats(rest.sliced(2));
+    if (!values || values->size() != 2)
+        return;
+    HoldState holding;
+    holding.active = true;
+    holding.frontPsi = values->at(0);
+    holding.rearPsi = values->at(1);
+    setHoldState(holding);
+}
+
+// --- Published state --------------------------------------------------------
+
+void BleManager::setConnectionState(BleConnectionState state)
+{
+    m_connectionState = state;
+    emit connectionStateChanged();
+}
+
+void BleManager::setStatusMessage(const QString &message)
+{
+    m_statusMessage = message;
+    emit statusMessageChanged();
+}
+
+void BleManager::setRelayStates(const QList<bool> &states)
+{
+    m_relayStates = states;
+    emit relayStatesChanged();
+}
+
+void BleManager::setPressures(const QList<float> &pressures)
+{
+    m_pressures = pressures;
+    emit pressuresChanged();
+}
+
+void BleManager::setVoltages(const QList<float> &voltages)
+{
+    m_voltages = voltages;
+    emit voltagesChanged();
+}
+
+void BleManager::setAdsOk(bool ok)
+{
+    m_adsOk = ok;
+    emit adsOkChanged();
+}
+
+void BleManager::setCalibrations(const QList<SensorCal> &calibrations)
+{
+    m_calibrations = calibrations;
+    emit calibrationsChanged();
+}
+
+void BleManager::setHoldState(const HoldState &state)
+{
+    m_holdState = state;
+    emit holdStateChanged();
+}
+
+void BleManager::setCalSavedCounter(int counter)
+{
+    m_calSavedCounter = counter;
+    emit calSavedCounterChanged();
+}
+
+void BleManager::setScannedDevices(const QList<ScannedDevice> &devices)
+{
+    m_scannedDevices = devices;
+    emit scannedDevicesChanged();
+}
+
+void BleManager::setConnectedDeviceId(const QString &id)
+{
+    m_connectedDeviceId = id;
+    emit connectedDeviceIdChanged();
+}
