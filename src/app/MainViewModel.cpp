@@ -1,11 +1,10 @@
 #include "MainViewModel.h"
 
 #include "CarMotion.h"
+#include "PresetMatch.h"
 #include "platform/Scheduler.h"
 
 #include <QHash>
-
-#include <cmath>
 
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
                              CredentialStore &credentials, DocumentsDirectory &documents, ImageCodec &images,
@@ -327,31 +326,14 @@ QList<PressurePreset> MainViewModel::presets() const
     return m_activeDevice ? m_activeDevice->presets : PressurePreset::defaults();
 }
 
-std::optional<int> MainViewModel::presetIndexFor(const HoldState &hold, const QList<PressurePreset> &presets)
-{
-    if (!hold.active)
-        return std::nullopt;
-    for (int i = 0; i < presets.size(); ++i) {
-        const PressurePreset &p = presets.at(i);
-        if (std::fabs(p.frontPsi - hold.frontPsi) < kPresetTolerancePsi
-            && std::fabs(p.rearPsi - hold.rearPsi) < kPresetTolerancePsi)
-            return i;
-    }
-    return std::nullopt;
-}
-
 int MainViewModel::activePresetIndex() const
 {
-    return presetIndexFor(m_holdState, presets()).value_or(kNoPreset);
+    return PresetMatch::indexFor(m_holdState, presets()).value_or(kNoPreset);
 }
 
 QString MainViewModel::activePresetName() const
 {
-    const QList<PressurePreset> list = presets();
-    const int index = activePresetIndex();
-    if (index < 0 || index >= list.size())
-        return kCustomPresetName;
-    return list.at(index).name;
+    return PresetMatch::nameFor(PresetMatch::indexFor(m_holdState, presets()), presets());
 }
 
 void MainViewModel::savePreset(int index, const PressurePreset &preset)

@@ -87,10 +87,8 @@ class MainViewModel : public QObject
 public:
     static constexpr int kNoPreset = -1;
     static constexpr int kPresetSlots = 4;
-    static constexpr float kPresetTolerancePsi = 0.06f;
     static constexpr std::chrono::milliseconds kStartupReconnectDelay{500};
     static constexpr std::chrono::milliseconds kMotionInterval{35};
-    static inline const QString kCustomPresetName = QStringLiteral("EGYEDI");
 
     /// Builds the link on \a central and \a scheduler and the store on the
     /// given stores; all parts must outlive the view model. \a unixSeconds
@@ -183,9 +181,6 @@ public:
     Q_INVOKABLE void saveCalibration();
     /// Queues "CAL_GET", only while authenticated.
     Q_INVOKABLE void refreshCalibration();
-
-    /// The slot of \a presets held by \a hold, or none.
-    static std::optional<int> presetIndexFor(const HoldState &hold, const QList<PressurePreset> &presets);
 
 signals:
     void connectionStateChanged();
