@@ -1,0 +1,110 @@
+#pragma once
+
+#include "BleCentral.h"
+
+#include <QBluetoothAddress>
+#include <QBluetoothDeviceInfo>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+#include <functional>
+
+class QBluetoothDeviceDiscoveryAgent;
+class QBluetoothLocalDevice;
+class QDBusMessage;
+class QDBusServiceWatcher;
+class QLowEnergyController;
+class QLowEnergyService;
+
+/// The BLE central over QtBluetooth on Linux (BlueZ over the system D-Bus).
+///
+/// Peripheral identifiers hold the BlueZ device address in the UUID's last
+/// group ("00000000-0000-0000-0000-AABBCCDDEEFF"), so they are the same on
+/// every run and map back to the address without a table.
+class BlueZCentral final : public BleCentral
+{
+    Q_OBJECT
+
+public:
+    explicit BlueZCentral(QObject *parent = nullptr);
+    ~BlueZCentral() override;
+
+    /// True when a BlueZ daemon with at least one adapter is on the system bus.
+    static bool adapterPresent();
+
+    static QString identifierForAddress(const QBluetoothAddress &address);
+    /// The address held by \a identifier; null for identifiers this central did not make.
+    static QBluetoothAddress addressForIdentifier(const QString &identifier);
+
+    CentralState state() const override { return m_state; }
+
+    void scanForPeripherals(const QList<QBluetoothUuid> &services, bool allowDuplicates) override;
+    void stopScan() override;
+    QStringList retrievePeripherals(const QList<QUuid> &identifiers) override;
+    std::optional<QString> peripheralName(const QString &peripheralId) const override;
+
+    void connectPeripheral(const QString &peripheralId) override;
+    void cancelPeripheralConnection(const QString &peripheralId) override;
+
+    void discoverServices(const QString &peripheralId, const QList<QBluetoothUuid> &serviceUuids) override;
+    std::optional<QList<QBluetoothUuid>> services(const QString &peripheralId) const override;
+    void discoverCharacteristics(const QString &peripheralId, const QBluetoothUuid &service,
+                                 const QList<QBluetoothUuid> &characteristicUuids) override;
+    std::optional<QList<BleCharacteristic>> characteristics(const QString &peripheralId,
+                                                            const QBluetoothUuid &service) const override;
+    void setNotifyValue(const QString &peripheralId, const QBluetoothUuid &service,
+                        const QBluetoothUuid &characteristic, bool enabled) override;
+    void writeValue(const QString &peripheralId, const QBluetoothUuid &service,
+                    const QBluetoothUuid &characteristic, const QByteArray &value, BleWriteType type) override;
+
+private slots:
+    void onInterfacesAdded(const QDBusMessage &message);
+    void onInterfacesRemoved(const QDBusMessage &message);
+
+private:
+    struct PendingNotify
+    {
+        QBluetoothUuid characteristic;
+        bool enabled = false;
+    };
+
+    struct Peripheral
+    {
+        QBluetoothDeviceInfo info;
+        QPointer<QLowEnergyController> controller;
+        bool linkUp = false;
+        bool discoveringServices = false;
+        QList<QBluetoothUuid> serviceFilter;
+        std::optional<QList<QBluetoothUuid>> services;
+        QHash<QBluetoothUuid, QLowEnergyService *> serviceObjects;
+        QHash<QBluetoothUuid, QList<QBluetoothUuid>> characteristicFilter;
+        QHash<QBluetoothUuid, QList<BleCharacteristic>> characteristics;
+        // Notification changes under way, per service, in the order Qt runs them.
+        QHash<QBluetoothUuid, QList<PendingNotify>> pendingNotify;
+    };
+
+    void post(std::function<void()> task);
+    void refreshAdapter();
+    void updateState();
+    void rebuildAgent();
+    void report(const QBluetoothDeviceInfo &info);
+    void finishServiceDiscovery(const QString &peripheralId);
+    void finishCharacteristicDiscovery(const QString &peripheralId, QLowEnergyService *service);
+    void dropController(const QString &peripheralId);
+    QLowEnergyService *serviceObject(const QString &peripheralId, const QBluetoothUuid &service) const;
+    void watchService(const QString &peripheralId, QLowEnergyService *service);
+
+    CentralState m_state = CentralState::unknown;
+    QBluetoothLocalDevice *m_localDevice = nullptr;
+    QBluetoothAddress m_adapterAddress;
+    QBluetoothDeviceDiscoveryAgent *m_agent = nullptr;
+    QDBusServiceWatcher *m_serviceWatcher = nullptr;
+    bool m_adapterRefreshQueued = false;
+
+    QList<QBluetoothUuid> m_scanServices;
+    bool m_scanAllowDuplicates = false;
+    QSet<QString> m_reportedThisScan;
+
+    QHash<QString, Peripheral> m_peripherals;
+};
