@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/MainViewModel.h"
+#include "model/Records.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/QtImageCodec.h"
+#include "platform/SimulatedCentral.h"
+#include "platform/TemporaryDocumentsDirectory.h"
+#include "platform/VirtualClock.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/MemoryControllerNvStore.h"
+
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+/// The whole app state for tests: a virtual clock, a simulated central with
+/// two simulated controllers ("Zarvek Air Ride 01" and "02") and a speaker,
+/// memory stores, a temporary documents folder, the real image codec and
+/// the view model built over them.
+///
+/// Time moves only through advance(); between clock steps the Qt events the
+/// view model posts (its bindings) are delivered, so the view model sees the
+/// link one event-loop turn late, as in the app.
+class AppRig
+{
+public:
+    static constexpr int kControllerCount = 2;
+    static constexpr qint64 kStartUnixSeconds = 1'700'000'000;
+
+    /// Builds everything; the view model is created unless \a startViewModel
+    /// is false (seed the stores first, then call start()).
+    explicit AppRig(bool startViewModel = true);
+    ~AppRig();
+
+    AppRig(const AppRig &) = delete;
+    AppRig &operator=(const AppRig &) = delete;
+
+    /// Creates the view model over the stores (none may exist yet).
+    void start();
+    /// Drops the view model and creates a second one over the same stores,
+    /// as a new app launch would; the controllers keep running.
+    void restart();
+
+    MainViewModel &viewModel() const { return *m_viewModel; }
+    MainViewModel *viewModelPointer() const { return m_viewModel.get(); }
+
+    VirtualClock &clock() { return m_clock; }
+    SimulatedCentral &central() { return *m_central; }
+    MemoryKeyValueStore &keyValues() { return m_keyValues; }
+    MemoryCredentialStore &credentials() { return m_credentials; }
+    TemporaryDocumentsDirectory &documents() { return m_documents; }
+    QtImageCodec &images() { return m_images; }
+    void setUnixSeconds(qint64 seconds) { m_unixSeconds = seconds; }
+
+    // The simulated controllers, 0 and 1.
+    QString controllerId(int index) const;
+    QString controllerName(int index) const;
+    ControllerSimulator &controller(int index) const;
+    SimulatedPeripheral &peripheral(int index) const;
+    /// Every command written to the controller's RX, as text, in order.
+    QStringList writtenCommands(int index) const;
+    void clearWrittenCommands(int index);
+    /// The controller's factory PIN.
+    QString controllerPin(int index) const;
+    /// The other peripheral in range, not a controller.
+    SimulatedPeripheral &speaker() const { return *m_speaker; }
+
+    /// Stores a remembered controller as an earlier run of the app would have
+    /// (before start(), or followed by restart()).
+    SavedDevice seedSavedDevice(int index, const std::optional<QString> &pin);
+
+    /// Moves time by \a ms in 1 ms steps, delivering posted Qt events after
+    /// each step.
+    void advance(qint64 ms);
+    /// Runs what is due now and the posted events, until both are quiet.
+    void settle();
+
+    /// ScannedDevice of a controller as a scan lists it.
+    ScannedDevice scanned(int index) const;
+
+private:
+    struct Controller
+    {
+        SimulatedPeripheral *peripheral = nullptr;
+        std::unique_ptr<MemoryControllerNvStore> nvStore;
+        std::unique_ptr<ControllerSimulator> simulator;
+        QStringList written;
+    };
+
+    void addController(const QUuid &id, const QString &name, int rssi);
+    void deliverPostedEvents();
+
+    VirtualClock m_clock;
+    std::unique_ptr<SimulatedCentral> m_central;
+    std::vector<std::unique_ptr<Controller>> m_controllers;
+    SimulatedPeripheral *m_speaker = nullptr;
+    MemoryKeyValueStore m_keyValues;
+    MemoryCredentialStore m_credentials;
+    TemporaryDocumentsDirectory m_documents;
+    QtImageCodec m_images;
+    qint64 m_unixSeconds = kStartUnixSeconds;
+    std::unique_ptr<MainViewModel> m_viewModel;
+};
