@@ -27,6 +27,11 @@ void AirSystem::step(float seconds)
         fill(kFront, seconds);
     if (m_valves[2])
         fill(kRear, seconds);
+    // An open up valve joins bag and tank: where the other axle drew the tank
+    // below this bag, air flows back until they are level.
+    for (int axle : {kFront, kRear})
+        if (m_valves[axle == kFront ? 0 : 2] && m_psi[axle] > m_psi[kTank])
+            level(axle);
     if (m_valves[1])
         vent(kFront, seconds);
     if (m_valves[3])
@@ -40,12 +45,19 @@ void AirSystem::fill(int axle, float seconds)
     float &bag = m_psi[axle];
     const float difference = tank - bag;
     if (difference <= 0)
-        return; // no back-flow into the tank
+        return;
     // At most up to equal pressure: the tank never drops below an axle it fills.
     const float equalRise = difference / (1.0f + kAxleToTankVolume);
     const float rise = std::min(difference * kFillPerSecond * seconds, equalRise);
     bag += rise;
     tank = std::max(tank - rise * kAxleToTankVolume, bag);
+}
+
+void AirSystem::level(int axle)
+{
+    const float level = (m_psi[kTank] + m_psi[axle] * kAxleToTankVolume) / (1.0f + kAxleToTankVolume);
+    m_psi[kTank] = level;
+    m_psi[axle] = level;
 }
 
 void AirSystem::vent(int axle, float seconds)

@@ -37,6 +37,7 @@ public:
 
 private:
     void fill(int axle, float seconds);
+    void level(int axle);
     void vent(int axle, float seconds);
     void runCompressor(float seconds);
 
