@@ -2,9 +2,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +15,11 @@ namespace {
 // encodeList before they get here (QJsonDocument would write them as null).
 QJsonValue floatValue(float value)
 {
-    return QJsonValue(QString::number(value, 'g', QLocale::FloatingPointShortest).toDouble());
+    // to_chars of a float gives the float's shortest form; going through a
+    // double first would give 65.02999877929688.
+    char text[32];
+    const auto end = std::to_chars(std::begin(text), std::end(text), value).ptr;
+    return QJsonValue(QByteArray(text, int(end - text)).toDouble());
 }
 
 // A number too large for a float would read as infinity, which could then

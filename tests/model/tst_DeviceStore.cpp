@@ -1,0 +1,499 @@
+#include "model/DeviceStore.h"
+#include "model/RecordJson.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/QtImageCodec.h"
+#include "platform/TemporaryDocumentsDirectory.h"
+
+#include "StrictWarnings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kService = DeviceStore::storageKey;
+
+// Refuses writes to one key, as a full or failing store would.
+class KeyRefusingStore : public MemoryKeyValueStore
+{
+public:
+    bool setValue(const QString &key, const QByteArray &value) override
+    {
+        return key == refusedKey ? false : MemoryKeyValueStore::setValue(key, value);
+    }
+    QString refusedKey;
+};
+
+// The real codec, with switches to make encoding or writing fail.
+class SwitchableCodec : public ImageCodec
+{
+public:
+    std::optional<QImage> decode(const QByteArray &bytes) const override { return m_codec.decode(bytes); }
+    std::optional<QByteArray> encodeJpeg(const QImage &image, double quality) const override
+    {
+        lastQuality = quality;
+        return failEncoding ? std::nullopt : m_codec.encodeJpeg(image, quality);
+    }
+    bool writeFileAtomically(const QString &path, const QByteArray &bytes) override
+    {
+        return !failWrites && m_codec.writeFileAtomically(path, bytes);
+    }
+    std::optional<QByteArray> readFile(const QString &path) const override { return m_codec.readFile(path); }
+    bool removeFile(const QString &path) override { return m_codec.removeFile(path); }
+
+    bool failEncoding = false;
+    bool failWrites = false;
+    mutable double lastQuality = -1;
+
+private:
+    QtImageCodec m_codec;
+};
+
+SavedDevice device(const QString &id, const std::optional<QString> &pin = {})
+{
+    SavedDevice d = SavedDevice::newlyPaired(id, u"Zarvek Air Ride"_s, pin);
+    d.carName = u"Autó "_s + id;
+    return d;
+}
+
+QImage photo()
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+} // namespace
+
+class tst_DeviceStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    KeyRefusingStore m_keyValues;
+    MemoryCredentialStore m_credentials;
+    std::unique_ptr<TemporaryDocumentsDirectory> m_documents;
+    SwitchableCodec m_codec;
+    qint64 m_now = 1700000000;
+
+    std::unique_ptr<DeviceStore> makeStore()
+    {
+        return std::make_unique<DeviceStore>(m_keyValues, m_credentials, *m_documents, m_codec, [this] { return m_now; });
+    }
+    QByteArray stored() const { return m_keyValues.value(kService).value_or(QByteArray()); }
+    QJsonArray storedArray() const { return QJsonDocument::fromJson(stored()).array(); }
+
+private slots:
+    void init()
+    {
+        failOnAnyWarning();
+        m_keyValues = KeyRefusingStore();
+        m_credentials = MemoryCredentialStore();
+        m_documents = std::make_unique<TemporaryDocumentsDirectory>();
+        m_codec.failEncoding = m_codec.failWrites = false;
+        m_now = 1700000000;
+    }
+
+    void nothingStoredLoadsEmpty()
+    {
+        const auto store = makeStore();
+        QVERIFY(store->savedDevices().isEmpty());
+        QCOMPARE(m_keyValues.writeCount(), 0);
+    }
+
+    void unreadableListIsKeptAsideBeforeOverwrite_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not JSON") << "{[no"_ba;
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("an object") << R"({"version":2,"devices":[]})"_ba;
+        QTest::newRow("an element without presets") << R"([{"id":"A","name":"n","carName":"c"}])"_ba;
+        QTest::newRow("a damaged byte") << "[{\"id\":\"A\",\"name\":\"n\",\"carName\":\"c\",\"presets\":[]}\x01"_ba;
+    }
+    void unreadableListIsKeptAsideBeforeOverwrite()
+    {
+        QFETCH(QByteArray, bytes);
+        m_keyValues.setValue(kService, bytes);
+        const auto store = makeStore();
+        QVERIFY(store->savedDevices().isEmpty());
+        QCOMPARE(stored(), bytes);
+        QCOMPARE(m_keyValues.keys(), QStringList{kService});
+
+        store->upsert(device(u"B"_s));
+        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey), std::optional(bytes));
+        QCOMPARE(RecordJson::decodeList(stored()), std::optional(QList<SavedDevice>{device(u"B"_s)}));
+
+        store->upsert(device(u"C"_s));
+        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey), std::optional(bytes));
+        QCOMPARE(m_keyValues.keys().size(), 2);
+    }
+
+    void laterUnreadableListsGetTheirOwnKey()
+    {
+        m_keyValues.setValue(kService, "first"_ba);
+        makeStore()->upsert(device(u"A"_s));
+        m_keyValues.setValue(kService, "second"_ba);
+        makeStore()->upsert(device(u"A"_s));
+        // The same bytes again are not kept twice.
+        m_keyValues.setValue(kService, "second"_ba);
+        makeStore()->upsert(device(u"A"_s));
+
+        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey), std::optional("first"_ba));
+        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey + u"_2"_s), std::optional("second"_ba));
+        QCOMPARE(m_keyValues.keys().size(), 3);
+    }
+
+    void unreadableListStaysWhenItCannotBeKeptAside()
+    {
+        m_keyValues.setValue(kService, "garbage"_ba);
+        m_keyValues.refusedKey = DeviceStore::unreadableListKey;
+        const auto store = makeStore();
+        store->upsert(device(u"A"_s, u"1234"_s));
+        QCOMPARE(stored(), "garbage"_ba);
+
+        m_keyValues.refusedKey.clear();
+        store->persist();
+        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey), std::optional("garbage"_ba));
+        QCOMPARE(RecordJson::decodeList(stored())->size(), 1);
+    }
+
+    void failedWriteKeepsOldValue()
+    {
+        const auto store = makeStore();
+        store->upsert(device(u"A"_s));
+        const QByteArray before = stored();
+        m_keyValues.setFailWrites(true);
+        store->upsert(device(u"B"_s));
+        QCOMPARE(store->savedDevices().size(), 2);
+        QCOMPARE(stored(), before);
+        m_keyValues.setFailWrites(false);
+        QCOMPARE(makeStore()->savedDevices(), QList<SavedDevice>{device(u"A"_s)});
+    }
+
+    void upsertAppendsOrReplacesInPlace()
+    {
+        const auto store = makeStore();
+        SavedDevice b = device(u"B"_s, u"2222"_s);
+        b.backgroundFilename = u"bg_B_1.jpg"_s;
+        b.presets[0].frontPsi = 99;
+        store->upsert(device(u"A"_s));
+        store->upsert(b);
+        store->upsert(device(u"C"_s));
+
+        QSignalSpy changed(store.get(), &DeviceStore::savedDevicesChanged);
+        const SavedDevice replacement = SavedDevice::newlyPaired(u"B"_s, u"új"_s, {});
+        store->upsert(replacement);
+        QCOMPARE(changed.count(), 1);
+        const QList<SavedDevice> expected{device(u"A"_s), replacement, device(u"C"_s)};
+        QCOMPARE(store->savedDevices(), expected);
+        QCOMPARE(RecordJson::decodeList(stored()), std::optional(expected));
+        QVERIFY(!m_credentials.read(kService, u"B"_s));
+    }
+
+    void pinLivesOnlyInCredentialStore()
+    {
+        const auto store = makeStore();
+        store->upsert(device(u"A"_s, u"4962"_s));
+        QCOMPARE(m_credentials.read(kService, u"A"_s), std::optional(u"4962"_s));
+        QVERIFY(!stored().contains("savedPin"));
+        QVERIFY(!stored().contains("4962"));
+
+        store->updatePin(u"A"_s, u"1111"_s);
+        QCOMPARE(m_credentials.read(kService, u"A"_s), std::optional(u"1111"_s));
+        QCOMPARE(store->savedDevices().first().savedPin, std::optional(u"1111"_s));
+        QVERIFY(!stored().contains("1111"));
+
+        store->updatePin(u"A"_s, std::nullopt);
+        QVERIFY(!m_credentials.read(kService, u"A"_s));
+        QCOMPARE(m_credentials.size(), 0);
+        QVERIFY(!store->savedDevices().first().savedPin);
+        QVERIFY(!stored().contains("savedPin"));
+    }
+
+    void oldJsonPinsMoveToCredentialStore()
+    {
+        const QByteArray old = R"([{"id":"A","name":"n","carName":"c","presets":[],"savedPin":"1111"},)"
+                               R"({"id":"B","name":"n","carName":"c","presets":[],"savedPin":"2222"},)"
+                               R"({"id":"C","name":"n","carName":"c","presets":[],"savedPin":null}])";
+        m_keyValues.setValue(kService, old);
+        m_credentials.write(kService, u"B"_s, u"9999"_s);
+        const auto store = makeStore();
+        const QList<SavedDevice> devices = store->savedDevices();
+        QCOMPARE(devices.size(), 3);
+        QCOMPARE(devices[0].savedPin, std::optional(u"1111"_s));
+        QCOMPARE(devices[1].savedPin, std::optional(u"9999"_s)); // the credential entry wins
+        QVERIFY(!devices[2].savedPin);
+        QCOMPARE(stored(), old);
+
+        store->persist();
+        QVERIFY(!stored().contains("savedPin"));
+        QCOMPARE(m_credentials.read(kService, u"A"_s), std::optional(u"1111"_s));
+        QCOMPARE(m_credentials.read(kService, u"B"_s), std::optional(u"9999"_s));
+        QCOMPARE(m_credentials.size(), 2);
+        QCOMPARE(makeStore()->savedDevices(), devices);
+    }
+
+    void credentialEntriesFollowTheList()
+    {
+        m_credentials.write(kService, u"gone"_s, u"0000"_s);
+        m_credentials.write(u"other.service"_s, u"A"_s, u"5555"_s);
+        const auto store = makeStore();
+        store->upsert(device(u"A"_s, u"1111"_s));
+        store->upsert(device(u"B"_s, u"2222"_s));
+        QCOMPARE(m_credentials.accounts(kService), std::optional(QStringList{u"A"_s, u"B"_s}));
+
+        // Deletion as the view model does it: the list without the record, then persist().
+        store->setSavedDevices({store->savedDevices().at(1)});
+        QVERIFY(m_credentials.read(kService, u"A"_s)); // not before the persist
+        store->persist();
+        QCOMPARE(m_credentials.accounts(kService), std::optional(QStringList{u"B"_s}));
+        QCOMPARE(m_credentials.read(u"other.service"_s, u"A"_s), std::optional(u"5555"_s));
+    }
+
+    void silentCredentialStoreKeepsNoPin()
+    {
+        m_credentials.write(kService, u"A"_s, u"1111"_s);
+        m_keyValues.setValue(kService, RecordJson::encodeList({device(u"A"_s)}).value());
+        m_credentials.setAnswering(false);
+        const auto store = makeStore();
+        QVERIFY(!store->savedDevices().first().savedPin);
+
+        store->upsert(device(u"B"_s, u"2222"_s));
+        QCOMPARE(store->savedDevices().last().savedPin, std::optional(u"2222"_s));
+        QCOMPARE(RecordJson::decodeList(stored())->size(), 2);
+        QVERIFY(!stored().contains("2222"));
+        QVERIFY(!stored().contains("savedPin"));
+        QVERIFY(!makeStore()->savedDevices().last().savedPin);
+
+        m_credentials.setAnswering(true);
+        QCOMPARE(m_credentials.read(kService, u"A"_s), std::optional(u"1111"_s));
+        QVERIFY(!m_credentials.read(kService, u"B"_s));
+    }
+
+    void updatesOfUnknownIdAreIgnored_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("updatePin") << 0;
+        QTest::newRow("updateCarInfo") << 1;
+        QTest::newRow("updatePresets") << 2;
+    }
+    void updatesOfUnknownIdAreIgnored()
+    {
+        QFETCH(int, operation);
+        const auto store = makeStore();
+        store->upsert(device(u"A"_s, u"1"_s));
+        const int writes = m_keyValues.writeCount();
+        QSignalSpy changed(store.get(), &DeviceStore::savedDevicesChanged);
+        const QString unknown = u"a"_s; // ids compare case-sensitively
+        if (operation == 0)
+            store->updatePin(unknown, std::nullopt);
+        else if (operation == 1)
+            store->updateCarInfo(unknown, u"x"_s, u"y.jpg"_s);
+        else
+            store->updatePresets(unknown, {});
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(m_keyValues.writeCount(), writes);
+        QCOMPARE(store->savedDevices(), QList<SavedDevice>{device(u"A"_s, u"1"_s)});
+    }
+
+    void updatesChangeOneRecordAndPersist()
+    {
+        const auto store = makeStore();
+        store->upsert(device(u"A"_s));
+        store->upsert(device(u"B"_s));
+        QSignalSpy changed(store.get(), &DeviceStore::savedDevicesChanged);
+
+        store->updateCarInfo(u"B"_s, u"Kombi"_s, u"bg_B_5.jpg"_s);
+        QCOMPARE(changed.count(), 2); // car name and file name are two changes
+        store->updateCarInfo(u"B"_s, u"Kombi"_s, std::nullopt);
+        const QList<PressurePreset> presets{{0, u"Egy"_s, 10, 20}};
+        store->updatePresets(u"B"_s, presets);
+        QCOMPARE(changed.count(), 5);
+
+        SavedDevice b = device(u"B"_s);
+        b.carName = u"Kombi"_s;
+        b.presets = presets;
+        const QList<SavedDevice> expected{device(u"A"_s), b};
+        QCOMPARE(store->savedDevices(), expected);
+        QCOMPARE(RecordJson::decodeList(stored()), std::optional(expected));
+        QVERIFY(!storedArray().at(1).toObject().contains(u"backgroundFilename"_s));
+    }
+
+    void setSavedDevicesNotifiesEveryAssignment()
+    {
+        const auto store = makeStore();
+        QSignalSpy changed(store.get(), &DeviceStore::savedDevicesChanged);
+        store->setSavedDevices({});
+        store->setSavedDevices({});
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(m_keyValues.writeCount(), 0);
+    }
+
+    void unencodableListStoresNothing()
+    {
+        const auto store = makeStore();
+        store->upsert(device(u"A"_s, u"1111"_s));
+        const QByteArray before = stored();
+        SavedDevice broken = device(u"B"_s, u"2222"_s);
+        broken.presets[1].frontPsi = std::numeric_limits<float>::quiet_NaN();
+        store->upsert(broken);
+        QCOMPARE(stored(), before);
+        QVERIFY(!m_credentials.read(kService, u"B"_s));
+    }
+
+    void restartReadsTheSameList()
+    {
+        auto first = makeStore();
+        SavedDevice a = device(u"A"_s, u"1111"_s);
+        a.backgroundFilename = u"bg_A_1.jpg"_s;
+        first->upsert(a);
+        first->upsert(device(u"B"_s));
+        const QList<SavedDevice> devices = first->savedDevices();
+        first.reset();
+        QCOMPARE(makeStore()->savedDevices(), devices);
+    }
+
+    void photoFileName_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("platform uuid") << u"6E400001-B5A3-F393-E0A9-E50E24DCCA9E"_s
+                                       << u"bg_6E400001-B5A3-F393-E0A9-E50E24DCCA9E_1700000000.jpg"_s;
+        QTest::newRow("underscore kept") << u"ab_CD-09"_s << u"bg_ab_CD-09_1700000000.jpg"_s;
+        QTest::newRow("space dot colon") << u"a b.c:d"_s << u"bg_a_b_c_d_1700000000.jpg"_s;
+        QTest::newRow("path parts") << u"../x/y"_s << u"bg____x_y_1700000000.jpg"_s;
+        QTest::newRow("accented") << u"Kék"_s << u"bg_K_k_1700000000.jpg"_s;
+        QTest::newRow("outside the basic plane") << u"a\U0001F697b"_s << u"bg_a_b_1700000000.jpg"_s;
+        QTest::newRow("empty") << QString() << u"bg__1700000000.jpg"_s;
+    }
+    void photoFileName()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, name);
+        const auto store = makeStore();
+        const auto saved = store->saveBackgroundImage(photo(), id);
+        QCOMPARE(saved, std::optional(name));
+        QVERIFY(QFile::exists(QDir(m_documents->path()).filePath(name)));
+    }
+
+    void savedPhotoIsAJpegThatLoadsBack()
+    {
+        const auto store = makeStore();
+        QSignalSpy changed(store.get(), &DeviceStore::savedDevicesChanged);
+        const auto first = store->saveBackgroundImage(photo(), u"A"_s);
+        QVERIFY(first);
+        QCOMPARE(m_codec.lastQuality, 0.85);
+        QFile file(QDir(m_documents->path()).filePath(*first));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("\xFF\xD8\xFF"));
+        const auto loaded = store->loadBackgroundImage(*first);
+        QVERIFY(loaded);
+        QCOMPARE(loaded->size(), QSize(32, 24));
+
+        m_now += 1;
+        const auto second = store->saveBackgroundImage(photo(), u"A"_s);
+        QVERIFY(second);
+        QVERIFY(*second != *first);
+        QVERIFY(file.exists());
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void failedPhotoSaveReturnsNone_data()
+    {
+        QTest::addColumn<bool>("failEncoding");
+        QTest::addColumn<bool>("failWrites");
+        QTest::newRow("encoding") << true << false;
+        QTest::newRow("writing") << false << true;
+    }
+    void failedPhotoSaveReturnsNone()
+    {
+        QFETCH(bool, failEncoding);
+        QFETCH(bool, failWrites);
+        m_codec.failEncoding = failEncoding;
+        m_codec.failWrites = failWrites;
+        QVERIFY(!makeStore()->saveBackgroundImage(photo(), u"A"_s));
+        QVERIFY(QDir(m_documents->path()).isEmpty());
+    }
+
+    void deletePhotoRemovesOnlyPlainNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removesInside");
+        QTest::newRow("plain") << u"photo.jpg"_s << true;
+        QTest::newRow("missing") << u"nincs.jpg"_s << false;
+        QTest::newRow("parent") << u"../victim.jpg"_s << false;
+        QTest::newRow("subfolder") << u"sub/photo.jpg"_s << false;
+        QTest::newRow("backslash") << u"..\\victim.jpg"_s << false;
+        QTest::newRow("dot") << u"."_s << false;
+        QTest::newRow("dot dot") << u".."_s << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("nul") << u"photo.jpg\0x"_s << false;
+        QTest::newRow("absolute") << u"/victim.jpg"_s << false;
+    }
+    void deletePhotoRemovesOnlyPlainNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removesInside);
+        // The documents folder sits inside a folder holding the victim file.
+        QTemporaryDir outer;
+        QDir(outer.path()).mkdir(u"docs"_s);
+        class : public DocumentsDirectory
+        {
+        public:
+            QString path() const override { return dir; }
+            QString dir;
+        } documents;
+        documents.dir = outer.filePath(u"docs"_s);
+        const QString inside = documents.dir + u"/photo.jpg"_s;
+        const QString victim = outer.filePath(u"victim.jpg"_s);
+        for (const QString &path : {inside, victim, documents.dir + u"/sub/photo.jpg"_s}) {
+            QDir().mkpath(QFileInfo(path).path());
+            QVERIFY(m_codec.writeFileAtomically(path, "x"));
+        }
+
+        DeviceStore store(m_keyValues, m_credentials, documents, m_codec);
+        store.deleteBackgroundImage(name);
+        QCOMPARE(QFile::exists(inside), !removesInside);
+        QVERIFY(QFile::exists(victim));
+        QVERIFY(QFile::exists(documents.dir + u"/sub/photo.jpg"_s));
+        QVERIFY(QDir(documents.dir).exists());
+        QCOMPARE(store.backgroundImagePath(name).has_value(), DeviceStore::isPlainFilename(name));
+        QCOMPARE(store.loadBackgroundImage(name).has_value(), false); // "x" is no image either way
+    }
+
+    void plainFilename_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("photo") << u"bg_A_1.jpg"_s << true;
+        QTest::newRow("hidden file") << u".bg"_s << true;
+        QTest::newRow("three dots") << u"..."_s << true;
+        QTest::newRow("dot") << u"."_s << false;
+        QTest::newRow("dot dot") << u".."_s << false;
+        QTest::newRow("slash") << u"a/b"_s << false;
+        QTest::newRow("trailing slash") << u"a/"_s << false;
+        QTest::newRow("backslash") << u"a\\b"_s << false;
+        QTest::newRow("nul") << QString(QChar(u'\0')) << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void plainFilename()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QCOMPARE(DeviceStore::isPlainFilename(name), plain);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DeviceStore)
+#include "tst_DeviceStore.moc"

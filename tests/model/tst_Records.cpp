@@ -1,0 +1,99 @@
+#include "model/BleConnectionState.h"
+#include "model/Records.h"
+
+#include "StrictWarnings.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_Records : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void stateFromRawValue_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<std::optional<BleConnectionState>>("state");
+        QTest::newRow("authenticated") << u"authenticated"_s << std::optional(BleConnectionState::authenticated);
+        QTest::newRow("error") << u"error"_s << std::optional(BleConnectionState::error);
+        QTest::newRow("capitalised") << u"Authenticated"_s << std::optional<BleConnectionState>();
+        QTest::newRow("qualified") << u"State::error"_s << std::optional<BleConnectionState>();
+        QTest::newRow("joined") << u"error|scanning"_s << std::optional<BleConnectionState>();
+        QTest::newRow("padded") << u" error"_s << std::optional<BleConnectionState>();
+        QTest::newRow("empty") << QString() << std::optional<BleConnectionState>();
+        QTest::newRow("number") << u"1"_s << std::optional<BleConnectionState>();
+    }
+    void stateFromRawValue()
+    {
+        QFETCH(QString, raw);
+        QFETCH(std::optional<BleConnectionState>, state);
+        QCOMPARE(BleConnection::fromRawValue(raw), state);
+    }
+
+    void rawValueRoundTrips()
+    {
+        const QStringList names{u"disconnected"_s, u"scanning"_s, u"connecting"_s, u"connected"_s,
+                                u"authenticating"_s, u"authenticated"_s, u"error"_s};
+        for (int i = 0; i < names.size(); ++i) {
+            QCOMPARE(BleConnection::rawValue(BleConnectionState(i)), names.at(i));
+            QCOMPARE(BleConnection::fromRawValue(names.at(i)), std::optional(BleConnectionState(i)));
+        }
+    }
+
+    void scannedDevicesDifferingInRssiDiffer()
+    {
+        const ScannedDevice a{u"ID"_s, u"Zarvek Air Ride"_s, -60};
+        ScannedDevice b = a;
+        QCOMPARE(a, b);
+        b.rssi = -61;
+        QVERIFY(a != b);
+    }
+
+    void newlyPairedRecord()
+    {
+        const SavedDevice d = SavedDevice::newlyPaired(u"ID"_s, u"Zarvek Air Ride 2"_s, u"4962"_s);
+        QCOMPARE(d.id, u"ID"_s);
+        QCOMPARE(d.name, u"Zarvek Air Ride 2"_s);
+        QCOMPARE(d.savedPin, std::optional(u"4962"_s));
+        QCOMPARE(d.carName, u"AIR RIDE"_s);
+        QCOMPARE(d.backgroundFilename, std::optional<QString>());
+        const QList<PressurePreset> presets{{0, u"1. ÉRTÉK"_s, 65, 52},
+                                            {1, u"2. ÉRTÉK"_s, 80, 70},
+                                            {2, u"3. ÉRTÉK"_s, 45, 40},
+                                            {3, u"4. ÉRTÉK"_s, 30, 25}};
+        QCOMPARE(d.presets, presets);
+        QVERIFY(!SavedDevice::newlyPaired(u"ID"_s, {}, {}).savedPin);
+    }
+
+    void savedDeviceEqualityComparesEveryField()
+    {
+        const SavedDevice a = SavedDevice::newlyPaired(u"ID"_s, u"n"_s, u"1"_s);
+        SavedDevice b = a;
+        QCOMPARE(a, b);
+        b.savedPin.reset();
+        QVERIFY(a != b);
+        b = a;
+        b.presets[3].rearPsi = 25.5f;
+        QVERIFY(a != b);
+        b = a;
+        b.backgroundFilename = u""_s;
+        QVERIFY(a != b);
+    }
+
+    void defaultCalibration()
+    {
+        const QList<SensorCal> cals = defaultCalibrations();
+        QCOMPARE(cals.size(), 3);
+        for (const SensorCal &cal : cals)
+            QCOMPARE(cal, (SensorCal{0.5f, 37.5f}));
+        QCOMPARE(CarState(), (CarState{0.5f, 0.5f}));
+        QCOMPARE(HoldState(), (HoldState{false, 0, 0, false}));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_Records)
+#include "tst_Records.moc"
