@@ -1,0 +1,119 @@
+#pragma once
+
+#include "link/BleManager.h"
+#include "platform/SimulatedCentral.h"
+#include "platform/VirtualClock.h"
+
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// A link on a simulated central with one controller the system knows, and
+// the steps tests take to bring it into a state.
+struct LinkHarness
+{
+    static inline const QUuid kControllerId{QStringLiteral("{0B9E5C1A-7D3F-4E21-9A44-61C2D8F0AB01}")};
+    static inline const QString kControllerIdText = QStringLiteral("0B9E5C1A-7D3F-4E21-9A44-61C2D8F0AB01");
+    static inline const QString kControllerName = QStringLiteral("Zarvek Air Ride 7F2A");
+
+    VirtualClock clock;
+    SimulatedCentral central{clock};
+    BleManager link{central, clock};
+    SimulatedPeripheral *controller = central.addPeripheral(kControllerId, kControllerName, -60,
+                                                            {SimulatedCentral::kServiceUuid}, true);
+
+    void settle() { clock.runDue(); }
+
+    // Connected and subscribed, before the login delay has passed.
+    void connectAndSubscribe(const std::optional<QString> &pin = std::nullopt)
+    {
+        link.connect(kControllerIdText, pin);
+        settle();
+    }
+
+    // Subscribed and the login delay passed: "authenticating".
+    void connectToLoginPrompt(const std::optional<QString> &pin = std::nullopt)
+    {
+        connectAndSubscribe(pin);
+        clock.advance(BleManager::kLoginDelay.count());
+    }
+
+    // Logged in, with the three requests after the login written and forgotten.
+    void login()
+    {
+        connectToLoginPrompt(QStringLiteral("4962"));
+        reply("AUTH_OK");
+        clock.advance(3 * BleManager::kQueueInterval.count());
+        controller->clearWrites();
+    }
+
+    // A line from the controller, as one notification.
+    void reply(const QByteArray &bytes)
+    {
+        controller->notify(bytes);
+        settle();
+    }
+
+    // A value update straight from the central, whatever the peripheral's state.
+    void inject(const std::optional<QByteArray> &value, const QString &error = {})
+    {
+        emit central.valueUpdated(kControllerIdText, SimulatedCentral::kTxUuid, value, error);
+    }
+
+    QList<QByteArray> writtenBytes() const
+    {
+        QList<QByteArray> bytes;
+        for (const auto &w : controller->writes())
+            bytes.append(w.bytes);
+        return bytes;
+    }
+};
+
+// Counts the NOTIFY signal of every published property of an object.
+class NotifyRecorder
+{
+public:
+    explicit NotifyRecorder(QObject *object)
+    {
+        const QMetaObject *meta = object->metaObject();
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!property.hasNotifySignal())
+                continue;
+            m_spies.emplace_back(property.name(),
+                                 std::make_unique<QSignalSpy>(object, property.notifySignal()));
+        }
+    }
+
+    int count(const char *property) const
+    {
+        for (const auto &[name, spy] : m_spies) {
+            if (name == property)
+                return int(spy->count());
+        }
+        qFatal("no property %s", property);
+    }
+
+    // Names of the properties that notified, sorted.
+    QStringList notified() const
+    {
+        QStringList names;
+        for (const auto &[name, spy] : m_spies) {
+            if (spy->count() > 0)
+                names.append(QString::fromLatin1(name));
+        }
+        names.sort();
+        return names;
+    }
+
+    void clear()
+    {
+        for (auto &entry : m_spies)
+            entry.second->clear();
+    }
+
+private:
+    std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
+};
