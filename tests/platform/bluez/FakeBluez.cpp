@@ -1,0 +1,526 @@
+#include "FakeBluez.h"
+
+#include "platform/QtScheduler.h"
+#include "sim/ControllerSimulator.h"
+#include "sim/MemoryControllerNvStore.h"
+
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+namespace {
+
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+const QString kAdapter = QStringLiteral("org.bluez.Adapter1");
+const QString kDevice = QStringLiteral("org.bluez.Device1");
+const QString kService = QStringLiteral("org.bluez.GattService1");
+const QString kCharacteristic = QStringLiteral("org.bluez.GattCharacteristic1");
+const QString kDescriptor = QStringLiteral("org.bluez.GattDescriptor1");
+const QString kCccUuid = QStringLiteral("00002902-0000-1000-8000-00805f9b34fb");
+
+} // namespace
+
+FakeBluez::FakeBluez() : m_scheduler(std::make_unique<QtScheduler>())
+{
+    qDBusRegisterMetaType<FakeInterfaceMap>();
+    qDBusRegisterMetaType<FakeObjectMap>();
+}
+
+FakeBluez::~FakeBluez()
+{
+    for (Device &d : m_devices)
+        delete d.controller;
+}
+
+bool FakeBluez::start(const QString &address)
+{
+    m_bus = QDBusConnection::connectToBus(address, QStringLiteral("fake-bluez"));
+    return m_bus.isConnected() && m_bus.registerService(QStringLiteral("org.bluez"))
+            && m_bus.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath);
+}
+
+void FakeBluez::reset()
+{
+    setAdapterPresent(true);
+    setPowered(true);
+    setDiscovering(false);
+    for (Device &d : m_devices) {
+        setConnected(d, false);
+        unexportDevice(d);
+        delete d.controller;
+    }
+    m_devices.clear();
+    m_nvStores.clear();
+    m_writes.clear();
+    m_discoveryFilter.clear();
+}
+
+QString FakeBluez::devicePath(const QString &address)
+{
+    return kAdapterPath + QStringLiteral("/dev_") + QString(address).replace(QLatin1Char(':'), QLatin1Char('_'));
+}
+
+QVariantMap FakeBluez::adapterProperties() const
+{
+    return {
+        {QStringLiteral("Address"), kAdapterAddress},
+        {QStringLiteral("AddressType"), QStringLiteral("public")},
+        {QStringLiteral("Name"), QStringLiteral("fakehost")},
+        {QStringLiteral("Alias"), QStringLiteral("fakehost")},
+        {QStringLiteral("Class"), quint32(0)},
+        {QStringLiteral("Powered"), m_powered},
+        {QStringLiteral("Discoverable"), false},
+        {QStringLiteral("DiscoverableTimeout"), quint32(180)},
+        {QStringLiteral("Pairable"), true},
+        {QStringLiteral("PairableTimeout"), quint32(0)},
+        {QStringLiteral("Discovering"), m_discovering},
+        {QStringLiteral("UUIDs"), QStringList()},
+        {QStringLiteral("Modalias"), QStringLiteral("usb:v1D6Bp0246d0542")},
+    };
+}
+
+QVariantMap FakeBluez::deviceProperties(const Device &d) const
+{
+    QVariantMap p{
+        {QStringLiteral("Address"), d.address},
+        {QStringLiteral("AddressType"), QStringLiteral("random")},
+        {QStringLiteral("Alias"), d.name.isEmpty() ? QString(d.address).replace(QLatin1Char(':'), QLatin1Char('-')) : d.name},
+        {QStringLiteral("Paired"), false},
+        {QStringLiteral("Bonded"), false},
+        {QStringLiteral("Trusted"), false},
+        {QStringLiteral("Blocked"), false},
+        {QStringLiteral("LegacyPairing"), false},
+        {QStringLiteral("Connected"), d.connected},
+        {QStringLiteral("ServicesResolved"), d.servicesResolved},
+        {QStringLiteral("UUIDs"), d.uuids},
+        {QStringLiteral("Adapter"), QVariant::fromValue(QDBusObjectPath(kAdapterPath))},
+    };
+    if (!d.name.isEmpty())
+        p.insert(QStringLiteral("Name"), d.name);
+    if (d.rssi)
+        p.insert(QStringLiteral("RSSI"), QVariant::fromValue(*d.rssi));
+    return p;
+}
+
+FakeObjectMap FakeBluez::gattObjects(const Device &d) const
+{
+    FakeObjectMap map;
+    const auto path = [](const QString &p) { return QVariant::fromValue(QDBusObjectPath(p)); };
+    map.insert(QDBusObjectPath(servicePath(d.address)),
+               {{kService, {{QStringLiteral("UUID"), kServiceUuid},
+                            {QStringLiteral("Primary"), true},
+                            {QStringLiteral("Device"), path(devicePath(d.address))}}}});
+    map.insert(QDBusObjectPath(rxPath(d.address)),
+               {{kCharacteristic, {{QStringLiteral("UUID"), kRxUuid},
+                                   {QStringLiteral("Service"), path(servicePath(d.address))},
+                                   {QStringLiteral("Value"), QByteArray()},
+                                   {QStringLiteral("Flags"), d.rxFlags}}}});
+    if (d.hasTx) {
+        map.insert(QDBusObjectPath(txPath(d.address)),
+                   {{kCharacteristic, {{QStringLiteral("UUID"), kTxUuid},
+                                       {QStringLiteral("Service"), path(servicePath(d.address))},
+                                       {QStringLiteral("Value"), d.txValue},
+                                       {QStringLiteral("Notifying"), d.txNotifying},
+                                       {QStringLiteral("Flags"), QStringList{QStringLiteral("notify")}}}}});
+        map.insert(QDBusObjectPath(cccPath(d.address)),
+                   {{kDescriptor, {{QStringLiteral("UUID"), kCccUuid},
+                                   {QStringLiteral("Characteristic"), path(txPath(d.address))},
+                                   {QStringLiteral("Value"), QByteArray()}}}});
+    }
+    return map;
+}
+
+FakeObjectMap FakeBluez::objects() const
+{
+    FakeObjectMap map;
+    if (!m_adapterPresent)
+        return map;
+    map.insert(QDBusObjectPath(kAdapterPath), {{kAdapter, adapterProperties()}});
+    for (const Device &d : m_devices) {
+        if (!d.exported)
+            continue;
+        map.insert(QDBusObjectPath(devicePath(d.address)), {{kDevice, deviceProperties(d)}});
+        if (d.gattExported)
+            map.insert(gattObjects(d));
+    }
+    return map;
+}
+
+std::optional<FakeInterfaceMap> FakeBluez::interfacesAt(const QString &path) const
+{
+    const FakeObjectMap map = objects();
+    const auto it = map.constFind(QDBusObjectPath(path));
+    if (it == map.cend())
+        return std::nullopt;
+    return it.value();
+}
+
+FakeBluez::Device *FakeBluez::deviceAt(const QString &path)
+{
+    for (Device &d : m_devices) {
+        if (d.exported && (path == devicePath(d.address) || path.startsWith(devicePath(d.address) + QLatin1Char('/'))))
+            return &d;
+    }
+    return nullptr;
+}
+
+void FakeBluez::emitAdded(const QString &path, const FakeInterfaceMap &interfaces)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesAdded"));
+    signal << QVariant::fromValue(QDBusObjectPath(path)) << QVariant::fromValue(interfaces);
+    m_bus.send(signal);
+}
+
+void FakeBluez::emitRemoved(const QString &path, const QStringList &interfaces)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesRemoved"));
+    signal << QVariant::fromValue(QDBusObjectPath(path)) << interfaces;
+    m_bus.send(signal);
+}
+
+void FakeBluez::emitChanged(const QString &path, const QString &interface, const QVariantMap &changed)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(path, kProperties, QStringLiteral("PropertiesChanged"));
+    signal << interface << changed << QStringList();
+    m_bus.send(signal);
+}
+
+void FakeBluez::exportDevice(Device &d)
+{
+    if (d.exported || !m_adapterPresent)
+        return;
+    d.exported = true;
+    emitAdded(devicePath(d.address), {{kDevice, deviceProperties(d)}});
+}
+
+void FakeBluez::unexportDevice(Device &d)
+{
+    if (!d.exported)
+        return;
+    d.exported = false;
+    emitRemoved(devicePath(d.address), {kDevice});
+}
+
+// As bluetoothd does: Connected first, then the GATT objects, then ServicesResolved.
+void FakeBluez::setConnected(Device &d, bool connected)
+{
+    if (d.connected == connected)
+        return;
+    const QString path = devicePath(d.address);
+    d.connected = connected;
+    if (connected) {
+        emitChanged(path, kDevice, {{QStringLiteral("Connected"), true}});
+        d.gattExported = true;
+        const FakeObjectMap gatt = gattObjects(d);
+        for (auto it = gatt.cbegin(); it != gatt.cend(); ++it)
+            emitAdded(it.key().path(), it.value());
+        d.servicesResolved = true;
+        emitChanged(path, kDevice, {{QStringLiteral("ServicesResolved"), true}});
+        return;
+    }
+    d.servicesResolved = false;
+    d.txNotifying = false;
+    if (d.controller)
+        d.controller->setSessionOpen(false);
+    emitChanged(path, kDevice, {{QStringLiteral("ServicesResolved"), false}, {QStringLiteral("Connected"), false}});
+    if (d.gattExported) {
+        const FakeObjectMap gatt = gattObjects(d);
+        for (auto it = gatt.cbegin(); it != gatt.cend(); ++it)
+            emitRemoved(it.key().path(), it.value().keys());
+        d.gattExported = false;
+    }
+}
+
+void FakeBluez::setDiscovering(bool discovering)
+{
+    if (m_discovering == discovering)
+        return;
+    m_discovering = discovering;
+    if (m_adapterPresent)
+        emitChanged(kAdapterPath, kAdapter, {{QStringLiteral("Discovering"), discovering}});
+}
+
+void FakeBluez::addKnownDevice(const QString &address, const QString &name, const QStringList &uuids)
+{
+    Device &d = m_devices[address];
+    d.address = address;
+    d.name = name;
+    d.uuids = uuids;
+    d.rssi.reset();
+    exportDevice(d);
+}
+
+void FakeBluez::advertise(const QString &address, const QString &name, const QStringList &uuids, qint16 rssi)
+{
+    if (!m_adapterPresent || !m_powered || !m_discovering)
+        return;
+    Device &d = m_devices[address];
+    d.address = address;
+    d.name = name;
+    d.uuids = uuids;
+    d.rssi = rssi;
+    if (!d.exported) {
+        exportDevice(d);
+        return;
+    }
+    emitChanged(devicePath(address), kDevice, {{QStringLiteral("RSSI"), QVariant::fromValue(rssi)}});
+}
+
+void FakeBluez::setPowered(bool powered)
+{
+    if (m_powered == powered)
+        return;
+    if (!powered) {
+        setDiscovering(false);
+        for (Device &d : m_devices)
+            setConnected(d, false);
+    }
+    m_powered = powered;
+    if (m_adapterPresent)
+        emitChanged(kAdapterPath, kAdapter, {{QStringLiteral("Powered"), powered}});
+}
+
+void FakeBluez::setAdapterPresent(bool present)
+{
+    if (m_adapterPresent == present)
+        return;
+    if (!present) {
+        setDiscovering(false);
+        for (Device &d : m_devices) {
+            setConnected(d, false);
+            unexportDevice(d);
+        }
+        m_adapterPresent = false;
+        emitRemoved(kAdapterPath, {kAdapter});
+        return;
+    }
+    m_adapterPresent = true;
+    emitAdded(kAdapterPath, {{kAdapter, adapterProperties()}});
+}
+
+void FakeBluez::dropConnection(const QString &address)
+{
+    if (m_devices.contains(address))
+        setConnected(m_devices[address], false);
+}
+
+void FakeBluez::setConnectable(const QString &address, bool connectable)
+{
+    m_devices[address].connectable = connectable;
+}
+
+void FakeBluez::setRxFlags(const QString &address, const QStringList &flags)
+{
+    m_devices[address].rxFlags = flags;
+}
+
+void FakeBluez::setHasTx(const QString &address, bool hasTx)
+{
+    m_devices[address].hasTx = hasTx;
+}
+
+void FakeBluez::attachController(const QString &address, const QString &pin)
+{
+    Device &d = m_devices[address];
+    delete d.controller;
+    SimulatorSettings settings;
+    settings.factoryPin = pin;
+    auto store = std::make_shared<MemoryControllerNvStore>();
+    m_nvStores.insert(address, store);
+    d.controller = new ControllerSimulator(*m_scheduler, *store, settings, this);
+    QObject::connect(d.controller, &ControllerSimulator::lineOut, this,
+                     [this, address](const QString &line) { notify(address, line.toUtf8()); });
+}
+
+void FakeBluez::notify(const QString &address, const QByteArray &value)
+{
+    const auto it = m_devices.find(address);
+    if (it == m_devices.end() || !it->connected || !it->txNotifying)
+        return;
+    it->txValue = value;
+    emitChanged(txPath(address), kCharacteristic, {{QStringLiteral("Value"), value}});
+}
+
+bool FakeBluez::isConnected(const QString &address) const
+{
+    return m_devices.value(address).connected;
+}
+
+bool FakeBluez::isNotifying(const QString &address) const
+{
+    return m_devices.value(address).txNotifying;
+}
+
+ControllerSimulator *FakeBluez::controller(const QString &address) const
+{
+    return m_devices.value(address).controller;
+}
+
+QString FakeBluez::introspect(const QString &) const
+{
+    return {};
+}
+
+void FakeBluez::replyError(const QDBusMessage &message, const QString &name, const QString &text)
+{
+    m_bus.send(message.createErrorReply(name, text));
+}
+
+bool FakeBluez::handleMessage(const QDBusMessage &message, const QDBusConnection &)
+{
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    const QString path = message.path();
+    const QString interface = message.interface();
+    if (interface == kObjectManager && path == QLatin1String("/") && message.member() == QLatin1String("GetManagedObjects")) {
+        m_bus.send(message.createReply(QVariant::fromValue(objects())));
+        return true;
+    }
+    if (interface == kProperties)
+        return handleProperties(message);
+    if (!m_adapterPresent || !interfacesAt(path) || !interfacesAt(path)->contains(interface)) {
+        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), path);
+        return true;
+    }
+    if (interface == kAdapter)
+        return handleAdapter(message);
+    Device *d = deviceAt(path);
+    if (!d)
+        return false;
+    if (interface == kDevice)
+        return handleDevice(message, *d);
+    if (interface == kCharacteristic)
+        return handleCharacteristic(message, *d, path == rxPath(d->address));
+    if (interface == kDescriptor)
+        return handleDescriptor(message, *d);
+    return false;
+}
+
+bool FakeBluez::handleProperties(const QDBusMessage &message)
+{
+    const QVariantList args = message.arguments();
+    const std::optional<FakeInterfaceMap> interfaces = interfacesAt(message.path());
+    const QString interface = args.value(0).toString();
+    if (!interfaces || !interfaces->contains(interface)) {
+        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), QStringLiteral("No such interface"));
+        return true;
+    }
+    const QVariantMap properties = interfaces->value(interface);
+    if (message.member() == QLatin1String("GetAll")) {
+        m_bus.send(message.createReply(properties));
+        return true;
+    }
+    const QString name = args.value(1).toString();
+    if (message.member() == QLatin1String("Get")) {
+        if (!properties.contains(name))
+            replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), QStringLiteral("No such property"));
+        else
+            m_bus.send(message.createReply(QVariant::fromValue(QDBusVariant(properties.value(name)))));
+        return true;
+    }
+    if (message.member() == QLatin1String("Set") && interface == kAdapter && name == QLatin1String("Powered")) {
+        m_bus.send(message.createReply());
+        setPowered(args.value(2).value<QDBusVariant>().variant().toBool());
+        return true;
+    }
+    replyError(message, QStringLiteral("org.bluez.Error.NotSupported"), message.member());
+    return true;
+}
+
+bool FakeBluez::handleAdapter(const QDBusMessage &message)
+{
+    const QString member = message.member();
+    if (member == QLatin1String("SetDiscoveryFilter")) {
+        m_discoveryFilter = qdbus_cast<QVariantMap>(message.arguments().value(0));
+        m_bus.send(message.createReply());
+    } else if (member == QLatin1String("StartDiscovery")) {
+        if (!m_powered)
+            return replyError(message, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready")), true;
+        m_bus.send(message.createReply());
+        setDiscovering(true);
+    } else if (member == QLatin1String("StopDiscovery")) {
+        if (!m_discovering)
+            return replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started")), true;
+        m_bus.send(message.createReply());
+        setDiscovering(false);
+    } else if (member == QLatin1String("RemoveDevice")) {
+        const QString path = qdbus_cast<QDBusObjectPath>(message.arguments().value(0)).path();
+        if (Device *d = deviceAt(path)) {
+            setConnected(*d, false);
+            unexportDevice(*d);
+        }
+        m_bus.send(message.createReply());
+    } else {
+        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
+    }
+    return true;
+}
+
+bool FakeBluez::handleDevice(const QDBusMessage &message, Device &d)
+{
+    const QString member = message.member();
+    if (member == QLatin1String("Connect")) {
+        if (!m_powered || !d.connectable) {
+            replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("le-connection-abort-by-local"));
+            return true;
+        }
+        setConnected(d, true);
+        m_bus.send(message.createReply());
+    } else if (member == QLatin1String("Disconnect")) {
+        setConnected(d, false);
+        m_bus.send(message.createReply());
+    } else {
+        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"), member);
+    }
+    return true;
+}
+
+bool FakeBluez::handleCharacteristic(const QDBusMessage &message, Device &d, bool rx)
+{
+    const QString member = message.member();
+    const QVariantList args = message.arguments();
+    if (!d.connected) {
+        replyError(message, QStringLiteral("org.bluez.Error.NotConnected"), QStringLiteral("Not connected"));
+        return true;
+    }
+    if (member == QLatin1String("ReadValue")) {
+        m_bus.send(message.createReply(rx ? QByteArray() : d.txValue));
+    } else if (member == QLatin1String("WriteValue") && rx) {
+        const QByteArray value = args.value(0).toByteArray();
+        const QString type = qdbus_cast<QVariantMap>(args.value(1)).value(QStringLiteral("type"), QStringLiteral("request")).toString();
+        const QString flag = type == QLatin1String("command") ? QStringLiteral("write-without-response") : QStringLiteral("write");
+        if (!d.rxFlags.contains(flag)) {
+            replyError(message, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Write not permitted"));
+            return true;
+        }
+        m_writes.append({d.address, value, type});
+        m_bus.send(message.createReply());
+        if (d.controller)
+            d.controller->receive(QString::fromUtf8(value));
+    } else if ((member == QLatin1String("StartNotify") || member == QLatin1String("StopNotify")) && !rx) {
+        const bool on = member == QLatin1String("StartNotify");
+        m_bus.send(message.createReply());
+        if (d.txNotifying != on) {
+            d.txNotifying = on;
+            emitChanged(txPath(d.address), kCharacteristic, {{QStringLiteral("Notifying"), on}});
+        }
+        if (d.controller)
+            d.controller->setSessionOpen(on);
+    } else {
+        replyError(message, QStringLiteral("org.bluez.Error.NotSupported"), member);
+    }
+    return true;
+}
+
+bool FakeBluez::handleDescriptor(const QDBusMessage &message, Device &d)
+{
+    if (message.member() == QLatin1String("ReadValue")) {
+        m_bus.send(message.createReply(d.txNotifying ? QByteArray::fromHex("0100") : QByteArray::fromHex("0000")));
+        return true;
+    }
+    // bluetoothd keeps the client configuration to itself; StartNotify is the way.
+    replyError(message, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Write not permitted"));
+    return true;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusObjectPath>
+#include <QDBusVirtualObject>
+#include <QMap>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class ControllerSimulator;
+class MemoryControllerNvStore;
+class QtScheduler;
+
+using FakeInterfaceMap = QMap<QString, QVariantMap>;
+using FakeObjectMap = QMap<QDBusObjectPath, FakeInterfaceMap>;
+Q_DECLARE_METATYPE(FakeObjectMap)
+
+/// A stand-in bluetoothd on a private bus: one adapter (hci0) and LE devices
+/// offering the UART service, answering the parts of BlueZ's D-Bus API that
+/// QtBluetooth uses. Lives on its own thread, since QtBluetooth makes blocking
+/// calls from the main thread. Every method must be called on that thread.
+class FakeBluez : public QDBusVirtualObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kAdapterPath = QStringLiteral("/org/bluez/hci0");
+    static inline const QString kAdapterAddress = QStringLiteral("00:1A:7D:DA:71:13");
+    static inline const QString kServiceUuid = QStringLiteral("6e400001-b5a3-f393-e0a9-e50e24dcca9e");
+    static inline const QString kRxUuid = QStringLiteral("6e400002-b5a3-f393-e0a9-e50e24dcca9e");
+    static inline const QString kTxUuid = QStringLiteral("6e400003-b5a3-f393-e0a9-e50e24dcca9e");
+
+    struct Write
+    {
+        QString address;
+        QByteArray value;
+        QString type; // BlueZ's write option: "request" or "command"
+    };
+
+    struct Device
+    {
+        QString address;
+        QString name;
+        QStringList uuids;
+        std::optional<qint16> rssi;
+        bool exported = false;
+        bool connected = false;
+        bool servicesResolved = false;
+        bool gattExported = false;
+        bool connectable = true;
+        bool hasTx = true;
+        bool txNotifying = false;
+        QStringList rxFlags{QStringLiteral("write"), QStringLiteral("write-without-response")};
+        QByteArray txValue;
+        ControllerSimulator *controller = nullptr;
+    };
+
+    FakeBluez();
+    ~FakeBluez() override;
+
+    /// Connects to the bus at \a address and takes the name org.bluez.
+    bool start(const QString &address);
+    /// Back to one powered adapter with no devices, not discovering, no writes.
+    void reset();
+
+    // The world around the adapter.
+    /// A device BlueZ remembers from before: listed, with no signal strength.
+    void addKnownDevice(const QString &address, const QString &name, const QStringList &uuids);
+    /// An advertisement; seen only while the adapter is discovering.
+    void advertise(const QString &address, const QString &name, const QStringList &uuids, qint16 rssi);
+    void setPowered(bool powered);
+    void setAdapterPresent(bool present);
+    /// The device ends the link by itself.
+    void dropConnection(const QString &address);
+    void setConnectable(const QString &address, bool connectable);
+    void setRxFlags(const QString &address, const QStringList &flags);
+    void setHasTx(const QString &address, bool hasTx);
+    /// A simulated controller with \a pin answers the device's RX writes on TX.
+    void attachController(const QString &address, const QString &pin);
+    /// Sends \a value on TX, if notifications are on.
+    void notify(const QString &address, const QByteArray &value);
+
+    // What happened.
+    bool isPowered() const { return m_powered; }
+    bool isDiscovering() const { return m_discovering; }
+    QVariantMap discoveryFilter() const { return m_discoveryFilter; }
+    QList<Write> writes() const { return m_writes; }
+    bool isConnected(const QString &address) const;
+    bool isNotifying(const QString &address) const;
+    ControllerSimulator *controller(const QString &address) const;
+
+    QString introspect(const QString &path) const override;
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
+
+private:
+    static QString devicePath(const QString &address);
+    static QString servicePath(const QString &address) { return devicePath(address) + QStringLiteral("/service000a"); }
+    static QString rxPath(const QString &address) { return servicePath(address) + QStringLiteral("/char000b"); }
+    static QString txPath(const QString &address) { return servicePath(address) + QStringLiteral("/char000d"); }
+    static QString cccPath(const QString &address) { return txPath(address) + QStringLiteral("/desc000f"); }
+
+    QVariantMap adapterProperties() const;
+    QVariantMap deviceProperties(const Device &d) const;
+    FakeObjectMap objects() const;
+    FakeObjectMap gattObjects(const Device &d) const;
+    std::optional<FakeInterfaceMap> interfacesAt(const QString &path) const;
+    Device *deviceAt(const QString &path);
+
+    void emitAdded(const QString &path, const FakeInterfaceMap &interfaces);
+    void emitRemoved(const QString &path, const QStringList &interfaces);
+    void emitChanged(const QString &path, const QString &interface, const QVariantMap &changed);
+    void exportDevice(Device &d);
+    void unexportDevice(Device &d);
+    void setConnected(Device &d, bool connected);
+    void setDiscovering(bool discovering);
+
+    void replyError(const QDBusMessage &message, const QString &name, const QString &text);
+    bool handleProperties(const QDBusMessage &message);
+    bool handleAdapter(const QDBusMessage &message);
+    bool handleDevice(const QDBusMessage &message, Device &d);
+    bool handleCharacteristic(const QDBusMessage &message, Device &d, bool rx);
+    bool handleDescriptor(const QDBusMessage &message, Device &d);
+
+    QDBusConnection m_bus{QString()};
+    bool m_adapterPresent = true;
+    bool m_powered = true;
+    bool m_discovering = false;
+    QVariantMap m_discoveryFilter;
+    QMap<QString, Device> m_devices;
+    QList<Write> m_writes;
+    std::unique_ptr<QtScheduler> m_scheduler;
+    QMap<QString, std::shared_ptr<MemoryControllerNvStore>> m_nvStores;
+};
