@@ -3,14 +3,21 @@
 #include <QSettings>
 
 QSettingsKeyValueStore::QSettingsKeyValueStore()
-    : m_settings(std::make_unique<QSettings>())
 {
-    m_settings->setAtomicSyncRequired(true);
+    open();
 }
 
 QSettingsKeyValueStore::QSettingsKeyValueStore(const QString &filePath)
-    : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    : m_filePath(filePath)
 {
+    open();
+}
+
+void QSettingsKeyValueStore::open()
+{
+    m_settings.reset();
+    m_settings = m_filePath.isEmpty() ? std::make_unique<QSettings>()
+                                      : std::make_unique<QSettings>(m_filePath, QSettings::IniFormat);
     m_settings->setAtomicSyncRequired(true);
 }
 
@@ -26,6 +33,9 @@ std::optional<QByteArray> QSettingsKeyValueStore::value(const QString &key) cons
 
 bool QSettingsKeyValueStore::setValue(const QString &key, const QByteArray &value)
 {
+    // QSettings keeps reporting its first error; a fresh object reports this write.
+    if (m_settings->status() != QSettings::NoError)
+        open();
     const QVariant previous = m_settings->value(key);
     m_settings->setValue(key, value);
     m_settings->sync();

@@ -22,5 +22,8 @@ public:
     bool setValue(const QString &key, const QByteArray &value) override;
 
 private:
+    void open();
+
+    QString m_filePath; // empty: the app's own file
     std::unique_ptr<QSettings> m_settings;
 };

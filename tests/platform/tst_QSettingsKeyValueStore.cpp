@@ -1,0 +1,78 @@
+#include "platform/QSettingsKeyValueStore.h"
+
+#include "StrictWarnings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_QSettingsKeyValueStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_fileNumber = 0;
+    QString m_file;
+
+private slots:
+    void init()
+    {
+        failOnAnyWarning();
+        m_file = m_dir.filePath(u"settings%1.conf"_s.arg(++m_fileNumber));
+    }
+
+    void missingKeyIsNone()
+    {
+        QSettingsKeyValueStore store(m_file);
+        QCOMPARE(store.value(u"nothing"_s), std::optional<QByteArray>());
+    }
+
+    void bytesSurviveARestart_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("json") << R"([{"id":"A","name":"Zarvek Air Ride","carName":"Kék"}])"_ba;
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("binary") << QByteArray("\x00\xff\n\r=[]\\@", 10);
+        QTest::newRow("large") << QByteArray(200000, 'x');
+    }
+    void bytesSurviveARestart()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString key = u"zarvek_airride_sensor_saved_devices_v1"_s;
+        {
+            QSettingsKeyValueStore store(m_file);
+            QVERIFY(store.setValue(key, "old"));
+            QVERIFY(store.setValue(key, bytes));
+            QCOMPARE(store.value(key), std::optional(bytes));
+        }
+        QVERIFY(QFile::exists(m_file)); // synced at once, not when the process ends
+        QSettingsKeyValueStore reopened(m_file);
+        QCOMPARE(reopened.value(key), std::optional(bytes));
+        QCOMPARE(reopened.value(key + u"_other"_s), std::optional<QByteArray>());
+    }
+
+    // The file path is taken by a folder, so the file cannot be replaced.
+    void failedWriteKeepsTheOldValue()
+    {
+        const QString key = u"k"_s;
+        QSettingsKeyValueStore store(m_file);
+        QVERIFY(store.setValue(key, "kept"));
+        const QString blocked = m_dir.filePath(u"blocked.conf"_s);
+        QVERIFY(QDir().mkpath(blocked));
+        QSettingsKeyValueStore failing(blocked);
+        QVERIFY(!failing.setValue(key, "lost"));
+        QCOMPARE(failing.value(key), std::optional<QByteArray>());
+        QVERIFY(QDir().rmdir(blocked));
+        QVERIFY(failing.setValue(key, "now"));
+        QCOMPARE(QSettingsKeyValueStore(blocked).value(key), std::optional("now"_ba));
+        QCOMPARE(store.value(key), std::optional("kept"_ba));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_QSettingsKeyValueStore)
+#include "tst_QSettingsKeyValueStore.moc"
