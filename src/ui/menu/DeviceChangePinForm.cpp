@@ -1,0 +1,48 @@
+#include "DeviceChangePinForm.h"
+
+#include "DigitFilter.h"
+
+void DeviceChangePinForm::setViewModel(MainViewModel *viewModel)
+{
+    m_viewModel = viewModel;
+    emit viewModelChanged();
+}
+
+void DeviceChangePinForm::setDeviceName(const QString &name)
+{
+    m_deviceName = name;
+    emit deviceNameChanged();
+}
+
+void DeviceChangePinForm::setNewPin(const QString &text)
+{
+    m_newPin = DigitFilter::filter(text);
+    emit newPinChanged();
+}
+
+bool DeviceChangePinForm::canSave() const
+{
+    return DigitFilter::isComplete(m_newPin);
+}
+
+void DeviceChangePinForm::setUseMaster(bool use)
+{
+    m_useMaster = use;
+    emit useMasterChanged();
+}
+
+void DeviceChangePinForm::setMasterPw(const QString &text)
+{
+    m_masterPw = text;
+    emit masterPwChanged();
+}
+
+void DeviceChangePinForm::save()
+{
+    if (!m_viewModel || !canSave())
+        return;
+    if (m_useMaster)
+        m_viewModel->submitMasterPassword(m_masterPw);
+    m_viewModel->changePin(m_newPin);
+    emit dismissRequested();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/MainViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+/// The editing state and actions of the change-PIN sheet of a saved
+/// controller. The PIN change goes to the connected controller and the
+/// active saved device; the device only names the sheet.
+class DeviceChangePinForm : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(QString deviceName READ deviceName WRITE setDeviceName NOTIFY deviceNameChanged)
+    Q_PROPERTY(QString title READ title NOTIFY deviceNameChanged)
+    /// Always digit-filtered.
+    Q_PROPERTY(QString newPin READ newPin WRITE setNewPin NOTIFY newPinChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY newPinChanged)
+    Q_PROPERTY(bool useMaster READ useMaster WRITE setUseMaster NOTIFY useMasterChanged)
+    /// Kept while useMaster is off, for when it is turned on again.
+    Q_PROPERTY(QString masterPw READ masterPw WRITE setMasterPw NOTIFY masterPwChanged)
+
+public:
+    static inline const QString kTitlePrefix = QStringLiteral("PIN MÓDOSÍTÁS – ");
+
+    using QObject::QObject;
+
+    MainViewModel *viewModel() const { return m_viewModel; }
+    void setViewModel(MainViewModel *viewModel);
+    QString deviceName() const { return m_deviceName; }
+    void setDeviceName(const QString &name);
+    QString title() const { return kTitlePrefix + m_deviceName; }
+
+    QString newPin() const { return m_newPin; }
+    void setNewPin(const QString &text);
+    bool canSave() const;
+    bool useMaster() const { return m_useMaster; }
+    void setUseMaster(bool use);
+    QString masterPw() const { return m_masterPw; }
+    void setMasterPw(const QString &text);
+
+    /// "MENTÉS": with a complete PIN, the master login first when switched
+    /// on, then the PIN change, then dismissRequested(); no reply is awaited.
+    Q_INVOKABLE void save();
+
+signals:
+    void viewModelChanged();
+    void deviceNameChanged();
+    void newPinChanged();
+    void useMasterChanged();
+    void masterPwChanged();
+    /// The presenter closes the sheet.
+    void dismissRequested();
+
+private:
+    QPointer<MainViewModel> m_viewModel;
+    QString m_deviceName;
+    QString m_newPin;
+    bool m_useMaster = false;
+    QString m_masterPw;
+};

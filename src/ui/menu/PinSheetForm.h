@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/MainViewModel.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+/// The editing state and actions of the login sheet for one presentation:
+/// the PIN or, in master mode, the master password.
+class PinSheetForm : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    /// Always digit-filtered.
+    Q_PROPERTY(QString pinInput READ pinInput WRITE setPinInput NOTIFY pinInputChanged)
+    Q_PROPERTY(QString masterInput READ masterInput WRITE setMasterInput NOTIFY masterInputChanged)
+    Q_PROPERTY(bool showMaster READ showMaster WRITE setShowMaster NOTIFY showMasterChanged)
+    Q_PROPERTY(bool savePin READ savePin WRITE setSavePin NOTIFY savePinChanged)
+    Q_PROPERTY(QString title READ title NOTIFY showMasterChanged)
+
+public:
+    static inline const QString kPinTitle = QStringLiteral("PIN KÓD");
+    static inline const QString kMasterTitle = QStringLiteral("MESTERJELSZÓ");
+
+    using QObject::QObject;
+
+    MainViewModel *viewModel() const { return m_viewModel; }
+    void setViewModel(MainViewModel *viewModel);
+
+    QString pinInput() const { return m_pinInput; }
+    void setPinInput(const QString &text);
+    QString masterInput() const { return m_masterInput; }
+    void setMasterInput(const QString &text);
+    bool showMaster() const { return m_showMaster; }
+    void setShowMaster(bool show);
+    bool savePin() const { return m_savePin; }
+    void setSavePin(bool save);
+
+    QString title() const { return m_showMaster ? kMasterTitle : kPinTitle; }
+
+    /// "BELÉPÉS": the master password as typed in master mode; in PIN mode
+    /// a login with the PIN, only when it is complete. The sheet stays open.
+    Q_INVOKABLE void submit();
+    /// "MÉGSE": closes the sheet through the view model's flag.
+    Q_INVOKABLE void cancel();
+
+signals:
+    void viewModelChanged();
+    void pinInputChanged();
+    void masterInputChanged();
+    void showMasterChanged();
+    void savePinChanged();
+
+private:
+    QPointer<MainViewModel> m_viewModel;
+    QString m_pinInput;
+    QString m_masterInput;
+    bool m_showMaster = false;
+    bool m_savePin = true;
+};

@@ -1,0 +1,121 @@
+import QtQuick
+import QtQuick.Layouts
+import AirRide.State
+import AirRide.Theme
+
+// Login sheet: the controller's PIN, or the master password after a mode switch.
+// Shown while the view model's showPinDialog is set.
+BottomSheet {
+    id: root
+
+    required property MainViewModel viewModel
+
+    objectName: "pinSheet"
+    sheetHeight: 310
+    shown: viewModel.showPinDialog
+    onDismissed: viewModel.showPinDialog = false
+
+    content: Component {
+        Item {
+            PinSheetForm {
+                id: form
+                objectName: "pinSheetForm"
+                viewModel: root.viewModel
+            }
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 2 * 24
+                spacing: 16
+
+                Text {
+                    objectName: "pinSheetTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: form.title
+                    color: AppTheme.neonBlue
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 18
+                    font.weight: Font.Black
+                    font.letterSpacing: 2
+                }
+
+                SheetField {
+                    objectName: "pinField"
+                    visible: !form.showMaster
+                    Layout.fillWidth: true
+                    placeholderText: "4 jegyű PIN"
+                    numeric: true
+                    outlined: true
+                    outlineColor: AppTheme.neonBlue
+                    text: form.pinInput
+                    onTextChanged: form.pinInput = text
+                }
+
+                SheetSwitch {
+                    objectName: "savePinSwitch"
+                    visible: !form.showMaster
+                    Layout.fillWidth: true
+                    text: "PIN mentése ehhez az eszközhöz"
+                    onColor: AppTheme.neonBlue
+                    labelPixelSize: 13
+                    checked: form.savePin
+                    onToggled: form.savePin = checked
+                }
+
+                SheetTextButton {
+                    objectName: "useMasterButton"
+                    visible: !form.showMaster
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Elfelejtett PIN? Mesterjelszó használata"
+                    textColor: AppTheme.authOrange
+                    onClicked: form.showMaster = true
+                }
+
+                SheetField {
+                    objectName: "masterField"
+                    visible: form.showMaster
+                    Layout.fillWidth: true
+                    placeholderText: "Mesterjelszó"
+                    outlined: true
+                    outlineColor: AppTheme.authOrange
+                    text: form.masterInput
+                    onTextChanged: form.masterInput = text
+                }
+
+                SheetTextButton {
+                    objectName: "backToPinButton"
+                    visible: form.showMaster
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Vissza a PIN kódhoz"
+                    textColor: AppTheme.neonBlue
+                    onClicked: form.showMaster = false
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    SheetButton {
+                        objectName: "pinCancelButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "MÉGSE"
+                        textColor: AppTheme.textSecondary
+                        fillColor: AppTheme.cardBackground
+                        onClicked: form.cancel()
+                    }
+
+                    SheetButton {
+                        objectName: "pinLoginButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "BELÉPÉS"
+                        textColor: AppTheme.deepBlack
+                        fillColor: AppTheme.neonBlue
+                        onClicked: form.submit()
+                    }
+                }
+            }
+        }
+    }
+}

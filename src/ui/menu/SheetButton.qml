@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import AirRide.Theme
+
+// The filled action button of the sheets.
+Button {
+    id: button
+
+    property color textColor: AppTheme.deepBlack
+    property color fillColor: AppTheme.neonBlue
+
+    topPadding: 12
+    bottomPadding: 12
+    leftPadding: 0
+    rightPadding: 0
+    opacity: down ? 0.7 : 1
+
+    contentItem: Text {
+        text: button.text
+        color: button.textColor
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 13
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+
+    background: Rectangle {
+        radius: 8
+        color: button.fillColor
+    }
+}

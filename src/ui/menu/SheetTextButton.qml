@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import AirRide.Theme
+
+// A borderless text button of the sheets.
+Button {
+    id: button
+
+    property color textColor: AppTheme.neonBlue
+
+    flat: true
+    padding: 4
+    opacity: down ? 0.6 : 1
+
+    contentItem: Text {
+        text: button.text
+        color: button.textColor
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+
+    background: Item {}
+}

@@ -1,0 +1,270 @@
+#include "SheetRig.h"
+#include "StrictWarnings.h"
+#include "ui/menu/ChangePinAfterMasterForm.h"
+#include "ui/menu/DeviceChangePinForm.h"
+#include "ui/menu/PinSheetForm.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The sheets' actions against a view model whose link talks to a simulated controller.
+class TestPinSheetForms : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        failOnAnyWarning();
+        m_rig = std::make_unique<SheetRig>();
+    }
+    void cleanup() { m_rig.reset(); }
+
+    void pinSheet_startsInPinModeWithSaveOn()
+    {
+        PinSheetForm form;
+        QCOMPARE(form.pinInput(), QString());
+        QCOMPARE(form.masterInput(), QString());
+        QCOMPARE(form.showMaster(), false);
+        QCOMPARE(form.savePin(), true);
+        QCOMPARE(form.title(), QStringLiteral("PIN KÓD"));
+        form.setShowMaster(true);
+        QCOMPARE(form.title(), QStringLiteral("MESTERJELSZÓ"));
+    }
+
+    void pinSheet_pinInputIsFiltered()
+    {
+        PinSheetForm form;
+        QSignalSpy changed(&form, &PinSheetForm::pinInputChanged);
+        form.setPinInput(QStringLiteral("4-9 6.2"));
+        QCOMPARE(form.pinInput(), QStringLiteral("4962"));
+        // A rejected fifth digit still notifies, so a field showing it reverts.
+        form.setPinInput(QStringLiteral("49627"));
+        QCOMPARE(form.pinInput(), QStringLiteral("4962"));
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void pinSheet_submitInPinMode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("savePin");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<QString>("remembered");
+
+        QTest::newRow("three digits send nothing") << "496" << true << QStringList() << false << "";
+        QTest::newRow("four digits, save on") << "4962" << true << QStringList{"AUTH:4962"} << true << "4962";
+        QTest::newRow("four digits, save off") << "4962" << false << QStringList{"AUTH:4962"} << true << "";
+        QTest::newRow("wrong pin is sent, not remembered") << "1111" << true << QStringList{"AUTH:1111"} << false << "";
+    }
+
+    void pinSheet_submitInPinMode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, savePin);
+        QFETCH(QStringList, written);
+        QFETCH(bool, loggedIn);
+        QFETCH(QString, remembered);
+
+        MainViewModel &vm = *m_rig->viewModel();
+        m_rig->connectWithoutPin();
+        QVERIFY(vm.showPinDialog());
+        QVERIFY(!vm.hasPendingPinValue());
+        m_rig->clearWrites();
+
+        PinSheetForm form;
+        form.setViewModel(&vm);
+        form.setPinInput(typed);
+        form.setSavePin(savePin);
+        form.submit();
+        if (written.isEmpty()) {
+            QVERIFY(!vm.hasPendingPinValue());
+        } else {
+            QCOMPARE(vm.pendingPinValueText(), typed);
+            QCOMPARE(vm.pendingSavePin(), savePin);
+        }
+        m_rig->advance(0);
+        QCOMPARE(m_rig->writtenLines(), written);
+        m_rig->advance(500);
+        QCOMPARE(vm.isAuthenticated(), loggedIn);
+        QCOMPARE(vm.showPinDialog(), !loggedIn);
+        QCOMPARE(m_rig->savedPin(), remembered);
+    }
+
+    void pinSheet_submitInMasterMode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("empty field sends the prefix alone") << "" << "AUTH_MASTER:" << false;
+        QTest::newRow("spaces are kept") << " x " << "AUTH_MASTER: x " << false;
+        QTest::newRow("right password") << SheetRig::kMasterPassword
+                                        << QStringLiteral("AUTH_MASTER:") + SheetRig::kMasterPassword << true;
+    }
+
+    void pinSheet_submitInMasterMode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, command);
+        QFETCH(bool, accepted);
+
+        MainViewModel &vm = *m_rig->viewModel();
+        m_rig->connectWithoutPin();
+        m_rig->clearWrites();
+
+        PinSheetForm form;
+        form.setViewModel(&vm);
+        form.setPinInput(QStringLiteral("4962")); // ignored in master mode
+        form.setShowMaster(true);
+        form.setMasterInput(typed);
+        form.submit();
+        m_rig->advance(0);
+
+        QCOMPARE(m_rig->writtenLines(), QStringList{command});
+        QVERIFY(!vm.hasPendingPinValue());
+        m_rig->advance(500);
+        QCOMPARE(vm.showChangePinAfterMaster(), accepted);
+        QCOMPARE(vm.showPinDialog(), !accepted);
+    }
+
+    void pinSheet_modeSwitchesKeepBothFields()
+    {
+        PinSheetForm form;
+        form.setPinInput(QStringLiteral("12"));
+        form.setShowMaster(true);
+        form.setMasterInput(QStringLiteral("secret"));
+        form.setShowMaster(false);
+        QCOMPARE(form.pinInput(), QStringLiteral("12"));
+        form.setShowMaster(true);
+        QCOMPARE(form.masterInput(), QStringLiteral("secret"));
+    }
+
+    void pinSheet_cancelClosesThroughTheFlag()
+    {
+        MainViewModel &vm = *m_rig->viewModel();
+        m_rig->connectWithoutPin();
+        m_rig->clearWrites();
+        PinSheetForm form;
+        form.setViewModel(&vm);
+        form.setPinInput(QStringLiteral("4962"));
+        form.cancel();
+        QVERIFY(!vm.showPinDialog());
+        m_rig->advance(0);
+        QCOMPARE(m_rig->writtenLines(), QStringList());
+    }
+
+    void changePinAfterMaster_save_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("canSave");
+        QTest::addColumn<QStringList>("written");
+
+        QTest::newRow("empty") << "" << false << QStringList();
+        QTest::newRow("three digits") << "123" << false << QStringList();
+        QTest::newRow("four digits") << "1234" << true << QStringList{"SET_PIN:1234"};
+    }
+
+    void changePinAfterMaster_save()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, canSave);
+        QFETCH(QStringList, written);
+
+        MainViewModel &vm = *m_rig->viewModel();
+        m_rig->connectWithoutPin();
+        vm.submitMasterPassword(SheetRig::kMasterPassword);
+        m_rig->advance(500);
+        QVERIFY(vm.showChangePinAfterMaster());
+        m_rig->clearWrites();
+
+        ChangePinAfterMasterForm form;
+        form.setViewModel(&vm);
+        form.setNewPin(typed);
+        QCOMPARE(form.canSave(), canSave);
+        form.save();
+        m_rig->advance(200);
+
+        QCOMPARE(m_rig->writtenLines(), written);
+        QCOMPARE(vm.showChangePinAfterMaster(), !canSave);
+        QCOMPARE(m_rig->controller().pin(), canSave ? typed : SheetRig::kPin);
+    }
+
+    void deviceChangePin_titleNamesTheDevice()
+    {
+        DeviceChangePinForm form;
+        form.setDeviceName(QStringLiteral("Zarvek Air Ride 02"));
+        QCOMPARE(form.title(), QStringLiteral("PIN MÓDOSÍTÁS – Zarvek Air Ride 02"));
+    }
+
+    void deviceChangePin_save_data()
+    {
+        QTest::addColumn<bool>("useMaster");
+        QTest::addColumn<QString>("masterPw");
+        QTest::addColumn<QString>("newPin");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("controllerPin");
+
+        QTest::newRow("master first, then the PIN")
+            << true << SheetRig::kMasterPassword << "1234"
+            << QStringList{QStringLiteral("AUTH_MASTER:") + SheetRig::kMasterPassword, "SET_PIN:1234"} << "1234";
+        // The refused master password logs the controller out before SET_PIN
+        // arrives; the sheet does not wait to find out.
+        QTest::newRow("empty master sends the prefix alone")
+            << true << "" << "1234" << QStringList{"AUTH_MASTER:", "SET_PIN:1234"} << SheetRig::kPin;
+        QTest::newRow("master off sends only the PIN")
+            << false << "typed but off" << "1234" << QStringList{"SET_PIN:1234"} << "1234";
+        QTest::newRow("three digits send nothing") << true << "pw" << "123" << QStringList() << SheetRig::kPin;
+    }
+
+    void deviceChangePin_save()
+    {
+        QFETCH(bool, useMaster);
+        QFETCH(QString, masterPw);
+        QFETCH(QString, newPin);
+        QFETCH(QStringList, written);
+        QFETCH(QString, controllerPin);
+
+        MainViewModel &vm = *m_rig->viewModel();
+        m_rig->connectWithPin();
+        QVERIFY(vm.isAuthenticated());
+        m_rig->advance(1000); // the queued login follow-ups are written
+        m_rig->clearWrites();
+
+        DeviceChangePinForm form;
+        form.setViewModel(&vm);
+        QSignalSpy dismissed(&form, &DeviceChangePinForm::dismissRequested);
+        form.setUseMaster(useMaster);
+        form.setMasterPw(masterPw);
+        form.setNewPin(newPin);
+        QCOMPARE(form.canSave(), !written.isEmpty());
+        form.save();
+        // Nothing waits for a reply: the writes and the dismissal happen at once.
+        QCOMPARE(dismissed.count(), written.isEmpty() ? 0 : 1);
+        m_rig->advance(0);
+        QCOMPARE(m_rig->writtenLines(), written);
+
+        m_rig->advance(200);
+        const bool changed = !written.isEmpty();
+        QCOMPARE(m_rig->savedPin(), changed ? newPin : SheetRig::kPin);
+        QCOMPARE(m_rig->controller().pin(), controllerPin);
+    }
+
+    void deviceChangePin_masterFieldKeepsItsTextWhileOff()
+    {
+        DeviceChangePinForm form;
+        form.setUseMaster(true);
+        form.setMasterPw(QStringLiteral("pw"));
+        form.setUseMaster(false);
+        form.setUseMaster(true);
+        QCOMPARE(form.masterPw(), QStringLiteral("pw"));
+    }
+
+private:
+    std::unique_ptr<SheetRig> m_rig;
+};
+
+QTEST_GUILESS_MAIN(TestPinSheetForms)
+#include "tst_PinSheetForms.moc"
