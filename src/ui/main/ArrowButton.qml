@@ -1,0 +1,128 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import AirRide.Theme
+import AirRide.Main
+
+// A square press-and-hold button with a glowing arrow; drives one relay.
+Item {
+    id: root
+
+    property bool up: true
+    property real size: 88
+    property color color: AppTheme.neonBlue
+    property bool isEnabled: true
+
+    signal press()
+    signal release()
+
+    readonly property bool isPressed: tracker.isPressed
+    // 0 released, 1 pressed; every look that follows the press derives from it.
+    property real pressAmount: isPressed ? 1 : 0
+    // The idle breathing, 0 to 1 and back, 2 s each way.
+    property real glowPulse: 0
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Behavior on pressAmount {
+        SpringAnimation {
+            spring: SpringParameters.pressSpring
+            damping: SpringParameters.pressDamping
+            mass: 1
+        }
+    }
+
+    SequentialAnimation on glowPulse {
+        loops: Animation.Infinite
+        NumberAnimation {
+            from: 0; to: 1; duration: 2000
+            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
+        }
+        NumberAnimation {
+            from: 1; to: 0; duration: 2000
+            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
+        }
+    }
+
+    Item {
+        id: content
+        anchors.fill: parent
+        scale: 1 - 0.12 * root.pressAmount
+
+        readonly property real glowOpacity: (0.06 + 0.12 * root.glowPulse) * (1 - root.pressAmount)
+                                            + 0.42 * root.pressAmount
+        readonly property real glowScale: 0.88 + 0.14 * root.glowPulse
+
+        SoftDisc {
+            anchors.centerIn: parent
+            color: root.color
+            diameter: root.size
+            blur: 4
+            scale: content.glowScale
+            opacity: content.glowOpacity * (1 - root.pressAmount)
+        }
+        SoftDisc {
+            anchors.centerIn: parent
+            color: root.color
+            diameter: root.size
+            blur: 10
+            scale: content.glowScale
+            opacity: content.glowOpacity * root.pressAmount
+        }
+
+        Item {
+            id: idleArrow
+            anchors.fill: parent
+            visible: false
+            ArrowShape {
+                anchors.fill: parent
+                anchors.margins: 8
+                up: root.up
+                topColor: root.color
+                bottomColor: MainScreenRules.withOpacity(root.color, 0.55)
+                strokeColor: MainScreenRules.withOpacity(root.color, 0.85)
+            }
+        }
+        DropShadow {
+            anchors.fill: parent
+            source: idleArrow
+            radius: 5
+            samples: 11
+            color: MainScreenRules.withOpacity(AppTheme.black, 0.5)
+            cached: true
+            opacity: 1 - root.pressAmount
+        }
+
+        Item {
+            id: pressedArrow
+            anchors.fill: parent
+            visible: false
+            ArrowShape {
+                anchors.fill: parent
+                anchors.margins: 8
+                up: root.up
+                topColor: AppTheme.white
+                bottomColor: AppTheme.neonCyan
+                strokeColor: AppTheme.white
+            }
+        }
+        DropShadow {
+            anchors.fill: parent
+            source: pressedArrow
+            radius: 14
+            samples: 29
+            color: root.color
+            cached: true
+            opacity: root.pressAmount
+        }
+    }
+
+    PressHoldTracker {
+        id: tracker
+        objectName: root.objectName + "Touch"
+        anchors.fill: parent
+        isEnabled: root.isEnabled
+        onPress: root.press()
+        onRelease: root.release()
+    }
+}

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Shapes
+import AirRide.Theme
+import AirRide.Main
+
+// The car on its stage, lifted and tilted by the two axle heights, with a
+// glow on the floor that follows the average lift.
+Item {
+    id: root
+
+    property real frontHeight: 0.5
+    property real rearHeight: 0.5
+
+    readonly property url artwork: AppTheme.artwork("car_logo")
+    readonly property bool hasArtwork: artwork.toString() !== ""
+
+    // The artwork follows the heights with a spring; the drawn car exactly.
+    property real shownFront: frontHeight
+    property real shownRear: rearHeight
+    Behavior on shownFront {
+        enabled: root.hasArtwork
+        SpringAnimation { spring: SpringParameters.carSpring; damping: SpringParameters.carDamping; mass: 1 }
+    }
+    Behavior on shownRear {
+        enabled: root.hasArtwork
+        SpringAnimation { spring: SpringParameters.carSpring; damping: SpringParameters.carDamping; mass: 1 }
+    }
+
+    readonly property real offsetY: StageGeometry.carOffsetY(shownFront, shownRear)
+    readonly property real tilt: StageGeometry.carTilt(shownFront, shownRear)
+
+    Shape {
+        id: floorGlow
+        objectName: "floorGlow"
+        width: root.width
+        height: 28
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: 52
+        // Full strength in the geometry; the lift only changes the opacity.
+        opacity: StageGeometry.floorGlowOpacity(root.frontHeight, root.rearHeight)
+        visible: opacity > 0
+        preferredRendererType: Shape.CurveRenderer
+        ShapePath {
+            strokeWidth: 0
+            strokeColor: AppTheme.transparent
+            fillGradient: RadialGradient {
+                centerX: floorGlow.width / 2; centerY: floorGlow.height / 2; centerRadius: 140
+                focalX: centerX; focalY: centerY; focalRadius: 5
+                GradientStop { position: 0; color: AppTheme.neonBlue }
+                GradientStop { position: 1; color: AppTheme.transparent }
+            }
+            PathAngleArc {
+                centerX: floorGlow.width / 2; centerY: floorGlow.height / 2
+                radiusX: floorGlow.width / 2; radiusY: floorGlow.height / 2
+                startAngle: 0; sweepAngle: 360
+            }
+        }
+    }
+
+    Image {
+        objectName: "carArtwork"
+        visible: root.hasArtwork
+        anchors.fill: parent
+        anchors.leftMargin: 6
+        anchors.rightMargin: 6
+        source: root.artwork
+        fillMode: Image.PreserveAspectFit
+        transform: [
+            Rotation { origin.x: width / 2; origin.y: height / 2; angle: root.tilt },
+            Translate { y: root.offsetY }
+        ]
+    }
+
+    FallbackCarShape {
+        objectName: "fallbackCar"
+        visible: !root.hasArtwork
+        width: root.width
+        height: 95
+        anchors.centerIn: parent
+        transform: [
+            Rotation { origin.x: root.width / 2; origin.y: 95 / 2; angle: root.tilt },
+            Translate { y: root.offsetY }
+        ]
+    }
+}

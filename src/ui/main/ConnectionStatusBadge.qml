@@ -1,0 +1,67 @@
+import QtQuick
+import AirRide.Theme
+import AirRide.Main
+
+// The link state as a coloured dot and a short word.
+Rectangle {
+    id: root
+
+    property int state: 0
+    property string deviceName
+
+    readonly property color stateColor: StatusBadgeText.color(state)
+    readonly property string text: StatusBadgeText.text(state, deviceName)
+    property real pulse: 0
+
+    implicitWidth: row.implicitWidth + 18
+    implicitHeight: row.implicitHeight + 10
+    radius: 12
+    clip: true
+    color: MainScreenRules.withOpacity(stateColor, 0.1)
+    border.width: 1
+    border.color: MainScreenRules.withOpacity(stateColor, 0.45)
+
+    SequentialAnimation on pulse {
+        loops: Animation.Infinite
+        NumberAnimation {
+            from: 0; to: 1; duration: 1400
+            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
+        }
+        NumberAnimation {
+            from: 1; to: 0; duration: 1400
+            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
+        }
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        Item {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 8
+            height: 8
+            opacity: StatusBadgeText.pulses(root.state) ? 1 - 0.65 * root.pulse : 1
+            SoftDisc {
+                anchors.centerIn: parent
+                color: MainScreenRules.withOpacity(root.stateColor, 0.8)
+                diameter: 8
+                blur: 4
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 4
+                color: root.stateColor
+            }
+        }
+        Text {
+            objectName: "badgeText"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 10
+            font.bold: true
+            color: root.stateColor
+        }
+    }
+}

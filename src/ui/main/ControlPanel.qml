@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Layouts
+import AirRide.Theme
+import AirRide.Main
+
+// The drive controls: an up and a down arrow per axle and the two
+// both-axle buttons. Each press sends its ON command once and its release
+// the OFF command once; nothing repeats while a control is held.
+ColumnLayout {
+    id: root
+
+    property bool authenticated: false
+
+    signal command(string command)
+
+    spacing: 14
+    opacity: MainScreenRules.panelOpacity(authenticated)
+
+    component AxleColumn: ColumnLayout {
+        id: axle
+        property string caption
+        property color accent
+        property string upRelay
+        property string downRelay
+        property string namePrefix
+
+        Layout.preferredWidth: 120
+        spacing: 8
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: axle.caption
+            horizontalAlignment: Text.AlignHCenter
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 10
+            font.bold: true
+            font.letterSpacing: 1
+            color: MainScreenRules.withOpacity(axle.accent, 0.75)
+        }
+        ArrowButton {
+            objectName: axle.namePrefix + "UpButton"
+            Layout.alignment: Qt.AlignHCenter
+            up: true
+            size: 88
+            color: MainScreenRules.arrowColor(axle.accent, 1, root.authenticated)
+            isEnabled: root.authenticated
+            onPress: root.command(axle.upRelay + ":ON")
+            onRelease: root.command(axle.upRelay + ":OFF")
+        }
+        ArrowButton {
+            objectName: axle.namePrefix + "DownButton"
+            Layout.alignment: Qt.AlignHCenter
+            up: false
+            size: 88
+            color: MainScreenRules.arrowColor(axle.accent, 0.85, root.authenticated)
+            isEnabled: root.authenticated
+            onPress: root.command(axle.downRelay + ":ON")
+            onRelease: root.command(axle.downRelay + ":OFF")
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+
+        Item { Layout.fillWidth: true }
+        AxleColumn {
+            caption: "ELSŐ\nTENGELY"
+            accent: AppTheme.neonBlue
+            upRelay: "R1"
+            downRelay: "R2"
+            namePrefix: "front"
+        }
+        Item { Layout.fillWidth: true }
+        Rectangle {
+            Layout.preferredWidth: 1
+            Layout.preferredHeight: 120
+            gradient: Gradient {
+                GradientStop { position: 0; color: AppTheme.transparent }
+                GradientStop { position: 0.5; color: AppTheme.cardBorder }
+                GradientStop { position: 1; color: AppTheme.transparent }
+            }
+        }
+        Item { Layout.fillWidth: true }
+        AxleColumn {
+            caption: "HÁTSÓ\nTENGELY"
+            accent: AppTheme.neonCyan
+            upRelay: "R3"
+            downRelay: "R4"
+            namePrefix: "rear"
+        }
+        Item { Layout.fillWidth: true }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        ComboActionButton {
+            objectName: "allUpButton"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            label: "▲  MIND FEL  ▲"
+            color: AppTheme.neonBlue
+            isEnabled: root.authenticated
+            onPress: root.command("R13:ON")
+            onRelease: root.command("R13:OFF")
+        }
+        ComboActionButton {
+            objectName: "allDownButton"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            label: "▼  MIND LE  ▼"
+            color: AppTheme.neonCyan
+            isEnabled: root.authenticated
+            onPress: root.command("R24:ON")
+            onRelease: root.command("R24:OFF")
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Shapes
+import AirRide.Theme
+import AirRide.Main
+
+// The car silhouette drawn when the app has no car artwork.
+Shape {
+    id: root
+
+    readonly property var outline: StageGeometry.carOutline(width, height)
+
+    preferredRendererType: Shape.CurveRenderer
+
+    ShapePath {
+        strokeColor: AppTheme.neonBlue
+        strokeWidth: 1.5
+        joinStyle: ShapePath.RoundJoin
+        fillGradient: LinearGradient {
+            x1: 0; y1: 0
+            x2: 0; y2: root.height
+            GradientStop { position: 0; color: AppTheme.carBodyTop }
+            GradientStop { position: 1; color: AppTheme.carBodyBottom }
+        }
+        PathPolyline { path: root.outline.concat([root.outline[0]]) }
+    }
+}

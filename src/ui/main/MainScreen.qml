@@ -1,0 +1,174 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.State
+import AirRide.Theme
+import AirRide.Menu
+import AirRide.Main
+
+// The driver's control panel: link status, pressures, relay lamps, the car,
+// the drive controls, the car name and the footer, over the photo or the
+// carbon background. It also presents the PIN sheets the view model asks for.
+Item {
+    id: root
+
+    required property MainViewModel viewModel
+
+    signal navigateToMenu()
+    signal navigateToAuto()
+
+    property bool editingCarName: false
+    property string carNameInput: "AIR RIDE"
+    // 0 to 1 and back, 1.8 s each way: the car name's pulse.
+    property real namePulse: 0
+
+    readonly property bool authenticated: viewModel.authenticated
+    readonly property bool holdActive: viewModel.holdState.active
+
+    // Drive commands go straight to the link, never through its queue.
+    function send(command) {
+        viewModel.bleManager.writeWithoutResponse(command)
+    }
+
+    function saveCarName() {
+        editingCarName = false
+        viewModel.setCarName(carNameInput)
+    }
+
+    Component.onCompleted: carNameInput = viewModel.activeCarName
+
+    Connections {
+        target: root.viewModel
+        function onActiveDeviceChanged() {
+            if (root.viewModel.hasActiveDevice)
+                root.carNameInput = root.viewModel.activeCarName
+        }
+    }
+
+    SequentialAnimation on namePulse {
+        loops: Animation.Infinite
+        NumberAnimation {
+            from: 0; to: 1; duration: 1800
+            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
+        }
+        NumberAnimation {
+            from: 1; to: 0; duration: 1800
+            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
+        }
+    }
+
+    // Background: the controller's photo, else the carbon weave.
+    CarbonFiberBackground {
+        objectName: "carbonBackground"
+        anchors.fill: parent
+        visible: !photo.shown
+    }
+    PhotoBackground {
+        id: photo
+        objectName: "photoBackground"
+        anchors.fill: parent
+        visible: shown
+        store: root.viewModel.deviceStore
+        filename: root.viewModel.activeDevice.backgroundFilename
+    }
+    Rectangle {
+        objectName: "darkening"
+        anchors.fill: parent
+        readonly property var stops: MainScreenRules.darkening(photo.shown)
+        gradient: Gradient {
+            GradientStop { position: 0; color: MainScreenRules.withOpacity(AppTheme.deepBlack, parent.stops[0]) }
+            GradientStop { position: 0.5; color: MainScreenRules.withOpacity(AppTheme.deepBlack, parent.stops[1]) }
+            GradientStop { position: 1; color: MainScreenRules.withOpacity(AppTheme.deepBlack, parent.stops[2]) }
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(560, parent.width)
+        spacing: 0
+
+        MainTopBar {
+            Layout.fillWidth: true
+            viewModel: root.viewModel
+            onNavigateToMenu: root.navigateToMenu()
+            onNavigateToAuto: root.navigateToAuto()
+        }
+
+        Item { Layout.fillHeight: true; Layout.minimumHeight: 4; Layout.preferredHeight: 4 }
+
+        ColumnLayout {
+            objectName: "stage"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            spacing: 8
+
+            PressureBar {
+                Layout.fillWidth: true
+                viewModel: root.viewModel
+            }
+            RelayStrip {
+                Layout.fillWidth: true
+                relayStates: root.viewModel.relayStates
+                enabled: root.authenticated
+            }
+            CarView {
+                objectName: "carView"
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                Layout.preferredHeight: 155
+                frontHeight: root.viewModel.carState.frontHeight
+                rearHeight: root.viewModel.carState.rearHeight
+            }
+            GroundLine {
+                Layout.fillWidth: true
+            }
+        }
+
+        Item { Layout.fillHeight: true; Layout.minimumHeight: 8; Layout.preferredHeight: 8 }
+
+        ControlPanel {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
+            authenticated: root.authenticated
+            onCommand: command => root.send(command)
+        }
+
+        Item { Layout.fillHeight: true; Layout.minimumHeight: 6; Layout.preferredHeight: 6 }
+
+        CarNameBar {
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            Layout.bottomMargin: 4
+            editing: root.editingCarName
+            text: root.carNameInput
+            pulse: root.namePulse
+            onEditRequested: root.editingCarName = true
+            onEdited: value => root.carNameInput = value
+            onSaveRequested: root.saveCarName()
+        }
+
+        Text {
+            objectName: "infoBar"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.bottomMargin: 6
+            text: "ZARVEK AIR RIDE • Design: Zarvek Studio • v3.8"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 9
+            font.letterSpacing: 0.5
+            color: AppTheme.textDisabled
+        }
+    }
+
+    PinSheetView {
+        viewModel: root.viewModel
+    }
+    ChangePinAfterMasterSheet {
+        viewModel: root.viewModel
+    }
+}

@@ -1,0 +1,66 @@
+#include "MainScreenRules.h"
+
+#include "app/theme/AppTheme.h"
+
+float MainScreenRules::pressureAt(const QList<float> &values, int index)
+{
+    return index >= 0 && index < values.size() ? values.at(index) : 0.0f;
+}
+
+bool MainScreenRules::relayAt(const QList<bool> &relays, int index)
+{
+    return index >= 0 && index < relays.size() && relays.at(index);
+}
+
+QString MainScreenRules::holdLine(const QString &presetName)
+{
+    return kHoldLinePrefix + presetName;
+}
+
+QString MainScreenRules::displayCarName(const QString &carName)
+{
+    return carName.toUpper();
+}
+
+QColor MainScreenRules::relayColor(bool active, bool enabled)
+{
+    if (!enabled)
+        return QColor(AppTheme::kTextDisabled);
+    return QColor(active ? AppTheme::kNeonGreen : AppTheme::kTextSecondary);
+}
+
+QColor MainScreenRules::withOpacity(const QColor &color, qreal opacity)
+{
+    QColor shown = color;
+    shown.setAlphaF(float(color.alphaF() * opacity));
+    return shown;
+}
+
+QColor MainScreenRules::arrowColor(const QColor &color, qreal opacity, bool enabled)
+{
+    return enabled ? withOpacity(color, opacity) : QColor(AppTheme::kTextDisabled);
+}
+
+QColor MainScreenRules::comboLabelColor(const QColor &color, bool enabled, bool pressed)
+{
+    if (!enabled)
+        return QColor(AppTheme::kTextDisabled);
+    return pressed ? QColor(Qt::white) : color;
+}
+
+qreal MainScreenRules::panelOpacity(bool authenticated)
+{
+    return authenticated ? 1.0 : kDimmedPanelOpacity;
+}
+
+QUrl MainScreenRules::photoUrl(const QString &absolutePath)
+{
+    return absolutePath.isEmpty() ? QUrl() : QUrl::fromLocalFile(absolutePath);
+}
+
+QList<qreal> MainScreenRules::darkening(bool photoShown)
+{
+    if (photoShown)
+        return {0.55, 0.3, 0.65};
+    return {0.9, 0.7, 0.95};
+}

@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Layouts
+import AirRide.State
+import AirRide.Theme
+import AirRide.Main
+
+// Logo, link status, the "AUTO" and the menu buttons. Both buttons work in
+// every link state.
+Item {
+    id: root
+
+    required property MainViewModel viewModel
+
+    signal navigateToMenu()
+    signal navigateToAuto()
+
+    readonly property url logo: AppTheme.artwork("zarvek_logo")
+
+    implicitHeight: row.implicitHeight + 20
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 10
+        anchors.bottomMargin: 10
+        spacing: 8
+
+        Image {
+            objectName: "logoImage"
+            visible: root.logo.toString() !== ""
+            source: root.logo
+            Layout.preferredHeight: 36
+            Layout.preferredWidth: implicitHeight > 0 ? 36 * implicitWidth / implicitHeight : 0
+            fillMode: Image.PreserveAspectFit
+        }
+        Text {
+            objectName: "logoText"
+            visible: root.logo.toString() === ""
+            text: "ZAR\nVEK"
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 11
+            font.weight: Font.Black
+            font.letterSpacing: 2
+            color: AppTheme.neonBlue
+        }
+
+        Item { Layout.fillWidth: true }
+
+        ConnectionStatusBadge {
+            objectName: "statusBadge"
+            state: root.viewModel.connectionState
+            deviceName: root.viewModel.activeDeviceName
+        }
+
+        Rectangle {
+            objectName: "autoButton"
+            implicitWidth: autoText.implicitWidth + 20
+            implicitHeight: autoText.implicitHeight + 12
+            radius: 8
+            clip: true
+            color: AppTheme.darkSurface
+            border.width: 1
+            border.color: MainScreenRules.withOpacity(AppTheme.neonCyan, 0.65)
+            Text {
+                id: autoText
+                anchors.centerIn: parent
+                text: "AUTO"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.Black
+                font.letterSpacing: 1
+                color: AppTheme.neonCyan
+            }
+            TapHandler { onTapped: root.navigateToAuto() }
+        }
+
+        Item {
+            objectName: "menuButton"
+            implicitWidth: 36
+            implicitHeight: 36
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: "line.3.horizontal"
+                size: 22
+                bold: true
+                color: AppTheme.neonBlue
+            }
+            TapHandler { onTapped: root.navigateToMenu() }
+        }
+    }
+}

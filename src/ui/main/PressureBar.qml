@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Layouts
+import AirRide.State
+import AirRide.Theme
+import AirRide.Main
+
+// The three pressure cards and, while the controller holds, the preset line.
+ColumnLayout {
+    id: root
+
+    required property MainViewModel viewModel
+
+    readonly property bool authenticated: viewModel.authenticated
+    readonly property bool holdActive: viewModel.holdState.active
+
+    spacing: 4
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        PressureCardView {
+            objectName: "frontCard"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            label: "ELSŐ TENGELY"
+            psi: MainScreenRules.pressureAt(root.viewModel.pressures, 0)
+            accent: AppTheme.neonBlue
+            enabled: root.authenticated
+            adsOk: root.viewModel.adsOk
+            hasTarget: root.holdActive
+            target: root.viewModel.holdState.frontPsi
+        }
+        PressureCardView {
+            objectName: "commonCard"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            label: "KÖZÖS"
+            psi: MainScreenRules.pressureAt(root.viewModel.pressures, 1)
+            accent: AppTheme.neonCyan
+            enabled: root.authenticated
+            adsOk: root.viewModel.adsOk
+        }
+        PressureCardView {
+            objectName: "rearCard"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            label: "HÁTSÓ TENGELY"
+            psi: MainScreenRules.pressureAt(root.viewModel.pressures, 2)
+            accent: AppTheme.neonBlue
+            enabled: root.authenticated
+            adsOk: root.viewModel.adsOk
+            hasTarget: root.holdActive
+            target: root.viewModel.holdState.rearPsi
+        }
+    }
+
+    Text {
+        objectName: "holdLine"
+        Layout.alignment: Qt.AlignHCenter
+        visible: root.holdActive
+        text: MainScreenRules.holdLine(root.viewModel.activePresetName)
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 9
+        font.bold: true
+        font.letterSpacing: 1
+        color: AppTheme.neonGreen
+    }
+}

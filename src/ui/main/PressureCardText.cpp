@@ -1,0 +1,43 @@
+#include "PressureCardText.h"
+
+#include "app/theme/AppTheme.h"
+
+#include <cmath>
+
+QString PressureCardText::valueText(float psi, bool enabled, bool adsOk)
+{
+    if (!enabled)
+        return QStringLiteral("--.-");
+    if (!adsOk)
+        return QStringLiteral("ERR");
+    const float shown = (std::isnan(psi) || psi < 0) ? 0.0f : psi;
+    // asprintf ignores the user's locale: always a decimal point.
+    return QString::asprintf("%.1f", double(shown));
+}
+
+float PressureCardText::barFraction(float psi, bool enabled, bool adsOk)
+{
+    if (!enabled || !adsOk)
+        return 0.0f;
+    const float fraction = psi / kFullScalePsi;
+    if (std::isnan(fraction) || fraction < 0)
+        return 0.0f;
+    return std::min(fraction, 1.0f);
+}
+
+QColor PressureCardText::stateColor(const QColor &color, bool enabled, bool adsOk)
+{
+    if (!enabled)
+        return QColor(AppTheme::kTextDisabled);
+    return adsOk ? color : QColor(AppTheme::kNeonRed);
+}
+
+QString PressureCardText::targetText(bool hasTarget, float target)
+{
+    // Whole numbers of at most 2^63 fit a signed 64-bit integer.
+    static constexpr double kLimit = 9223372036854775808.0;
+    const double whole = std::trunc(double(target));
+    if (!hasTarget || !std::isfinite(whole) || whole >= kLimit || whole < -kLimit)
+        return QStringLiteral(" ");
+    return QStringLiteral("CÉLpsi: ") + QString::number(qint64(whole));
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import AirRide.Theme
+import AirRide.Main
+
+// One pressure reading: value, fill bar and the hold target.
+Rectangle {
+    id: root
+
+    property string label
+    property real psi: 0
+    property color accent: AppTheme.neonBlue
+    property bool enabled: true
+    property bool adsOk: true
+    property bool hasTarget: false
+    property real target: 0
+
+    readonly property string valueText: PressureCardText.valueText(psi, enabled, adsOk)
+    readonly property color stateColor: PressureCardText.stateColor(accent, enabled, adsOk)
+    readonly property real fraction: PressureCardText.barFraction(psi, enabled, adsOk)
+    readonly property string targetText: PressureCardText.targetText(hasTarget, target)
+
+    implicitHeight: column.implicitHeight + 12
+    implicitWidth: column.implicitWidth + 16
+    radius: 10
+    clip: true
+    color: MainScreenRules.withOpacity(AppTheme.cardBackground, 0.82)
+    border.width: 1
+    border.color: hasTarget ? MainScreenRules.withOpacity(AppTheme.neonGreen, 0.6) : AppTheme.cardBorder
+
+    Column {
+        id: column
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.topMargin: 6
+        anchors.bottomMargin: 6
+        spacing: 2
+
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            text: root.label
+            elide: Text.ElideRight
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 8
+            font.bold: true
+            font.letterSpacing: 0.5
+            color: AppTheme.textSecondary
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 3
+            Text {
+                id: value
+                objectName: "value"
+                text: root.valueText
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 20
+                font.weight: Font.Black
+                color: root.stateColor
+            }
+            Text {
+                anchors.baseline: value.baseline
+                text: "PSI"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 8
+                font.bold: true
+                color: AppTheme.textSecondary
+            }
+        }
+        Item {
+            width: parent.width
+            height: 7
+            Rectangle {
+                id: track
+                y: 2
+                width: parent.width
+                height: 3
+                radius: 2
+                color: AppTheme.cardBorder
+            }
+            Rectangle {
+                objectName: "bar"
+                y: 2
+                width: track.width * root.fraction
+                height: 3
+                radius: 2
+                color: root.stateColor
+            }
+        }
+        Text {
+            objectName: "target"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.targetText
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 8
+            font.bold: true
+            color: AppTheme.neonGreen
+        }
+    }
+}

@@ -1,0 +1,65 @@
+import QtQuick
+import AirRide.Theme
+import AirRide.Main
+
+// A lamp with a two-line caption: whether one relay is energised.
+Item {
+    id: root
+
+    property string label
+    property bool active: false
+    property bool enabled: true
+
+    readonly property color indicatorColor: MainScreenRules.relayColor(active, enabled)
+    readonly property bool lit: active && enabled
+    property real litAmount: lit ? 1 : 0
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    Behavior on litAmount {
+        SpringAnimation {
+            spring: SpringParameters.lampSpring
+            damping: SpringParameters.lampDamping
+            mass: 1
+        }
+    }
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        spacing: 4
+        scale: 1 + 0.12 * root.litAmount
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 10
+            height: 10
+            SoftDisc {
+                anchors.centerIn: parent
+                color: AppTheme.neonGreen
+                diameter: 10
+                blur: 6
+                opacity: Math.max(0, Math.min(1, root.litAmount))
+            }
+            Rectangle {
+                objectName: "lamp"
+                anchors.fill: parent
+                radius: 5
+                color: root.indicatorColor
+            }
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.label
+            horizontalAlignment: Text.AlignHCenter
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 8
+            font.bold: true
+            lineHeightMode: Text.FixedHeight
+            lineHeight: fontInfo.height + 1
+            color: root.indicatorColor
+            FontMetrics { id: fontInfo; font.family: AppTheme.fontFamily; font.pixelSize: 8; font.bold: true }
+        }
+    }
+}

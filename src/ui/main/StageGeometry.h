@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QtQml/qqmlregistration.h>
+
+/// Outlines and placement of the stage: the drive arrows, the drawn car
+/// and where the car sits for two axle heights (single precision).
+class StageGeometry : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static constexpr float kRestLift = 0.35f;
+    static constexpr float kLiftTravel = 44.0f;
+    static constexpr float kMaxTiltDegrees = 10.0f;
+    static constexpr float kGlowThreshold = 0.05f;
+    static constexpr float kGlowStrength = 0.38f;
+
+    using QObject::QObject;
+
+    /// The seven points of the arrow in a \a width by \a height box, tip first.
+    Q_INVOKABLE static QList<QPointF> arrowOutline(bool up, qreal width, qreal height);
+    /// The eight points of the car silhouette in a \a width by \a height box.
+    Q_INVOKABLE static QList<QPointF> carOutline(qreal width, qreal height);
+
+    Q_INVOKABLE static float averageLift(float frontHeight, float rearHeight);
+    /// Vertical offset of the car, negative upwards.
+    Q_INVOKABLE static float carOffsetY(float frontHeight, float rearHeight);
+    /// Clockwise on screen, degrees; a higher front lifts the left end.
+    Q_INVOKABLE static float carTilt(float frontHeight, float rearHeight);
+    /// Opacity of the floor glow's centre; 0 when the car is (nearly) down.
+    Q_INVOKABLE static float floorGlowOpacity(float frontHeight, float rearHeight);
+};

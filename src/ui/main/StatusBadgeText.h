@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/BleConnectionState.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+/// The rules of the link-state badge: its word and its colour.
+class StatusBadgeText : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static inline const QString kNamePrefix = QStringLiteral("Zarvek Air Ride ");
+
+    using QObject::QObject;
+
+    /// The word for \a state; while authenticated the device name without
+    /// the controllers' name prefix, "AKTÍV" when nothing is left.
+    Q_INVOKABLE static QString text(BleConnectionState state, const QString &deviceName);
+    Q_INVOKABLE static QColor color(BleConnectionState state);
+    /// Only the dot of an authenticated link blinks.
+    Q_INVOKABLE static bool pulses(BleConnectionState state);
+};
