@@ -58,7 +58,12 @@ void AppRig::start()
 void AppRig::restart()
 {
     m_viewModel.reset();
-    deliverPostedEvents();
+    // The old process is gone, and the system ends its connections with it.
+    for (const auto &c : m_controllers) {
+        if (c->peripheral->isConnected())
+            m_central->cancelPeripheralConnection(c->peripheral->id());
+    }
+    settle();
     start();
 }
 
@@ -102,7 +107,15 @@ SavedDevice AppRig::seedSavedDevice(int index, const std::optional<QString> &pin
     DeviceStore store(m_keyValues, m_credentials, m_documents, m_images, [this] { return m_unixSeconds; });
     const SavedDevice device = SavedDevice::newlyPaired(controllerId(index), controllerName(index), pin);
     store.upsert(device);
+    // An earlier run connected to it, so the system knows it.
+    peripheral(index).setKnownToSystem(true);
     return device;
+}
+
+void AppRig::scanForControllers()
+{
+    m_viewModel->bleManager()->startScan();
+    advance(kScanTime);
 }
 
 ScannedDevice AppRig::scanned(int index) const

@@ -30,6 +30,7 @@ class AppRig
 public:
     static constexpr int kControllerCount = 2;
     static constexpr qint64 kStartUnixSeconds = 1'700'000'000;
+    static constexpr qint64 kScanTime = 200;
 
     /// Builds everything; the view model is created unless \a startViewModel
     /// is false (seed the stores first, then call start()).
@@ -41,8 +42,9 @@ public:
 
     /// Creates the view model over the stores (none may exist yet).
     void start();
-    /// Drops the view model and creates a second one over the same stores,
-    /// as a new app launch would; the controllers keep running.
+    /// Drops the view model, ends its connections as the system does when an
+    /// app quits, and creates a second one over the same stores, as a new app
+    /// launch would; the controllers keep running.
     void restart();
 
     MainViewModel &viewModel() const { return *m_viewModel; }
@@ -70,7 +72,8 @@ public:
     SimulatedPeripheral &speaker() const { return *m_speaker; }
 
     /// Stores a remembered controller as an earlier run of the app would have
-    /// (before start(), or followed by restart()).
+    /// (before start(), or followed by restart()); the system then knows the
+    /// controller's peripheral.
     SavedDevice seedSavedDevice(int index, const std::optional<QString> &pin);
 
     /// Moves time by \a ms in 1 ms steps, delivering posted Qt events after
@@ -79,6 +82,9 @@ public:
     /// Runs what is due now and the posted events, until both are quiet.
     void settle();
 
+    /// Runs the link's manual scan for a moment, so the controllers are listed
+    /// and can be paired (connectToScanned).
+    void scanForControllers();
     /// ScannedDevice of a controller as a scan lists it.
     ScannedDevice scanned(int index) const;
 

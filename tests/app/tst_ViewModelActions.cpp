@@ -1,0 +1,324 @@
+#include "AppRig.h"
+#include "StrictWarnings.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+// Car motion, presets, hold, calibration, car name and photo operations of
+// the view model against a logged-in simulated controller.
+class tst_ViewModelActions : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr qint64 kLoginTime = 2000;
+    static constexpr qint64 kReplyTime = 600;
+
+    // A rig logged in to controller 0, whose record is active.
+    static std::unique_ptr<AppRig> loggedIn()
+    {
+        auto rig = std::make_unique<AppRig>();
+        rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+        rig->scanForControllers();
+        rig->viewModel().connectToScanned(rig->scanned(0), rig->controllerPin(0), true);
+        rig->advance(kLoginTime);
+        if (rig->viewModel().connectionState() != BleConnectionState::authenticated)
+            qWarning("rig did not log in");
+        rig->clearWrittenCommands(0);
+        return rig;
+    }
+
+    static QStringList holdCommands(const AppRig &rig)
+    {
+        QStringList result;
+        for (const QString &c : rig.writtenCommands(0)) {
+            if (c.startsWith(QLatin1String("HOLD:")))
+                result.append(c);
+        }
+        return result;
+    }
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void carFollowsReportedRelays()
+    {
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        QCOMPARE(vm.carState(), (CarState{0.5f, 0.5f}));
+
+        // The car stands still until the controller reports the relay on.
+        vm.bleManager()->writeWithoutResponse(QStringLiteral("R1:ON"));
+        QCOMPARE(vm.carState(), (CarState{0.5f, 0.5f}));
+        rig->advance(3000);
+        QVERIFY(vm.relayStates().at(0));
+        QCOMPARE(vm.carState().frontHeight, 1.0f);
+        QCOMPARE(vm.carState().rearHeight, 0.5f);
+
+        vm.bleManager()->writeWithoutResponse(QStringLiteral("R1:OFF"));
+        vm.bleManager()->writeWithoutResponse(QStringLiteral("R24:ON"));
+        rig->advance(3000);
+        QCOMPARE(vm.carState(), (CarState{0.0f, 0.0f}));
+
+        // Both at the bottom: no more assignments while the relays stay on.
+        QSignalSpy spy(&vm, &MainViewModel::carStateChanged);
+        rig->advance(1000);
+        QVERIFY(vm.relayStates().at(1));
+        QCOMPARE(spy.count(), 0);
+    }
+
+    void carRiseTakes28Ticks()
+    {
+        AppRig rig;
+        rig.settle();
+        MainViewModel &vm = rig.viewModel();
+        // Reported relay state reaches the view model through its binding.
+        vm.bleManager()->handleEsp32Message(QStringLiteral("R:1000"));
+        rig.settle();
+        QSignalSpy spy(&vm, &MainViewModel::carStateChanged);
+        rig.advance(27 * MainViewModel::kMotionInterval.count());
+        QVERIFY(vm.carState().frontHeight < 1.0f);
+        rig.advance(MainViewModel::kMotionInterval.count());
+        QCOMPARE(vm.carState().frontHeight, 1.0f);
+        QCOMPARE(spy.count(), 28);
+        rig.advance(10 * MainViewModel::kMotionInterval.count());
+        QCOMPARE(spy.count(), 28);
+    }
+
+    void carKeepsHeightAfterDisconnection()
+    {
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        vm.bleManager()->writeWithoutResponse(QStringLiteral("R3:ON"));
+        rig->advance(600);
+        const CarState raised = vm.carState();
+        QVERIFY(raised.rearHeight > 0.5f);
+        vm.bleManager()->disconnect();
+        rig->advance(1000);
+        QCOMPARE(vm.relayStates(), (QList<bool>{false, false, false, false}));
+        QCOMPARE(vm.carState(), raised);
+    }
+
+    void activePresetFollowsReportedHold()
+    {
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        QCOMPARE(vm.activePresetIndex(), MainViewModel::kNoPreset);
+        vm.holdPreset(3);
+        rig->advance(kReplyTime);
+        QCOMPARE(holdCommands(*rig), QStringList{QStringLiteral("HOLD:30.0,25.0")});
+        QVERIFY(vm.holdState().active);
+        QCOMPARE(vm.activePresetIndex(), 3);
+        QCOMPARE(vm.activePresetName(), QStringLiteral("4. ÉRTÉK"));
+
+        vm.setPresetHold(3, false);
+        rig->advance(kReplyTime);
+        QVERIFY(rig->writtenCommands(0).contains(QStringLiteral("HOLD:OFF")));
+        QVERIFY(!vm.holdState().active);
+        QCOMPARE(vm.activePresetIndex(), MainViewModel::kNoPreset);
+        QCOMPARE(vm.activePresetName(), QStringLiteral("EGYEDI"));
+    }
+
+    void defaultPresetsWithoutActiveController()
+    {
+        AppRig rig;
+        rig.settle();
+        MainViewModel &vm = rig.viewModel();
+        QCOMPARE(vm.presets(), PressurePreset::defaults());
+        vm.bleManager()->handleEsp32Message(QStringLiteral("H:1,65.03,51.96"));
+        rig.settle();
+        QCOMPARE(vm.activePresetIndex(), 0);
+        vm.bleManager()->handleEsp32Message(QStringLiteral("H:1,65.1,52.0"));
+        rig.settle();
+        QCOMPARE(vm.activePresetIndex(), MainViewModel::kNoPreset);
+    }
+
+    void savePresetReholdsOnlyTheHeldSlot_data()
+    {
+        QTest::addColumn<int>("saved");
+        QTest::addColumn<QStringList>("expectedHolds");
+        QTest::newRow("held slot") << 1 << QStringList{QStringLiteral("HOLD:72.5,61.0")};
+        QTest::newRow("other slot") << 2 << QStringList{};
+    }
+
+    void savePresetReholdsOnlyTheHeldSlot()
+    {
+        QFETCH(int, saved);
+        QFETCH(QStringList, expectedHolds);
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        vm.holdPreset(1);
+        rig->advance(kReplyTime);
+        QCOMPARE(vm.activePresetIndex(), 1);
+        rig->clearWrittenCommands(0);
+
+        // The argument's id is not trusted: the slot number is stored.
+        vm.savePreset(saved, PressurePreset{9, QStringLiteral("HÉTVÉGE"), 72.5f, 61.0f});
+        rig->advance(kReplyTime);
+        QCOMPARE(holdCommands(*rig), expectedHolds);
+        const PressurePreset stored = vm.activeDevice()->presets.at(saved);
+        QCOMPARE(stored, (PressurePreset{saved, QStringLiteral("HÉTVÉGE"), 72.5f, 61.0f}));
+        QCOMPARE(vm.presets().size(), 4);
+        QCOMPARE(vm.deviceStore()->savedDevices().first().presets.at(saved), stored);
+    }
+
+    void savePresetIgnoresBadSlotAndMissingController_data()
+    {
+        QTest::addColumn<bool>("withController");
+        QTest::addColumn<int>("index");
+        QTest::newRow("slot 4") << true << 4;
+        QTest::newRow("slot -1") << true << -1;
+        QTest::newRow("no active controller") << false << 0;
+    }
+
+    void savePresetIgnoresBadSlotAndMissingController()
+    {
+        QFETCH(bool, withController);
+        QFETCH(int, index);
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        if (withController) {
+            rig.scanForControllers();
+            vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
+            rig.settle();
+        }
+        const QByteArray before = rig.keyValues().value(DeviceStore::storageKey).value_or(QByteArray());
+        const int writes = rig.keyValues().writeCount();
+        vm.savePreset(index, PressurePreset{index, QStringLiteral("X"), 1.0f, 2.0f});
+        rig.settle();
+        QCOMPARE(rig.keyValues().writeCount(), writes);
+        QCOMPARE(rig.keyValues().value(DeviceStore::storageKey).value_or(QByteArray()), before);
+        QCOMPARE(vm.presets(), PressurePreset::defaults());
+    }
+
+    // A hand-edited stored list with two presets: saving slot 3 fills the gap
+    // with the defaults instead of indexing past the end.
+    void savePresetIntoShortList()
+    {
+        AppRig rig(false);
+        SavedDevice device = rig.seedSavedDevice(0, std::nullopt);
+        {
+            DeviceStore store(rig.keyValues(), rig.credentials(), rig.documents(), rig.images());
+            store.updatePresets(device.id, PressurePreset::defaults().mid(0, 2));
+        }
+        rig.start();
+        rig.settle();
+        MainViewModel &vm = rig.viewModel();
+        QCOMPARE(vm.presets().size(), 2);
+
+        vm.savePreset(3, PressurePreset{3, QStringLiteral("LENT"), 20.0f, 18.0f});
+        rig.settle();
+        QList<PressurePreset> expected = PressurePreset::defaults();
+        expected[3] = PressurePreset{3, QStringLiteral("LENT"), 20.0f, 18.0f};
+        QCOMPARE(vm.presets(), expected);
+    }
+
+    void holdPresetOutsideListSendsNothing()
+    {
+        auto rig = loggedIn();
+        rig->viewModel().holdPreset(4);
+        rig->advance(kReplyTime);
+        QVERIFY(holdCommands(*rig).isEmpty());
+        QVERIFY(rig->viewModel().bleManager()->commandQueue().isEmpty());
+    }
+
+    void calibrationActions()
+    {
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        vm.calibrateReset(2);
+        vm.calibrateZero(0);
+        vm.saveCalibration();
+        vm.refreshCalibration();
+        rig->advance(kReplyTime);
+        const QStringList written = rig->writtenCommands(0);
+        QCOMPARE(written.size(), 4);
+        QVERIFY(written.at(0).startsWith(QLatin1String("CAL_RESET:2")));
+        QVERIFY(written.at(1).startsWith(QLatin1String("CAL_ZERO:0")));
+        QCOMPARE(written.at(2), QStringLiteral("CAL_SAVE"));
+        QCOMPARE(written.at(3), QStringLiteral("CAL_GET"));
+        QCOMPARE(vm.calSavedCounter(), 1);
+        QCOMPARE(vm.calibrations(), rig->controller(0).calibrations());
+    }
+
+    void refreshCalibrationOnlyWhileAuthenticated()
+    {
+        AppRig rig;
+        rig.settle();
+        rig.viewModel().refreshCalibration();
+        QVERIFY(rig.viewModel().bleManager()->commandQueue().isEmpty());
+    }
+
+    void carNameStoredExactly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("spaces and case") << QStringLiteral("  Kis Fekete ");
+        QTest::newRow("empty") << QString();
+    }
+
+    void carNameStoredExactly()
+    {
+        QFETCH(QString, name);
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        vm.setCarName(name);
+        rig->settle();
+        QCOMPARE(vm.activeCarName(), name);
+        QCOMPARE(vm.deviceStore()->savedDevices().first().carName, name);
+    }
+
+    void carNameWithoutActiveControllerStoresNothing()
+    {
+        AppRig rig;
+        rig.settle();
+        const int writes = rig.keyValues().writeCount();
+        rig.viewModel().setCarName(QStringLiteral("X"));
+        rig.settle();
+        QCOMPARE(rig.keyValues().writeCount(), writes);
+        QCOMPARE(rig.viewModel().activeCarName(), QStringLiteral("AIR RIDE"));
+    }
+
+    void backgroundPhotoReplacesOldFile()
+    {
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+
+        vm.setCustomBackgroundImage(image);
+        rig->settle();
+        const QString first = vm.activeDevice()->backgroundFilenameText();
+        QVERIFY(!first.isEmpty());
+        QVERIFY(QFile::exists(vm.activeBackgroundPath()));
+
+        rig->setUnixSeconds(AppRig::kStartUnixSeconds + 60);
+        vm.setCustomBackgroundImage(image);
+        rig->settle();
+        const QString second = vm.activeDevice()->backgroundFilenameText();
+        QVERIFY(second != first);
+        QVERIFY(QFile::exists(vm.activeBackgroundPath()));
+        QVERIFY(!QFile::exists(rig->documents().path() + QLatin1Char('/') + first));
+
+        const QString path = vm.activeBackgroundPath();
+        vm.resetBackgroundImage();
+        rig->settle();
+        QVERIFY(!vm.activeDevice()->backgroundFilename.has_value());
+        QVERIFY(vm.activeBackgroundPath().isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void backgroundPhotoWithoutActiveController()
+    {
+        AppRig rig;
+        rig.settle();
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        rig.viewModel().setCustomBackgroundImage(image);
+        rig.settle();
+        QVERIFY(QDir(rig.documents().path()).entryList(QDir::Files).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ViewModelActions)
+#include "tst_ViewModelActions.moc"

@@ -1,0 +1,331 @@
+#include "AppRig.h"
+#include "StrictWarnings.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The connect and PIN flows of the view model against simulated controllers.
+class tst_ViewModelConnect : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr qint64 kLoginTime = 2000;
+    // Past the start-up reconnection, so it cannot overtake a test's own connection.
+    static constexpr qint64 kStartup = MainViewModel::kStartupReconnectDelay.count() + 100;
+
+    static std::optional<SavedDevice> stored(AppRig &rig, int index)
+    {
+        for (const SavedDevice &d : rig.viewModel().deviceStore()->savedDevices()) {
+            if (d.id == rig.controllerId(index))
+                return d;
+        }
+        return std::nullopt;
+    }
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void mirrorsTheLinkOneTurnLater()
+    {
+        AppRig rig;
+        rig.settle();
+        MainViewModel &vm = rig.viewModel();
+        QSignalSpy spy(&vm, &MainViewModel::connectionStateChanged);
+        vm.bleManager()->startScan();
+        QCOMPARE(vm.bleManager()->connectionState(), BleConnectionState::scanning);
+        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(spy.count(), 0);
+        rig.settle();
+        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void startupWithTwoSavedControllers_data()
+    {
+        QTest::addColumn<bool>("firstKnown");
+        QTest::addColumn<bool>("secondKnown");
+        QTest::addColumn<bool>("firstInRange");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("found by scan") << false << false << true << 0;
+        QTest::newRow("found by scan, only the second in range") << false << false << false << 1;
+        QTest::newRow("only the second known to the system") << false << true << true << 1;
+    }
+
+    // Both identifiers with their PINs reach the link: it logs in to whichever
+    // controller it finds, with that controller's PIN.
+    void startupWithTwoSavedControllers()
+    {
+        QFETCH(bool, firstKnown);
+        QFETCH(bool, secondKnown);
+        QFETCH(bool, firstInRange);
+        QFETCH(int, expected);
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.seedSavedDevice(1, rig.controllerPin(1));
+        rig.peripheral(0).setKnownToSystem(firstKnown);
+        rig.peripheral(1).setKnownToSystem(secondKnown);
+        rig.peripheral(0).setInRange(firstInRange);
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+
+        rig.settle();
+        QVERIFY(vm.hasActiveDevice());
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
+        QCOMPARE(vm.savedDevices().size(), 2);
+
+        rig.advance(MainViewModel::kStartupReconnectDelay.count() - 1);
+        QVERIFY(!rig.central().isScanning());
+        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+
+        rig.advance(1 + kLoginTime);
+        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(expected));
+        QVERIFY(rig.controller(expected).isLoggedIn());
+        QVERIFY(!vm.showPinDialog());
+    }
+
+    void startupWithoutSavedControllers()
+    {
+        AppRig rig;
+        rig.advance(3000);
+        MainViewModel &vm = rig.viewModel();
+        QVERIFY(!rig.central().isScanning());
+        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QVERIFY(!vm.hasActiveDevice());
+        QCOMPARE(vm.activeCarName(), QStringLiteral("AIR RIDE"));
+        QVERIFY(!rig.peripheral(0).isConnected());
+        QVERIFY(!rig.peripheral(1).isConnected());
+    }
+
+    void pinSheetOnlyWithoutKnownPin_data()
+    {
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("no remembered PIN") << false;
+        QTest::newRow("remembered PIN") << true;
+    }
+
+    void pinSheetOnlyWithoutKnownPin()
+    {
+        QFETCH(bool, remembered);
+        AppRig rig(false);
+        const SavedDevice device =
+            rig.seedSavedDevice(0, remembered ? std::optional<QString>(rig.controllerPin(0)) : std::nullopt);
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+        // The start-up reconnection goes the same way; end it to connect by hand.
+        rig.advance(kStartup + kLoginTime);
+        QCOMPARE(vm.showPinDialog(), !remembered);
+        vm.bleManager()->disconnect();
+        rig.advance(1000);
+        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QVERIFY(!vm.showPinDialog());
+
+        QList<bool> sheetValues;
+        connect(&vm, &MainViewModel::showPinDialogChanged, &vm, [&] { sheetValues.append(vm.showPinDialog()); });
+        vm.connectToDevice(device);
+        QCOMPARE(vm.activeDeviceId(), device.id);
+        QCOMPARE(vm.hasPendingPinValue(), remembered);
+        rig.advance(kLoginTime);
+
+        if (remembered) {
+            QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+            QVERIFY(!sheetValues.contains(true));
+        } else {
+            QCOMPARE(vm.connectionState(), BleConnectionState::authenticating);
+            QVERIFY(vm.showPinDialog());
+            // The sheet's submit logs in and closes the sheet.
+            vm.submitPin(rig.controllerPin(0), true);
+            rig.advance(kLoginTime);
+            QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+            QVERIFY(!vm.showPinDialog());
+            QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(rig.controllerPin(0)));
+        }
+    }
+
+    void refusedRememberedPinIsForgotten()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, QStringLiteral("0000"));
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup + kLoginTime);
+
+        QCOMPARE(vm.statusMessage(), QStringLiteral("AUTH_FAIL"));
+        QCOMPARE(vm.connectionState(), BleConnectionState::connected);
+        QVERIFY(vm.showPinDialog());
+        QVERIFY(!vm.hasPendingPinValue());
+        QVERIFY(!stored(rig, 0)->savedPin.has_value());
+        QVERIFY(!vm.activeDevice()->savedPin.has_value());
+        QCOMPARE(rig.credentials().size(), 0);
+    }
+
+    void pairScanned_data()
+    {
+        QTest::addColumn<bool>("savePin");
+        QTest::newRow("PIN saved") << true;
+        QTest::newRow("PIN not saved") << false;
+    }
+
+    void pairScanned()
+    {
+        QFETCH(bool, savePin);
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        vm.bleManager()->startScan();
+        rig.advance(500);
+        QCOMPARE(vm.scannedDevices().size(), 2);
+
+        vm.connectToScannedId(rig.controllerId(1), rig.controllerPin(1), savePin);
+        // The record exists from the attempt on.
+        QVERIFY(stored(rig, 1));
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
+        QVERIFY(vm.hasPendingConnectScanned());
+        const SavedDevice before = *stored(rig, 1);
+        QCOMPARE(before.hasSavedPin(), savePin);
+
+        rig.advance(kLoginTime);
+        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QVERIFY(!vm.hasPendingConnectScanned());
+        QVERIFY(!vm.showPinDialog());
+        QCOMPARE(*stored(rig, 1), before);
+        QCOMPARE(vm.activeDevice(), std::optional<SavedDevice>(before));
+        QCOMPARE(before.name, QStringLiteral("Zarvek Air Ride 02"));
+        QCOMPARE(before.carName, QStringLiteral("AIR RIDE"));
+        QCOMPARE(rig.credentials().size(), savePin ? 1 : 0);
+    }
+
+    void pairWithWrongPinThenRightOne()
+    {
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        rig.scanForControllers();
+        vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), true);
+        QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(QStringLiteral("1111")));
+        rig.advance(kLoginTime);
+        QVERIFY(vm.showPinDialog());
+        QVERIFY(!stored(rig, 0)->savedPin.has_value());
+
+        vm.submitPin(rig.controllerPin(0), true);
+        rig.advance(kLoginTime);
+        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(rig.controllerPin(0)));
+        QVERIFY(!vm.hasPendingConnectScanned());
+    }
+
+    void masterLoginOpensNewPinSheet()
+    {
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        rig.scanForControllers();
+        vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
+        rig.advance(kLoginTime);
+        QVERIFY(vm.showPinDialog());
+
+        vm.submitMasterPassword(SimulatorSettings{}.masterPassword);
+        rig.advance(kLoginTime);
+        QVERIFY(rig.controller(0).isLoggedIn());
+        QVERIFY(!vm.showPinDialog());
+        QVERIFY(vm.showChangePinAfterMaster());
+
+        vm.changePin(QStringLiteral("2468"));
+        QVERIFY(!vm.showChangePinAfterMaster());
+        rig.advance(500);
+        QCOMPARE(rig.controller(0).pin(), QStringLiteral("2468"));
+        QVERIFY(!stored(rig, 0)->savedPin.has_value());
+    }
+
+    void deleteActiveController()
+    {
+        AppRig rig(false);
+        const SavedDevice first = rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.seedSavedDevice(1, rig.controllerPin(1));
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup + kLoginTime);
+        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.activeDeviceId(), first.id);
+
+        vm.deleteDevice(*vm.activeDevice());
+        QVERIFY(!vm.hasActiveDevice());
+        rig.advance(10000);
+        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
+        QVERIFY(!rig.peripheral(0).isConnected());
+        QVERIFY(!rig.peripheral(1).isConnected());
+        QCOMPARE(vm.savedDevices().size(), 1);
+        QVERIFY(!stored(rig, 0));
+        QCOMPARE(rig.credentials().size(), 1);
+    }
+
+    void deleteOtherControllerKeepsActive()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, std::nullopt);
+        const SavedDevice second = rig.seedSavedDevice(1, std::nullopt);
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+        rig.settle();
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
+        vm.deleteDevice(second);
+        rig.settle();
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
+        QCOMPARE(vm.savedDevices().size(), 1);
+    }
+
+    void changePinWithoutRememberedPin()
+    {
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        rig.scanForControllers();
+        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
+        rig.advance(kLoginTime);
+        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.clearWrittenCommands(0);
+
+        vm.changePin(QStringLiteral("1357"));
+        rig.advance(500);
+        QVERIFY(rig.writtenCommands(0).contains(QStringLiteral("SET_PIN:1357")));
+        QCOMPARE(rig.controller(0).pin(), QStringLiteral("1357"));
+        QVERIFY(!stored(rig, 0)->savedPin.has_value());
+        QCOMPARE(rig.credentials().size(), 0);
+    }
+
+    void changePinReplacesRememberedPin()
+    {
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        rig.scanForControllers();
+        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        rig.advance(kLoginTime);
+        vm.changePin(QStringLiteral("1357"));
+        rig.advance(500);
+        QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(QStringLiteral("1357")));
+    }
+
+    // A second launch over the same stores reconnects and logs in by itself.
+    void restartReconnectsByItself()
+    {
+        AppRig rig;
+        rig.advance(kStartup);
+        rig.scanForControllers();
+        rig.viewModel().connectToScanned(rig.scanned(1), rig.controllerPin(1), true);
+        rig.advance(kLoginTime);
+        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::authenticated);
+
+        rig.restart();
+        MainViewModel &vm = rig.viewModel();
+        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        rig.advance(MainViewModel::kStartupReconnectDelay.count() + kLoginTime);
+        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
+        QVERIFY(!vm.showPinDialog());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ViewModelConnect)
+#include "tst_ViewModelConnect.moc"
