@@ -7,6 +7,8 @@
 // Load QML files by their qrc URL (qrc:/AirRide/<Module>/<File>.qml) and add
 // kQmlImportPath to the engine's import paths.
 
+#include "QmlImport.h"
+
 #include <QtQml/qqmlextensionplugin.h>
 
 #ifdef AIRRIDE_QML_HAS_STATE

@@ -1,0 +1,20 @@
+#pragma once
+
+class BleCentral;
+class CredentialStore;
+class DocumentsDirectory;
+class ImageCodec;
+class KeyValueStore;
+class Scheduler;
+
+/// The platform parts the app is assembled from. They belong to the caller
+/// and must outlive the app.
+struct AppParts
+{
+    Scheduler &scheduler;
+    BleCentral &central;
+    KeyValueStore &keyValues;
+    CredentialStore &credentials;
+    DocumentsDirectory &documents;
+    ImageCodec &images;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+/// Which of the two full-window screens is shown: the main screen or the
+/// device menu opened at a section. Every launch starts at the main screen;
+/// a route change only replaces this value.
+class AppRoute : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(bool isMenu READ isMenu NOTIFY routeChanged)
+    /// The menu's section (MenuSection as int); devices while on the main screen.
+    Q_PROPERTY(int section READ sectionIndex NOTIFY routeChanged)
+
+public:
+    enum class Screen { main, menu };
+    Q_ENUM(Screen)
+
+    /// The device menu's sections in tab order.
+    enum class MenuSection { devices, scan, appearance, pressure, autoHold, info };
+    Q_ENUM(MenuSection)
+
+    explicit AppRoute(QObject *parent = nullptr);
+
+    Screen screen() const { return m_screen; }
+    MenuSection section() const { return m_section; }
+    bool isMenu() const { return m_screen == Screen::menu; }
+    int sectionIndex() const { return int(m_section); }
+
+    void showMain();
+    void showMenu(MenuSection section);
+
+    // The callbacks the screens get.
+    /// The main screen's menu button: the menu at the saved devices.
+    Q_INVOKABLE void navigateToMenu() { showMenu(MenuSection::devices); }
+    /// The main screen's "AUTO" button: the menu at the automatic hold.
+    Q_INVOKABLE void navigateToAuto() { showMenu(MenuSection::autoHold); }
+    /// The menu's back button.
+    Q_INVOKABLE void navigateBack() { showMain(); }
+
+    /// The section's tab title, e.g. "AUTO NYOMÁSTARTÁS".
+    static QString title(MenuSection section);
+    /// The section whose title is exactly \a title, or none.
+    static std::optional<MenuSection> sectionFromTitle(const QString &title);
+
+signals:
+    void routeChanged();
+
+private:
+    Screen m_screen = Screen::main;
+    MenuSection m_section = MenuSection::devices;
+};

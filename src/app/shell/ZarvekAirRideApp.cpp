@@ -1,0 +1,35 @@
+#include "ZarvekAirRideApp.h"
+
+#include "DarkAppearance.h"
+#include "QmlImport.h"
+#include "app/MainViewModel.h"
+#include "app/theme/AppTheme.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent) : QObject(parent)
+{
+    DarkAppearance::apply();
+    AppTheme::registerFonts();
+    m_viewModel = std::make_unique<MainViewModel>(parts.central, parts.scheduler, parts.keyValues, parts.credentials,
+                                                  parts.documents, parts.images);
+}
+
+ZarvekAirRideApp::~ZarvekAirRideApp() = default;
+
+bool ZarvekAirRideApp::show()
+{
+    if (m_window)
+        return true;
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QString::fromLatin1(kQmlImportPath));
+    m_engine->setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(m_viewModel.get())}});
+    m_engine->load(kWindowUrl);
+    const QList<QObject *> roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
+    if (!m_window)
+        return false;
+    m_window->show();
+    return true;
+}

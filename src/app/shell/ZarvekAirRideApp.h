@@ -1,0 +1,42 @@
+#pragma once
+
+#include "AppParts.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+class MainViewModel;
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+/// The composition root: creates the one view model over the given
+/// platform parts, keeps it for the life of the app and shows the window
+/// with the two routes, always drawn dark.
+class ZarvekAirRideApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QUrl kWindowUrl{QStringLiteral("qrc:/AirRide/App/App.qml")};
+
+    /// Builds the view model (which starts the link, the store and the
+    /// automatic reconnection). Needs the QGuiApplication.
+    explicit ZarvekAirRideApp(const AppParts &parts, QObject *parent = nullptr);
+    ~ZarvekAirRideApp() override;
+
+    /// Loads and shows the window; false when the window could not be built.
+    bool show();
+
+    MainViewModel *viewModel() const { return m_viewModel.get(); }
+    /// The window once shown, else null.
+    QQuickWindow *window() const { return m_window; }
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+
+private:
+    std::unique_ptr<MainViewModel> m_viewModel;
+    // Destroyed before the view model the QML still refers to.
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
