@@ -1,0 +1,178 @@
+#include "ConsoleSession.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+constexpr int kPsiDecimals = 1;
+constexpr int kVoltDecimals = 3;
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+} // namespace
+
+ConsoleSession::ConsoleSession(BleCentral &central, Scheduler &scheduler, const Options &options, QObject *parent)
+    : QObject(parent), m_central(central), m_options(options)
+{
+    // Listening before the link exists prints each line ahead of the state it changes.
+    connect(&m_central, &BleCentral::valueUpdated, this,
+            [this](const QString &, const QBluetoothUuid &, const std::optional<QByteArray> &value,
+                   const QString &error) { onValue(value, error); });
+    m_link = std::make_unique<BleManager>(central, scheduler);
+    watchLink();
+}
+
+ConsoleSession::~ConsoleSession() = default;
+
+void ConsoleSession::start()
+{
+    m_connectStarted = false;
+    m_scanning = true;
+    m_link->startScan();
+}
+
+void ConsoleSession::send(const QString &typed)
+{
+    const QString command = typed.trimmed();
+    if (command.isEmpty())
+        return;
+    emit output(QStringLiteral("> ") + command);
+    switch (routeFor(command)) {
+    case Route::login:
+        m_link->authenticate(command.mid(QStringLiteral("AUTH:").size()));
+        break;
+    case Route::withResponse:
+        m_link->writeWithResponse(command);
+        break;
+    case Route::withoutResponse:
+        m_link->writeWithoutResponse(command);
+        break;
+    case Route::queued:
+        m_link->enqueue(command);
+        break;
+    }
+}
+
+ConsoleSession::Route ConsoleSession::routeFor(const QString &command)
+{
+    static const QRegularExpression kRelay(QStringLiteral("^R[0-9]+:"));
+    if (command.startsWith(QLatin1String("AUTH:")))
+        return Route::login;
+    if (command.startsWith(QLatin1String("AUTH_MASTER:")))
+        return Route::withResponse;
+    if (command.startsWith(QLatin1String("SET_PIN:")) || kRelay.match(command).hasMatch())
+        return Route::withoutResponse;
+    return Route::queued;
+}
+
+QString ConsoleSession::describe(const QList<bool> &relays)
+{
+    QString text;
+    for (bool on : relays)
+        text.append(on ? u'1' : u'0');
+    return text;
+}
+
+QString ConsoleSession::describe(const QList<float> &values, int decimals)
+{
+    QStringList parts;
+    for (float value : values)
+        parts.append(QString::number(double(value), 'f', decimals));
+    return parts.join(u',');
+}
+
+QString ConsoleSession::describe(const QList<SensorCal> &calibrations)
+{
+    QStringList parts;
+    for (const SensorCal &cal : calibrations)
+        parts.append(QString::number(double(cal.zeroV), 'f', 4) + QStringLiteral(" V/")
+                     + QString::number(double(cal.psiPerV), 'f', 3) + QStringLiteral(" psi/V"));
+    return parts.join(QStringLiteral("; "));
+}
+
+QString ConsoleSession::describe(const HoldState &hold)
+{
+    if (hold.active)
+        return QStringLiteral("on %1,%2").arg(QString::number(double(hold.frontPsi), 'f', kPsiDecimals),
+                                             QString::number(double(hold.rearPsi), 'f', kPsiDecimals));
+    return hold.error ? QStringLiteral("off, stopped by the controller") : QStringLiteral("off");
+}
+
+QString ConsoleSession::describe(const QList<ScannedDevice> &devices)
+{
+    QStringList parts;
+    for (const ScannedDevice &device : devices)
+        parts.append(QStringLiteral("%1 \"%2\" %3 dBm").arg(device.id, device.name).arg(device.rssi));
+    return parts.join(QStringLiteral("; "));
+}
+
+void ConsoleSession::watchLink()
+{
+    const auto report = [this](const char *name, auto text) {
+        return [this, name, text] { emit output(QLatin1String(name) + u'=' + text()); };
+    };
+    BleManager *link = m_link.get();
+    connect(link, &BleManager::connectionStateChanged, this,
+            report("connectionState", [link] { return BleConnection::rawValue(link->connectionState()); }));
+    connect(link, &BleManager::statusMessageChanged, this,
+            report("statusMessage", [link] { return link->statusMessage(); }));
+    connect(link, &BleManager::relayStatesChanged, this,
+            report("relayStates", [link] { return describe(link->relayStates()); }));
+    connect(link, &BleManager::pressuresChanged, this,
+            report("pressures", [link] { return describe(link->pressures(), kPsiDecimals); }));
+    connect(link, &BleManager::voltagesChanged, this,
+            report("voltages", [link] { return describe(link->voltages(), kVoltDecimals); }));
+    connect(link, &BleManager::adsOkChanged, this, report("adsOk", [link] { return yesNo(link->adsOk()); }));
+    connect(link, &BleManager::calibrationsChanged, this,
+            report("calibrations", [link] { return describe(link->calibrations()); }));
+    connect(link, &BleManager::holdStateChanged, this,
+            report("holdState", [link] { return describe(link->holdState()); }));
+    connect(link, &BleManager::calSavedCounterChanged, this,
+            report("calSavedCounter", [link] { return QString::number(link->calSavedCounter()); }));
+    connect(link, &BleManager::scannedDevicesChanged, this,
+            report("scannedDevices", [link] { return describe(link->scannedDevices()); }));
+    connect(link, &BleManager::connectedDeviceIdChanged, this,
+            report("connectedDeviceId", [link] { return link->connectedDeviceId(); }));
+
+    connect(link, &BleManager::scannedDevicesChanged, this, &ConsoleSession::onScannedDevices);
+    connect(link, &BleManager::connectionStateChanged, this, &ConsoleSession::onConnectionState);
+}
+
+void ConsoleSession::onScannedDevices()
+{
+    if (m_connectStarted)
+        return;
+    for (const ScannedDevice &device : m_link->scannedDevices()) {
+        if (m_options.deviceId && device.id.compare(*m_options.deviceId, Qt::CaseInsensitive) != 0)
+            continue;
+        m_connectStarted = true;
+        m_scanning = false;
+        m_link->connect(device.id, m_options.pin);
+        return;
+    }
+}
+
+void ConsoleSession::onConnectionState()
+{
+    // The manual scan ended by its time limit without finding the controller.
+    if (m_scanning && !m_connectStarted && m_link->connectionState() == BleConnectionState::disconnected) {
+        m_scanning = false;
+        emit output(m_options.deviceId ? QStringLiteral("! controller %1 not found").arg(*m_options.deviceId)
+                                       : QStringLiteral("! no controller found"));
+    }
+}
+
+void ConsoleSession::onValue(const std::optional<QByteArray> &value, const QString &error)
+{
+    if (!error.isEmpty() || !value)
+        return;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(*value);
+    if (decoder.hasError()) {
+        emit output(QStringLiteral("< (not UTF-8: %1)").arg(QString::fromLatin1(value->toHex(' '))));
+        return;
+    }
+    emit output(QStringLiteral("< ") + text.trimmed());
+}

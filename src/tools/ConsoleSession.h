@@ -1,0 +1,66 @@
+#pragma once
+
+#include "link/BleManager.h"
+#include "platform/BleCentral.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+/// The console tool's logic: finds the controller, logs in through the link,
+/// reports every controller line ("< " + line) and every change of the
+/// link's published state ("name=value"), one per output line, and sends
+/// typed commands by the path the app would use for them.
+class ConsoleSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// How a typed command is written.
+    enum class Route { login, withResponse, withoutResponse, queued };
+
+    struct Options
+    {
+        /// PIN for the automatic login; none: wait for a typed "AUTH:".
+        std::optional<QString> pin;
+        /// Identifier of the controller; none: the first one the scan lists.
+        std::optional<QString> deviceId;
+    };
+
+    /// Builds its own link on \a central and \a scheduler; both must outlive the session.
+    ConsoleSession(BleCentral &central, Scheduler &scheduler, const Options &options, QObject *parent = nullptr);
+    ~ConsoleSession() override;
+
+    BleManager &link() const { return *m_link; }
+
+    /// Starts the scan; the connection follows once the controller is listed.
+    void start();
+    /// Sends one typed command (surrounding white space removed; empty ones are skipped).
+    void send(const QString &typed);
+
+    static Route routeFor(const QString &command);
+
+    static QString describe(const QList<bool> &relays);
+    static QString describe(const QList<float> &values, int decimals);
+    static QString describe(const QList<SensorCal> &calibrations);
+    static QString describe(const HoldState &hold);
+    static QString describe(const QList<ScannedDevice> &devices);
+
+signals:
+    /// One line for the user.
+    void output(const QString &line);
+
+private:
+    void watchLink();
+    void onScannedDevices();
+    void onConnectionState();
+    void onValue(const std::optional<QByteArray> &value, const QString &error);
+
+    BleCentral &m_central;
+    std::unique_ptr<BleManager> m_link;
+    Options m_options;
+    bool m_connectStarted = false;
+    bool m_scanning = false;
+};

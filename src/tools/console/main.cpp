@@ -1,0 +1,107 @@
+// airride-console: looks at a controller from a terminal. Connects through
+// the link, logs in, prints every controller line and every change of the
+// link's state, and sends the commands typed on standard input.
+
+#include "platform/QtScheduler.h"
+#include "platform/SimulatedCentral.h"
+#include "sim/SimulatedControllerFleet.h"
+#include "tools/ConsoleSession.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// The one place that picks the radio: for now the simulated controllers,
+// whose memory lives in \a dataDir.
+std::unique_ptr<BleCentral> createCentral(Scheduler &scheduler, const QString &dataDir)
+{
+    auto central = std::make_unique<SimulatedCentral>(scheduler);
+    new SimulatedControllerFleet(*central, scheduler, SimulatedControllerFleet::fileStores(dataDir), {},
+                                 central.get());
+    return central;
+}
+
+// Hands each line typed on standard input to \a onLine; \a onEnd at end of input.
+void readLines(QObject *owner, std::function<void(const QString &)> onLine, std::function<void()> onEnd)
+{
+    auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, owner);
+    auto pending = std::make_shared<QByteArray>();
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [=] {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            notifier->setEnabled(false);
+            onEnd();
+            return;
+        }
+        pending->append(buffer, n);
+        for (qsizetype end = pending->indexOf('\n'); end >= 0; end = pending->indexOf('\n')) {
+            onLine(QString::fromUtf8(pending->left(end)));
+            pending->remove(0, end + 1);
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zarvek-airride"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Looks at an air-ride controller: prints its lines and the "
+                                                    "link's state, sends the commands typed on standard input."));
+    parser.addHelpOption();
+    const QCommandLineOption pin(QStringLiteral("pin"), QStringLiteral("Log in with this PIN."), QStringLiteral("PIN"));
+    const QCommandLineOption device(QStringLiteral("device"),
+                                    QStringLiteral("Controller identifier (default: the first one found)."),
+                                    QStringLiteral("ID"));
+    const QCommandLineOption seconds(QStringLiteral("seconds"),
+                                     QStringLiteral("Quit after N seconds (default: at end of input)."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Folder of the simulated controllers' memory."),
+                                     QStringLiteral("DIR"),
+                                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    parser.addOptions({pin, device, seconds, dataDir});
+    parser.process(app);
+
+    bool secondsOk = true;
+    const int runSeconds = parser.isSet(seconds) ? parser.value(seconds).toInt(&secondsOk) : 0;
+    if (!secondsOk || runSeconds < 0) {
+        std::fprintf(stderr, "--seconds needs a whole number of seconds\n");
+        return 2;
+    }
+
+    QtScheduler scheduler;
+    const std::unique_ptr<BleCentral> central = createCentral(scheduler, parser.value(dataDir));
+    ConsoleSession::Options options;
+    if (parser.isSet(pin))
+        options.pin = parser.value(pin);
+    if (parser.isSet(device))
+        options.deviceId = parser.value(device);
+    ConsoleSession session(*central, scheduler, options);
+    QObject::connect(&session, &ConsoleSession::output, &app, [](const QString &line) {
+        std::fputs(qPrintable(line + u'\n'), stdout);
+        std::fflush(stdout);
+    });
+
+    readLines(&app, [&session](const QString &line) { session.send(line); }, [runSeconds] {
+        if (runSeconds == 0)
+            QCoreApplication::quit();
+    });
+    if (runSeconds > 0)
+        QTimer::singleShot(runSeconds * 1000, &app, &QCoreApplication::quit);
+
+    session.start();
+    return app.exec();
+}

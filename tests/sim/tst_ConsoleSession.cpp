@@ -1,0 +1,136 @@
+#include "StrictWarnings.h"
+#include "platform/SimulatedCentral.h"
+#include "platform/VirtualClock.h"
+#include "sim/SimulatedControllerFleet.h"
+#include "tools/ConsoleSession.h"
+
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(ConsoleSession::Route)
+
+class tst_ConsoleSession : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<VirtualClock> m_clock;
+    std::unique_ptr<SimulatedCentral> m_central;
+    std::unique_ptr<SimulatedControllerFleet> m_fleet;
+    std::unique_ptr<ConsoleSession> m_session;
+    QStringList m_out;
+
+    void startSession(const ConsoleSession::Options &options)
+    {
+        m_session = std::make_unique<ConsoleSession>(*m_central, *m_clock, options);
+        connect(m_session.get(), &ConsoleSession::output, this, [this](const QString &line) { m_out.append(line); });
+        m_session->start();
+        m_clock->advance(1500);
+    }
+
+private slots:
+    void init()
+    {
+        failOnAnyWarning();
+        m_out.clear();
+        m_clock = std::make_unique<VirtualClock>();
+        m_central = std::make_unique<SimulatedCentral>(*m_clock);
+        m_fleet = std::make_unique<SimulatedControllerFleet>(*m_central, *m_clock);
+    }
+    void cleanup()
+    {
+        m_session.reset();
+        m_fleet.reset();
+        m_central.reset();
+        m_clock.reset();
+    }
+
+    void routes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<ConsoleSession::Route>("route");
+        QTest::newRow("pin") << "AUTH:4962" << ConsoleSession::Route::login;
+        QTest::newRow("master") << "AUTH_MASTER:x" << ConsoleSession::Route::withResponse;
+        QTest::newRow("set pin") << "SET_PIN:1111" << ConsoleSession::Route::withoutResponse;
+        QTest::newRow("relay") << "R1:ON" << ConsoleSession::Route::withoutResponse;
+        QTest::newRow("both relays") << "R24:OFF" << ConsoleSession::Route::withoutResponse;
+        QTest::newRow("hold") << "HOLD:65.0,52.0" << ConsoleSession::Route::queued;
+        QTest::newRow("hold get") << "HOLD_GET" << ConsoleSession::Route::queued;
+        QTest::newRow("cal") << "CAL_SPAN:2:100.0" << ConsoleSession::Route::queued;
+        QTest::newRow("status") << "STATUS" << ConsoleSession::Route::queued;
+    }
+    void routes()
+    {
+        QFETCH(QString, command);
+        QFETCH(ConsoleSession::Route, route);
+        QCOMPARE(ConsoleSession::routeFor(command), route);
+    }
+
+    void descriptions()
+    {
+        QCOMPARE(ConsoleSession::describe(QList<bool>{true, false, true, false}), QStringLiteral("1010"));
+        QCOMPARE(ConsoleSession::describe(QList<float>{12.34f, 0, -3.5f}, 1), QStringLiteral("12.3,0.0,-3.5"));
+        QCOMPARE(ConsoleSession::describe(HoldState{true, 65, 52, false}), QStringLiteral("on 65.0,52.0"));
+        QCOMPARE(ConsoleSession::describe(HoldState{false, 0, 0, true}), QStringLiteral("off, stopped by the controller"));
+        QCOMPARE(ConsoleSession::describe(QList<SensorCal>{{0.5f, 37.5f}}), QStringLiteral("0.5000 V/37.500 psi/V"));
+    }
+
+    void logsInToTheFirstController()
+    {
+        startSession({QStringLiteral("4962"), std::nullopt});
+        QVERIFY(m_fleet->controller(0).isLoggedIn());
+        QVERIFY(!m_fleet->controller(1).isSessionOpen());
+        // The line comes before the state it changes.
+        const qsizetype line = m_out.indexOf(QStringLiteral("< AUTH_OK"));
+        QVERIFY(line >= 0);
+        QCOMPARE(m_out.at(line + 1), QStringLiteral("statusMessage=AUTH_OK"));
+        QCOMPARE(m_out.at(line + 2), QStringLiteral("connectionState=authenticated"));
+        QVERIFY(m_out.contains(QStringLiteral("connectedDeviceId=") + m_fleet->controllerId(0)));
+        QVERIFY(m_out.contains(QStringLiteral("< H:0")));
+        QVERIFY(!m_out.filter(QRegularExpression(QStringLiteral("^< P:"))).isEmpty());
+        QVERIFY(!m_out.filter(QRegularExpression(QStringLiteral("^pressures="))).isEmpty());
+    }
+
+    void chosenDevice()
+    {
+        startSession({QStringLiteral("4962"), m_fleet->controllerId(1).toLower()});
+        QVERIFY(m_fleet->controller(1).isLoggedIn());
+        QVERIFY(!m_fleet->controller(0).isSessionOpen());
+    }
+
+    void unknownDevice()
+    {
+        startSession({QStringLiteral("4962"), QStringLiteral("00000000-0000-0000-0000-000000000000")});
+        m_clock->advance(10000);
+        QVERIFY(m_out.contains(QStringLiteral("! controller 00000000-0000-0000-0000-000000000000 not found")));
+        QVERIFY(!m_fleet->controller(0).isSessionOpen());
+    }
+
+    void wrongPinThenTypedLogin()
+    {
+        startSession({QStringLiteral("1111"), std::nullopt});
+        QVERIFY(m_out.contains(QStringLiteral("< AUTH_FAIL")));
+        QVERIFY(m_out.contains(QStringLiteral("connectionState=connected")));
+        m_session->send(QStringLiteral("  AUTH:4962 "));
+        m_clock->advance(100);
+        QVERIFY(m_out.contains(QStringLiteral("> AUTH:4962")));
+        QCOMPARE(m_session->link().connectionState(), BleConnectionState::authenticated);
+    }
+
+    void typedCommandsReachTheController()
+    {
+        startSession({QStringLiteral("4962"), std::nullopt});
+        m_session->send(QStringLiteral("R13:ON"));
+        m_clock->advance(10);
+        QCOMPARE(m_fleet->controller(0).relays(), (std::array<bool, 4>{true, false, true, false}));
+        QVERIFY(m_out.contains(QStringLiteral("relayStates=1010")));
+        m_session->send(QStringLiteral("HOLD:60.0,50.0"));
+        m_session->send(QString());
+        m_clock->advance(100);
+        QVERIFY(m_fleet->controller(0).hold().isActive());
+        QVERIFY(m_out.contains(QStringLiteral("holdState=on 60.0,50.0")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ConsoleSession)
+#include "tst_ConsoleSession.moc"
