@@ -1,0 +1,279 @@
+#include "platform/SimulatedCentral.h"
+#include "platform/VirtualClock.h"
+#include "StrictWarnings.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Write = SimulatedPeripheral::Write;
+
+// The simulated radio as a link sees it: every report arrives later, through the scheduler.
+class tst_SimulatedCentral : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void identifierIsCanonical();
+    void signalsArriveThroughScheduler();
+    void scanReportsOnceUnlessDuplicatesAllowed();
+    void scanFilterMatchesAdvertisedServices();
+    void retrieveReturnsKnownInSystemOrder();
+    void unknownPeripheralIsIgnored();
+    void sessionSetUpAndWrites();
+    void refusesWriteTypeRxLacks();
+    void connectionAttemptWaitsForRange();
+    void failNextConnections();
+    void dropAndCancelReportDisconnection();
+    void notificationsOfEndedConnectionAreDropped();
+    void radioOffEndsConnectionsSilently();
+
+private:
+    struct Rig
+    {
+        VirtualClock clock;
+        SimulatedCentral central{clock};
+        SimulatedPeripheral *p = central.addPeripheral(kId, QStringLiteral("Zarvek Air Ride 1"), -55,
+                                                       {SimulatedCentral::kServiceUuid}, true);
+        QString id = p->id();
+
+        void openSession()
+        {
+            central.retrievePeripherals({kId});
+            central.connectPeripheral(id);
+            clock.runDue();
+            central.discoverServices(id, {SimulatedCentral::kServiceUuid});
+            clock.runDue();
+            central.discoverCharacteristics(id, SimulatedCentral::kServiceUuid, {});
+            clock.runDue();
+            central.setNotifyValue(id, SimulatedCentral::kServiceUuid, SimulatedCentral::kTxUuid, true);
+            clock.runDue();
+        }
+        void write(const QByteArray &bytes, BleWriteType type)
+        {
+            central.writeValue(id, SimulatedCentral::kServiceUuid, SimulatedCentral::kRxUuid, bytes, type);
+        }
+    };
+    static inline const QUuid kId{QStringLiteral("{c0ffee00-1234-4abc-8def-0123456789ab}")};
+};
+
+void tst_SimulatedCentral::identifierIsCanonical()
+{
+    Rig r;
+    QCOMPARE(r.p->id(), QStringLiteral("C0FFEE00-1234-4ABC-8DEF-0123456789AB"));
+    QCOMPARE(r.central.peripheral(kId), r.p);
+    QCOMPARE(r.central.peripheral(r.p->id().toLower()), r.p);
+}
+
+void tst_SimulatedCentral::signalsArriveThroughScheduler()
+{
+    Rig r;
+    QSignalSpy state(&r.central, &BleCentral::stateChanged);
+    QSignalSpy discovered(&r.central, &BleCentral::discovered);
+    r.central.scanForPeripherals({}, true);
+    r.central.setState(CentralState::poweredOff);
+    QCOMPARE(r.central.state(), CentralState::poweredOff);
+    QCOMPARE(state.count(), 0);
+    QCOMPARE(discovered.count(), 0);
+    r.clock.runDue();
+    QCOMPARE(state.count(), 1);
+    // The scan ended with the radio before its report was delivered.
+    QCOMPARE(discovered.count(), 0);
+    QVERIFY(!r.central.isScanning());
+}
+
+void tst_SimulatedCentral::scanReportsOnceUnlessDuplicatesAllowed()
+{
+    Rig r;
+    QSignalSpy discovered(&r.central, &BleCentral::discovered);
+    r.central.scanForPeripherals({}, false);
+    r.p->setRssi(-70);
+    r.central.advertise(kId);
+    r.clock.runDue();
+    QCOMPARE(discovered.count(), 1);
+    QCOMPARE(discovered.first().at(0).toString(), r.id);
+    QCOMPARE(discovered.first().at(1).value<std::optional<QString>>(),
+             std::optional<QString>(QStringLiteral("Zarvek Air Ride 1")));
+    QCOMPARE(discovered.first().at(3).toInt(), -55);
+
+    discovered.clear();
+    r.central.scanForPeripherals({}, true);
+    r.p->setRssi(-80);
+    r.p->setAdvertisedName(std::nullopt);
+    r.central.advertise(kId);
+    r.p->setInRange(false);
+    r.central.advertise(kId);
+    r.clock.runDue();
+    QCOMPARE(discovered.count(), 3);
+    QCOMPARE(discovered.at(1).at(3).toInt(), -80);
+    QCOMPARE(discovered.at(2).at(1).value<std::optional<QString>>(), std::nullopt);
+    QCOMPARE(discovered.at(2).at(2).value<std::optional<QString>>(),
+             std::optional<QString>(QStringLiteral("Zarvek Air Ride 1")));
+}
+
+void tst_SimulatedCentral::scanFilterMatchesAdvertisedServices()
+{
+    Rig r;
+    r.central.addPeripheral(QUuid::createUuid(), QStringLiteral("Other"), -40, {});
+    QSignalSpy discovered(&r.central, &BleCentral::discovered);
+    r.central.scanForPeripherals({SimulatedCentral::kServiceUuid}, false);
+    r.clock.runDue();
+    QCOMPARE(discovered.count(), 1);
+    QCOMPARE(r.central.scanFilter(), QList<QBluetoothUuid>{SimulatedCentral::kServiceUuid});
+    r.central.stopScan();
+    r.central.advertise(kId);
+    r.clock.runDue();
+    QCOMPARE(discovered.count(), 1);
+}
+
+void tst_SimulatedCentral::retrieveReturnsKnownInSystemOrder()
+{
+    Rig r;
+    const QUuid second = QUuid::createUuid();
+    const QUuid unknown = QUuid::createUuid();
+    r.central.addPeripheral(second, QStringLiteral("B"), -50, {}, true);
+    r.central.addPeripheral(unknown, QStringLiteral("C"), -50, {}, false);
+    const QStringList found = r.central.retrievePeripherals({unknown, second, kId});
+    QCOMPARE(found, QStringList({r.id, r.central.peripheral(second)->id()}));
+    r.central.setState(CentralState::resetting);
+    QVERIFY(r.central.retrievePeripherals({kId}).isEmpty());
+}
+
+void tst_SimulatedCentral::unknownPeripheralIsIgnored()
+{
+    Rig r;
+    QSignalSpy connected(&r.central, &BleCentral::connected);
+    r.central.connectPeripheral(r.id); // neither scanned nor retrieved yet
+    r.clock.runDue();
+    QCOMPARE(connected.count(), 0);
+    QVERIFY(!r.p->isConnected());
+    QCOMPARE(r.central.peripheralName(r.id), std::nullopt);
+}
+
+void tst_SimulatedCentral::sessionSetUpAndWrites()
+{
+    Rig r;
+    QSignalSpy session(r.p, &SimulatedPeripheral::sessionChanged);
+    QSignalSpy written(r.p, &SimulatedPeripheral::written);
+    r.openSession();
+    QVERIFY(r.p->isConnected());
+    QVERIFY(r.p->isSubscribed());
+    QCOMPARE(session.count(), 1);
+    QCOMPARE(session.first().at(0).toBool(), true);
+    const QList<BleCharacteristic> chars{{SimulatedCentral::kRxUuid, SimulatedPeripheral::kDefaultRxProperties},
+                                         {SimulatedCentral::kTxUuid, BleProperty::notify}};
+    QCOMPARE(r.central.characteristics(r.id, SimulatedCentral::kServiceUuid), chars);
+
+    r.write("AUTH:1", BleWriteType::withResponse);
+    r.write("R1:ON", BleWriteType::withoutResponse);
+    QCOMPARE(r.p->writes(), (QList<Write>{{"AUTH:1", BleWriteType::withResponse},
+                                          {"R1:ON", BleWriteType::withoutResponse}}));
+    QCOMPARE(written.count(), 2);
+    r.p->clearWrites();
+    QVERIFY(r.p->writes().isEmpty());
+}
+
+void tst_SimulatedCentral::refusesWriteTypeRxLacks()
+{
+    Rig r;
+    r.p->setRxProperties(BleProperty::write);
+    r.openSession();
+    r.write("A", BleWriteType::withoutResponse);
+    r.write("B", BleWriteType::withResponse);
+    const QList<Write> expected{Write{"B", BleWriteType::withResponse}};
+    QCOMPARE(r.p->writes(), expected);
+}
+
+void tst_SimulatedCentral::connectionAttemptWaitsForRange()
+{
+    Rig r;
+    r.central.retrievePeripherals({kId});
+    r.p->setInRange(false);
+    QSignalSpy connected(&r.central, &BleCentral::connected);
+    r.central.connectPeripheral(r.id);
+    r.clock.advance(100000);
+    QCOMPARE(connected.count(), 0);
+    r.p->setInRange(true);
+    r.clock.runDue();
+    QCOMPARE(connected.count(), 1);
+    QVERIFY(r.p->isConnected());
+}
+
+void tst_SimulatedCentral::failNextConnections()
+{
+    Rig r;
+    r.central.retrievePeripherals({kId});
+    r.p->failNextConnections(2);
+    QSignalSpy failed(&r.central, &BleCentral::failedToConnect);
+    QSignalSpy connected(&r.central, &BleCentral::connected);
+    for (int i = 0; i < 3; ++i) {
+        r.central.connectPeripheral(r.id);
+        r.clock.runDue();
+    }
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(connected.count(), 1);
+}
+
+void tst_SimulatedCentral::dropAndCancelReportDisconnection()
+{
+    Rig r;
+    QSignalSpy disconnected(&r.central, &BleCentral::disconnected);
+    QSignalSpy connection(r.p, &SimulatedPeripheral::connectionChanged);
+    r.openSession();
+    r.p->dropConnection(QStringLiteral("gone"));
+    QVERIFY(!r.p->isConnected());
+    QVERIFY(!r.p->isSubscribed());
+    r.clock.runDue();
+    QCOMPARE(disconnected.count(), 1);
+    QCOMPARE(disconnected.first().at(1).toString(), QStringLiteral("gone"));
+    QCOMPARE(r.central.services(r.id), std::nullopt);
+
+    r.openSession();
+    r.central.cancelPeripheralConnection(r.id);
+    r.clock.runDue();
+    QCOMPARE(disconnected.count(), 2);
+    QCOMPARE(disconnected.last().at(1).toString(), QString());
+    QCOMPARE(connection.count(), 4);
+
+    // Cancelling nothing reports nothing.
+    r.central.cancelPeripheralConnection(r.id);
+    r.clock.runDue();
+    QCOMPARE(disconnected.count(), 2);
+}
+
+void tst_SimulatedCentral::notificationsOfEndedConnectionAreDropped()
+{
+    Rig r;
+    QSignalSpy values(&r.central, &BleCentral::valueUpdated);
+    r.openSession();
+    r.p->notify("P:1,2,3");
+    r.p->dropConnection();
+    r.clock.runDue();
+    QCOMPARE(values.count(), 0);
+
+    r.openSession();
+    r.p->notify("AUTH_OK");
+    r.p->deliverValue(SimulatedCentral::kTxUuid, std::nullopt, QStringLiteral("read error"));
+    r.clock.runDue();
+    QCOMPARE(values.count(), 2);
+    QCOMPARE(values.first().at(2).value<std::optional<QByteArray>>(), std::optional<QByteArray>("AUTH_OK"));
+    QCOMPARE(values.last().at(3).toString(), QStringLiteral("read error"));
+}
+
+void tst_SimulatedCentral::radioOffEndsConnectionsSilently()
+{
+    Rig r;
+    QSignalSpy disconnected(&r.central, &BleCentral::disconnected);
+    r.openSession();
+    r.central.setState(CentralState::poweredOff);
+    r.clock.runDue();
+    QVERIFY(!r.p->isConnected());
+    QCOMPARE(disconnected.count(), 0);
+    r.central.connectPeripheral(r.id);
+    r.clock.runDue();
+    QVERIFY(!r.p->isConnected());
+}
+
+QTEST_GUILESS_MAIN(tst_SimulatedCentral)
+#include "tst_SimulatedCentral.moc"
