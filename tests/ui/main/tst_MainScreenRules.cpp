@@ -1,0 +1,136 @@
+#include "StrictWarnings.h"
+#include "app/theme/AppTheme.h"
+#include "ui/main/CarbonFiberBackground.h"
+#include "ui/main/MainScreenRules.h"
+#include "ui/main/PhotoBackground.h"
+
+#include <QTest>
+
+class tst_MainScreenRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void listElements_data()
+    {
+        QTest::addColumn<QList<float>>("pressures");
+        QTest::addColumn<QList<bool>>("relays");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<float>("psi");
+        QTest::addColumn<bool>("relay");
+        QTest::newRow("first") << QList<float>{1, 2, 3} << QList<bool>{true, false, false, false} << 0 << 1.0f << true;
+        QTest::newRow("last of three") << QList<float>{1, 2, 3} << QList<bool>{false, false, true, false} << 2 << 3.0f
+                                       << true;
+        QTest::newRow("short lists") << QList<float>{1, 2} << QList<bool>{true, true} << 2 << 0.0f << false;
+        QTest::newRow("empty") << QList<float>{} << QList<bool>{} << 0 << 0.0f << false;
+        QTest::newRow("negative index") << QList<float>{1} << QList<bool>{true} << -1 << 0.0f << false;
+    }
+    void listElements()
+    {
+        QFETCH(QList<float>, pressures);
+        QFETCH(QList<bool>, relays);
+        QFETCH(int, index);
+        QFETCH(float, psi);
+        QFETCH(bool, relay);
+        QCOMPARE(MainScreenRules::pressureAt(pressures, index), psi);
+        QCOMPARE(MainScreenRules::relayAt(relays, index), relay);
+    }
+
+    void texts()
+    {
+        QCOMPARE(MainScreenRules::holdLine(QStringLiteral("1. ÉRTÉK")),
+                 QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  1. ÉRTÉK"));
+        QCOMPARE(MainScreenRules::holdLine(QStringLiteral("EGYEDI")),
+                 QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  EGYEDI"));
+        QCOMPARE(MainScreenRules::displayCarName(QStringLiteral("Kombi")), QStringLiteral("KOMBI"));
+        QCOMPARE(MainScreenRules::displayCarName(QStringLiteral("ő kis autó")), QStringLiteral("Ő KIS AUTÓ"));
+        QCOMPARE(MainScreenRules::displayCarName(QString()), QString());
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QRgb>("lamp");
+        QTest::newRow("energised") << true << true << AppTheme::kNeonGreen;
+        QTest::newRow("off") << false << true << AppTheme::kTextSecondary;
+        QTest::newRow("not authenticated") << true << false << AppTheme::kTextDisabled;
+        QTest::newRow("not authenticated, off") << false << false << AppTheme::kTextDisabled;
+    }
+    void colours()
+    {
+        QFETCH(bool, active);
+        QFETCH(bool, enabled);
+        QFETCH(QRgb, lamp);
+        QCOMPARE(MainScreenRules::relayColor(active, enabled).rgba(), lamp);
+    }
+
+    void driveColours()
+    {
+        const QColor blue(AppTheme::kNeonBlue);
+        QCOMPARE(MainScreenRules::arrowColor(blue, 1, true), blue);
+        QCOMPARE(MainScreenRules::arrowColor(blue, 0.85, true).alphaF(), 0.85f);
+        QCOMPARE(MainScreenRules::arrowColor(blue, 0.85, true).rgb(), blue.rgb());
+        QCOMPARE(MainScreenRules::arrowColor(blue, 0.85, false), QColor(AppTheme::kTextDisabled));
+        QCOMPARE(MainScreenRules::comboLabelColor(blue, true, false), blue);
+        QCOMPARE(MainScreenRules::comboLabelColor(blue, true, true), QColor(Qt::white));
+        QCOMPARE(MainScreenRules::comboLabelColor(blue, false, true), QColor(AppTheme::kTextDisabled));
+        QCOMPARE(MainScreenRules::panelOpacity(true), 1.0);
+        QCOMPARE(MainScreenRules::panelOpacity(false), 0.42);
+    }
+
+    void darkening()
+    {
+        QCOMPARE(MainScreenRules::darkening(true), (QList<qreal>{0.55, 0.3, 0.65}));
+        QCOMPARE(MainScreenRules::darkening(false), (QList<qreal>{0.9, 0.7, 0.95}));
+    }
+
+    void photoCover_data()
+    {
+        QTest::addColumn<QSizeF>("image");
+        QTest::addColumn<QSizeF>("target");
+        QTest::addColumn<QRectF>("source");
+        QTest::newRow("wide photo, tall window") << QSizeF(400, 200) << QSizeF(100, 200) << QRectF(150, 0, 100, 200);
+        QTest::newRow("tall photo, wide window") << QSizeF(100, 400) << QSizeF(200, 100) << QRectF(0, 175, 100, 50);
+        QTest::newRow("same shape") << QSizeF(200, 100) << QSizeF(400, 200) << QRectF(0, 0, 200, 100);
+        QTest::newRow("empty window") << QSizeF(200, 100) << QSizeF(0, 0) << QRectF();
+    }
+    void photoCover()
+    {
+        QFETCH(QSizeF, image);
+        QFETCH(QSizeF, target);
+        QFETCH(QRectF, source);
+        QCOMPARE(PhotoBackground::coverSource(image, target), source);
+    }
+
+    void carbonWeave()
+    {
+        // 390 by 844 points: 33 by 71 tiles, the last ones cut off.
+        const QImage image = CarbonFiberBackground::render(QSize(390, 844));
+        const QColor black(AppTheme::kDeepBlack);
+        auto isWeave = [&](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.red() > black.red() && c.red() - black.red() <= 6 && c.green() > black.green();
+        };
+        auto isBlack = [&](int x, int y) { return image.pixelColor(x, y).rgb() == black.rgb(); };
+        QVERIFY(isWeave(0, 0));
+        QVERIFY(isWeave(5, 5));
+        QVERIFY(isBlack(6, 0));
+        QVERIFY(isBlack(0, 6));
+        QVERIFY(isWeave(6, 6));
+        QVERIFY(isWeave(11, 11));
+        QVERIFY(isWeave(12, 12));
+        // The 33rd column starts at 384 and is cut at the edge; its
+        // second square would start at 390, outside.
+        QVERIFY(isWeave(389, 0));
+        QVERIFY(isBlack(389, 6));
+        // The 71st row starts at 840.
+        QVERIFY(isWeave(0, 843));
+        QVERIFY(isWeave(388, 842));
+    }
+};
+
+QTEST_MAIN(tst_MainScreenRules)
+#include "tst_MainScreenRules.moc"
