@@ -3,7 +3,11 @@
 #include "sim/ControllerSimulator.h"
 #include "sim/MemoryControllerNvStore.h"
 
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <clocale>
 
 #include <memory>
 
@@ -496,6 +500,28 @@ private slots:
         m_clock.advance(250);
         QCOMPARE(linesStartingWith(QStringLiteral("P:")).size(), 1);
         QVERIFY(linesStartingWith(QStringLiteral("P:")).first() != QStringLiteral("P:ERR"));
+    }
+
+    void numbersIgnoreTheProcessLocale()
+    {
+        const QLocale previousDefault;
+        const QByteArray previous = std::setlocale(LC_ALL, nullptr);
+        const auto restore = qScopeGuard([&] {
+            std::setlocale(LC_ALL, previous.constData());
+            QLocale::setDefault(previousDefault);
+        });
+        QVERIFY(std::setlocale(LC_ALL, "hu_HU.UTF-8"));
+        QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
+        logIn();
+        QCOMPARE(answer(QStringLiteral("HOLD:65.0,52.5")), QStringList{QStringLiteral("H:1,65.0,52.5")});
+        QVERIFY(QRegularExpression(QStringLiteral("^CAL:2:0\\.5000,\\d+\\.\\d{3}$"))
+                    .match(answer(QStringLiteral("CAL_SPAN:2:100.0")).value(0))
+                    .hasMatch());
+        m_lines.clear();
+        m_clock.advance(250);
+        QVERIFY(QRegularExpression(QStringLiteral("^P:-?\\d+\\.\\d,-?\\d+\\.\\d,-?\\d+\\.\\d$"))
+                    .match(linesStartingWith(QStringLiteral("P:")).value(0))
+                    .hasMatch());
     }
 
     void sameRunSameLines()
