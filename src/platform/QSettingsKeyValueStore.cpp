@@ -1,6 +1,37 @@
 #include "QSettingsKeyValueStore.h"
 
+#include <QFile>
 #include <QSettings>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// QSettings guards each write with "<file>.lock" (QLockFile), and QLockFile
+// removes a stale lock under "<lock>.rmlock", and so on. A process killed
+// between creating one of these files and writing its owner into it leaves
+// it empty, and QLockFile then waits 30 s before calling it stale. An owner
+// holds an flock on its lock file from its first moment, so an empty lock
+// file that can be flocked has no owner any more.
+void removeAbandonedLockFiles(const QString &settingsFile)
+{
+    static constexpr int kMaxChain = 16;
+    QByteArray lockFile = QFile::encodeName(settingsFile + QStringLiteral(".lock"));
+    for (int i = 0; i < kMaxChain; ++i, lockFile += ".rmlock") {
+        const int fd = ::open(lockFile.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat info {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_size == 0)
+            ::unlink(lockFile.constData());
+        ::close(fd);
+    }
+}
+
+} // namespace
 
 QSettingsKeyValueStore::QSettingsKeyValueStore()
 {
@@ -36,6 +67,7 @@ bool QSettingsKeyValueStore::setValue(const QString &key, const QByteArray &valu
     // QSettings keeps reporting its first error; a fresh object reports this write.
     if (m_settings->status() != QSettings::NoError)
         open();
+    removeAbandonedLockFiles(m_settings->fileName());
     const QVariant previous = m_settings->value(key);
     m_settings->setValue(key, value);
     m_settings->sync();

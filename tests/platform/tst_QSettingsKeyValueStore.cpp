@@ -56,6 +56,21 @@ private slots:
         QCOMPARE(reopened.value(key + u"_other"_s), std::optional<QByteArray>());
     }
 
+    // Left by a process killed while it took QSettings' lock; QLockFile would
+    // wait half a minute before it writes.
+    void abandonedEmptyLockFilesAreCleared()
+    {
+        for (const QString &suffix : {u".lock"_s, u".lock.rmlock"_s}) {
+            QFile lock(m_file + suffix);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        QSettingsKeyValueStore store(m_file);
+        QVERIFY(store.setValue(u"k"_s, "v"));
+        QVERIFY(!QFile::exists(m_file + u".lock"_s));
+        QVERIFY(!QFile::exists(m_file + u".lock.rmlock"_s));
+        QCOMPARE(QSettingsKeyValueStore(m_file).value(u"k"_s), std::optional("v"_ba));
+    }
+
     // The file path is taken by a folder, so the file cannot be replaced.
     void failedWriteKeepsTheOldValue()
     {
