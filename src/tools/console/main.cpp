@@ -2,6 +2,7 @@
 // the link, logs in, prints every controller line and every change of the
 // link's state, and sends the commands typed on standard input.
 
+#include "platform/AppDataDocumentsDirectory.h"
 #include "platform/QtScheduler.h"
 #include "platform/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
@@ -10,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <cstdio>
@@ -55,6 +55,8 @@ void readLines(QObject *owner, std::function<void(const QString &)> onLine, std:
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The app's names, so both find the simulated controllers' memory in one folder.
+    QCoreApplication::setOrganizationName(QStringLiteral("Zarvek"));
     QCoreApplication::setApplicationName(QStringLiteral("zarvek-airride"));
 
     QCommandLineParser parser;
@@ -69,9 +71,9 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Quit after N seconds (default: at end of input)."),
                                      QStringLiteral("N"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Folder of the simulated controllers' memory."),
-                                     QStringLiteral("DIR"),
-                                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+                                     QStringLiteral("Folder of the simulated controllers' memory "
+                                                    "(default: the app's, under simulator/)."),
+                                     QStringLiteral("DIR"));
     parser.addOptions({pin, device, seconds, dataDir});
     parser.process(app);
 
@@ -83,7 +85,9 @@ int main(int argc, char *argv[])
     }
 
     QtScheduler scheduler;
-    const std::unique_ptr<BleCentral> central = createCentral(scheduler, parser.value(dataDir));
+    const QString memoryFolder = parser.isSet(dataDir) ? parser.value(dataDir)
+                                                       : AppDataDocumentsDirectory().path() + QStringLiteral("/simulator");
+    const std::unique_ptr<BleCentral> central = createCentral(scheduler, memoryFolder);
     ConsoleSession::Options options;
     if (parser.isSet(pin))
         options.pin = parser.value(pin);
