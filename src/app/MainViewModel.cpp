@@ -6,6 +6,7 @@
 
 #include <QHash>
 
+
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
                              CredentialStore &credentials, DocumentsDirectory &documents, ImageCodec &images,
                              std::function<qint64()> unixSeconds, QObject *parent)
@@ -409,6 +410,11 @@ void MainViewModel::refreshCalibration()
 }
 
 // --- Property helpers -------------------------------------------------------
+
+QString MainViewModel::connectionStateName() const
+{
+    return BleConnection::rawValue(m_connectionState);
+}
 
 QString MainViewModel::activeDeviceId() const
 {

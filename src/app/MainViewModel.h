@@ -83,6 +83,9 @@ class MainViewModel : public QObject
     /// Name of the held preset, "EGYEDI" when no preset matches.
     Q_PROPERTY(QString activePresetName READ activePresetName NOTIFY activePresetIndexChanged)
     Q_PROPERTY(bool authenticated READ isAuthenticated NOTIFY connectionStateChanged)
+    /// The state's case name ("authenticated"); QML's enum is scoped:
+    /// BleConnectionState.State.authenticated.
+    Q_PROPERTY(QString connectionStateName READ connectionStateName NOTIFY connectionStateChanged)
 
 public:
     static constexpr int kNoPreset = -1;
@@ -103,6 +106,7 @@ public:
 
     BleConnectionState connectionState() const { return m_connectionState; }
     bool isAuthenticated() const { return m_connectionState == BleConnectionState::authenticated; }
+    QString connectionStateName() const;
     QString statusMessage() const { return m_statusMessage; }
     QList<bool> relayStates() const { return m_relayStates; }
     QList<float> pressures() const { return m_pressures; }

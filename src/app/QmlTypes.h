@@ -26,15 +26,15 @@ struct DeviceStoreForeign
     QML_UNCREATABLE("DeviceStore belongs to the view model")
 };
 
-// Qt 6.4's registrar mishandles QML_FOREIGN_NAMESPACE, and its
-// QML_EXTENDED_NAMESPACE only compiles inside a class: a namespace extended by
-// hand gives QML the link's enumeration as BleConnectionState.
-namespace BleConnectionStateQml {
-Q_NAMESPACE
-Q_CLASSINFO("QML.Extended", "BleConnection")
-Q_CLASSINFO("QML.ExtensionIsNamespace", "true")
-QML_NAMED_ELEMENT(BleConnectionState)
-}
+// Qt 6.4's registrar mishandles QML_FOREIGN_NAMESPACE; a type extended by the
+// namespace gives QML the link states, scoped: BleConnectionState.State.authenticated.
+class BleConnectionStateQml : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(BleConnectionState)
+    QML_UNCREATABLE("BleConnectionState only names the link states")
+    QML_EXTENDED_NAMESPACE(BleConnection)
+};
 
 struct SensorCalForeign
 {

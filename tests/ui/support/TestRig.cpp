@@ -1,0 +1,171 @@
+#include "TestRig.h"
+
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqml.h>
+
+TestRig::TestRig(QObject *parent)
+    : QObject(parent)
+    , m_rig(std::make_unique<AppRig>())
+{
+}
+
+namespace {
+// Holds a rig until the event loop turns.
+class RigKeeper : public QObject
+{
+public:
+    explicit RigKeeper(std::unique_ptr<AppRig> rig) : m_rig(std::move(rig)) {}
+
+private:
+    std::unique_ptr<AppRig> m_rig;
+};
+} // namespace
+
+TestRig::~TestRig()
+{
+    // A test's cleanup may destroy the rig before the views bound to its view
+    // model; they must not see the view model vanish under them.
+    (new RigKeeper(std::move(m_rig)))->deleteLater();
+}
+
+void TestRig::registerQmlType()
+{
+    qmlRegisterType<TestRig>("AirRide.TestSupport", 1, 0, "TestRig");
+}
+
+void TestRig::advance(int ms)
+{
+    m_rig->advance(ms);
+}
+
+void TestRig::settle()
+{
+    m_rig->settle();
+}
+
+void TestRig::restart()
+{
+    m_rig->restart();
+    emit viewModelChanged();
+}
+
+QString TestRig::controllerId(int index) const
+{
+    return m_rig->controllerId(index);
+}
+
+QString TestRig::controllerName(int index) const
+{
+    return m_rig->controllerName(index);
+}
+
+QString TestRig::controllerPin(int index) const
+{
+    return m_rig->controllerPin(index);
+}
+
+bool TestRig::isLoggedIn(int index) const
+{
+    return m_rig->controller(index).isLoggedIn();
+}
+
+QVariantList TestRig::controllerRelays(int index) const
+{
+    QVariantList list;
+    for (bool on : m_rig->controller(index).relays())
+        list.append(on);
+    return list;
+}
+
+QStringList TestRig::writtenCommands(int index) const
+{
+    return m_rig->writtenCommands(index);
+}
+
+void TestRig::clearWrittenCommands(int index)
+{
+    m_rig->clearWrittenCommands(index);
+}
+
+void TestRig::notifyLine(int index, const QString &line)
+{
+    m_rig->peripheral(index).notify(line.toUtf8());
+}
+
+void TestRig::setInRange(int index, bool inRange)
+{
+    m_rig->peripheral(index).setInRange(inRange);
+}
+
+void TestRig::dropConnection(int index)
+{
+    m_rig->peripheral(index).dropConnection();
+}
+
+void TestRig::seedSavedDevice(int index, const QString &pin)
+{
+    m_rig->seedSavedDevice(index, pin.isEmpty() ? std::nullopt : std::optional<QString>(pin));
+}
+
+void TestRig::passStartup()
+{
+    m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+}
+
+void TestRig::scanForControllers()
+{
+    m_rig->scanForControllers();
+}
+
+bool TestRig::logIn(int index)
+{
+    m_rig->scanForControllers();
+    viewModel()->connectToScanned(m_rig->scanned(index), m_rig->controllerPin(index), true);
+    m_rig->advance(kLoginTime);
+    return viewModel()->isAuthenticated();
+}
+
+namespace {
+QPoint centreInWindow(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+} // namespace
+
+void TestRig::press(QQuickItem *item)
+{
+    if (!item || !item->window()) {
+        qWarning("TestRig::press: no item in a window");
+        return;
+    }
+    QTest::mousePress(item->window(), Qt::LeftButton, Qt::NoModifier, centreInWindow(item));
+}
+
+void TestRig::release(QQuickItem *item)
+{
+    if (!item || !item->window()) {
+        qWarning("TestRig::release: no item in a window");
+        return;
+    }
+    QTest::mouseRelease(item->window(), Qt::LeftButton, Qt::NoModifier, centreInWindow(item));
+}
+
+void TestRig::tap(QQuickItem *item)
+{
+    press(item);
+    release(item);
+}
+
+QQuickItem *TestRig::findItem(QQuickItem *root, const QString &objectName) const
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}

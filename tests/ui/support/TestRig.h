@@ -1,0 +1,78 @@
+#pragma once
+
+#include "AppRig.h"
+
+#include <QObject>
+#include <QQuickItem>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+/// The shared AppRig as QML sees it (import AirRide.TestSupport; TestRig {}):
+/// the view model over two simulated controllers on a virtual clock, with
+/// helpers to move time, reach the controllers and press items like a user.
+class TestRig : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(MainViewModel *viewModel READ viewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(int controllerCount READ controllerCount CONSTANT)
+
+public:
+    static constexpr int kLoginTime = 2000;
+
+    explicit TestRig(QObject *parent = nullptr);
+    ~TestRig() override;
+
+    /// Registers TestRig as AirRide.TestSupport 1.0.
+    static void registerQmlType();
+
+    MainViewModel *viewModel() const { return m_rig->viewModelPointer(); }
+    int controllerCount() const { return AppRig::kControllerCount; }
+    AppRig &rig() { return *m_rig; }
+
+    /// Moves virtual time on by \a ms, delivering the view model's bindings between steps.
+    Q_INVOKABLE void advance(int ms);
+    Q_INVOKABLE void settle();
+    /// A new view model over the same stores (a new launch); viewModel changes.
+    Q_INVOKABLE void restart();
+
+    Q_INVOKABLE QString controllerId(int index) const;
+    Q_INVOKABLE QString controllerName(int index) const;
+    /// The PIN the controller holds now.
+    Q_INVOKABLE QString controllerPin(int index) const;
+    Q_INVOKABLE bool isLoggedIn(int index) const;
+    /// Relays R1..R4 as the controller energises them now.
+    Q_INVOKABLE QVariantList controllerRelays(int index) const;
+    /// Every command written to the controller since the last clear, in order.
+    Q_INVOKABLE QStringList writtenCommands(int index) const;
+    Q_INVOKABLE void clearWrittenCommands(int index);
+    /// The controller sends \a line as if its firmware had (needs a session).
+    Q_INVOKABLE void notifyLine(int index, const QString &line);
+    Q_INVOKABLE void setInRange(int index, bool inRange);
+    Q_INVOKABLE void dropConnection(int index);
+
+    /// Remembers the controller as an earlier run would have; an empty \a pin
+    /// remembers none. Call restart() for a view model that sees it.
+    Q_INVOKABLE void seedSavedDevice(int index, const QString &pin);
+    /// Lets the start-up reconnection pass, so a test's own connection is not overtaken.
+    Q_INVOKABLE void passStartup();
+    /// Runs a manual scan for a moment so the controllers are listed.
+    Q_INVOKABLE void scanForControllers();
+    /// Pairs with the controller (its PIN remembered) and waits until logged
+    /// in; false when the login did not happen.
+    Q_INVOKABLE bool logIn(int index);
+
+    // Press helpers: real mouse events at the item's centre, through its window.
+    Q_INVOKABLE void press(QQuickItem *item);
+    Q_INVOKABLE void release(QQuickItem *item);
+    Q_INVOKABLE void tap(QQuickItem *item);
+    /// The item named \a objectName below \a root (or root itself), or null.
+    Q_INVOKABLE QQuickItem *findItem(QQuickItem *root, const QString &objectName) const;
+
+signals:
+    void viewModelChanged();
+
+private:
+    std::unique_ptr<AppRig> m_rig;
+};
