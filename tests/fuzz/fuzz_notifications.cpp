@@ -104,14 +104,16 @@ std::set<std::string> changes(const Snapshot &a, const Snapshot &b)
 }
 
 // An independent reading of the rules, to tell accepted from rejected lines.
-bool validUtf8(const uint8_t *d, size_t n)
+std::optional<QString> decodeUtf8(const uint8_t *d, size_t n)
 {
+    QList<char32_t> points;
     size_t i = 0;
     while (i < n) {
         const uint8_t c = d[i];
         size_t len;
         uint32_t cp;
         if (c < 0x80) {
+            points.append(c);
             ++i;
             continue;
         } else if ((c & 0xE0) == 0xC0) {
@@ -124,21 +126,32 @@ bool validUtf8(const uint8_t *d, size_t n)
             len = 4;
             cp = c & 0x07;
         } else {
-            return false;
+            return std::nullopt;
         }
         if (i + len > n)
-            return false;
+            return std::nullopt;
         for (size_t k = 1; k < len; ++k) {
             if ((d[i + k] & 0xC0) != 0x80)
-                return false;
+                return std::nullopt;
             cp = (cp << 6) | (d[i + k] & 0x3F);
         }
         const uint32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
         if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+            return std::nullopt;
+        points.append(cp);
         i += len;
     }
-    return true;
+    // Built by hand: the Qt decoders drop a leading byte-order mark.
+    QString text;
+    for (char32_t point : points) {
+        if (QChar::requiresSurrogates(point)) {
+            text.append(QChar(QChar::highSurrogate(point)));
+            text.append(QChar(QChar::lowSurrogate(point)));
+        } else {
+            text.append(QChar(char16_t(point)));
+        }
+    }
+    return text;
 }
 
 std::optional<QList<float>> referenceFloats(const QString &text)
@@ -196,16 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Snapshot after(rig.link);
     const std::set<std::string> changed = changes(before, after);
 
-    if (!validUtf8(data, size)) {
+    // A leading byte-order mark is a character of the line like any other.
+    const std::optional<QString> text = decodeUtf8(data, size);
+    if (!text) {
         if (!changed.empty())
             fail("invalid UTF-8 changed state", QString::fromLatin1(bytes));
         return 0;
     }
-    // fromUtf8 drops a leading byte-order mark; the link keeps it as a character.
-    QString text = QString::fromUtf8(bytes);
-    if (bytes.startsWith("\xef\xbb\xbf") && !text.startsWith(QChar(0xFEFF)))
-        text.prepend(QChar(0xFEFF));
-    const QString line = text.trimmed();
+    const QString line = text->trimmed();
 
     // What the line may change, and the values it must leave.
     std::set<std::string> allowed;

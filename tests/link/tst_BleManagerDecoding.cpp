@@ -1,4 +1,5 @@
 #include "LinkHarness.h"
+#include "LocaleGuard.h"
 #include "StrictWarnings.h"
 
 #include <QTest>
@@ -17,6 +18,7 @@ private slots:
     void pressures_data();
     void pressures();
     void pressureErrorKeepsValues();
+    void decimalPointUnderDecimalCommaLocale();
     void voltages_data();
     void voltages();
     void relays_data();
@@ -98,6 +100,19 @@ void tst_BleManagerDecoding::pressureErrorKeepsValues()
     h.reply("P:4,5,6");
     QVERIFY(h.link.adsOk());
     QCOMPARE(h.link.pressures(), FloatList({4, 5, 6}));
+}
+
+void tst_BleManagerDecoding::decimalPointUnderDecimalCommaLocale()
+{
+    LocaleGuard guard;
+    if (!guard.apply("hu_HU.UTF-8"))
+        QSKIP("locale not installed");
+    LinkHarness h;
+    h.login();
+    h.reply("P:12.5,30.25,0.5");
+    h.reply("CAL:2:0.48,36.9");
+    QCOMPARE(h.link.pressures(), FloatList({12.5f, 30.25f, 0.5f}));
+    QCOMPARE(h.link.calibrations().at(2), (SensorCal{0.48f, 36.9f}));
 }
 
 void tst_BleManagerDecoding::voltages_data()
