@@ -78,6 +78,8 @@ BlueZCentral::BlueZCentral(QObject *parent) : BleCentral(parent)
                     QStringLiteral("InterfacesAdded"), this, SLOT(onInterfacesAdded(QDBusMessage)));
         bus.connect(QString::fromLatin1(kBluezService), QStringLiteral("/"), QString::fromLatin1(kObjectManager),
                     QStringLiteral("InterfacesRemoved"), this, SLOT(onInterfacesRemoved(QDBusMessage)));
+        bus.connect(QString::fromLatin1(kBluezService), QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                    QStringLiteral("PropertiesChanged"), this, SLOT(onPropertiesChanged(QDBusMessage)));
     }
     refreshAdapter();
 }
@@ -145,6 +147,14 @@ void BlueZCentral::onInterfacesAdded(const QDBusMessage &message)
         return;
     InterfaceMap interfaces;
     message.arguments().at(1).value<QDBusArgument>() >> interfaces;
+    const QVariantMap device = interfaces.value(QString::fromLatin1(kDeviceInterface));
+    if (!device.isEmpty()) {
+        const QString path = message.arguments().at(0).value<QDBusObjectPath>().path();
+        m_deviceProperties.insert(path, device);
+        if (m_agent && m_agent->isActive())
+            report(deviceInfo(device));
+        return;
+    }
     if (!interfaces.contains(QString::fromLatin1(kAdapterInterface)) || m_adapterRefreshQueued)
         return;
     m_adapterRefreshQueued = true;
@@ -156,10 +166,40 @@ void BlueZCentral::onInterfacesRemoved(const QDBusMessage &message)
     if (message.arguments().size() < 2)
         return;
     const QStringList interfaces = message.arguments().at(1).toStringList();
+    if (interfaces.contains(QString::fromLatin1(kDeviceInterface)))
+        m_deviceProperties.remove(message.arguments().at(0).value<QDBusObjectPath>().path());
     if (!interfaces.contains(QString::fromLatin1(kAdapterInterface)) || m_adapterRefreshQueued)
         return;
     m_adapterRefreshQueued = true;
     post([this] { refreshAdapter(); });
+}
+
+void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
+{
+    if (message.arguments().size() < 2 || message.arguments().at(0).toString() != QLatin1String(kDeviceInterface))
+        return;
+    const auto it = m_deviceProperties.find(message.path());
+    if (it == m_deviceProperties.end())
+        return;
+    const QVariantMap changed = qdbus_cast<QVariantMap>(message.arguments().at(1));
+    for (auto c = changed.cbegin(); c != changed.cend(); ++c)
+        it->insert(c.key(), c.value());
+    if (changed.contains(QStringLiteral("RSSI")) && m_agent && m_agent->isActive())
+        report(deviceInfo(*it));
+}
+
+QBluetoothDeviceInfo BlueZCentral::deviceInfo(const QVariantMap &properties)
+{
+    QBluetoothDeviceInfo info(QBluetoothAddress(properties.value(QStringLiteral("Address")).toString()),
+                              properties.value(QStringLiteral("Alias")).toString(), 0);
+    info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
+    info.setRssi(properties.value(QStringLiteral("RSSI")).value<qint16>());
+    QList<QBluetoothUuid> uuids;
+    const QStringList texts = properties.value(QStringLiteral("UUIDs")).toStringList();
+    for (const QString &text : texts)
+        uuids.append(QBluetoothUuid(text));
+    info.setServiceUuids(uuids);
+    return info;
 }
 
 // Qt's local device never notices an adapter that comes or goes after it was
@@ -167,6 +207,17 @@ void BlueZCentral::onInterfacesRemoved(const QDBusMessage &message)
 void BlueZCentral::refreshAdapter()
 {
     m_adapterRefreshQueued = false;
+    const bool present = adapterPresent();
+    if (present && m_localDevice && m_localDevice->isValid()) {
+        const QList<QBluetoothHostInfo> hosts = QBluetoothLocalDevice::allDevices();
+        const bool same = std::any_of(hosts.begin(), hosts.end(), [this](const QBluetoothHostInfo &h) {
+            return h.address() == m_adapterAddress;
+        });
+        if (same) {
+            updateState();
+            return;
+        }
+    }
     if (m_agent) {
         m_agent->stop();
         m_agent->deleteLater();
@@ -179,7 +230,7 @@ void BlueZCentral::refreshAdapter()
     }
     m_adapterAddress = {};
 
-    if (adapterPresent()) {
+    if (present) {
         m_localDevice = new QBluetoothLocalDevice(this);
         if (m_localDevice->isValid()) {
             m_adapterAddress = m_localDevice->address();
@@ -193,15 +244,12 @@ void BlueZCentral::refreshAdapter()
 
 void BlueZCentral::rebuildAgent()
 {
+    // The agent runs BlueZ's discovery session; the results are read from
+    // BlueZ's own signals, since Qt 6.4's agent here reported no device that
+    // appeared after the session began.
     m_agent = new QBluetoothDeviceDiscoveryAgent(m_adapterAddress, this);
     // Continuous: the link ends a manual scan itself.
     m_agent->setLowEnergyDiscoveryTimeout(0);
-    QObject::connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &BlueZCentral::report);
-    QObject::connect(m_agent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
-                     [this](const QBluetoothDeviceInfo &info, QBluetoothDeviceInfo::Fields fields) {
-                         if (fields.testFlag(QBluetoothDeviceInfo::Field::RSSI))
-                             report(info);
-                     });
 }
 
 void BlueZCentral::updateState()
@@ -251,14 +299,20 @@ void BlueZCentral::scanForPeripherals(const QList<QBluetoothUuid> &services, boo
     m_scanServices = services;
     m_scanAllowDuplicates = allowDuplicates;
     m_reportedThisScan.clear();
-    if (m_agent->isActive()) {
-        // A new scan reports again what the running one already saw.
-        const QList<QBluetoothDeviceInfo> seen = m_agent->discoveredDevices();
-        for (const QBluetoothDeviceInfo &info : seen)
-            report(info);
+    if (!m_agent->isActive())
+        m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    if (!m_agent->isActive())
         return;
+    // Devices BlueZ already lists are reported once if they carry a signal strength.
+    m_deviceProperties.clear();
+    const QList<ManagedObject> objects = managedObjects();
+    for (const ManagedObject &o : objects) {
+        const QVariantMap device = o.interfaces.value(QString::fromLatin1(kDeviceInterface));
+        if (device.isEmpty())
+            continue;
+        m_deviceProperties.insert(o.path, device);
+        report(deviceInfo(device));
     }
-    m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
 }
 
 void BlueZCentral::stopScan()

@@ -61,6 +61,7 @@ public:
 private slots:
     void onInterfacesAdded(const QDBusMessage &message);
     void onInterfacesRemoved(const QDBusMessage &message);
+    void onPropertiesChanged(const QDBusMessage &message);
 
 private:
     struct PendingNotify
@@ -84,6 +85,7 @@ private:
         QHash<QBluetoothUuid, QList<PendingNotify>> pendingNotify;
     };
 
+    static QBluetoothDeviceInfo deviceInfo(const QVariantMap &properties);
     void post(std::function<void()> task);
     void refreshAdapter();
     void updateState();
@@ -105,6 +107,8 @@ private:
     QList<QBluetoothUuid> m_scanServices;
     bool m_scanAllowDuplicates = false;
     QSet<QString> m_reportedThisScan;
+    // Device1 properties by object path, as BlueZ last reported them.
+    QHash<QString, QVariantMap> m_deviceProperties;
 
     QHash<QString, Peripheral> m_peripherals;
 };

@@ -8,6 +8,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDebug>
 
 namespace {
 
@@ -372,6 +373,8 @@ bool FakeBluez::handleMessage(const QDBusMessage &message, const QDBusConnection
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
+    if (qEnvironmentVariableIsSet("FAKE_BLUEZ_TRACE"))
+        qDebug() << "fake bluez:" << message.path() << message.interface() << message.member() << message.arguments();
     const QString path = message.path();
     const QString interface = message.interface();
     if (interface == kObjectManager && path == QLatin1String("/") && message.member() == QLatin1String("GetManagedObjects")) {
