@@ -4,20 +4,10 @@
 
 #include <QCoreApplication>
 
-namespace {
-const QUuid kControllerIds[AppRig::kControllerCount] = {
-    QUuid(QStringLiteral("{3F2A1C00-0001-4B7E-9A10-5A1D00000001}")),
-    QUuid(QStringLiteral("{3F2A1C00-0002-4B7E-9A10-5A1D00000002}")),
-};
-const QUuid kSpeakerId(QStringLiteral("{0B5E0000-5EA4-4E00-8000-00000000000A}"));
-} // namespace
-
 AppRig::AppRig(bool startViewModel)
     : m_central(std::make_unique<SimulatedCentral>(m_clock))
+    , m_fleet(std::make_unique<SimulatedControllerFleet>(*m_central, m_clock))
 {
-    addController(kControllerIds[0], QStringLiteral("Zarvek Air Ride 01"), -52);
-    addController(kControllerIds[1], QStringLiteral("Zarvek Air Ride 02"), -71);
-    m_speaker = m_central->addPeripheral(kSpeakerId, QStringLiteral("Kitchen Speaker"), -60);
     if (startViewModel)
         start();
 }
@@ -26,26 +16,6 @@ AppRig::~AppRig()
 {
     m_viewModel.reset();
     deliverPostedEvents();
-}
-
-void AppRig::addController(const QUuid &id, const QString &name, int rssi)
-{
-    auto c = std::make_unique<Controller>();
-    c->peripheral = m_central->addPeripheral(id, name, rssi);
-    c->nvStore = std::make_unique<MemoryControllerNvStore>();
-    c->simulator = std::make_unique<ControllerSimulator>(m_clock, *c->nvStore);
-    Controller *raw = c.get();
-    QObject::connect(raw->peripheral, &SimulatedPeripheral::written, raw->simulator.get(),
-                     [raw](const QByteArray &bytes, BleWriteType) {
-                         const QString text = QString::fromUtf8(bytes);
-                         raw->written.append(text);
-                         raw->simulator->receive(text);
-                     });
-    QObject::connect(raw->simulator.get(), &ControllerSimulator::lineOut, raw->peripheral,
-                     [raw](const QString &line) { raw->peripheral->notify(line.toUtf8()); });
-    QObject::connect(raw->peripheral, &SimulatedPeripheral::sessionChanged, raw->simulator.get(),
-                     [raw](bool open) { raw->simulator->setSessionOpen(open); });
-    m_controllers.push_back(std::move(c));
 }
 
 void AppRig::start()
@@ -59,9 +29,9 @@ void AppRig::restart()
 {
     m_viewModel.reset();
     // The old process is gone, and the system ends its connections with it.
-    for (const auto &c : m_controllers) {
-        if (c->peripheral->isConnected())
-            m_central->cancelPeripheralConnection(c->peripheral->id());
+    for (int i = 0; i < kControllerCount; ++i) {
+        if (peripheral(i).isConnected())
+            m_central->cancelPeripheralConnection(controllerId(i));
     }
     settle();
     start();
@@ -69,37 +39,40 @@ void AppRig::restart()
 
 QString AppRig::controllerId(int index) const
 {
-    return m_controllers.at(index)->peripheral->id();
+    return m_fleet->controllerId(index);
 }
 
 QString AppRig::controllerName(int index) const
 {
-    return m_controllers.at(index)->peripheral->name();
+    return peripheral(index).name();
 }
 
 ControllerSimulator &AppRig::controller(int index) const
 {
-    return *m_controllers.at(index)->simulator;
+    return m_fleet->controller(index);
 }
 
 SimulatedPeripheral &AppRig::peripheral(int index) const
 {
-    return *m_controllers.at(index)->peripheral;
+    return m_fleet->peripheral(index);
 }
 
 QStringList AppRig::writtenCommands(int index) const
 {
-    return m_controllers.at(index)->written;
+    QStringList commands;
+    for (const SimulatedPeripheral::Write &w : peripheral(index).writes())
+        commands.append(QString::fromUtf8(w.bytes));
+    return commands;
 }
 
 void AppRig::clearWrittenCommands(int index)
 {
-    m_controllers.at(index)->written.clear();
+    peripheral(index).clearWrites();
 }
 
 QString AppRig::controllerPin(int index) const
 {
-    return m_controllers.at(index)->simulator->pin();
+    return controller(index).pin();
 }
 
 SavedDevice AppRig::seedSavedDevice(int index, const std::optional<QString> &pin)

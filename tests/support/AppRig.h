@@ -9,13 +9,12 @@
 #include "platform/TemporaryDocumentsDirectory.h"
 #include "platform/VirtualClock.h"
 #include "sim/ControllerSimulator.h"
-#include "sim/MemoryControllerNvStore.h"
+#include "sim/SimulatedControllerFleet.h"
 
 #include <QStringList>
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 /// The whole app state for tests: a virtual clock, a simulated central with
 /// two simulated controllers ("Zarvek Air Ride 01" and "02") and a speaker,
@@ -28,7 +27,7 @@
 class AppRig
 {
 public:
-    static constexpr int kControllerCount = 2;
+    static constexpr int kControllerCount = SimulatedControllerFleet::kControllerCount;
     static constexpr qint64 kStartUnixSeconds = 1'700'000'000;
     static constexpr qint64 kScanTime = 200;
 
@@ -69,7 +68,8 @@ public:
     /// The controller's factory PIN.
     QString controllerPin(int index) const;
     /// The other peripheral in range, not a controller.
-    SimulatedPeripheral &speaker() const { return *m_speaker; }
+    SimulatedPeripheral &speaker() const { return m_fleet->speaker(); }
+    SimulatedControllerFleet &fleet() const { return *m_fleet; }
 
     /// Stores a remembered controller as an earlier run of the app would have
     /// (before start(), or followed by restart()); the system then knows the
@@ -89,21 +89,11 @@ public:
     ScannedDevice scanned(int index) const;
 
 private:
-    struct Controller
-    {
-        SimulatedPeripheral *peripheral = nullptr;
-        std::unique_ptr<MemoryControllerNvStore> nvStore;
-        std::unique_ptr<ControllerSimulator> simulator;
-        QStringList written;
-    };
-
-    void addController(const QUuid &id, const QString &name, int rssi);
     void deliverPostedEvents();
 
     VirtualClock m_clock;
     std::unique_ptr<SimulatedCentral> m_central;
-    std::vector<std::unique_ptr<Controller>> m_controllers;
-    SimulatedPeripheral *m_speaker = nullptr;
+    std::unique_ptr<SimulatedControllerFleet> m_fleet;
     MemoryKeyValueStore m_keyValues;
     MemoryCredentialStore m_credentials;
     TemporaryDocumentsDirectory m_documents;
