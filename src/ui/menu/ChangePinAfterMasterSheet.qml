@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import AirRide.Menu
 import AirRide.State
 import AirRide.Theme
 
@@ -45,7 +46,6 @@ BottomSheet {
                     numeric: true
                     outlined: true
                     outlineColor: AppTheme.neonGreen
-                    text: form.newPin
                     onTextChanged: form.newPin = text
                 }
 

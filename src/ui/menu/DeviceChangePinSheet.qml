@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import AirRide.Menu
 import AirRide.State
 import AirRide.Theme
 
@@ -52,7 +53,6 @@ BottomSheet {
                     Layout.fillWidth: true
                     placeholderText: "Új 4 jegyű PIN"
                     numeric: true
-                    text: form.newPin
                     onTextChanged: form.newPin = text
                 }
 
@@ -71,7 +71,6 @@ BottomSheet {
                     visible: form.useMaster
                     Layout.fillWidth: true
                     placeholderText: "Mesterjelszó"
-                    text: form.masterPw
                     onTextChanged: form.masterPw = text
                 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import AirRide.Menu
 import AirRide.State
 import AirRide.Theme
 
@@ -47,7 +48,6 @@ BottomSheet {
                     numeric: true
                     outlined: true
                     outlineColor: AppTheme.neonBlue
-                    text: form.pinInput
                     onTextChanged: form.pinInput = text
                 }
 
@@ -78,7 +78,6 @@ BottomSheet {
                     placeholderText: "Mesterjelszó"
                     outlined: true
                     outlineColor: AppTheme.authOrange
-                    text: form.masterInput
                     onTextChanged: form.masterInput = text
                 }
 

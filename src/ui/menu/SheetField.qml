@@ -1,14 +1,25 @@
 import QtQuick
 import QtQuick.Controls
+import AirRide.Menu
 import AirRide.Theme
 
 // The masked single-line field of the sheets. The return key does nothing.
+// A numeric field takes a PIN: on every change its text is replaced by the
+// digit-filtered text, so rejected characters vanish at once.
 TextField {
     id: field
 
     property bool outlined: false
     property color outlineColor: AppTheme.neonBlue
     property bool numeric: false
+
+    onTextChanged: {
+        if (!numeric)
+            return
+        const kept = DigitFilter.filter(text)
+        if (kept !== text)
+            text = kept
+    }
 
     echoMode: TextInput.Password
     inputMethodHints: numeric ? (Qt.ImhDigitsOnly | Qt.ImhSensitiveData | Qt.ImhNoPredictiveText)

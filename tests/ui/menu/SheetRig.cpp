@@ -1,6 +1,8 @@
 #include "SheetRig.h"
 
-#include <QCoreApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
 #include <QUuid>
 
 namespace {
@@ -60,7 +62,7 @@ void SheetRig::advance(int ms)
         m_clock.advance(step);
         left -= step;
         for (int i = 0; i < kDeliveryRounds; ++i) {
-            QCoreApplication::processEvents();
+            QGuiApplication::processEvents();
             m_clock.runDue();
         }
     } while (left > 0);
@@ -113,4 +115,16 @@ QString SheetRig::savedPin() const
             return device.savedPin.value_or(QString());
     }
     return {};
+}
+
+void SheetRig::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString SheetRig::screenshotPath(const QString &fileName) const
+{
+    QDir dir(QStringLiteral(AIRRIDE_SCREENSHOT_DIR));
+    dir.mkpath(QStringLiteral("."));
+    return dir.filePath(fileName);
 }

@@ -22,6 +22,7 @@ class SheetRig : public QObject
     Q_OBJECT
     Q_PROPERTY(MainViewModel *viewModel READ viewModel CONSTANT)
     Q_PROPERTY(QString controllerId READ controllerId CONSTANT)
+    Q_PROPERTY(QString masterPassword READ masterPassword CONSTANT)
 
 public:
     static inline const QString kControllerName = QStringLiteral("Zarvek Air Ride 01");
@@ -33,6 +34,7 @@ public:
 
     MainViewModel *viewModel() const { return m_viewModel.get(); }
     QString controllerId() const;
+    QString masterPassword() const { return kMasterPassword; }
     ControllerSimulator &controller() { return m_controller; }
 
     /// Moves virtual time on by \a ms, letting queued deliveries run between steps.
@@ -47,6 +49,12 @@ public:
     Q_INVOKABLE void clearWrites();
     /// The remembered PIN of the saved controller, empty when none.
     Q_INVOKABLE QString savedPin() const;
+    /// The PIN the controller itself holds now.
+    Q_INVOKABLE QString controllerPin() const { return m_controller.pin(); }
+    /// Puts \a text on the system clipboard, for paste tests.
+    Q_INVOKABLE void setClipboardText(const QString &text);
+    /// Where a screenshot named \a fileName goes (the folder is created).
+    Q_INVOKABLE QString screenshotPath(const QString &fileName) const;
 
 private:
     void connectSaved(const std::optional<QString> &pin);

@@ -1,0 +1,346 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import AirRide.Menu
+import AirRide.Theme
+import AirRide.MenuTest
+
+TestCase {
+    id: testCase
+
+    name: "Sheets"
+    width: 390
+    height: 844
+    visible: true
+    when: windowShown
+
+    // Stands for the screen the sheets slide over.
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.darkSurface
+    }
+
+    Component {
+        id: rigComponent
+        SheetRig {}
+    }
+    Component {
+        id: pinSheetComponent
+        PinSheetView {}
+    }
+    Component {
+        id: newPinSheetComponent
+        ChangePinAfterMasterSheet {}
+    }
+    Component {
+        id: deviceSheetComponent
+        // The presenter's side: dismissing clears the device.
+        DeviceChangePinSheet {
+            onDismiss: device = null
+        }
+    }
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    property var rig: null
+    property var sheets: []
+
+    function init() {
+        failOnWarning(/.?/)
+        rig = rigComponent.createObject(testCase)
+        sheets = []
+    }
+
+    function cleanup() {
+        // The sheets observe the rig's view model: they go first.
+        for (var i = 0; i < sheets.length; ++i)
+            sheets[i].destroy()
+        sheets = []
+        wait(0)
+        rig.destroy()
+        rig = null
+    }
+
+    function showSheet(component, properties) {
+        var sheet = component.createObject(testCase, properties)
+        verify(sheet)
+        sheets.push(sheet)
+        tryCompare(sheet, "position", 1)
+        return sheet
+    }
+
+    function openPinSheet() {
+        rig.connectWithoutPin()
+        verify(rig.viewModel.showPinDialog)
+        return showSheet(pinSheetComponent, { viewModel: rig.viewModel })
+    }
+
+    function child(sheet, name) {
+        var item = findChild(sheet.contentItem, name)
+        verify(item, name)
+        return item
+    }
+
+    function typeInto(field, keys) {
+        mouseClick(field)
+        verify(field.activeFocus)
+        for (var i = 0; i < keys.length; ++i)
+            keyClick(keys[i])
+    }
+
+    function dragDown(sheet) {
+        // From the empty top padding, so no control takes the press.
+        mouseDrag(sheet.contentItem, sheet.contentItem.width / 2, 8, 0, sheet.height * 0.8)
+    }
+
+    function test_typedLettersAndFifthDigitVanish() {
+        var sheet = openPinSheet()
+        var field = child(sheet, "pinField")
+        typeInto(field, "4a9 6.27")
+        compare(field.text, "4962")
+        compare(child(sheet, "pinSheetForm").pinInput, "4962")
+        compare(field.echoMode, TextInput.Password)
+    }
+
+    function test_pastedSeparatorsVanish() {
+        var sheet = openPinSheet()
+        var field = child(sheet, "pinField")
+        rig.setClipboardText("49-62-77")
+        mouseClick(field)
+        keySequence(StandardKey.Paste)
+        compare(field.text, "4962")
+    }
+
+    function test_loginButton_data() {
+        return [
+            { tag: "three digits send nothing", keys: "496", saveOff: false,
+              written: [], loggedIn: false, remembered: "" },
+            { tag: "four digits log in and are remembered", keys: "4962", saveOff: false,
+              written: ["AUTH:4962"], loggedIn: true, remembered: "4962" },
+            { tag: "four digits with saving off", keys: "4962", saveOff: true,
+              written: ["AUTH:4962"], loggedIn: true, remembered: "" },
+        ]
+    }
+
+    function test_loginButton(data) {
+        var sheet = openPinSheet()
+        rig.clearWrites()
+        typeInto(child(sheet, "pinField"), data.keys)
+        if (data.saveOff) {
+            var saveSwitch = child(sheet, "savePinSwitch")
+            verify(saveSwitch.checked)
+            mouseClick(saveSwitch)
+            verify(!saveSwitch.checked)
+        }
+        mouseClick(child(sheet, "pinLoginButton"))
+        rig.advance(0)
+        compare(rig.writtenLines(), data.written)
+        if (!data.loggedIn)
+            verify(!rig.viewModel.hasPendingPinValue)
+
+        rig.advance(500)
+        compare(rig.viewModel.authenticated, data.loggedIn)
+        compare(rig.viewModel.showPinDialog, !data.loggedIn)
+        tryCompare(sheet, "visible", !data.loggedIn)
+        compare(rig.savedPin(), data.remembered)
+    }
+
+    function test_masterModeWithEmptyFieldSendsPrefixAlone() {
+        var sheet = openPinSheet()
+        typeInto(child(sheet, "pinField"), "4962")
+        mouseClick(child(sheet, "useMasterButton"))
+        compare(child(sheet, "pinSheetTitle").text, "MESTERJELSZÓ")
+        verify(child(sheet, "masterField").visible)
+        verify(!child(sheet, "pinField").visible)
+        verify(!child(sheet, "savePinSwitch").visible)
+
+        rig.clearWrites()
+        mouseClick(child(sheet, "pinLoginButton"))
+        rig.advance(0)
+        compare(rig.writtenLines(), ["AUTH_MASTER:"])
+        rig.advance(500)
+        // A refused master password leaves the sheet open.
+        verify(rig.viewModel.showPinDialog)
+        verify(sheet.visible)
+    }
+
+    function test_modeSwitchesKeepBothFields() {
+        var sheet = openPinSheet()
+        typeInto(child(sheet, "pinField"), "12")
+        mouseClick(child(sheet, "useMasterButton"))
+        typeInto(child(sheet, "masterField"), "pw")
+        mouseClick(child(sheet, "backToPinButton"))
+        compare(child(sheet, "pinSheetTitle").text, "PIN KÓD")
+        compare(child(sheet, "pinField").text, "12")
+        mouseClick(child(sheet, "useMasterButton"))
+        compare(child(sheet, "masterField").text, "pw")
+    }
+
+    function test_cancelClosesAndNextPresentationStartsAfresh() {
+        var sheet = openPinSheet()
+        typeInto(child(sheet, "pinField"), "12")
+        mouseClick(child(sheet, "savePinSwitch"))
+        mouseClick(child(sheet, "useMasterButton"))
+        mouseClick(child(sheet, "pinCancelButton"))
+        verify(!rig.viewModel.showPinDialog)
+        tryCompare(sheet, "visible", false)
+
+        rig.viewModel.showPinDialog = true
+        tryCompare(sheet, "position", 1)
+        compare(child(sheet, "pinSheetTitle").text, "PIN KÓD")
+        compare(child(sheet, "pinField").text, "")
+        verify(child(sheet, "savePinSwitch").checked)
+    }
+
+    function test_masterLoginLeadsToNewPinSheet() {
+        var pinSheet = openPinSheet()
+        var newPinSheet = showSheetLater(newPinSheetComponent)
+        mouseClick(child(pinSheet, "useMasterButton"))
+        typeInto(child(pinSheet, "masterField"), rig.masterPassword)
+        mouseClick(child(pinSheet, "pinLoginButton"))
+        rig.advance(500)
+        tryCompare(pinSheet, "visible", false)
+        tryCompare(newPinSheet, "position", 1)
+
+        var field = child(newPinSheet, "newPinField")
+        var save = child(newPinSheet, "newPinSaveButton")
+        rig.clearWrites()
+        typeInto(field, "123")
+        verify(Qt.colorEqual(save.fillColor, AppTheme.textDisabled))
+        mouseClick(save)
+        rig.advance(100)
+        compare(rig.writtenLines(), [])
+        verify(newPinSheet.visible)
+
+        typeInto(field, "4")
+        verify(Qt.colorEqual(save.fillColor, AppTheme.neonGreen))
+        mouseClick(save)
+        rig.advance(100)
+        compare(rig.writtenLines(), ["SET_PIN:1234"])
+        verify(!rig.viewModel.showChangePinAfterMaster)
+        tryCompare(newPinSheet, "visible", false)
+        compare(rig.controllerPin(), "1234")
+    }
+
+    // A sheet bound to a flag that is not set yet.
+    function showSheetLater(component) {
+        var sheet = component.createObject(testCase, { viewModel: rig.viewModel })
+        verify(sheet)
+        sheets.push(sheet)
+        verify(!sheet.visible)
+        return sheet
+    }
+
+    function openDeviceSheet() {
+        rig.connectWithPin()
+        verify(rig.viewModel.authenticated)
+        rig.advance(1000)
+        rig.clearWrites()
+        return showSheet(deviceSheetComponent, { viewModel: rig.viewModel, device: rig.viewModel.savedDevices[0] })
+    }
+
+    function test_deviceSheetSave_data() {
+        return [
+            { tag: "master on: master login first, then the PIN", useMaster: true,
+              written: ["AUTH_MASTER:SHEET-MASTER-1", "SET_PIN:1234"] },
+            { tag: "master off: only the PIN", useMaster: false, written: ["SET_PIN:1234"] },
+        ]
+    }
+
+    function test_deviceSheetSave(data) {
+        var sheet = openDeviceSheet()
+        var spy = spyComponent.createObject(testCase, { target: sheet, signalName: "dismiss" })
+        compare(child(sheet, "deviceChangePinTitle").text, "PIN MÓDOSÍTÁS – Zarvek Air Ride 01")
+        var masterField = child(sheet, "deviceMasterField")
+        verify(!masterField.visible)
+        mouseClick(child(sheet, "useMasterSwitch"))
+        verify(masterField.visible)
+        typeInto(masterField, rig.masterPassword)
+        if (!data.useMaster) {
+            mouseClick(child(sheet, "useMasterSwitch"))
+            verify(!masterField.visible)
+        }
+        var save = child(sheet, "deviceSaveButton")
+        typeInto(child(sheet, "deviceNewPinField"), "12a34")
+        verify(Qt.colorEqual(save.fillColor, AppTheme.neonBlue))
+        mouseClick(save)
+        compare(spy.count, 1)
+        rig.advance(0)
+        compare(rig.writtenLines(), data.written)
+        tryCompare(sheet, "visible", false)
+        spy.destroy()
+    }
+
+    function test_deviceSheetWithThreeDigitsDoesNothing() {
+        var sheet = openDeviceSheet()
+        var spy = spyComponent.createObject(testCase, { target: sheet, signalName: "dismiss" })
+        var save = child(sheet, "deviceSaveButton")
+        typeInto(child(sheet, "deviceNewPinField"), "123")
+        verify(Qt.colorEqual(save.fillColor, AppTheme.textDisabled))
+        mouseClick(save)
+        rig.advance(100)
+        compare(spy.count, 0)
+        compare(rig.writtenLines(), [])
+        verify(sheet.visible)
+        spy.destroy()
+    }
+
+    function test_deviceSheetMasterFieldKeepsItsText() {
+        var sheet = openDeviceSheet()
+        var masterSwitch = child(sheet, "useMasterSwitch")
+        mouseClick(masterSwitch)
+        typeInto(child(sheet, "deviceMasterField"), "pw")
+        mouseClick(masterSwitch)
+        verify(!child(sheet, "deviceMasterField").visible)
+        mouseClick(masterSwitch)
+        compare(child(sheet, "deviceMasterField").text, "pw")
+    }
+
+    function test_dragDownDismisses_data() {
+        return [ { tag: "pin sheet" }, { tag: "new-pin sheet" }, { tag: "device sheet" } ]
+    }
+
+    function test_dragDownDismisses(data) {
+        var sheet
+        var spy = null
+        if (data.tag === "pin sheet") {
+            sheet = openPinSheet()
+        } else if (data.tag === "new-pin sheet") {
+            rig.connectWithoutPin()
+            rig.viewModel.submitMasterPassword(rig.masterPassword)
+            rig.advance(500)
+            verify(rig.viewModel.showChangePinAfterMaster)
+            sheet = showSheet(newPinSheetComponent, { viewModel: rig.viewModel })
+        } else {
+            sheet = openDeviceSheet()
+            spy = spyComponent.createObject(testCase, { target: sheet, signalName: "dismiss" })
+        }
+        rig.clearWrites()
+        dragDown(sheet)
+        tryCompare(sheet, "visible", false)
+        rig.advance(100)
+        compare(rig.writtenLines(), [])
+        compare(rig.viewModel.showPinDialog, false)
+        compare(rig.viewModel.showChangePinAfterMaster, false)
+        if (spy) {
+            compare(spy.count, 1)
+            compare(sheet.device, null)
+            spy.destroy()
+        }
+    }
+
+    function test_screenshots() {
+        var sheet = openPinSheet()
+        typeInto(child(sheet, "pinField"), "49")
+        var shot = grabImage(testCase)
+        shot.save(rig.screenshotPath("pin_sheet.png"))
+        // The sheet's own background reaches the window's bottom corners.
+        verify(Qt.colorEqual(shot.pixel(1, testCase.height - 2), AppTheme.deepBlack))
+        verify(Qt.colorEqual(shot.pixel(testCase.width - 2, testCase.height - 2), AppTheme.deepBlack))
+
+        mouseClick(child(sheet, "useMasterButton"))
+        grabImage(testCase).save(rig.screenshotPath("pin_sheet_master.png"))
+    }
+}
