@@ -1,5 +1,7 @@
 #include "RecordJson.h"
 
+#include "CompactJsonWriter.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -11,8 +13,8 @@
 namespace {
 
 // A float written through its shortest decimal form, so 65.03f is stored as
-// 65.03 and reads back as the same float. Non-finite values are refused by
-// encodeList before they get here (QJsonDocument would write them as null).
+// 65.03 and reads back as the same float. A non-finite value becomes null
+// when the object is serialised; encodeList refuses those.
 QJsonValue floatValue(float value)
 {
     // to_chars of a float gives the float's shortest form; going through a
@@ -142,15 +144,45 @@ std::optional<SavedDevice> savedDeviceFromJson(const QJsonValue &value)
     return device;
 }
 
+// The same JSON as toJson(), written directly (keys in the order QJsonObject
+// would write them).
 std::optional<QByteArray> encodeList(const QList<SavedDevice> &devices)
 {
-    QJsonArray array;
+    CompactJsonWriter json;
+    json.beginArray();
     for (const SavedDevice &device : devices) {
         if (!isEncodable(device))
             return std::nullopt;
-        array.append(toJson(device));
+        json.beginObject();
+        if (device.backgroundFilename) {
+            json.key(u"backgroundFilename");
+            json.value(*device.backgroundFilename);
+        }
+        json.key(u"carName");
+        json.value(device.carName);
+        json.key(u"id");
+        json.value(device.id);
+        json.key(u"name");
+        json.value(device.name);
+        json.key(u"presets");
+        json.beginArray();
+        for (const PressurePreset &preset : device.presets) {
+            json.beginObject();
+            json.key(u"frontPsi");
+            json.value(preset.frontPsi);
+            json.key(u"id");
+            json.value(preset.id);
+            json.key(u"name");
+            json.value(preset.name);
+            json.key(u"rearPsi");
+            json.value(preset.rearPsi);
+            json.endObject();
+        }
+        json.endArray();
+        json.endObject();
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    json.endArray();
+    return json.take();
 }
 
 std::optional<QList<SavedDevice>> decodeList(const QByteArray &bytes)

@@ -213,6 +213,37 @@ private slots:
         QVERIFY(RecordJson::encodeList({good}));
     }
 
+    // The list is written without QJsonObject; it must be the same JSON.
+    void listTextMatchesTheObjectForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << u"AIR RIDE"_s;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("quote and backslash") << u"a\"b\\c\\\""_s;
+        QTest::newRow("control characters") << u"\n\t\r\b\f\u0001\u001f end"_s;
+        QTest::newRow("nul") << QString(QChar(u'\0'));
+        QTest::newRow("del and slash") << u"\u007f/</x>"_s;
+        QTest::newRow("hungarian") << u"ŐÜÉ őüé"_s;
+        QTest::newRow("emoji") << u"\U0001F697"_s;
+    }
+    void listTextMatchesTheObjectForm()
+    {
+        QFETCH(QString, text);
+        SavedDevice d = sample();
+        d.id = text;
+        d.name = text + u"n"_s;
+        d.carName = text + u"c"_s;
+        d.backgroundFilename = text + u".jpg"_s;
+        d.presets = {{-7, text, 1e20f, -0.000015f}, {2147483647, u"x"_s, 3.4028235e38f, 0.0f}};
+        const auto bytes = RecordJson::encodeList({d, sample()});
+        QVERIFY(bytes);
+        QJsonParseError error;
+        const QJsonDocument parsed = QJsonDocument::fromJson(*bytes, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(parsed.array(), (QJsonArray{RecordJson::toJson(d), RecordJson::toJson(sample())}));
+        QCOMPARE(RecordJson::decodeList(*bytes), std::optional(QList<SavedDevice>{d, sample()}));
+    }
+
     void listDecoding_data()
     {
         QTest::addColumn<QByteArray>("bytes");
