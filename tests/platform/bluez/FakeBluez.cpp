@@ -439,13 +439,17 @@ bool FakeBluez::handleAdapter(const QDBusMessage &message)
         m_discoveryFilter = qdbus_cast<QVariantMap>(message.arguments().value(0));
         m_bus.send(message.createReply());
     } else if (member == QLatin1String("StartDiscovery")) {
-        if (!m_powered)
-            return replyError(message, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready")), true;
+        if (!m_powered) {
+            replyError(message, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
+            return true;
+        }
         m_bus.send(message.createReply());
         setDiscovering(true);
     } else if (member == QLatin1String("StopDiscovery")) {
-        if (!m_discovering)
-            return replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started")), true;
+        if (!m_discovering) {
+            replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started"));
+            return true;
+        }
         m_bus.send(message.createReply());
         setDiscovering(false);
     } else if (member == QLatin1String("RemoveDevice")) {
