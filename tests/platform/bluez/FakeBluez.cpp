@@ -44,6 +44,7 @@ bool FakeBluez::start(const QString &address)
 
 void FakeBluez::reset()
 {
+    setRunning(true);
     setAdapterPresent(true);
     setPowered(true);
     setDiscovering(false);
@@ -299,6 +300,14 @@ void FakeBluez::setAdapterPresent(bool present)
     }
     m_adapterPresent = true;
     emitAdded(kAdapterPath, {{kAdapter, adapterProperties()}});
+}
+
+void FakeBluez::setRunning(bool running)
+{
+    if (running)
+        m_bus.registerService(QStringLiteral("org.bluez"));
+    else
+        m_bus.unregisterService(QStringLiteral("org.bluez"));
 }
 
 void FakeBluez::dropConnection(const QString &address)

@@ -73,6 +73,8 @@ public:
     void advertise(const QString &address, const QString &name, const QStringList &uuids, qint16 rssi);
     void setPowered(bool powered);
     void setAdapterPresent(bool present);
+    /// Stops or restarts the daemon: gives up or takes again the name org.bluez.
+    void setRunning(bool running);
     /// The device ends the link by itself.
     void dropConnection(const QString &address);
     void setConnectable(const QString &address, bool connectable);

@@ -324,6 +324,21 @@ private slots:
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
     }
 
+    void daemonStoppedAndStarted()
+    {
+        m_host.run([](FakeBluez &f) { f.setRunning(false); });
+        QTRY_COMPARE(m_central->state(), CentralState::poweredOff);
+        QVERIFY(!BlueZCentral::adapterPresent());
+        {
+            // Made while no daemon runs: powered off, then on once one starts.
+            BlueZCentral later;
+            QCOMPARE(later.state(), CentralState::poweredOff);
+            m_host.run([](FakeBluez &f) { f.setRunning(true); });
+            QTRY_COMPARE(later.state(), CentralState::poweredOn);
+        }
+        QTRY_COMPARE(m_central->state(), CentralState::poweredOn);
+    }
+
 private:
     // Lets every signal the fake has sent so far reach its receivers, so that
     // none leaks into the next test: a call's reply comes after them.
