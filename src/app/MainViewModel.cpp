@@ -2,6 +2,7 @@
 
 #include "CarMotion.h"
 #include "PresetMatch.h"
+#include "platform/ImageCodec.h"
 #include "platform/Scheduler.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
                              std::function<qint64()> unixSeconds, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
+    , m_images(images)
 {
     m_bleManager = new BleManager(central, scheduler, this);
     m_deviceStore = new DeviceStore(keyValues, credentials, documents, images, std::move(unixSeconds), this);
@@ -263,8 +265,11 @@ void MainViewModel::submitMasterPassword(const QString &password)
 
 void MainViewModel::changePin(const QString &newPin)
 {
+    // The link drops the write unless logged in; remembering a PIN the
+    // controller never got would make the next login fail and forget it.
+    const bool sent = m_bleManager->connectionState() == BleConnectionState::authenticated;
     m_bleManager->writeWithoutResponse(QStringLiteral("SET_PIN:") + newPin);
-    if (m_activeDevice && m_activeDevice->savedPin)
+    if (sent && m_activeDevice && m_activeDevice->savedPin)
         m_deviceStore->updatePin(m_activeDevice->id, newPin);
     setShowChangePinAfterMaster(false);
 }
@@ -301,6 +306,17 @@ void MainViewModel::setCustomBackgroundImage(const QImage &image)
         m_deviceStore->deleteBackgroundImage(*active.backgroundFilename);
     if (const auto filename = m_deviceStore->saveBackgroundImage(image, active.id))
         m_deviceStore->updateCarInfo(active.id, active.carName, filename);
+}
+
+void MainViewModel::setCustomBackgroundImageFile(const QUrl &fileUrl)
+{
+    if (!m_activeDevice || !fileUrl.isLocalFile())
+        return;
+    const auto bytes = m_images.readFile(fileUrl.toLocalFile());
+    if (!bytes)
+        return;
+    if (const auto image = m_images.decode(*bytes))
+        setCustomBackgroundImage(*image);
 }
 
 void MainViewModel::resetBackgroundImage()

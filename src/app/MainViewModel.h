@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqml.h>
 
 #include <functional>
@@ -159,11 +160,16 @@ public:
     Q_INVOKABLE void submitPin(const QString &pin, bool savePin);
     /// Master-password login: "AUTH_MASTER:" + \a password, written with response.
     Q_INVOKABLE void submitMasterPassword(const QString &password);
+    /// Sends "SET_PIN:" + \a newPin; a remembered PIN is replaced only when
+    /// the command went out (the link is logged in).
     Q_INVOKABLE void changePin(const QString &newPin);
     Q_INVOKABLE void deleteDevice(const SavedDevice &device);
     /// deleteDevice() for the saved record with \a deviceId; nothing when there is none.
     Q_INVOKABLE void deleteDeviceId(const QString &deviceId);
     Q_INVOKABLE void setCustomBackgroundImage(const QImage &image);
+    /// Reads and decodes the picked photo at \a fileUrl (a local file), then
+    /// setCustomBackgroundImage(); nothing when it cannot be read or decoded.
+    Q_INVOKABLE void setCustomBackgroundImageFile(const QUrl &fileUrl);
     /// Removes the active controller's photo and its name from the record.
     Q_INVOKABLE void resetBackgroundImage();
     /// Stores \a carName exactly as given for the active controller; nothing without one.
@@ -227,6 +233,7 @@ private:
     std::optional<SavedDevice> storedDevice(const QString &deviceId) const;
 
     Scheduler &m_scheduler;
+    ImageCodec &m_images;
     BleManager *m_bleManager = nullptr;
     DeviceStore *m_deviceStore = nullptr;
 

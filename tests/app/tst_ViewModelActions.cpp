@@ -1,7 +1,9 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -306,6 +308,37 @@ private slots:
         QVERIFY(!vm.activeDevice()->backgroundFilename.has_value());
         QVERIFY(vm.activeBackgroundPath().isEmpty());
         QVERIFY(!QFile::exists(path));
+    }
+
+    void backgroundPhotoFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("PNG file") << QByteArray("PNG") << true;
+        QTest::newRow("not an image") << QByteArray() << false;
+    }
+
+    void backgroundPhotoFromFile()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, stored);
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picked"));
+        if (format.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("no picture here");
+        } else {
+            QImage image(5, 5, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            QVERIFY(image.save(path, format.constData()));
+        }
+        vm.setCustomBackgroundImageFile(QUrl::fromLocalFile(path));
+        rig->settle();
+        QCOMPARE(vm.activeDevice()->backgroundFilename.has_value(), stored);
+        QCOMPARE(QDir(rig->documents().path()).entryList(QDir::Files).size(), stored ? 1 : 0);
     }
 
     void backgroundPhotoWithoutActiveController()

@@ -176,6 +176,8 @@ private slots:
         rig.advance(500);
         QCOMPARE(vm.scannedDevices().size(), 2);
 
+        QList<bool> sheetValues;
+        connect(&vm, &MainViewModel::showPinDialogChanged, &vm, [&] { sheetValues.append(vm.showPinDialog()); });
         vm.connectToScannedId(rig.controllerId(1), rig.controllerPin(1), savePin);
         // The record exists from the attempt on.
         QVERIFY(stored(rig, 1));
@@ -187,7 +189,8 @@ private slots:
         rig.advance(kLoginTime);
         QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
         QVERIFY(!vm.hasPendingConnectScanned());
-        QVERIFY(!vm.showPinDialog());
+        // The entered PIN is known: no PIN sheet, also when it is not remembered.
+        QVERIFY(!sheetValues.contains(true));
         QCOMPARE(*stored(rig, 1), before);
         QCOMPARE(vm.activeDevice(), std::optional<SavedDevice>(before));
         QCOMPARE(before.name, QStringLiteral("Zarvek Air Ride 02"));
@@ -305,6 +308,25 @@ private slots:
         vm.changePin(QStringLiteral("1357"));
         rig.advance(500);
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(QStringLiteral("1357")));
+    }
+
+    // The link drops SET_PIN unless logged in: the remembered PIN stays the
+    // one the controller has.
+    void changePinNotLoggedInKeepsRememberedPin()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.peripheral(0).setInRange(false);
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        QVERIFY(vm.activeDevice()->savedPin.has_value());
+
+        vm.changePin(QStringLiteral("1357"));
+        rig.advance(500);
+        QVERIFY(!vm.showChangePinAfterMaster());
+        QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(rig.controllerPin(0)));
+        QVERIFY(rig.writtenCommands(0).isEmpty());
     }
 
     // A second launch over the same stores reconnects and logs in by itself.
