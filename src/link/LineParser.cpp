@@ -1,12 +1,14 @@
 #include "LineParser.h"
 
 #include <QStringDecoder>
-#include <QVarLengthArray>
 
+#include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <string>
 
 namespace {
 
@@ -19,13 +21,29 @@ locale_t cLocale()
 
 bool isSpaceSeparator(QChar c)
 {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
+    if (c.unicode() < 0x80)
+        return c == u' ' || c == u'\t';
+    return c.category() == QChar::Separator_Space;
+}
+
+// Plain decimal notation, which from_chars reads exactly as strtof does.
+bool isPlainDecimal(const char *begin, const char *end)
+{
+    for (const char *p = begin; p != end; ++p) {
+        const char c = *p;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 std::optional<QString> LineParser::lineFromNotification(QByteArrayView bytes)
 {
+    // Controller lines are ASCII, which is valid UTF-8 and needs no decoder.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes).trimmed();
     // A leading BOM stays part of the line, as any other character would.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless
                                                      | QStringConverter::Flag::ConvertInitialBom);
@@ -50,19 +68,33 @@ std::optional<float> LineParser::parseFloat(QStringView text)
 {
     if (text.isEmpty())
         return std::nullopt;
-    QVarLengthArray<char, 64> ascii;
-    ascii.reserve(text.size() + 1);
+    // Numbers are short; a longer piece gets a heap buffer.
+    char stackBuffer[64];
+    std::string heapBuffer;
+    char *const ascii = text.size() < qsizetype(sizeof stackBuffer)
+                            ? stackBuffer
+                            : (heapBuffer.resize(size_t(text.size()) + 1), heapBuffer.data());
+    char *last = ascii;
     for (QChar c : text) {
         // Nothing outside printable ASCII belongs to the syntax; strtof would
         // also skip leading white space, which a piece may not have.
         if (c.unicode() <= 0x20 || c.unicode() >= 0x7f)
             return std::nullopt;
-        ascii.append(char(c.unicode()));
+        *last++ = char(c.unicode());
     }
-    ascii.append('\0');
+    if (isPlainDecimal(ascii, last)) {
+        // Much faster than strtof; out-of-range values take the strtof path below.
+        float value = 0;
+        const auto [ptr, ec] = std::from_chars(ascii, last, value);
+        if (ec == std::errc())
+            return ptr == last ? std::optional<float>(value) : std::nullopt;
+        if (ec != std::errc::result_out_of_range)
+            return std::nullopt;
+    }
+    *last = '\0';
     char *end = nullptr;
-    const float value = strtof_l(ascii.data(), &end, cLocale());
-    if (end != ascii.data() + text.size())
+    const float value = strtof_l(ascii, &end, cLocale());
+    if (end != last)
         return std::nullopt;
     return value;
 }
@@ -70,6 +102,7 @@ std::optional<float> LineParser::parseFloat(QStringView text)
 std::optional<QList<float>> LineParser::parseFloats(QStringView text)
 {
     QList<float> values;
+    values.reserve(text.count(u',') + 1);
     qsizetype start = 0;
     while (start <= text.size()) {
         qsizetype comma = text.indexOf(u',', start);
