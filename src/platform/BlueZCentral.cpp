@@ -1,12 +1,13 @@
 #include "BlueZCentral.h"
 
+#include "BlueZObjects.h"
+
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>
 #include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QLowEnergyController>
@@ -14,51 +15,7 @@
 
 namespace {
 
-constexpr auto kBluezService = "org.bluez";
-constexpr auto kObjectManager = "org.freedesktop.DBus.ObjectManager";
-constexpr auto kAdapterInterface = "org.bluez.Adapter1";
-constexpr auto kDeviceInterface = "org.bluez.Device1";
-// Enough for a local daemon; keeps start-up from hanging on a stuck bus.
-constexpr int kCallTimeoutMs = 3000;
 constexpr auto kIdentifierPrefix = "00000000-0000-0000-0000-";
-
-using InterfaceMap = QMap<QString, QVariantMap>;
-
-struct ManagedObject
-{
-    QString path;
-    InterfaceMap interfaces;
-};
-
-// BlueZ's object tree; empty when the daemon does not answer.
-QList<ManagedObject> managedObjects()
-{
-    QList<ManagedObject> objects;
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(QString::fromLatin1(kBluezService)))
-        return objects;
-    const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kBluezService), QStringLiteral("/"),
-                                                             QString::fromLatin1(kObjectManager),
-                                                             QStringLiteral("GetManagedObjects"));
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return objects;
-    const QDBusArgument arg = reply.arguments().constFirst().value<QDBusArgument>();
-    if (arg.currentSignature() != QLatin1String("a{oa{sa{sv}}}"))
-        return objects;
-    arg.beginMap();
-    while (!arg.atEnd()) {
-        ManagedObject object;
-        QDBusObjectPath path;
-        arg.beginMapEntry();
-        arg >> path >> object.interfaces;
-        arg.endMapEntry();
-        object.path = path.path();
-        objects.append(object);
-    }
-    arg.endMap();
-    return objects;
-}
 
 } // namespace
 
@@ -66,7 +23,7 @@ BlueZCentral::BlueZCentral(QObject *parent) : BleCentral(parent)
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (bus.isConnected()) {
-        m_serviceWatcher = new QDBusServiceWatcher(QString::fromLatin1(kBluezService), bus,
+        m_serviceWatcher = new QDBusServiceWatcher(BlueZObjects::kService, bus,
                                                    QDBusServiceWatcher::WatchForOwnerChange, this);
         QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
             if (m_adapterRefreshQueued)
@@ -74,11 +31,11 @@ BlueZCentral::BlueZCentral(QObject *parent) : BleCentral(parent)
             m_adapterRefreshQueued = true;
             post([this] { refreshAdapter(); });
         });
-        bus.connect(QString::fromLatin1(kBluezService), QStringLiteral("/"), QString::fromLatin1(kObjectManager),
+        bus.connect(BlueZObjects::kService, QStringLiteral("/"), BlueZObjects::kObjectManager,
                     QStringLiteral("InterfacesAdded"), this, SLOT(onInterfacesAdded(QDBusMessage)));
-        bus.connect(QString::fromLatin1(kBluezService), QStringLiteral("/"), QString::fromLatin1(kObjectManager),
+        bus.connect(BlueZObjects::kService, QStringLiteral("/"), BlueZObjects::kObjectManager,
                     QStringLiteral("InterfacesRemoved"), this, SLOT(onInterfacesRemoved(QDBusMessage)));
-        bus.connect(QString::fromLatin1(kBluezService), QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+        bus.connect(BlueZObjects::kService, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
                     QStringLiteral("PropertiesChanged"), this, SLOT(onPropertiesChanged(QDBusMessage)));
     }
     refreshAdapter();
@@ -111,9 +68,9 @@ BlueZCentral::~BlueZCentral()
 
 bool BlueZCentral::adapterPresent()
 {
-    const QList<ManagedObject> objects = managedObjects();
-    return std::any_of(objects.begin(), objects.end(), [](const ManagedObject &o) {
-        return o.interfaces.contains(QString::fromLatin1(kAdapterInterface));
+    const QList<BlueZObjects::Object> objects = BlueZObjects::managedObjects();
+    return std::any_of(objects.begin(), objects.end(), [](const BlueZObjects::Object &o) {
+        return o.interfaces.contains(BlueZObjects::kAdapterInterface);
     });
 }
 
@@ -145,17 +102,17 @@ void BlueZCentral::onInterfacesAdded(const QDBusMessage &message)
 {
     if (message.arguments().size() < 2)
         return;
-    InterfaceMap interfaces;
+    BlueZObjects::InterfaceMap interfaces;
     message.arguments().at(1).value<QDBusArgument>() >> interfaces;
-    const QVariantMap device = interfaces.value(QString::fromLatin1(kDeviceInterface));
+    const QVariantMap device = interfaces.value(BlueZObjects::kDeviceInterface);
     if (!device.isEmpty()) {
         const QString path = message.arguments().at(0).value<QDBusObjectPath>().path();
         m_deviceProperties.insert(path, device);
         if (m_agent && m_agent->isActive())
-            report(deviceInfo(device));
+            report(BlueZObjects::deviceInfo(device));
         return;
     }
-    if (!interfaces.contains(QString::fromLatin1(kAdapterInterface)) || m_adapterRefreshQueued)
+    if (!interfaces.contains(BlueZObjects::kAdapterInterface) || m_adapterRefreshQueued)
         return;
     m_adapterRefreshQueued = true;
     post([this] { refreshAdapter(); });
@@ -166,9 +123,9 @@ void BlueZCentral::onInterfacesRemoved(const QDBusMessage &message)
     if (message.arguments().size() < 2)
         return;
     const QStringList interfaces = message.arguments().at(1).toStringList();
-    if (interfaces.contains(QString::fromLatin1(kDeviceInterface)))
+    if (interfaces.contains(BlueZObjects::kDeviceInterface))
         m_deviceProperties.remove(message.arguments().at(0).value<QDBusObjectPath>().path());
-    if (!interfaces.contains(QString::fromLatin1(kAdapterInterface)) || m_adapterRefreshQueued)
+    if (!interfaces.contains(BlueZObjects::kAdapterInterface) || m_adapterRefreshQueued)
         return;
     m_adapterRefreshQueued = true;
     post([this] { refreshAdapter(); });
@@ -176,7 +133,7 @@ void BlueZCentral::onInterfacesRemoved(const QDBusMessage &message)
 
 void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
 {
-    if (message.arguments().size() < 2 || message.arguments().at(0).toString() != QLatin1String(kDeviceInterface))
+    if (message.arguments().size() < 2 || message.arguments().at(0).toString() != BlueZObjects::kDeviceInterface)
         return;
     const auto it = m_deviceProperties.find(message.path());
     if (it == m_deviceProperties.end())
@@ -185,21 +142,7 @@ void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
     for (auto c = changed.cbegin(); c != changed.cend(); ++c)
         it->insert(c.key(), c.value());
     if (changed.contains(QStringLiteral("RSSI")) && m_agent && m_agent->isActive())
-        report(deviceInfo(*it));
-}
-
-QBluetoothDeviceInfo BlueZCentral::deviceInfo(const QVariantMap &properties)
-{
-    QBluetoothDeviceInfo info(QBluetoothAddress(properties.value(QStringLiteral("Address")).toString()),
-                              properties.value(QStringLiteral("Alias")).toString(), 0);
-    info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
-    info.setRssi(properties.value(QStringLiteral("RSSI")).value<qint16>());
-    QList<QBluetoothUuid> uuids;
-    const QStringList texts = properties.value(QStringLiteral("UUIDs")).toStringList();
-    for (const QString &text : texts)
-        uuids.append(QBluetoothUuid(text));
-    info.setServiceUuids(uuids);
-    return info;
+        report(BlueZObjects::deviceInfo(*it));
 }
 
 // Qt's local device never notices an adapter that comes or goes after it was
@@ -305,13 +248,13 @@ void BlueZCentral::scanForPeripherals(const QList<QBluetoothUuid> &services, boo
         return;
     // Devices BlueZ already lists are reported once if they carry a signal strength.
     m_deviceProperties.clear();
-    const QList<ManagedObject> objects = managedObjects();
-    for (const ManagedObject &o : objects) {
-        const QVariantMap device = o.interfaces.value(QString::fromLatin1(kDeviceInterface));
+    const QList<BlueZObjects::Object> objects = BlueZObjects::managedObjects();
+    for (const BlueZObjects::Object &o : objects) {
+        const QVariantMap device = o.interfaces.value(BlueZObjects::kDeviceInterface);
         if (device.isEmpty())
             continue;
         m_deviceProperties.insert(o.path, device);
-        report(deviceInfo(device));
+        report(BlueZObjects::deviceInfo(device));
     }
 }
 
@@ -328,10 +271,10 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
     QStringList found;
     if (m_state != CentralState::poweredOn || identifiers.isEmpty())
         return found;
-    const QList<ManagedObject> objects = managedObjects();
+    const QList<BlueZObjects::Object> objects = BlueZObjects::managedObjects();
     QString adapterPath;
-    for (const ManagedObject &o : objects) {
-        const QVariantMap adapter = o.interfaces.value(QString::fromLatin1(kAdapterInterface));
+    for (const BlueZObjects::Object &o : objects) {
+        const QVariantMap adapter = o.interfaces.value(BlueZObjects::kAdapterInterface);
         if (!adapter.isEmpty() && QBluetoothAddress(adapter.value(QStringLiteral("Address")).toString()) == m_adapterAddress)
             adapterPath = o.path;
     }
@@ -340,8 +283,8 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
         const QBluetoothAddress address = addressForIdentifier(id);
         if (address.isNull() || found.contains(id))
             continue;
-        for (const ManagedObject &o : objects) {
-            const QVariantMap device = o.interfaces.value(QString::fromLatin1(kDeviceInterface));
+        for (const BlueZObjects::Object &o : objects) {
+            const QVariantMap device = o.interfaces.value(BlueZObjects::kDeviceInterface);
             if (device.isEmpty() || QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) != address)
                 continue;
             if (device.value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path() != adapterPath)

@@ -85,7 +85,6 @@ private:
         QHash<QBluetoothUuid, QList<PendingNotify>> pendingNotify;
     };
 
-    static QBluetoothDeviceInfo deviceInfo(const QVariantMap &properties);
     void post(std::function<void()> task);
     void refreshAdapter();
     void updateState();
