@@ -454,6 +454,12 @@ QString MainViewModel::activeBackgroundPath() const
     return m_deviceStore->backgroundImagePath(*m_activeDevice->backgroundFilename).value_or(QString());
 }
 
+QUrl MainViewModel::activeBackgroundUrl() const
+{
+    const QString path = activeBackgroundPath();
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+}
+
 void MainViewModel::setShowPinDialog(bool show)
 {
     m_showPinDialog = show;

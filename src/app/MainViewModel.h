@@ -60,6 +60,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(QString activeCarName READ activeCarName NOTIFY activeDeviceChanged)
     /// Absolute path of the active controller's photo; empty when none or unsafe.
     Q_PROPERTY(QString activeBackgroundPath READ activeBackgroundPath NOTIFY activeDeviceChanged)
+    /// The same as a file URL for an Image source; empty when none or unsafe.
+    Q_PROPERTY(QUrl activeBackgroundUrl READ activeBackgroundUrl NOTIFY activeDeviceChanged)
 
     Q_PROPERTY(CarState carState READ carState NOTIFY carStateChanged)
 
@@ -126,6 +128,7 @@ public:
     QString activeDeviceName() const;
     QString activeCarName() const;
     QString activeBackgroundPath() const;
+    QUrl activeBackgroundUrl() const;
 
     CarState carState() const { return m_carState; }
 

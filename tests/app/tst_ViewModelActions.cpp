@@ -293,6 +293,7 @@ private slots:
         const QString first = vm.activeDevice()->backgroundFilenameText();
         QVERIFY(!first.isEmpty());
         QVERIFY(QFile::exists(vm.activeBackgroundPath()));
+        QCOMPARE(vm.activeBackgroundUrl(), QUrl::fromLocalFile(vm.activeBackgroundPath()));
 
         rig->setUnixSeconds(AppRig::kStartUnixSeconds + 60);
         vm.setCustomBackgroundImage(image);
@@ -307,6 +308,7 @@ private slots:
         rig->settle();
         QVERIFY(!vm.activeDevice()->backgroundFilename.has_value());
         QVERIFY(vm.activeBackgroundPath().isEmpty());
+        QVERIFY(vm.activeBackgroundUrl().isEmpty());
         QVERIFY(!QFile::exists(path));
     }
 

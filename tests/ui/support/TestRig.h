@@ -35,6 +35,7 @@ public:
     Q_INVOKABLE void advance(int ms);
     Q_INVOKABLE void settle();
     /// A new view model over the same stores (a new launch); viewModel changes.
+    /// The old view model goes at once: destroy views bound to it first.
     Q_INVOKABLE void restart();
 
     Q_INVOKABLE QString controllerId(int index) const;
