@@ -44,5 +44,10 @@ void DeviceChangePinForm::save()
     if (m_useMaster)
         m_viewModel->submitMasterPassword(m_masterPw);
     m_viewModel->changePin(m_newPin);
+    // The master login's reply runs the login steps again, and they store the
+    // pending PIN of the earlier login: it must be the new PIN by then, or the
+    // remembered PIN would fall back to the one the controller no longer takes.
+    if (m_useMaster && m_viewModel->hasPendingPinValue())
+        m_viewModel->setPendingPinValue(m_newPin);
     emit dismissRequested();
 }

@@ -1,4 +1,4 @@
-#include "SheetRig.h"
+#include "AppRig.h"
 #include "StrictWarnings.h"
 #include "ui/menu/ChangePinAfterMasterForm.h"
 #include "ui/menu/DeviceChangePinForm.h"
@@ -9,17 +9,55 @@
 
 #include <memory>
 
+namespace {
+const QString kMasterPassword = SimulatorSettings{}.masterPassword;
+const QString kFactoryPin = SimulatorSettings{}.factoryPin;
+}
+
 // The sheets' actions against a view model whose link talks to a simulated controller.
 class TestPinSheetForms : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void init()
+    /// A saved controller without a remembered PIN, reconnected at start-up:
+    /// the link waits for a PIN and the view model asks for the PIN sheet.
+    bool waitForPinSheet()
     {
-        failOnAnyWarning();
-        m_rig = std::make_unique<SheetRig>();
+        m_rig = std::make_unique<AppRig>(false);
+        m_rig->seedSavedDevice(0, std::nullopt);
+        m_rig->start();
+        m_rig->advance(2000);
+        m_rig->clearWrittenCommands(0);
+        return m_rig->viewModel().showPinDialog() && !m_rig->viewModel().hasPendingPinValue();
     }
+
+    /// Paired with controller 0 (its PIN remembered) and logged in, its login follow-ups written.
+    bool logIn()
+    {
+        m_rig = std::make_unique<AppRig>();
+        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+        m_rig->scanForControllers();
+        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
+        m_rig->advance(3000);
+        m_rig->clearWrittenCommands(0);
+        return m_rig->viewModel().isAuthenticated();
+    }
+
+    QStringList writtenCommands() const { return m_rig->writtenCommands(0); }
+    QString controllerPinNow() const { return m_rig->controller(0).pin(); }
+
+    /// The remembered PIN of controller 0, empty when none.
+    QString rememberedPin() const
+    {
+        for (const SavedDevice &device : m_rig->viewModel().savedDevices()) {
+            if (device.id == m_rig->controllerId(0))
+                return device.savedPin.value_or(QString());
+        }
+        return {};
+    }
+
+private slots:
+    void init() { failOnAnyWarning(); }
     void cleanup() { m_rig.reset(); }
 
     void pinSheet_startsInPinModeWithSaveOn()
@@ -68,11 +106,8 @@ private slots:
         QFETCH(bool, loggedIn);
         QFETCH(QString, remembered);
 
-        MainViewModel &vm = *m_rig->viewModel();
-        m_rig->connectWithoutPin();
-        QVERIFY(vm.showPinDialog());
-        QVERIFY(!vm.hasPendingPinValue());
-        m_rig->clearWrites();
+        QVERIFY(waitForPinSheet());
+        MainViewModel &vm = m_rig->viewModel();
 
         PinSheetForm form;
         form.setViewModel(&vm);
@@ -86,11 +121,11 @@ private slots:
             QCOMPARE(vm.pendingSavePin(), savePin);
         }
         m_rig->advance(0);
-        QCOMPARE(m_rig->writtenLines(), written);
+        QCOMPARE(writtenCommands(), written);
         m_rig->advance(500);
         QCOMPARE(vm.isAuthenticated(), loggedIn);
         QCOMPARE(vm.showPinDialog(), !loggedIn);
-        QCOMPARE(m_rig->savedPin(), remembered);
+        QCOMPARE(rememberedPin(), remembered);
     }
 
     void pinSheet_submitInMasterMode_data()
@@ -101,8 +136,8 @@ private slots:
 
         QTest::newRow("empty field sends the prefix alone") << "" << "AUTH_MASTER:" << false;
         QTest::newRow("spaces are kept") << " x " << "AUTH_MASTER: x " << false;
-        QTest::newRow("right password") << SheetRig::kMasterPassword
-                                        << QStringLiteral("AUTH_MASTER:") + SheetRig::kMasterPassword << true;
+        QTest::newRow("right password") << kMasterPassword
+                                        << QStringLiteral("AUTH_MASTER:") + kMasterPassword << true;
     }
 
     void pinSheet_submitInMasterMode()
@@ -111,9 +146,8 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, accepted);
 
-        MainViewModel &vm = *m_rig->viewModel();
-        m_rig->connectWithoutPin();
-        m_rig->clearWrites();
+        QVERIFY(waitForPinSheet());
+        MainViewModel &vm = m_rig->viewModel();
 
         PinSheetForm form;
         form.setViewModel(&vm);
@@ -123,7 +157,7 @@ private slots:
         form.submit();
         m_rig->advance(0);
 
-        QCOMPARE(m_rig->writtenLines(), QStringList{command});
+        QCOMPARE(writtenCommands(), QStringList{command});
         QVERIFY(!vm.hasPendingPinValue());
         m_rig->advance(500);
         QCOMPARE(vm.showChangePinAfterMaster(), accepted);
@@ -144,16 +178,15 @@ private slots:
 
     void pinSheet_cancelClosesThroughTheFlag()
     {
-        MainViewModel &vm = *m_rig->viewModel();
-        m_rig->connectWithoutPin();
-        m_rig->clearWrites();
+        QVERIFY(waitForPinSheet());
+        MainViewModel &vm = m_rig->viewModel();
         PinSheetForm form;
         form.setViewModel(&vm);
         form.setPinInput(QStringLiteral("4962"));
         form.cancel();
         QVERIFY(!vm.showPinDialog());
         m_rig->advance(0);
-        QCOMPARE(m_rig->writtenLines(), QStringList());
+        QCOMPARE(writtenCommands(), QStringList());
     }
 
     void changePinAfterMaster_save_data()
@@ -173,12 +206,12 @@ private slots:
         QFETCH(bool, canSave);
         QFETCH(QStringList, written);
 
-        MainViewModel &vm = *m_rig->viewModel();
-        m_rig->connectWithoutPin();
-        vm.submitMasterPassword(SheetRig::kMasterPassword);
+        QVERIFY(waitForPinSheet());
+        MainViewModel &vm = m_rig->viewModel();
+        vm.submitMasterPassword(kMasterPassword);
         m_rig->advance(500);
         QVERIFY(vm.showChangePinAfterMaster());
-        m_rig->clearWrites();
+        m_rig->clearWrittenCommands(0);
 
         ChangePinAfterMasterForm form;
         form.setViewModel(&vm);
@@ -187,9 +220,9 @@ private slots:
         form.save();
         m_rig->advance(200);
 
-        QCOMPARE(m_rig->writtenLines(), written);
+        QCOMPARE(writtenCommands(), written);
         QCOMPARE(vm.showChangePinAfterMaster(), !canSave);
-        QCOMPARE(m_rig->controller().pin(), canSave ? typed : SheetRig::kPin);
+        QCOMPARE(controllerPinNow(), canSave ? typed : kFactoryPin);
     }
 
     void deviceChangePin_titleNamesTheDevice()
@@ -208,15 +241,15 @@ private slots:
         QTest::addColumn<QString>("controllerPin");
 
         QTest::newRow("master first, then the PIN")
-            << true << SheetRig::kMasterPassword << "1234"
-            << QStringList{QStringLiteral("AUTH_MASTER:") + SheetRig::kMasterPassword, "SET_PIN:1234"} << "1234";
+            << true << kMasterPassword << "1234"
+            << QStringList{QStringLiteral("AUTH_MASTER:") + kMasterPassword, "SET_PIN:1234"} << "1234";
         // The refused master password logs the controller out before SET_PIN
         // arrives; the sheet does not wait to find out.
         QTest::newRow("empty master sends the prefix alone")
-            << true << "" << "1234" << QStringList{"AUTH_MASTER:", "SET_PIN:1234"} << SheetRig::kPin;
+            << true << "" << "1234" << QStringList{"AUTH_MASTER:", "SET_PIN:1234"} << kFactoryPin;
         QTest::newRow("master off sends only the PIN")
             << false << "typed but off" << "1234" << QStringList{"SET_PIN:1234"} << "1234";
-        QTest::newRow("three digits send nothing") << true << "pw" << "123" << QStringList() << SheetRig::kPin;
+        QTest::newRow("three digits send nothing") << true << "pw" << "123" << QStringList() << kFactoryPin;
     }
 
     void deviceChangePin_save()
@@ -227,11 +260,8 @@ private slots:
         QFETCH(QStringList, written);
         QFETCH(QString, controllerPin);
 
-        MainViewModel &vm = *m_rig->viewModel();
-        m_rig->connectWithPin();
-        QVERIFY(vm.isAuthenticated());
-        m_rig->advance(1000); // the queued login follow-ups are written
-        m_rig->clearWrites();
+        QVERIFY(logIn());
+        MainViewModel &vm = m_rig->viewModel();
 
         DeviceChangePinForm form;
         form.setViewModel(&vm);
@@ -244,12 +274,21 @@ private slots:
         // Nothing waits for a reply: the writes and the dismissal happen at once.
         QCOMPARE(dismissed.count(), written.isEmpty() ? 0 : 1);
         m_rig->advance(0);
-        QCOMPARE(m_rig->writtenLines(), written);
+        QCOMPARE(writtenCommands(), written);
 
         m_rig->advance(200);
         const bool changed = !written.isEmpty();
-        QCOMPARE(m_rig->savedPin(), changed ? newPin : SheetRig::kPin);
-        QCOMPARE(m_rig->controller().pin(), controllerPin);
+        // Also after the master login's reply has run the login steps again.
+        QCOMPARE(rememberedPin(), changed ? newPin : kFactoryPin);
+        QCOMPARE(controllerPinNow(), controllerPin);
+
+        // The next launch logs in with the remembered PIN when the controller
+        // took it; otherwise the refused PIN is forgotten and the sheet asks.
+        const bool reconnects = rememberedPin() == controllerPinNow();
+        m_rig->restart();
+        m_rig->advance(3000);
+        QCOMPARE(m_rig->viewModel().isAuthenticated(), reconnects);
+        QCOMPARE(m_rig->viewModel().showPinDialog(), !reconnects);
     }
 
     void deviceChangePin_masterFieldKeepsItsTextWhileOff()
@@ -263,7 +302,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<SheetRig> m_rig;
+    std::unique_ptr<AppRig> m_rig;
 };
 
 QTEST_GUILESS_MAIN(TestPinSheetForms)

@@ -1,22 +1,22 @@
-#include "SheetRig.h"
+#include "QuickTestSetup.h"
+#include "SheetTestTools.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/theme/AppTheme.h"
 
-#include <QQmlEngine>
 #include <QtQuickTest>
 
 // Qt Quick tests of the sheets: the real components, driven by mouse and keys.
-class MenuQuickSetup : public QObject
+class MenuQuickSetup : public QuickTestSetup
 {
     Q_OBJECT
 
 public slots:
     void applicationAvailable()
     {
+        QuickTestSetup::applicationAvailable();
+        SheetTestTools::registerQmlType();
         AppTheme::registerFonts();
-        qmlRegisterType<SheetRig>("AirRide.MenuTest", 1, 0, "SheetRig");
     }
-    void qmlEngineAvailable(QQmlEngine *engine) { engine->addImportPath(QStringLiteral("qrc:/")); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(tst_menu_quick, MenuQuickSetup)

@@ -4,6 +4,7 @@ import QtTest
 import AirRide.Menu
 import AirRide.Theme
 import AirRide.MenuTest
+import AirRide.TestSupport
 
 TestCase {
     id: testCase
@@ -22,7 +23,11 @@ TestCase {
 
     Component {
         id: rigComponent
-        SheetRig {}
+        TestRig {}
+    }
+
+    SheetTestTools {
+        id: tools
     }
     Component {
         id: pinSheetComponent
@@ -71,10 +76,32 @@ TestCase {
         return sheet
     }
 
-    function openPinSheet() {
-        rig.connectWithoutPin()
+    // A saved controller without a remembered PIN, reconnected at launch: the
+    // view model asks for the PIN sheet.
+    function waitForPinRequest() {
+        rig.seedSavedDevice(0, "")
+        rig.restart()
+        rig.advance(2000)
         verify(rig.viewModel.showPinDialog)
+        rig.clearWrittenCommands(0)
+    }
+
+    function openPinSheet() {
+        waitForPinRequest()
         return showSheet(pinSheetComponent, { viewModel: rig.viewModel })
+    }
+
+    function written() {
+        return rig.writtenCommands(0)
+    }
+
+    function remembersPin() {
+        var devices = rig.viewModel.savedDevices
+        for (var i = 0; i < devices.length; ++i) {
+            if (devices[i].id === rig.controllerId(0))
+                return devices[i].hasSavedPin
+        }
+        return false
     }
 
     function child(sheet, name) {
@@ -107,7 +134,7 @@ TestCase {
     function test_pastedSeparatorsVanish() {
         var sheet = openPinSheet()
         var field = child(sheet, "pinField")
-        rig.setClipboardText("49-62-77")
+        tools.setClipboardText("49-62-77")
         mouseClick(field)
         keySequence(StandardKey.Paste)
         compare(field.text, "4962")
@@ -116,17 +143,17 @@ TestCase {
     function test_loginButton_data() {
         return [
             { tag: "three digits send nothing", keys: "496", saveOff: false,
-              written: [], loggedIn: false, remembered: "" },
+              written: [], loggedIn: false, remembered: false },
             { tag: "four digits log in and are remembered", keys: "4962", saveOff: false,
-              written: ["AUTH:4962"], loggedIn: true, remembered: "4962" },
+              written: ["AUTH:4962"], loggedIn: true, remembered: true },
             { tag: "four digits with saving off", keys: "4962", saveOff: true,
-              written: ["AUTH:4962"], loggedIn: true, remembered: "" },
+              written: ["AUTH:4962"], loggedIn: true, remembered: false },
         ]
     }
 
     function test_loginButton(data) {
         var sheet = openPinSheet()
-        rig.clearWrites()
+        rig.clearWrittenCommands(0)
         typeInto(child(sheet, "pinField"), data.keys)
         if (data.saveOff) {
             var saveSwitch = child(sheet, "savePinSwitch")
@@ -136,7 +163,7 @@ TestCase {
         }
         mouseClick(child(sheet, "pinLoginButton"))
         rig.advance(0)
-        compare(rig.writtenLines(), data.written)
+        compare(written(), data.written)
         if (!data.loggedIn)
             verify(!rig.viewModel.hasPendingPinValue)
 
@@ -144,7 +171,7 @@ TestCase {
         compare(rig.viewModel.authenticated, data.loggedIn)
         compare(rig.viewModel.showPinDialog, !data.loggedIn)
         tryCompare(sheet, "visible", !data.loggedIn)
-        compare(rig.savedPin(), data.remembered)
+        compare(remembersPin(), data.remembered)
     }
 
     function test_masterModeWithEmptyFieldSendsPrefixAlone() {
@@ -156,10 +183,10 @@ TestCase {
         verify(!child(sheet, "pinField").visible)
         verify(!child(sheet, "savePinSwitch").visible)
 
-        rig.clearWrites()
+        rig.clearWrittenCommands(0)
         mouseClick(child(sheet, "pinLoginButton"))
         rig.advance(0)
-        compare(rig.writtenLines(), ["AUTH_MASTER:"])
+        compare(written(), ["AUTH_MASTER:"])
         rig.advance(500)
         // A refused master password leaves the sheet open.
         verify(rig.viewModel.showPinDialog)
@@ -198,7 +225,7 @@ TestCase {
         var pinSheet = openPinSheet()
         var newPinSheet = showSheetLater(newPinSheetComponent)
         mouseClick(child(pinSheet, "useMasterButton"))
-        typeInto(child(pinSheet, "masterField"), rig.masterPassword)
+        typeInto(child(pinSheet, "masterField"), tools.masterPassword)
         mouseClick(child(pinSheet, "pinLoginButton"))
         rig.advance(500)
         tryCompare(pinSheet, "visible", false)
@@ -206,22 +233,22 @@ TestCase {
 
         var field = child(newPinSheet, "newPinField")
         var save = child(newPinSheet, "newPinSaveButton")
-        rig.clearWrites()
+        rig.clearWrittenCommands(0)
         typeInto(field, "123")
         verify(Qt.colorEqual(save.fillColor, AppTheme.textDisabled))
         mouseClick(save)
         rig.advance(100)
-        compare(rig.writtenLines(), [])
+        compare(written(), [])
         verify(newPinSheet.visible)
 
         typeInto(field, "4")
         verify(Qt.colorEqual(save.fillColor, AppTheme.neonGreen))
         mouseClick(save)
         rig.advance(100)
-        compare(rig.writtenLines(), ["SET_PIN:1234"])
+        compare(written(), ["SET_PIN:1234"])
         verify(!rig.viewModel.showChangePinAfterMaster)
         tryCompare(newPinSheet, "visible", false)
-        compare(rig.controllerPin(), "1234")
+        compare(rig.controllerPin(0), "1234")
     }
 
     // A sheet bound to a flag that is not set yet.
@@ -233,18 +260,19 @@ TestCase {
         return sheet
     }
 
+    // Paired with controller 0 (its PIN remembered) and logged in.
     function openDeviceSheet() {
-        rig.connectWithPin()
-        verify(rig.viewModel.authenticated)
+        rig.passStartup()
+        verify(rig.logIn(0))
         rig.advance(1000)
-        rig.clearWrites()
+        rig.clearWrittenCommands(0)
         return showSheet(deviceSheetComponent, { viewModel: rig.viewModel, device: rig.viewModel.savedDevices[0] })
     }
 
     function test_deviceSheetSave_data() {
         return [
             { tag: "master on: master login first, then the PIN", useMaster: true,
-              written: ["AUTH_MASTER:SHEET-MASTER-1", "SET_PIN:1234"] },
+              written: ["AUTH_MASTER:" + tools.masterPassword, "SET_PIN:1234"] },
             { tag: "master off: only the PIN", useMaster: false, written: ["SET_PIN:1234"] },
         ]
     }
@@ -252,12 +280,12 @@ TestCase {
     function test_deviceSheetSave(data) {
         var sheet = openDeviceSheet()
         var spy = spyComponent.createObject(testCase, { target: sheet, signalName: "dismiss" })
-        compare(child(sheet, "deviceChangePinTitle").text, "PIN MÓDOSÍTÁS – Zarvek Air Ride 01")
+        compare(child(sheet, "deviceChangePinTitle").text, "PIN MÓDOSÍTÁS – " + rig.controllerName(0))
         var masterField = child(sheet, "deviceMasterField")
         verify(!masterField.visible)
         mouseClick(child(sheet, "useMasterSwitch"))
         verify(masterField.visible)
-        typeInto(masterField, rig.masterPassword)
+        typeInto(masterField, tools.masterPassword)
         if (!data.useMaster) {
             mouseClick(child(sheet, "useMasterSwitch"))
             verify(!masterField.visible)
@@ -268,7 +296,7 @@ TestCase {
         mouseClick(save)
         compare(spy.count, 1)
         rig.advance(0)
-        compare(rig.writtenLines(), data.written)
+        compare(written(), data.written)
         tryCompare(sheet, "visible", false)
         spy.destroy()
     }
@@ -282,7 +310,7 @@ TestCase {
         mouseClick(save)
         rig.advance(100)
         compare(spy.count, 0)
-        compare(rig.writtenLines(), [])
+        compare(written(), [])
         verify(sheet.visible)
         spy.destroy()
     }
@@ -308,8 +336,8 @@ TestCase {
         if (data.tag === "pin sheet") {
             sheet = openPinSheet()
         } else if (data.tag === "new-pin sheet") {
-            rig.connectWithoutPin()
-            rig.viewModel.submitMasterPassword(rig.masterPassword)
+            waitForPinRequest()
+            rig.viewModel.submitMasterPassword(tools.masterPassword)
             rig.advance(500)
             verify(rig.viewModel.showChangePinAfterMaster)
             sheet = showSheet(newPinSheetComponent, { viewModel: rig.viewModel })
@@ -317,11 +345,11 @@ TestCase {
             sheet = openDeviceSheet()
             spy = spyComponent.createObject(testCase, { target: sheet, signalName: "dismiss" })
         }
-        rig.clearWrites()
+        rig.clearWrittenCommands(0)
         dragDown(sheet)
         tryCompare(sheet, "visible", false)
         rig.advance(100)
-        compare(rig.writtenLines(), [])
+        compare(written(), [])
         compare(rig.viewModel.showPinDialog, false)
         compare(rig.viewModel.showChangePinAfterMaster, false)
         if (spy) {
@@ -335,12 +363,12 @@ TestCase {
         var sheet = openPinSheet()
         typeInto(child(sheet, "pinField"), "49")
         var shot = grabImage(testCase)
-        shot.save(rig.screenshotPath("pin_sheet.png"))
+        shot.save(tools.screenshotPath("pin_sheet.png"))
         // The sheet's own background reaches the window's bottom corners.
         verify(Qt.colorEqual(shot.pixel(1, testCase.height - 2), AppTheme.deepBlack))
         verify(Qt.colorEqual(shot.pixel(testCase.width - 2, testCase.height - 2), AppTheme.deepBlack))
 
         mouseClick(child(sheet, "useMasterButton"))
-        grabImage(testCase).save(rig.screenshotPath("pin_sheet_master.png"))
+        grabImage(testCase).save(tools.screenshotPath("pin_sheet_master.png"))
     }
 }
