@@ -117,6 +117,10 @@ std::optional<QList<float>> LineParser::parseFloats(QStringView text)
         }
         start = comma + 1;
     }
+    // An empty list without storage: Qt 6.4 hands a null pointer to memcmp
+    // when comparing an empty list that has storage with one that has none.
+    if (values.isEmpty())
+        return QList<float>();
     return values;
 }
 
