@@ -371,4 +371,22 @@ TestCase {
         mouseClick(child(sheet, "useMasterButton"))
         grabImage(testCase).save(tools.screenshotPath("pin_sheet_master.png"))
     }
+
+    function test_screenshotOfTheNewPinSheet() {
+        waitForPinRequest()
+        rig.viewModel.submitMasterPassword(tools.masterPassword)
+        rig.advance(500)
+        var newPinSheet = showSheet(newPinSheetComponent, { viewModel: rig.viewModel })
+        typeInto(child(newPinSheet, "newPinField"), "123")
+        grabImage(testCase).save(tools.screenshotPath("new_pin_sheet.png"))
+    }
+
+    function test_screenshotOfTheDeviceSheet() {
+        var deviceSheet = openDeviceSheet()
+        mouseClick(child(deviceSheet, "useMasterSwitch"))
+        typeInto(child(deviceSheet, "deviceNewPinField"), "1234")
+        var shot = grabImage(testCase)
+        shot.save(tools.screenshotPath("device_change_pin_sheet.png"))
+        verify(Qt.colorEqual(shot.pixel(1, testCase.height - 2), AppTheme.deepBlack))
+    }
 }
