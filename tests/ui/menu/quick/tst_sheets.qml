@@ -359,6 +359,16 @@ TestCase {
         }
     }
 
+    function test_escapeDismissesLikeDraggingDown() {
+        var sheet = openPinSheet()
+        typeInto(child(sheet, "pinField"), "4962")
+        keyClick(Qt.Key_Escape)
+        tryCompare(sheet, "visible", false)
+        verify(!rig.viewModel.showPinDialog)
+        rig.advance(100)
+        compare(written(), [])
+    }
+
     function test_screenshots() {
         var sheet = openPinSheet()
         typeInto(child(sheet, "pinField"), "49")
