@@ -19,6 +19,34 @@ ApplicationWindow {
     visible: true
     color: AppTheme.deepBlack
 
+    // Dark whatever the desktop uses: every control, sheet and dialog in the
+    // window inherits this palette.
+    palette.window: AppTheme.deepBlack
+    palette.windowText: AppTheme.textPrimary
+    palette.base: AppTheme.darkSurface
+    palette.alternateBase: AppTheme.cardBackground
+    palette.text: AppTheme.textPrimary
+    palette.placeholderText: AppTheme.textSecondary
+    palette.button: AppTheme.cardBackground
+    palette.buttonText: AppTheme.textPrimary
+    palette.brightText: AppTheme.neonRed
+    palette.light: AppTheme.textDisabled
+    palette.midlight: AppTheme.cardBorder
+    palette.mid: AppTheme.cardBorder
+    palette.dark: AppTheme.darkSurface
+    palette.shadow: AppTheme.deepBlack
+    palette.highlight: AppTheme.neonBlue
+    palette.highlightedText: AppTheme.deepBlack
+    palette.link: AppTheme.neonBlue
+    palette.linkVisited: AppTheme.neonCyan
+    palette.toolTipBase: AppTheme.cardBackground
+    palette.toolTipText: AppTheme.textPrimary
+    palette.disabled.windowText: AppTheme.textDisabled
+    palette.disabled.text: AppTheme.textDisabled
+    palette.disabled.buttonText: AppTheme.textDisabled
+    palette.disabled.placeholderText: AppTheme.textDisabled
+    palette.disabled.highlight: AppTheme.cardBorder
+
     AppRoute {
         id: route
         objectName: "appRoute"

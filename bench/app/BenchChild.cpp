@@ -1,0 +1,233 @@
+#include "BenchChild.h"
+
+#include "app/MainViewModel.h"
+#include "app/shell/DarkAppearance.h"
+#include "app/shell/ZarvekAirRideApp.h"
+#include "model/DeviceStore.h"
+#include "platform/MemoryCredentialStore.h"
+#include "platform/MemoryKeyValueStore.h"
+#include "platform/QtImageCodec.h"
+#include "platform/QtScheduler.h"
+#include "platform/SimulatedCentral.h"
+#include "platform/TemporaryDocumentsDirectory.h"
+#include "sim/SimulatedControllerFleet.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QUrl kMinimalUrl(QStringLiteral("qrc:/bench/MinimalWindow.qml"));
+constexpr int kLoginTimeoutMs = 15000;
+constexpr int kMinimalWaitMs = 1500;
+constexpr int kSettleMs = 1000;
+constexpr int kMoveStepMs = 1000;
+// The minimal window draws nothing by itself: it is asked for frames at the
+// app's animation rate, so both pay for the same number of frames.
+constexpr int kBaselineFrameMs = 16;
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+qint64 peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void report(const char *key, double value)
+{
+    std::printf("%s=%.4f\n", key, value);
+    std::fflush(stdout);
+}
+
+/// Frames and their cost (synchronisation to swap, on the render thread).
+class FrameMeter
+{
+public:
+    explicit FrameMeter(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [this] { m_syncStart = nowNs(); },
+                         Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
+            m_busyNs += nowNs() - m_syncStart;
+            ++m_frames;
+        }, Qt::DirectConnection);
+    }
+
+    void start()
+    {
+        m_frames = 0;
+        m_busyNs = 0;
+        m_startNs = nowNs();
+        m_startCpu = cpuSeconds();
+    }
+
+    void reportAs(const char *prefix) const
+    {
+        const double wallS = double(nowNs() - m_startNs) / 1e9;
+        const int frames = m_frames;
+        const auto key = [prefix](const char *name) { return QByteArray(prefix) + '_' + name; };
+        report(key("frames").constData(), frames);
+        report(key("fps").constData(), frames / wallS);
+        report(key("frame_ms").constData(), frames ? double(m_busyNs) / 1e6 / frames : 0.0);
+        report(key("cpu_pct").constData(), 100.0 * (cpuSeconds() - m_startCpu) / wallS);
+    }
+
+private:
+    std::atomic<qint64> m_syncStart{0};
+    std::atomic<qint64> m_busyNs{0};
+    std::atomic<int> m_frames{0};
+    qint64 m_startNs = 0;
+    double m_startCpu = 0;
+};
+
+/// The app over the streaming simulated controllers, with a remembered PIN
+/// so it logs in by itself, on memory stores.
+struct AppUnderTest
+{
+    QtScheduler scheduler;
+    SimulatedCentral central{scheduler};
+    SimulatedControllerFleet fleet{central, scheduler};
+    MemoryKeyValueStore keyValues;
+    MemoryCredentialStore credentials;
+    TemporaryDocumentsDirectory documents;
+    QtImageCodec images;
+    std::unique_ptr<ZarvekAirRideApp> app;
+
+    AppUnderTest()
+    {
+        {
+            DeviceStore store(keyValues, credentials, documents, images);
+            store.upsert(SavedDevice::newlyPaired(fleet.controllerId(0), fleet.peripheral(0).name(),
+                                                  fleet.controller(0).pin()));
+        }
+        fleet.peripheral(0).setKnownToSystem(true);
+        app = std::make_unique<ZarvekAirRideApp>(
+            AppParts{scheduler, central, keyValues, credentials, documents, images});
+    }
+};
+
+} // namespace
+
+int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &phase)
+{
+    QGuiApplication application(argc, argv);
+    const bool isApp = kind == QLatin1String("app");
+
+    std::unique_ptr<AppUnderTest> app;
+    std::unique_ptr<QQmlApplicationEngine> minimal;
+    QQuickWindow *window = nullptr;
+    if (isApp) {
+        app = std::make_unique<AppUnderTest>();
+        if (!app->app->show())
+            return 2;
+        window = app->app->window();
+    } else {
+        DarkAppearance::apply();
+        minimal = std::make_unique<QQmlApplicationEngine>();
+        minimal->load(kMinimalUrl);
+        if (minimal->rootObjects().isEmpty())
+            return 2;
+        window = qobject_cast<QQuickWindow *>(minimal->rootObjects().constFirst());
+    }
+    if (!window)
+        return 2;
+
+    FrameMeter meter(window);
+    QTimer baseline;
+    if (!isApp) {
+        QObject::connect(&baseline, &QTimer::timeout, window, [window] { window->update(); });
+        baseline.start(kBaselineFrameMs);
+    }
+
+    QTimer mover;
+    bool up = true;
+    QObject::connect(&mover, &QTimer::timeout, [&] {
+        BleManager *link = app->app->viewModel()->bleManager();
+        link->writeWithoutResponse(up ? QStringLiteral("R24:OFF") : QStringLiteral("R13:OFF"));
+        link->writeWithoutResponse(up ? QStringLiteral("R13:ON") : QStringLiteral("R24:ON"));
+        up = !up;
+    });
+
+    std::function<void()> measureStream;
+    std::function<void()> measureMove;
+    measureStream = [&] {
+        meter.start();
+        QTimer::singleShot(kMeasureMs, window, [&] {
+            meter.reportAs("stream");
+            measureMove();
+        });
+    };
+    measureMove = [&] {
+        if (isApp)
+            mover.start(kMoveStepMs);
+        meter.start();
+        QTimer::singleShot(kMeasureMs, window, [&] {
+            meter.reportAs("move");
+            mover.stop();
+            report("peak_kb", double(peakResidentKb()));
+            QGuiApplication::quit();
+        });
+    };
+
+    bool firstFrame = true;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!firstFrame)
+            return;
+        firstFrame = false;
+        std::printf("first_frame\n");
+        std::fflush(stdout);
+        if (phase == QLatin1String("start")) {
+            report("peak_kb", double(peakResidentKb()));
+            QGuiApplication::quit();
+            return;
+        }
+        if (!isApp) {
+            QTimer::singleShot(kMinimalWaitMs + kSettleMs, window, measureStream);
+            return;
+        }
+        auto *poll = new QTimer(window);
+        const qint64 since = nowNs();
+        QObject::connect(poll, &QTimer::timeout, window, [&, poll, since] {
+            if (app->app->viewModel()->isAuthenticated()) {
+                poll->deleteLater();
+                QTimer::singleShot(kSettleMs, window, measureStream);
+            } else if (nowNs() - since > qint64(kLoginTimeoutMs) * 1000000) {
+                std::fprintf(stderr, "no login within %d ms\n", kLoginTimeoutMs);
+                QGuiApplication::exit(3);
+            }
+        });
+        poll->start(50);
+    }, Qt::QueuedConnection);
+
+    return QGuiApplication::exec();
+}

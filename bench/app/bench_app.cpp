@@ -1,0 +1,200 @@
+// The app against a minimal Qt Quick window (one Rectangle, same binary, same
+// engine and style): cold start to the first frame, peak memory, and frame
+// time and CPU over 10 s logged in to a streaming simulated controller, then
+// 10 s with the car moving. Each figure is printed for both windows with the
+// ratio app / minimal. Goals: start-up and peak memory at most 1.5x.
+//
+// Run under a display, e.g.  xvfb-run -a -s "-screen 0 1280x1024x24" bench_app
+// Every measured window is a child process (bench_app --child=KIND --phase=PHASE).
+
+#include "BenchChild.h"
+#include "app/shell/QmlPlugins.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kStartRuns = 5;
+constexpr int kStartTimeoutMs = 30000;
+constexpr int kRunTimeoutMs = 120000;
+constexpr double kStartGoal = 1.5;
+constexpr double kMemoryGoal = 1.5;
+
+using Figures = QMap<QString, double>;
+
+QString g_self;
+
+std::optional<double> coldStartMs(const QString &kind)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(g_self, {QStringLiteral("--child=") + kind, QStringLiteral("--phase=start")});
+    std::optional<double> ms;
+    while (!ms && child.waitForReadyRead(kStartTimeoutMs)) {
+        while (child.canReadLine()) {
+            if (child.readLine().trimmed() == "first_frame") {
+                ms = double(clock.nsecsElapsed()) / 1e6;
+                break;
+            }
+        }
+    }
+    child.waitForFinished(kStartTimeoutMs);
+    return ms;
+}
+
+Figures runFigures(const QString &kind)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(g_self, {QStringLiteral("--child=") + kind, QStringLiteral("--phase=run")});
+    Figures figures;
+    if (!child.waitForFinished(kRunTimeoutMs) || child.exitCode() != 0) {
+        std::fprintf(stderr, "%s run failed (exit %d)\n", qPrintable(kind), child.exitCode());
+        return figures;
+    }
+    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            figures.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
+    }
+    return figures;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+struct Comparison
+{
+    double app = 0;
+    double minimal = 0;
+    double ratio() const { return minimal > 0 ? app / minimal : 0; }
+};
+
+// Measured once, shared by the benchmarks below.
+struct Results
+{
+    Comparison startMs;
+    Figures app;
+    Figures minimal;
+
+    Comparison figure(const QString &key) const { return {app.value(key), minimal.value(key)}; }
+
+    static const Results &get()
+    {
+        static const Results results = [] {
+            Results r;
+            for (const QString &kind : {QStringLiteral("app"), QStringLiteral("minimal")}) {
+                std::vector<double> runs;
+                for (int i = 0; i < kStartRuns; ++i) {
+                    if (const auto ms = coldStartMs(kind))
+                        runs.push_back(*ms);
+                }
+                (kind == QLatin1String("app") ? r.startMs.app : r.startMs.minimal) = median(runs);
+            }
+            r.app = runFigures(QStringLiteral("app"));
+            r.minimal = runFigures(QStringLiteral("minimal"));
+            return r;
+        }();
+        return results;
+    }
+};
+
+void publish(benchmark::State &state, const Comparison &c, double seconds, const char *unit)
+{
+    for (auto _ : state)
+        state.SetIterationTime(seconds);
+    state.counters[std::string("app_") + unit] = c.app;
+    state.counters[std::string("minimal_") + unit] = c.minimal;
+    state.counters["ratio"] = c.ratio();
+}
+
+void BM_ColdStartToFirstFrame(benchmark::State &state)
+{
+    const Comparison c = Results::get().startMs;
+    publish(state, c, c.app / 1000, "ms");
+    state.counters["goal_met"] = c.ratio() > 0 && c.ratio() <= kStartGoal;
+}
+
+void BM_PeakMemory(benchmark::State &state)
+{
+    const Comparison kb = Results::get().figure(QStringLiteral("peak_kb"));
+    const Comparison mib{kb.app / 1024, kb.minimal / 1024};
+    publish(state, mib, 0, "MiB");
+    state.counters["goal_met"] = mib.ratio() > 0 && mib.ratio() <= kMemoryGoal;
+}
+
+void frameFigures(benchmark::State &state, const char *phase)
+{
+    const Results &r = Results::get();
+    const QString p = QString::fromLatin1(phase);
+    const Comparison frameMs = r.figure(p + QStringLiteral("_frame_ms"));
+    publish(state, frameMs, frameMs.app / 1000, "frame_ms");
+    const Comparison fps = r.figure(p + QStringLiteral("_fps"));
+    state.counters["app_fps"] = fps.app;
+    state.counters["minimal_fps"] = fps.minimal;
+}
+
+void cpuFigures(benchmark::State &state, const char *phase)
+{
+    const Comparison cpu = Results::get().figure(QString::fromLatin1(phase) + QStringLiteral("_cpu_pct"));
+    publish(state, cpu, 0, "cpu_pct");
+}
+
+void BM_StreamingFrameTime(benchmark::State &state) { frameFigures(state, "stream"); }
+void BM_StreamingCpu(benchmark::State &state) { cpuFigures(state, "stream"); }
+void BM_CarMovingFrameTime(benchmark::State &state) { frameFigures(state, "move"); }
+void BM_CarMovingCpu(benchmark::State &state) { cpuFigures(state, "move"); }
+
+void registerBenchmarks()
+{
+    for (auto *b : {benchmark::RegisterBenchmark("ColdStartToFirstFrame", BM_ColdStartToFirstFrame),
+                    benchmark::RegisterBenchmark("PeakMemory", BM_PeakMemory),
+                    benchmark::RegisterBenchmark("StreamingFrameTime", BM_StreamingFrameTime),
+                    benchmark::RegisterBenchmark("StreamingCpu", BM_StreamingCpu),
+                    benchmark::RegisterBenchmark("CarMovingFrameTime", BM_CarMovingFrameTime),
+                    benchmark::RegisterBenchmark("CarMovingCpu", BM_CarMovingCpu)}) {
+        b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+}
+
+std::optional<QString> argValue(int argc, char *argv[], const char *name)
+{
+    const size_t n = std::strlen(name);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], name, n) == 0)
+            return QString::fromLocal8Bit(argv[i] + n);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (const auto kind = argValue(argc, argv, "--child="))
+        return BenchChild::run(argc, argv, *kind, argValue(argc, argv, "--phase=").value_or(QStringLiteral("run")));
+
+    QCoreApplication application(argc, argv);
+    g_self = QCoreApplication::applicationFilePath();
+    benchmark::Initialize(&argc, argv);
+    registerBenchmarks();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
