@@ -129,6 +129,11 @@ TestCase {
         compare(field.text, "4962")
         compare(child(sheet, "pinSheetForm").pinInput, "4962")
         compare(field.echoMode, TextInput.Password)
+        // The return key submits nothing.
+        keyClick(Qt.Key_Return)
+        rig.advance(100)
+        compare(written(), [])
+        verify(sheet.visible)
     }
 
     function test_pastedSeparatorsVanish() {
