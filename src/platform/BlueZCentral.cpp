@@ -25,12 +25,8 @@ BlueZCentral::BlueZCentral(QObject *parent) : BleCentral(parent)
     if (bus.isConnected()) {
         m_serviceWatcher = new QDBusServiceWatcher(BlueZObjects::kService, bus,
                                                    QDBusServiceWatcher::WatchForOwnerChange, this);
-        QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
-            if (m_adapterRefreshQueued)
-                return;
-            m_adapterRefreshQueued = true;
-            post([this] { refreshAdapter(); });
-        });
+        QObject::connect(m_serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                         &BlueZCentral::scheduleAdapterRefresh);
         bus.connect(BlueZObjects::kService, QStringLiteral("/"), BlueZObjects::kObjectManager,
                     QStringLiteral("InterfacesAdded"), this, SLOT(onInterfacesAdded(QDBusMessage)));
         bus.connect(BlueZObjects::kService, QStringLiteral("/"), BlueZObjects::kObjectManager,
@@ -112,10 +108,8 @@ void BlueZCentral::onInterfacesAdded(const QDBusMessage &message)
             report(BlueZObjects::deviceInfo(device));
         return;
     }
-    if (!interfaces.contains(BlueZObjects::kAdapterInterface) || m_adapterRefreshQueued)
-        return;
-    m_adapterRefreshQueued = true;
-    post([this] { refreshAdapter(); });
+    if (interfaces.contains(BlueZObjects::kAdapterInterface))
+        scheduleAdapterRefresh();
 }
 
 void BlueZCentral::onInterfacesRemoved(const QDBusMessage &message)
@@ -125,7 +119,13 @@ void BlueZCentral::onInterfacesRemoved(const QDBusMessage &message)
     const QStringList interfaces = message.arguments().at(1).toStringList();
     if (interfaces.contains(BlueZObjects::kDeviceInterface))
         m_deviceProperties.remove(message.arguments().at(0).value<QDBusObjectPath>().path());
-    if (!interfaces.contains(BlueZObjects::kAdapterInterface) || m_adapterRefreshQueued)
+    if (interfaces.contains(BlueZObjects::kAdapterInterface))
+        scheduleAdapterRefresh();
+}
+
+void BlueZCentral::scheduleAdapterRefresh()
+{
+    if (m_adapterRefreshQueued)
         return;
     m_adapterRefreshQueued = true;
     post([this] { refreshAdapter(); });
@@ -188,8 +188,8 @@ void BlueZCentral::refreshAdapter()
 void BlueZCentral::rebuildAgent()
 {
     // The agent runs BlueZ's discovery session; the results are read from
-    // BlueZ's own signals, since Qt 6.4's agent here reported no device that
-    // appeared after the session began.
+    // BlueZ's own signals, since Qt 6.4.2's agent was seen to report no device
+    // that BlueZ announced (InterfacesAdded) after the session began.
     m_agent = new QBluetoothDeviceDiscoveryAgent(m_adapterAddress, this);
     // Continuous: the link ends a manual scan itself.
     m_agent->setLowEnergyDiscoveryTimeout(0);

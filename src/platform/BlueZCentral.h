@@ -86,6 +86,7 @@ private:
     };
 
     void post(std::function<void()> task);
+    void scheduleAdapterRefresh();
     void refreshAdapter();
     void updateState();
     void rebuildAgent();
