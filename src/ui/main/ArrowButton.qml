@@ -16,6 +16,9 @@ Item {
     signal release()
 
     readonly property bool isPressed: tracker.isPressed
+    // The touch area, for C++ that must hear the release even while the
+    // screen is being torn down (RelayDrive).
+    readonly property PressHoldTracker tracker: tracker
     // 0 released, 1 pressed; every look that follows the press derives from it.
     property real pressAmount: isPressed ? 1 : 0
     // The idle breathing, 0 to 1 and back, 2 s each way.

@@ -14,7 +14,9 @@ Shape {
 
     readonly property var outline: StageGeometry.arrowOutline(up, width, height)
 
-    preferredRendererType: Shape.CurveRenderer
+    // Smooth edges: drawn once into a multisampled layer.
+    layer.enabled: true
+    layer.samples: 4
 
     ShapePath {
         strokeColor: root.strokeColor

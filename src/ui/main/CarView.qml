@@ -40,7 +40,6 @@ Item {
         // Full strength in the geometry; the lift only changes the opacity.
         opacity: StageGeometry.floorGlowOpacity(root.frontHeight, root.rearHeight)
         visible: opacity > 0
-        preferredRendererType: Shape.CurveRenderer
         ShapePath {
             strokeWidth: 0
             strokeColor: AppTheme.transparent

@@ -15,6 +15,9 @@ Item {
     signal release()
 
     readonly property bool isPressed: tracker.isPressed
+    // The touch area, for C++ that must hear the release even while the
+    // screen is being torn down (RelayDrive).
+    readonly property PressHoldTracker tracker: tracker
     property real pressAmount: isPressed ? 1 : 0
 
     implicitHeight: caption.implicitHeight + 28
@@ -78,6 +81,7 @@ Item {
 
         Text {
             id: caption
+            objectName: "caption"
             anchors.centerIn: parent
             text: root.label
             font.family: AppTheme.fontFamily

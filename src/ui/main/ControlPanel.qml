@@ -1,17 +1,19 @@
 import QtQuick
 import QtQuick.Layouts
+import AirRide.State
 import AirRide.Theme
 import AirRide.Main
 
 // The drive controls: an up and a down arrow per axle and the two
 // both-axle buttons. Each press sends its ON command once and its release
-// the OFF command once; nothing repeats while a control is held.
+// the OFF command once; nothing repeats while a control is held. The
+// commands are written by RelayDrive objects in C++, so a release during
+// the screen's teardown still switches the relay off.
 ColumnLayout {
     id: root
 
     property bool authenticated: false
-
-    signal command(string command)
+    property BleManager link
 
     spacing: 14
     opacity: MainScreenRules.panelOpacity(authenticated)
@@ -37,25 +39,25 @@ ColumnLayout {
             font.letterSpacing: 1
             color: MainScreenRules.withOpacity(axle.accent, 0.75)
         }
+        RelayDrive { tracker: upButton.tracker; link: root.link; relay: axle.upRelay }
+        RelayDrive { tracker: downButton.tracker; link: root.link; relay: axle.downRelay }
         ArrowButton {
+            id: upButton
             objectName: axle.namePrefix + "UpButton"
             Layout.alignment: Qt.AlignHCenter
             up: true
             size: 88
             color: MainScreenRules.arrowColor(axle.accent, 1, root.authenticated)
             isEnabled: root.authenticated
-            onPress: root.command(axle.upRelay + ":ON")
-            onRelease: root.command(axle.upRelay + ":OFF")
         }
         ArrowButton {
+            id: downButton
             objectName: axle.namePrefix + "DownButton"
             Layout.alignment: Qt.AlignHCenter
             up: false
             size: 88
             color: MainScreenRules.arrowColor(axle.accent, 0.85, root.authenticated)
             isEnabled: root.authenticated
-            onPress: root.command(axle.downRelay + ":ON")
-            onRelease: root.command(axle.downRelay + ":OFF")
         }
     }
 
@@ -95,25 +97,25 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
 
+        RelayDrive { tracker: allUp.tracker; link: root.link; relay: "R13" }
+        RelayDrive { tracker: allDown.tracker; link: root.link; relay: "R24" }
         ComboActionButton {
+            id: allUp
             objectName: "allUpButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: "▲  MIND FEL  ▲"
             color: AppTheme.neonBlue
             isEnabled: root.authenticated
-            onPress: root.command("R13:ON")
-            onRelease: root.command("R13:OFF")
         }
         ComboActionButton {
+            id: allDown
             objectName: "allDownButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: "▼  MIND LE  ▼"
             color: AppTheme.neonCyan
             isEnabled: root.authenticated
-            onPress: root.command("R24:ON")
-            onRelease: root.command("R24:OFF")
         }
     }
 }

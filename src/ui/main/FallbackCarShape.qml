@@ -9,7 +9,9 @@ Shape {
 
     readonly property var outline: StageGeometry.carOutline(width, height)
 
-    preferredRendererType: Shape.CurveRenderer
+    // Smooth edges: drawn once into a multisampled layer.
+    layer.enabled: true
+    layer.samples: 4
 
     ShapePath {
         strokeColor: AppTheme.neonBlue

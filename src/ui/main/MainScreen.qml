@@ -25,11 +25,6 @@ Item {
     readonly property bool authenticated: viewModel.authenticated
     readonly property bool holdActive: viewModel.holdState.active
 
-    // Drive commands go straight to the link, never through its queue.
-    function send(command) {
-        viewModel.bleManager.writeWithoutResponse(command)
-    }
-
     function saveCarName() {
         editingCarName = false
         viewModel.setCarName(carNameInput)
@@ -72,13 +67,14 @@ Item {
         filename: root.viewModel.activeDevice.backgroundFilename
     }
     Rectangle {
+        id: darkening
         objectName: "darkening"
         anchors.fill: parent
         readonly property var stops: MainScreenRules.darkening(photo.shown)
         gradient: Gradient {
-            GradientStop { position: 0; color: MainScreenRules.withOpacity(AppTheme.deepBlack, parent.stops[0]) }
-            GradientStop { position: 0.5; color: MainScreenRules.withOpacity(AppTheme.deepBlack, parent.stops[1]) }
-            GradientStop { position: 1; color: MainScreenRules.withOpacity(AppTheme.deepBlack, parent.stops[2]) }
+            GradientStop { position: 0; color: MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[0]) }
+            GradientStop { position: 0.5; color: MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[1]) }
+            GradientStop { position: 1; color: MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[2]) }
         }
     }
 
@@ -132,11 +128,12 @@ Item {
         Item { Layout.fillHeight: true; Layout.minimumHeight: 8; Layout.preferredHeight: 8 }
 
         ControlPanel {
+            objectName: "controlPanel"
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             authenticated: root.authenticated
-            onCommand: command => root.send(command)
+            link: root.viewModel.bleManager
         }
 
         Item { Layout.fillHeight: true; Layout.minimumHeight: 6; Layout.preferredHeight: 6 }

@@ -17,7 +17,6 @@ Shape {
 
     width: outer * 2
     height: outer * 2
-    preferredRendererType: Shape.CurveRenderer
 
     ShapePath {
         strokeWidth: 0

@@ -1,0 +1,55 @@
+#include "RelayDrive.h"
+
+RelayDrive::RelayDrive(QObject *parent) : QObject(parent) {}
+
+RelayDrive::~RelayDrive()
+{
+    QObject::disconnect(m_pressConnection);
+    QObject::disconnect(m_releaseConnection);
+    switchOff();
+}
+
+void RelayDrive::setTracker(PressHoldTracker *tracker)
+{
+    QObject::disconnect(m_pressConnection);
+    QObject::disconnect(m_releaseConnection);
+    // A press on the area left behind ends here.
+    switchOff();
+    m_tracker = tracker;
+    if (tracker) {
+        m_pressConnection = connect(tracker, &PressHoldTracker::press, this, &RelayDrive::switchOn);
+        m_releaseConnection = connect(tracker, &PressHoldTracker::release, this, &RelayDrive::switchOff);
+    }
+    emit trackerChanged();
+}
+
+void RelayDrive::setLink(BleManager *link)
+{
+    m_link = link;
+    emit linkChanged();
+}
+
+void RelayDrive::setRelay(const QString &relay)
+{
+    m_relay = relay;
+    emit relayChanged();
+}
+
+void RelayDrive::switchOn()
+{
+    if (m_on || !m_link || m_relay.isEmpty())
+        return;
+    m_on = true;
+    m_onRelay = m_relay;
+    m_onLink = m_link;
+    m_link->writeWithoutResponse(m_relay + QStringLiteral(":ON"));
+}
+
+void RelayDrive::switchOff()
+{
+    if (!m_on)
+        return;
+    m_on = false;
+    if (m_onLink)
+        m_onLink->writeWithoutResponse(m_onRelay + QStringLiteral(":OFF"));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "link/BleManager.h"
+#include "ui/main/PressHoldTracker.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+/// Sends a drive control's relay commands: "<relay>:ON" when its touch
+/// area is pressed and "<relay>:OFF" when it is released, written at once
+/// (not queued). Connected in C++ to the area itself, so the OFF also goes
+/// out when the screen is being torn down and its QML handlers no longer
+/// run; if this object goes first while the relay is on, it sends the OFF
+/// itself. Exactly one OFF follows every ON.
+class RelayDrive : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(PressHoldTracker *tracker READ tracker WRITE setTracker NOTIFY trackerChanged)
+    Q_PROPERTY(BleManager *link READ link WRITE setLink NOTIFY linkChanged)
+    Q_PROPERTY(QString relay READ relay WRITE setRelay NOTIFY relayChanged)
+
+public:
+    explicit RelayDrive(QObject *parent = nullptr);
+    ~RelayDrive() override;
+
+    PressHoldTracker *tracker() const { return m_tracker; }
+    void setTracker(PressHoldTracker *tracker);
+    BleManager *link() const { return m_link; }
+    void setLink(BleManager *link);
+    QString relay() const { return m_relay; }
+    void setRelay(const QString &relay);
+
+signals:
+    void trackerChanged();
+    void linkChanged();
+    void relayChanged();
+
+private:
+    void switchOn();
+    void switchOff();
+
+    QPointer<PressHoldTracker> m_tracker;
+    QPointer<BleManager> m_link;
+    QString m_relay;
+    // The relay and link the last ON went to, until its OFF.
+    QString m_onRelay;
+    QPointer<BleManager> m_onLink;
+    bool m_on = false;
+    QMetaObject::Connection m_pressConnection;
+    QMetaObject::Connection m_releaseConnection;
+};

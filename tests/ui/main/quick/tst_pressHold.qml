@@ -1,0 +1,125 @@
+import QtQuick
+import QtTest
+import AirRide.Theme
+import AirRide.Main
+
+// The press-and-hold contract through the real buttons. A button destroyed
+// while held reports its release only to C++ (QML handlers of an object
+// being destroyed no longer run): tst_PressHoldTracker and tst_MainScreen
+// cover that path.
+Item {
+    id: testRoot
+    width: 400
+    height: 300
+
+    property var events: []
+    function record(event) {
+        events = events.concat([event])
+    }
+
+    Component {
+        id: arrowComponent
+        ArrowButton {
+            objectName: "arrow"
+            size: 88
+            onPress: testRoot.record("press")
+            onRelease: testRoot.record("release")
+        }
+    }
+    Component {
+        id: comboComponent
+        ComboActionButton {
+            objectName: "combo"
+            width: 180
+            label: "▲  MIND FEL  ▲"
+            onPress: testRoot.record("combo press")
+            onRelease: testRoot.record("combo release")
+        }
+    }
+
+    TestCase {
+        name: "PressHold"
+        when: windowShown
+
+        function init() {
+            failOnWarning(/.*/)
+            testRoot.events = []
+        }
+
+        function test_pressSlideOffRelease() {
+            const arrow = createTemporaryObject(arrowComponent, testRoot, { x: 10, y: 10 })
+            mousePress(arrow, 44, 44)
+            compare(testRoot.events, ["press"])
+            verify(arrow.isPressed)
+            mouseMove(arrow, 80, 60)
+            mouseMove(arrow, 300, 250)
+            compare(testRoot.events, ["press"])
+            mouseRelease(arrow, 300, 250)
+            compare(testRoot.events, ["press", "release"])
+            verify(!arrow.isPressed)
+        }
+
+        function test_touchOnDisabled() {
+            const arrow = createTemporaryObject(arrowComponent, testRoot, { isEnabled: false })
+            mousePress(arrow, 44, 44)
+            mouseRelease(arrow, 44, 44)
+            compare(testRoot.events, [])
+        }
+
+        function test_disabledWhileHeld() {
+            const arrow = createTemporaryObject(arrowComponent, testRoot, {})
+            mousePress(arrow, 44, 44)
+            arrow.isEnabled = false
+            compare(testRoot.events, ["press", "release"])
+            mouseRelease(arrow, 44, 44)
+            compare(testRoot.events, ["press", "release"])
+        }
+
+        function test_hiddenWhileHeld() {
+            const combo = createTemporaryObject(comboComponent, testRoot, {})
+            mousePress(combo, 90, 20)
+            combo.visible = false
+            compare(testRoot.events, ["combo press", "combo release"])
+            mouseRelease(testRoot, 90, 20)
+            compare(testRoot.events, ["combo press", "combo release"])
+        }
+
+        function test_twoControlsAtOnce() {
+            const arrow = createTemporaryObject(arrowComponent, testRoot, { x: 0, y: 0 })
+            const combo = createTemporaryObject(comboComponent, testRoot, { x: 200, y: 0 })
+            const touches = touchEvent(testRoot)
+            touches.press(0, arrow, 44, 44).commit()
+            touches.stationary(0).press(1, combo, 90, 20).commit()
+            compare(testRoot.events, ["press", "combo press"])
+            touches.release(0, arrow, 44, 44).stationary(1).commit()
+            compare(testRoot.events, ["press", "combo press", "release"])
+            verify(combo.isPressed)
+            touches.release(1, combo, 90, 20).commit()
+            compare(testRoot.events, ["press", "combo press", "release", "combo release"])
+        }
+
+        function findNamed(item, name) {
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = findNamed(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function test_comboLabel() {
+            const combo = createTemporaryObject(comboComponent, testRoot, { color: AppTheme.neonCyan, isEnabled: false })
+            const caption = findNamed(combo, "caption")
+            compare(caption.text, "▲  MIND FEL  ▲")
+            compare(caption.color, AppTheme.textDisabled)
+            combo.isEnabled = true
+            compare(caption.color, AppTheme.neonCyan)
+            mousePress(combo, 90, 20)
+            compare(caption.color, AppTheme.white)
+            mouseRelease(combo, 90, 20)
+            compare(caption.color, AppTheme.neonCyan)
+        }
+    }
+}

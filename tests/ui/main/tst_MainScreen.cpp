@@ -1,0 +1,325 @@
+#include "AppRig.h"
+#include "MainScreenView.h"
+#include "StrictWarnings.h"
+#include "app/shell/QmlPlugins.h"
+#include "app/theme/AppTheme.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+// The real main screen over the view model and the simulated controllers.
+class tst_MainScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void notAuthenticated()
+    {
+        AppRig rig;
+        MainScreenView view(rig);
+        rig.advance(100);
+
+        for (const char *card : {"frontCard", "commonCard", "rearCard"})
+            QCOMPARE(view.childProperty(card, "value", "text").toString(), QStringLiteral("--.-"));
+        for (const char *lamp : {"relay1", "relay2", "relay3", "relay4"})
+            QCOMPARE(view.childProperty(lamp, "lamp", "color").value<QColor>(), QColor(AppTheme::kTextDisabled));
+        QCOMPARE(view.item("controlPanel")->opacity(), 0.42);
+        for (const char *arrow : {"frontUpButton", "frontDownButton", "rearUpButton", "rearDownButton"})
+            QCOMPARE(view.item(arrow)->property("color").value<QColor>(), QColor(AppTheme::kTextDisabled));
+        QCOMPARE(view.childProperty("statusBadge", "badgeText", "text").toString(), QStringLiteral("OFFLINE"));
+        QVERIFY(!view.item("holdLine")->isVisible());
+        QCOMPARE(view.item("carNameText")->property("text").toString(), QStringLiteral("AIR RIDE"));
+        QVERIFY(view.item("logoText")->isVisible());
+        QVERIFY(view.item("fallbackCar")->isVisible());
+        QVERIFY(view.item("carbonBackground")->isVisible());
+        view.saveScreenshot(QStringLiteral("main-disconnected.png"));
+
+        // The drive controls cannot be pressed.
+        view.press(QStringLiteral("frontUpButton"));
+        QVERIFY(!view.item(QStringLiteral("frontUpButtonTouch"))->property("isPressed").toBool());
+        view.release(QStringLiteral("frontUpButton"));
+
+        // The navigation buttons and the car name still work.
+        QSignalSpy toAuto(view.screen(), SIGNAL(navigateToAuto()));
+        QSignalSpy toMenu(view.screen(), SIGNAL(navigateToMenu()));
+        view.tap(QStringLiteral("autoButton"));
+        QCOMPARE(toAuto.count(), 1);
+        view.tap(QStringLiteral("menuButton"));
+        QCOMPARE(toMenu.count(), 1);
+        QCOMPARE(toAuto.count(), 1);
+        view.tap(QStringLiteral("carNameButton"));
+        QVERIFY(view.item("carNameField")->isVisible());
+    }
+
+    void holdingTheFrontUpArrow()
+    {
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.advance(200);
+        QCOMPARE(view.childProperty("statusBadge", "badgeText", "text").toString(), QStringLiteral("01"));
+        QCOMPARE(view.item("controlPanel")->opacity(), 1.0);
+        QVERIFY(view.childProperty("frontCard", "value", "text").toString() != QStringLiteral("--.-"));
+        rig.clearWrittenCommands(0);
+
+        const float startFront = rig.viewModel().carState().frontHeight;
+        view.press(QStringLiteral("frontUpButton"));
+        rig.advance(1000);
+        QCOMPARE(relayCommands(rig), QStringList{QStringLiteral("R1:ON")});
+        QVERIFY(rig.viewModel().relayStates().value(0));
+        QCOMPARE(view.childProperty("relay1", "lamp", "color").value<QColor>(), QColor(AppTheme::kNeonGreen));
+        QVERIFY(rig.viewModel().carState().frontHeight > startFront);
+        QCOMPARE(rig.viewModel().carState().rearHeight, 0.5f);
+        view.release(QStringLiteral("frontUpButton"));
+        rig.advance(300);
+        QCOMPARE(relayCommands(rig), (QStringList{QStringLiteral("R1:ON"), QStringLiteral("R1:OFF")}));
+    }
+
+    void bothAxleButtonsSendOneCommand()
+    {
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.clearWrittenCommands(0);
+        view.press(QStringLiteral("allUpButton"));
+        rig.advance(200);
+        view.release(QStringLiteral("allUpButton"));
+        view.press(QStringLiteral("allDownButton"));
+        rig.advance(200);
+        view.release(QStringLiteral("allDownButton"));
+        rig.advance(200);
+        QCOMPARE(relayCommands(rig), (QStringList{QStringLiteral("R13:ON"), QStringLiteral("R13:OFF"),
+                                                  QStringLiteral("R24:ON"), QStringLiteral("R24:OFF")}));
+    }
+
+    void linkDropsWhileHeld()
+    {
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.clearWrittenCommands(0);
+        view.press(QStringLiteral("rearDownButton"));
+        rig.advance(100);
+        QVERIFY(view.item(QStringLiteral("rearDownButtonTouch"))->property("isPressed").toBool());
+        rig.viewModel().bleManager()->disconnect();
+        rig.advance(100);
+        QVERIFY(!view.item(QStringLiteral("rearDownButtonTouch"))->property("isPressed").toBool());
+        view.release(QStringLiteral("rearDownButton"));
+        rig.advance(100);
+        // The release came while the link was no longer logged in: dropped.
+        QCOMPARE(relayCommands(rig), QStringList{QStringLiteral("R4:ON")});
+    }
+
+    void leavingTheScreenWhileHeld_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("relay");
+        QTest::newRow("arrow") << "frontUpButton" << "R1";
+        QTest::newRow("both axles") << "allDownButton" << "R24";
+    }
+    void leavingTheScreenWhileHeld()
+    {
+        // A second finger on the menu button while an axle is driven.
+        QFETCH(QString, control);
+        QFETCH(QString, relay);
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.clearWrittenCommands(0);
+        view.press(control);
+        rig.advance(100);
+        view.leaveScreen();
+        rig.advance(200);
+        QCOMPARE(relayCommands(rig), (QStringList{relay + QStringLiteral(":ON"), relay + QStringLiteral(":OFF")}));
+        QTest::mouseRelease(&view.window(), Qt::LeftButton, {}, QPoint(100, 100));
+        rig.advance(200);
+        QCOMPARE(relayCommands(rig).size(), 2);
+    }
+
+    void holdLine_data()
+    {
+        QTest::addColumn<float>("front");
+        QTest::addColumn<float>("rear");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("frontTarget");
+        QTest::addColumn<QString>("rearTarget");
+        QTest::newRow("first preset") << 65.0f << 52.0f << "AUTOMATA NYOMÁSTARTÁS AKTÍV  •  1. ÉRTÉK" << "CÉLpsi: 65"
+                                      << "CÉLpsi: 52";
+        QTest::newRow("no preset") << 61.5f << 40.0f << "AUTOMATA NYOMÁSTARTÁS AKTÍV  •  EGYEDI" << "CÉLpsi: 61"
+                                   << "CÉLpsi: 40";
+    }
+    void holdLine()
+    {
+        QFETCH(float, front);
+        QFETCH(float, rear);
+        QFETCH(QString, line);
+        QFETCH(QString, frontTarget);
+        QFETCH(QString, rearTarget);
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.viewModel().bleManager()->holdOn(front, rear);
+        rig.advance(1500);
+        QVERIFY(rig.viewModel().holdState().active);
+        QVERIFY(view.item("holdLine")->isVisible());
+        QCOMPARE(view.item("holdLine")->property("text").toString(), line);
+        QCOMPARE(view.childProperty("frontCard", "target", "text").toString(), frontTarget);
+        QCOMPARE(view.childProperty("rearCard", "target", "text").toString(), rearTarget);
+        QCOMPARE(view.childProperty("commonCard", "target", "text").toString(), QStringLiteral(" "));
+        QColor green(AppTheme::kNeonGreen);
+        green.setAlphaF(0.6f);
+        QCOMPARE(view.item("frontCard")->property("border").value<QObject *>()->property("color").value<QColor>(),
+                 green);
+        if (QTest::currentDataTag() == QByteArray("first preset")) {
+            // A running hold with the front axle held up.
+            view.press(QStringLiteral("frontUpButton"));
+            rig.advance(600);
+            view.saveScreenshot(QStringLiteral("main-logged-in-hold.png"));
+            view.release(QStringLiteral("frontUpButton"));
+            rig.advance(100);
+        }
+    }
+
+    void carNameIsStoredAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("mixed case with a blank") << "Kombi " << "KOMBI ";
+        QTest::newRow("empty") << "" << "";
+    }
+    void carNameIsStoredAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.start();
+        rig.settle();
+        MainScreenView view(rig);
+        QVERIFY(rig.viewModel().hasActiveDevice());
+
+        editCarName(view, typed);
+        view.tap(QStringLiteral("carNameSaveButton"));
+        rig.settle();
+        QVERIFY(!view.item("carNameField")->isVisible());
+        QCOMPARE(rig.viewModel().deviceStore()->savedDevices().value(0).carName, typed);
+        QCOMPARE(view.item("carNameText")->property("text").toString(), shown);
+    }
+
+    void carNameWithoutControllerIsNotStored()
+    {
+        AppRig rig;
+        MainScreenView view(rig);
+        rig.settle();
+        editCarName(view, QStringLiteral("Kombi"));
+        view.tap(QStringLiteral("carNameSaveButton"));
+        rig.settle();
+        QVERIFY(!view.item("carNameField")->isVisible());
+        QVERIFY(rig.viewModel().deviceStore()->savedDevices().isEmpty());
+        QCOMPARE(view.item("carNameText")->property("text").toString(), QStringLiteral("KOMBI"));
+    }
+
+    void recordChangeWhileEditingReplacesTheText()
+    {
+        AppRig rig(false);
+        const SavedDevice device = rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.start();
+        rig.settle();
+        MainScreenView view(rig);
+        editCarName(view, QStringLiteral("Typed"));
+        rig.viewModel().deviceStore()->updateCarInfo(device.id, QStringLiteral("Kombi"), std::nullopt);
+        rig.settle();
+        QVERIFY(view.item("carNameField")->isVisible());
+        QCOMPARE(view.item("carNameField")->property("text").toString(), QStringLiteral("Kombi"));
+    }
+
+    void photoBackground()
+    {
+        AppRig rig(false);
+        const SavedDevice device = rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.start();
+        rig.settle();
+        MainScreenView view(rig);
+        QImage photo(64, 32, QImage::Format_RGB32);
+        photo.fill(QColor(200, 40, 40));
+        rig.viewModel().setCustomBackgroundImage(photo);
+        rig.settle();
+        const QString filename = rig.viewModel().activeDevice()->backgroundFilenameText();
+        QVERIFY(!filename.isEmpty());
+        QVERIFY(view.item("photoBackground")->property("shown").toBool());
+        QVERIFY(!view.item("carbonBackground")->isVisible());
+
+        // The file is gone: carbon again.
+        QVERIFY(QFile::remove(rig.documents().path() + QLatin1Char('/') + filename));
+        rig.viewModel().deviceStore()->updateCarInfo(device.id, device.carName, filename);
+        rig.settle();
+        QVERIFY(!view.item("photoBackground")->property("shown").toBool());
+        QVERIFY(view.item("carbonBackground")->isVisible());
+
+        // A name with a directory part is never read.
+        QVERIFY(photo.save(rig.documents().path() + QStringLiteral("/../outside.jpg")));
+        rig.viewModel().deviceStore()->updateCarInfo(device.id, device.carName, QStringLiteral("../outside.jpg"));
+        rig.settle();
+        QVERIFY(!view.item("photoBackground")->property("shown").toBool());
+        QFile::remove(rig.documents().path() + QStringLiteral("/../outside.jpg"));
+    }
+
+    void pinSheetOpensWithoutRememberedPin()
+    {
+        AppRig rig(false);
+        const SavedDevice device = rig.seedSavedDevice(0, std::nullopt);
+        rig.start();
+        rig.settle();
+        MainScreenView view(rig);
+        rig.viewModel().connectToDevice(device);
+        for (int i = 0; i < 50 && !rig.viewModel().showPinDialog(); ++i)
+            rig.advance(100);
+        QVERIFY(rig.viewModel().showPinDialog());
+        QObject *sheet = view.screen()->findChild<QObject *>(QStringLiteral("pinSheet"));
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        view.saveScreenshot(QStringLiteral("main-pin-sheet.png"));
+    }
+
+private:
+    static void loginFirstController(AppRig &rig)
+    {
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.start();
+        for (int i = 0; i < 100 && !rig.viewModel().isAuthenticated(); ++i)
+            rig.advance(100);
+        QVERIFY(rig.viewModel().isAuthenticated());
+        // Let the login's own commands go out first.
+        rig.advance(1000);
+    }
+
+    static QStringList relayCommands(AppRig &rig)
+    {
+        QStringList relays;
+        for (const QString &command : rig.writtenCommands(0)) {
+            if (command.startsWith(QLatin1Char('R')) && command.contains(QLatin1Char(':')))
+                relays.append(command.trimmed());
+        }
+        return relays;
+    }
+
+    static void editCarName(MainScreenView &view, const QString &text)
+    {
+        if (!view.item("carNameField")->isVisible())
+            view.tap(QStringLiteral("carNameButton"));
+        QVERIFY(view.item("carNameField")->isVisible());
+        view.tap(QStringLiteral("carNameField"));
+        QTRY_VERIFY(view.item("carNameField")->hasActiveFocus());
+        QTest::keySequence(&view.window(), QKeySequence::SelectAll);
+        QTest::keyClick(&view.window(), Qt::Key_Backspace);
+        for (const QChar c : text)
+            QTest::keyClick(&view.window(), c.toLatin1());
+        QCOMPARE(view.item("carNameField")->property("text").toString(), text);
+    }
+};
+
+QTEST_MAIN(tst_MainScreen)
+#include "tst_MainScreen.moc"
