@@ -1,5 +1,6 @@
 #include "BlueZCentral.h"
 
+#include "BlueZConnection.h"
 #include "BlueZObjects.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
@@ -10,8 +11,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
-#include <QLowEnergyController>
-#include <QLowEnergyService>
 
 namespace {
 
@@ -39,27 +38,9 @@ BlueZCentral::BlueZCentral(QObject *parent) : BleCentral(parent)
 
 BlueZCentral::~BlueZCentral()
 {
+    // Open connections close in the background as they go (see BlueZConnection).
     if (m_agent)
         m_agent->stop();
-    // Let open links close on their own; deleting a connected controller leaves BlueZ connected.
-    for (Peripheral &p : m_peripherals) {
-        QLowEnergyController *controller = p.controller;
-        if (!controller)
-            continue;
-        controller->disconnect(this);
-        if (controller->state() == QLowEnergyController::UnconnectedState) {
-            delete controller;
-            continue;
-        }
-        controller->setParent(nullptr);
-        QObject::connect(controller, &QLowEnergyController::stateChanged, controller,
-                         [controller](QLowEnergyController::ControllerState s) {
-                             if (s == QLowEnergyController::UnconnectedState)
-                                 controller->deleteLater();
-                         });
-        if (controller->state() != QLowEnergyController::ClosingState)
-            controller->disconnectFromDevice();
-    }
 }
 
 bool BlueZCentral::adapterPresent()
@@ -310,264 +291,92 @@ std::optional<QString> BlueZCentral::peripheralName(const QString &peripheralId)
     return it->info.name();
 }
 
+BlueZConnection *BlueZCentral::connection(const QString &peripheralId) const
+{
+    const auto it = m_peripherals.constFind(peripheralId);
+    return it == m_peripherals.cend() ? nullptr : it->connection.data();
+}
+
 void BlueZCentral::connectPeripheral(const QString &peripheralId)
 {
     const auto it = m_peripherals.find(peripheralId);
-    if (it == m_peripherals.end() || it->controller)
+    if (it == m_peripherals.end() || it->connection)
         return;
-    QLowEnergyController *controller = m_adapterAddress.isNull()
-            ? QLowEnergyController::createCentral(it->info, this)
-            : QLowEnergyController::createCentral(it->info, m_adapterAddress, this);
-    it->controller = controller;
-    it->linkUp = false;
-
-    QObject::connect(controller, &QLowEnergyController::connected, this, [this, peripheralId] {
-        m_peripherals[peripheralId].linkUp = true;
-        post([this, peripheralId] { emit connected(peripheralId); });
+    auto *connection = new BlueZConnection(it->info, m_adapterAddress, this);
+    it->connection = connection;
+    const QString id = peripheralId;
+    QObject::connect(connection, &BlueZConnection::connected, this, [this, id] { post([this, id] { emit connected(id); }); });
+    QObject::connect(connection, &BlueZConnection::failedToConnect, this, [this, id](const QString &error) {
+        post([this, id, error] { emit failedToConnect(id, error); });
     });
-    QObject::connect(controller, &QLowEnergyController::disconnected, this, [this, peripheralId] {
-        dropController(peripheralId);
-        post([this, peripheralId] { emit disconnected(peripheralId, QString()); });
+    QObject::connect(connection, &BlueZConnection::disconnected, this,
+                     [this, id] { post([this, id] { emit disconnected(id, QString()); }); });
+    QObject::connect(connection, &BlueZConnection::closed, this, [this, id, connection] {
+        connection->deleteLater();
+        m_peripherals[id].connection = nullptr;
     });
-    QObject::connect(controller, &QLowEnergyController::errorOccurred, this,
-                     [this, peripheralId, controller](QLowEnergyController::Error) {
-                         Peripheral &p = m_peripherals[peripheralId];
-                         const QString error = controller->errorString();
-                         if (!p.linkUp) {
-                             dropController(peripheralId);
-                             post([this, peripheralId, error] { emit failedToConnect(peripheralId, error); });
-                         } else if (p.discoveringServices) {
-                             // A failed service discovery ends without discoveryFinished().
-                             p.discoveringServices = false;
-                             post([this, peripheralId, error] { emit servicesDiscovered(peripheralId, error); });
-                         }
-                         // Otherwise a lost link follows as disconnected().
+    QObject::connect(connection, &BlueZConnection::servicesDiscovered, this, [this, id](const QString &error) {
+        post([this, id, error] { emit servicesDiscovered(id, error); });
+    });
+    QObject::connect(connection, &BlueZConnection::characteristicsDiscovered, this,
+                     [this, id](const QBluetoothUuid &service, const QString &error) {
+                         post([this, id, service, error] { emit characteristicsDiscovered(id, service, error); });
                      });
-    QObject::connect(controller, &QLowEnergyController::stateChanged, this,
-                     [this, peripheralId](QLowEnergyController::ControllerState s) {
-                         // A cancelled attempt closes without any other signal.
-                         if (s == QLowEnergyController::UnconnectedState && !m_peripherals[peripheralId].linkUp)
-                             dropController(peripheralId);
+    QObject::connect(connection, &BlueZConnection::notificationStateChanged, this,
+                     [this, id](const QBluetoothUuid &characteristic, bool enabled, const QString &error) {
+                         post([this, id, characteristic, enabled, error] {
+                             emit notificationStateChanged(id, characteristic, enabled, error);
+                         });
                      });
-    QObject::connect(controller, &QLowEnergyController::discoveryFinished, this,
-                     [this, peripheralId] { finishServiceDiscovery(peripheralId); });
-    controller->connectToDevice();
-}
-
-void BlueZCentral::finishServiceDiscovery(const QString &peripheralId)
-{
-    Peripheral &p = m_peripherals[peripheralId];
-    if (!p.discoveringServices || !p.controller)
-        return;
-    p.discoveringServices = false;
-    QList<QBluetoothUuid> list;
-    const QList<QBluetoothUuid> all = p.controller->services();
-    for (const QBluetoothUuid &uuid : all) {
-        if (p.serviceFilter.isEmpty() || p.serviceFilter.contains(uuid))
-            list.append(uuid);
-    }
-    p.services = list;
-    post([this, peripheralId] { emit servicesDiscovered(peripheralId, QString()); });
-}
-
-void BlueZCentral::dropController(const QString &peripheralId)
-{
-    Peripheral &p = m_peripherals[peripheralId];
-    if (p.controller) {
-        p.controller->disconnect(this);
-        p.controller->deleteLater();
-    }
-    p.controller = nullptr;
-    p.linkUp = false;
-    p.discoveringServices = false;
-    p.services.reset();
-    p.serviceObjects.clear();
-    p.characteristics.clear();
-    p.pendingNotify.clear();
+    QObject::connect(connection, &BlueZConnection::valueUpdated, this,
+                     [this, id](const QBluetoothUuid &characteristic, const QByteArray &value) {
+                         post([this, id, characteristic, value] { emit valueUpdated(id, characteristic, value, QString()); });
+                     });
+    connection->open();
 }
 
 void BlueZCentral::cancelPeripheralConnection(const QString &peripheralId)
 {
-    const auto it = m_peripherals.find(peripheralId);
-    if (it == m_peripherals.end() || !it->controller)
-        return;
-    const auto s = it->controller->state();
-    if (s != QLowEnergyController::UnconnectedState && s != QLowEnergyController::ClosingState)
-        it->controller->disconnectFromDevice();
+    if (BlueZConnection *c = connection(peripheralId))
+        c->close();
 }
 
 void BlueZCentral::discoverServices(const QString &peripheralId, const QList<QBluetoothUuid> &serviceUuids)
 {
-    const auto it = m_peripherals.find(peripheralId);
-    if (it == m_peripherals.end() || !it->controller || !it->linkUp)
-        return;
-    it->serviceFilter = serviceUuids;
-    it->discoveringServices = true;
-    if (it->controller->state() == QLowEnergyController::DiscoveredState) {
-        // Qt discovers once per connection; the result stands.
-        finishServiceDiscovery(peripheralId);
-        return;
-    }
-    it->controller->discoverServices();
+    if (BlueZConnection *c = connection(peripheralId))
+        c->discoverServices(serviceUuids);
 }
 
 std::optional<QList<QBluetoothUuid>> BlueZCentral::services(const QString &peripheralId) const
 {
-    const auto it = m_peripherals.constFind(peripheralId);
-    return it == m_peripherals.cend() ? std::nullopt : it->services;
-}
-
-QLowEnergyService *BlueZCentral::serviceObject(const QString &peripheralId, const QBluetoothUuid &service) const
-{
-    const auto it = m_peripherals.constFind(peripheralId);
-    return it == m_peripherals.cend() ? nullptr : it->serviceObjects.value(service);
+    const BlueZConnection *c = connection(peripheralId);
+    return c ? c->services() : std::nullopt;
 }
 
 void BlueZCentral::discoverCharacteristics(const QString &peripheralId, const QBluetoothUuid &service,
                                            const QList<QBluetoothUuid> &characteristicUuids)
 {
-    const auto it = m_peripherals.find(peripheralId);
-    if (it == m_peripherals.end() || !it->controller || !it->linkUp)
-        return;
-    if (!it->services || !it->services->contains(service)) {
-        post([this, peripheralId, service] {
-            emit characteristicsDiscovered(peripheralId, service, QStringLiteral("Service not discovered"));
-        });
-        return;
-    }
-    it->characteristicFilter[service] = characteristicUuids;
-    QLowEnergyService *object = it->serviceObjects.value(service);
-    if (!object) {
-        object = it->controller->createServiceObject(service, it->controller);
-        if (!object) {
-            post([this, peripheralId, service] {
-                emit characteristicsDiscovered(peripheralId, service, QStringLiteral("Service not available"));
-            });
-            return;
-        }
-        it->serviceObjects.insert(service, object);
-        watchService(peripheralId, object);
-    }
-    switch (object->state()) {
-    case QLowEnergyService::RemoteService:
-        // Values are not needed, and reading BlueZ's client configuration descriptors can fail.
-        object->discoverDetails(QLowEnergyService::SkipValueDiscovery);
-        break;
-    case QLowEnergyService::RemoteServiceDiscovered:
-        finishCharacteristicDiscovery(peripheralId, object);
-        break;
-    default:
-        break; // under way, or the service is gone (its error reports it)
-    }
-}
-
-void BlueZCentral::watchService(const QString &peripheralId, QLowEnergyService *service)
-{
-    const QBluetoothUuid serviceUuid = service->serviceUuid();
-    QObject::connect(service, &QLowEnergyService::stateChanged, this,
-                     [this, peripheralId, service](QLowEnergyService::ServiceState s) {
-                         if (s == QLowEnergyService::RemoteServiceDiscovered)
-                             finishCharacteristicDiscovery(peripheralId, service);
-                     });
-    QObject::connect(service, &QLowEnergyService::errorOccurred, this,
-                     [this, peripheralId, service, serviceUuid](QLowEnergyService::ServiceError e) {
-                         Peripheral &p = m_peripherals[peripheralId];
-                         const QString error = QStringLiteral("Service error %1").arg(int(e));
-                         if (e == QLowEnergyService::DescriptorWriteError) {
-                             QList<PendingNotify> &pending = p.pendingNotify[serviceUuid];
-                             if (pending.isEmpty())
-                                 return;
-                             const PendingNotify failed = pending.takeFirst();
-                             post([this, peripheralId, failed, error] {
-                                 emit notificationStateChanged(peripheralId, failed.characteristic, !failed.enabled,
-                                                               error);
-                             });
-                         } else if (service->state() != QLowEnergyService::RemoteServiceDiscovered
-                                    && e != QLowEnergyService::CharacteristicWriteError) {
-                             post([this, peripheralId, serviceUuid, error] {
-                                 emit characteristicsDiscovered(peripheralId, serviceUuid, error);
-                             });
-                         }
-                         // Write errors are not reported: writes are not confirmed.
-                     });
-    QObject::connect(service, &QLowEnergyService::descriptorWritten, this,
-                     [this, peripheralId, serviceUuid](const QLowEnergyDescriptor &descriptor, const QByteArray &value) {
-                         if (descriptor.uuid() != QBluetoothUuid::DescriptorType::ClientCharacteristicConfiguration)
-                             return;
-                         QList<PendingNotify> &pending = m_peripherals[peripheralId].pendingNotify[serviceUuid];
-                         if (pending.isEmpty())
-                             return;
-                         const QBluetoothUuid characteristic = pending.takeFirst().characteristic;
-                         const bool enabled = value != QLowEnergyCharacteristic::CCCDDisable;
-                         post([this, peripheralId, characteristic, enabled] {
-                             emit notificationStateChanged(peripheralId, characteristic, enabled, QString());
-                         });
-                     });
-    QObject::connect(service, &QLowEnergyService::characteristicChanged, this,
-                     [this, peripheralId](const QLowEnergyCharacteristic &c, const QByteArray &value) {
-                         const QBluetoothUuid uuid = c.uuid();
-                         post([this, peripheralId, uuid, value] {
-                             emit valueUpdated(peripheralId, uuid, value, QString());
-                         });
-                     });
-}
-
-void BlueZCentral::finishCharacteristicDiscovery(const QString &peripheralId, QLowEnergyService *service)
-{
-    Peripheral &p = m_peripherals[peripheralId];
-    const QBluetoothUuid serviceUuid = service->serviceUuid();
-    const QList<QBluetoothUuid> filter = p.characteristicFilter.value(serviceUuid);
-    QList<BleCharacteristic> list;
-    const QList<QLowEnergyCharacteristic> all = service->characteristics();
-    for (const QLowEnergyCharacteristic &c : all) {
-        if (!filter.isEmpty() && !filter.contains(c.uuid()))
-            continue;
-        // Qt's property bits are the GATT ones, as CoreBluetooth's are.
-        list.append({c.uuid(), int(c.properties().toInt())});
-    }
-    p.characteristics.insert(serviceUuid, list);
-    post([this, peripheralId, serviceUuid] { emit characteristicsDiscovered(peripheralId, serviceUuid, QString()); });
+    if (BlueZConnection *c = connection(peripheralId))
+        c->discoverCharacteristics(service, characteristicUuids);
 }
 
 std::optional<QList<BleCharacteristic>> BlueZCentral::characteristics(const QString &peripheralId,
                                                                       const QBluetoothUuid &service) const
 {
-    const auto it = m_peripherals.constFind(peripheralId);
-    if (it == m_peripherals.cend() || !it->characteristics.contains(service))
-        return std::nullopt;
-    return it->characteristics.value(service);
+    const BlueZConnection *c = connection(peripheralId);
+    return c ? c->characteristics(service) : std::nullopt;
 }
 
 void BlueZCentral::setNotifyValue(const QString &peripheralId, const QBluetoothUuid &service,
                                   const QBluetoothUuid &characteristic, bool enabled)
 {
-    QLowEnergyService *object = serviceObject(peripheralId, service);
-    if (!object || object->state() != QLowEnergyService::RemoteServiceDiscovered)
-        return;
-    const QLowEnergyCharacteristic c = object->characteristic(characteristic);
-    const QLowEnergyDescriptor config = c.isValid() ? c.clientCharacteristicConfiguration() : QLowEnergyDescriptor();
-    if (!config.isValid()) {
-        post([this, peripheralId, characteristic, enabled] {
-            emit notificationStateChanged(peripheralId, characteristic, !enabled,
-                                          QStringLiteral("Characteristic cannot notify"));
-        });
-        return;
-    }
-    m_peripherals[peripheralId].pendingNotify[service].append({characteristic, enabled});
-    object->writeDescriptor(config, enabled ? QLowEnergyCharacteristic::CCCDEnableNotification
-                                            : QLowEnergyCharacteristic::CCCDDisable);
+    if (BlueZConnection *c = connection(peripheralId))
+        c->setNotifyValue(service, characteristic, enabled);
 }
 
 void BlueZCentral::writeValue(const QString &peripheralId, const QBluetoothUuid &service,
                               const QBluetoothUuid &characteristic, const QByteArray &value, BleWriteType type)
 {
-    QLowEnergyService *object = serviceObject(peripheralId, service);
-    if (!object || object->state() != QLowEnergyService::RemoteServiceDiscovered)
-        return;
-    const QLowEnergyCharacteristic c = object->characteristic(characteristic);
-    if (!c.isValid())
-        return;
-    object->writeCharacteristic(c, value,
-                                type == BleWriteType::withResponse ? QLowEnergyService::WriteWithResponse
-                                                                   : QLowEnergyService::WriteWithoutResponse);
+    if (BlueZConnection *c = connection(peripheralId))
+        c->writeValue(service, characteristic, value, type);
 }

@@ -14,8 +14,7 @@ class QBluetoothDeviceDiscoveryAgent;
 class QBluetoothLocalDevice;
 class QDBusMessage;
 class QDBusServiceWatcher;
-class QLowEnergyController;
-class QLowEnergyService;
+class BlueZConnection;
 
 /// The BLE central over QtBluetooth on Linux (BlueZ over the system D-Bus).
 ///
@@ -64,25 +63,10 @@ private slots:
     void onPropertiesChanged(const QDBusMessage &message);
 
 private:
-    struct PendingNotify
-    {
-        QBluetoothUuid characteristic;
-        bool enabled = false;
-    };
-
     struct Peripheral
     {
         QBluetoothDeviceInfo info;
-        QPointer<QLowEnergyController> controller;
-        bool linkUp = false;
-        bool discoveringServices = false;
-        QList<QBluetoothUuid> serviceFilter;
-        std::optional<QList<QBluetoothUuid>> services;
-        QHash<QBluetoothUuid, QLowEnergyService *> serviceObjects;
-        QHash<QBluetoothUuid, QList<QBluetoothUuid>> characteristicFilter;
-        QHash<QBluetoothUuid, QList<BleCharacteristic>> characteristics;
-        // Notification changes under way, per service, in the order Qt runs them.
-        QHash<QBluetoothUuid, QList<PendingNotify>> pendingNotify;
+        QPointer<BlueZConnection> connection;
     };
 
     void post(std::function<void()> task);
@@ -91,11 +75,7 @@ private:
     void updateState();
     void rebuildAgent();
     void report(const QBluetoothDeviceInfo &info);
-    void finishServiceDiscovery(const QString &peripheralId);
-    void finishCharacteristicDiscovery(const QString &peripheralId, QLowEnergyService *service);
-    void dropController(const QString &peripheralId);
-    QLowEnergyService *serviceObject(const QString &peripheralId, const QBluetoothUuid &service) const;
-    void watchService(const QString &peripheralId, QLowEnergyService *service);
+    BlueZConnection *connection(const QString &peripheralId) const;
 
     CentralState m_state = CentralState::unknown;
     QBluetoothLocalDevice *m_localDevice = nullptr;

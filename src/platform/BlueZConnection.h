@@ -1,0 +1,76 @@
+#pragma once
+
+#include "BleCentral.h"
+
+#include <QBluetoothAddress>
+#include <QBluetoothDeviceInfo>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <optional>
+
+class QLowEnergyController;
+class QLowEnergyService;
+
+/// One connection of the BlueZ central to a peripheral, from the attempt to
+/// its end: the Qt controller, its service objects and what was discovered.
+/// Signals come straight from Qt's, some from inside the call that caused
+/// them; the central queues them on.
+class BlueZConnection : public QObject
+{
+    Q_OBJECT
+
+public:
+    BlueZConnection(const QBluetoothDeviceInfo &device, const QBluetoothAddress &adapter, QObject *parent = nullptr);
+    /// An open link is closed in the background; the controller goes once it is.
+    ~BlueZConnection() override;
+
+    void open();
+    void close();
+    bool isUp() const { return m_up; }
+
+    void discoverServices(const QList<QBluetoothUuid> &serviceUuids);
+    std::optional<QList<QBluetoothUuid>> services() const { return m_services; }
+    void discoverCharacteristics(const QBluetoothUuid &service, const QList<QBluetoothUuid> &characteristicUuids);
+    std::optional<QList<BleCharacteristic>> characteristics(const QBluetoothUuid &service) const;
+    void setNotifyValue(const QBluetoothUuid &service, const QBluetoothUuid &characteristic, bool enabled);
+    void writeValue(const QBluetoothUuid &service, const QBluetoothUuid &characteristic, const QByteArray &value,
+                    BleWriteType type);
+
+signals:
+    void connected();
+    void failedToConnect(const QString &error);
+    void disconnected();
+    /// The attempt or the link is over for good, by whichever way.
+    void closed();
+    void servicesDiscovered(const QString &error);
+    void characteristicsDiscovered(const QBluetoothUuid &service, const QString &error);
+    void notificationStateChanged(const QBluetoothUuid &characteristic, bool enabled, const QString &error);
+    void valueUpdated(const QBluetoothUuid &characteristic, const QByteArray &value);
+
+private:
+    struct PendingNotify
+    {
+        QBluetoothUuid characteristic;
+        bool enabled = false;
+    };
+
+    void finishServiceDiscovery();
+    void finishCharacteristicDiscovery(QLowEnergyService *service);
+    void watchService(QLowEnergyService *service);
+    QLowEnergyService *discoveredService(const QBluetoothUuid &service) const;
+    void end();
+
+    QPointer<QLowEnergyController> m_controller;
+    bool m_up = false;
+    bool m_ended = false;
+    bool m_discoveringServices = false;
+    QList<QBluetoothUuid> m_serviceFilter;
+    std::optional<QList<QBluetoothUuid>> m_services;
+    QHash<QBluetoothUuid, QLowEnergyService *> m_serviceObjects;
+    QHash<QBluetoothUuid, QList<QBluetoothUuid>> m_characteristicFilter;
+    QHash<QBluetoothUuid, QList<BleCharacteristic>> m_characteristics;
+    // Notification changes under way, per service, in the order Qt runs them.
+    QHash<QBluetoothUuid, QList<PendingNotify>> m_pendingNotify;
+};
