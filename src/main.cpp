@@ -6,23 +6,39 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // The options are read before the window system is needed, so --help
+    // works without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Zarvek Air Ride légrugó-vezérlő"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ez a súgó."));
+    parser.addOption(help);
+    const QCommandLineOption simulator(QStringLiteral("simulator"),
+                                       QStringLiteral("A beépített szimulált vezérlőkkel indul."));
+    parser.addOption(simulator);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return 1;
+    }
+    if (parser.isSet(help)) {
+        std::printf("%s", qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                               QStringLiteral("zarvek-airride"))));
+        return 0;
+    }
+
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Zarvek"));
     QGuiApplication::setApplicationName(QStringLiteral("zarvek-airride"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvek Air Ride"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Zarvek Air Ride légrugó-vezérlő"));
-    parser.addHelpOption();
-    const QCommandLineOption simulator(QStringLiteral("simulator"),
-                                       QStringLiteral("A beépített szimulált vezérlőkkel indul."));
-    parser.addOption(simulator);
-    parser.process(application);
-
-    const auto radio = DesktopPlatform::chooseRadio(parser.isSet(simulator),
-                                                    !parser.isSet(simulator) && BlueZCentral::adapterPresent());
+    const bool simulated = parser.isSet(simulator);
+    const auto radio = DesktopPlatform::chooseRadio(simulated, !simulated && BlueZCentral::adapterPresent());
     DesktopPlatform platform(radio);
     ZarvekAirRideApp app(platform.parts());
     if (!app.show())
