@@ -135,6 +135,16 @@ void tst_AppWindow::launchShowsTheMainScreenAndRoutes()
     QCOMPARE(screenSection(), 0);
     QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
 
+    // Leaving the main screen drops its local state: an unfinished car-name
+    // edit is closed when it is shown again.
+    QVERIFY(tap(item(QStringLiteral("carNameButton"))));
+    QVERIFY(item(QStringLiteral("carNameField")));
+    QVERIFY(tap(item(QStringLiteral("menuButton"))));
+    QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+    QVERIFY(!item(QStringLiteral("carNameField")));
+    QVERIFY(item(QStringLiteral("carNameText")));
+
     // Routing leaves the view model alone: the login goes on meanwhile.
     advance(kConnectTime + kLoginTime);
     QVERIFY(viewModel().isAuthenticated());
