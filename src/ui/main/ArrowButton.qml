@@ -77,6 +77,9 @@ Item {
             id: idleArrow
             anchors.fill: parent
             visible: false
+            // Drawn once, multisampled for smooth edges.
+            layer.enabled: true
+            layer.samples: 4
             ArrowShape {
                 anchors.fill: parent
                 anchors.margins: 8
@@ -92,7 +95,6 @@ Item {
             radius: 5
             samples: 11
             color: MainScreenRules.withOpacity(AppTheme.black, 0.5)
-            cached: true
             opacity: 1 - root.pressAmount
         }
 
@@ -100,6 +102,8 @@ Item {
             id: pressedArrow
             anchors.fill: parent
             visible: false
+            layer.enabled: true
+            layer.samples: 4
             ArrowShape {
                 anchors.fill: parent
                 anchors.margins: 8
@@ -115,7 +119,6 @@ Item {
             radius: 14
             samples: 29
             color: root.color
-            cached: true
             opacity: root.pressAmount
         }
     }

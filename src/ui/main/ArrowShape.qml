@@ -14,9 +14,6 @@ Shape {
 
     readonly property var outline: StageGeometry.arrowOutline(up, width, height)
 
-    // Smooth edges: drawn once into a multisampled layer.
-    layer.enabled: true
-    layer.samples: 4
 
     ShapePath {
         strokeColor: root.strokeColor

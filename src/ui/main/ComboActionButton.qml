@@ -49,7 +49,6 @@ Item {
             radius: 12
             samples: 25
             color: MainScreenRules.withOpacity(root.color, 0.7)
-            cached: true
             opacity: root.pressAmount
         }
 

@@ -12,6 +12,9 @@ Shape {
     // Smooth edges: drawn once into a multisampled layer.
     layer.enabled: true
     layer.samples: 4
+    // It tilts: sample the drawn texture smoothly.
+    layer.smooth: true
+    antialiasing: true
 
     ShapePath {
         strokeColor: AppTheme.neonBlue

@@ -174,10 +174,13 @@ private slots:
         QCOMPARE(view.item("frontCard")->property("border").value<QObject *>()->property("color").value<QColor>(),
                  green);
         if (QTest::currentDataTag() == QByteArray("first preset")) {
-            // A running hold with the front axle held up.
+            view.saveScreenshot(QStringLiteral("main-logged-in-hold.png"));
+            // And the front axle driven up by hand.
             view.press(QStringLiteral("frontUpButton"));
             rig.advance(600);
-            view.saveScreenshot(QStringLiteral("main-logged-in-hold.png"));
+            // The press look springs in on real time.
+            QTRY_COMPARE(view.item("frontUpButton")->property("pressAmount").toReal(), 1.0);
+            view.saveScreenshot(QStringLiteral("main-logged-in-front-up.png"));
             view.release(QStringLiteral("frontUpButton"));
             rig.advance(100);
         }
