@@ -99,7 +99,10 @@ public:
         report(key("frames").constData(), frames);
         report(key("fps").constData(), frames / wallS);
         report(key("frame_ms").constData(), frames ? double(m_busyNs) / 1e6 / frames : 0.0);
-        report(key("cpu_pct").constData(), 100.0 * (cpuSeconds() - m_startCpu) / wallS);
+        const double cpuS = cpuSeconds() - m_startCpu;
+        report(key("cpu_pct").constData(), 100.0 * cpuS / wallS);
+        // Without vsync (a virtual X server) frame rates differ; per frame compares fairly.
+        report(key("cpu_ms_per_frame").constData(), frames ? 1000.0 * cpuS / frames : 0.0);
     }
 
 private:
@@ -140,6 +143,7 @@ struct AppUnderTest
 
 int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &phase)
 {
+    const qint64 mainNs = nowNs();
     QGuiApplication application(argc, argv);
     const bool isApp = kind == QLatin1String("app");
 
@@ -161,6 +165,7 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
     }
     if (!window)
         return 2;
+    const qint64 loadedNs = nowNs();
 
     FrameMeter meter(window);
     QTimer baseline;
@@ -207,6 +212,9 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
         std::printf("first_frame\n");
         std::fflush(stdout);
         if (phase == QLatin1String("start")) {
+            // Where the start-up goes: building the window, then its first frame.
+            report("load_ms", double(loadedNs - mainNs) / 1e6);
+            report("render_ms", double(nowNs() - loadedNs) / 1e6);
             report("peak_kb", double(peakResidentKb()));
             QGuiApplication::quit();
             return;

@@ -35,24 +35,15 @@ using Figures = QMap<QString, double>;
 
 QString g_self;
 
-std::optional<double> coldStartMs(const QString &kind)
+Figures parseFigures(const QByteArray &output)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    child.start(g_self, {QStringLiteral("--child=") + kind, QStringLiteral("--phase=start")});
-    std::optional<double> ms;
-    while (!ms && child.waitForReadyRead(kStartTimeoutMs)) {
-        while (child.canReadLine()) {
-            if (child.readLine().trimmed() == "first_frame") {
-                ms = double(clock.nsecsElapsed()) / 1e6;
-                break;
-            }
-        }
+    Figures figures;
+    for (const QByteArray &line : output.split('\n')) {
+        const int eq = line.indexOf('=');
+        if (eq > 0)
+            figures.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
     }
-    child.waitForFinished(kStartTimeoutMs);
-    return ms;
+    return figures;
 }
 
 Figures runFigures(const QString &kind)
@@ -60,17 +51,39 @@ Figures runFigures(const QString &kind)
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(g_self, {QStringLiteral("--child=") + kind, QStringLiteral("--phase=run")});
-    Figures figures;
     if (!child.waitForFinished(kRunTimeoutMs) || child.exitCode() != 0) {
         std::fprintf(stderr, "%s run failed (exit %d)\n", qPrintable(kind), child.exitCode());
-        return figures;
+        return {};
     }
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq > 0)
-            figures.insert(QString::fromLatin1(line.left(eq)), line.mid(eq + 1).toDouble());
+    return parseFigures(child.readAllStandardOutput());
+}
+
+struct StartRun
+{
+    double firstFrameMs = 0;
+    Figures figures;
+};
+
+std::optional<StartRun> coldStart(const QString &kind)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(g_self, {QStringLiteral("--child=") + kind, QStringLiteral("--phase=start")});
+    std::optional<StartRun> run;
+    while (!run && child.waitForReadyRead(kStartTimeoutMs)) {
+        while (child.canReadLine()) {
+            if (child.readLine().trimmed() == "first_frame") {
+                run = StartRun{double(clock.nsecsElapsed()) / 1e6, {}};
+                break;
+            }
+        }
     }
-    return figures;
+    child.waitForFinished(kStartTimeoutMs);
+    if (run)
+        run->figures = parseFigures(child.readAllStandardOutput());
+    return run;
 }
 
 double median(std::vector<double> values)
@@ -90,6 +103,8 @@ struct Comparison
 struct Results
 {
     Comparison startMs;
+    Comparison loadMs;
+    Comparison renderMs;
     Figures app;
     Figures minimal;
 
@@ -100,12 +115,18 @@ struct Results
         static const Results results = [] {
             Results r;
             for (const QString &kind : {QStringLiteral("app"), QStringLiteral("minimal")}) {
-                std::vector<double> runs;
+                std::vector<double> start, load, render;
                 for (int i = 0; i < kStartRuns; ++i) {
-                    if (const auto ms = coldStartMs(kind))
-                        runs.push_back(*ms);
+                    if (const auto run = coldStart(kind)) {
+                        start.push_back(run->firstFrameMs);
+                        load.push_back(run->figures.value(QStringLiteral("load_ms")));
+                        render.push_back(run->figures.value(QStringLiteral("render_ms")));
+                    }
                 }
-                (kind == QLatin1String("app") ? r.startMs.app : r.startMs.minimal) = median(runs);
+                const bool app = kind == QLatin1String("app");
+                (app ? r.startMs.app : r.startMs.minimal) = median(start);
+                (app ? r.loadMs.app : r.loadMs.minimal) = median(load);
+                (app ? r.renderMs.app : r.renderMs.minimal) = median(render);
             }
             r.app = runFigures(QStringLiteral("app"));
             r.minimal = runFigures(QStringLiteral("minimal"));
@@ -126,8 +147,14 @@ void publish(benchmark::State &state, const Comparison &c, double seconds, const
 
 void BM_ColdStartToFirstFrame(benchmark::State &state)
 {
-    const Comparison c = Results::get().startMs;
+    const Results &r = Results::get();
+    const Comparison c = r.startMs;
     publish(state, c, c.app / 1000, "ms");
+    // Medians of the parts: main() to the window built, then to its first frame.
+    state.counters["app_build_ms"] = r.loadMs.app;
+    state.counters["minimal_build_ms"] = r.loadMs.minimal;
+    state.counters["app_first_frame_ms"] = r.renderMs.app;
+    state.counters["minimal_first_frame_ms"] = r.renderMs.minimal;
     state.counters["goal_met"] = c.ratio() > 0 && c.ratio() <= kStartGoal;
 }
 
@@ -152,8 +179,14 @@ void frameFigures(benchmark::State &state, const char *phase)
 
 void cpuFigures(benchmark::State &state, const char *phase)
 {
-    const Comparison cpu = Results::get().figure(QString::fromLatin1(phase) + QStringLiteral("_cpu_pct"));
+    const Results &r = Results::get();
+    const QString p = QString::fromLatin1(phase);
+    const Comparison cpu = r.figure(p + QStringLiteral("_cpu_pct"));
     publish(state, cpu, 0, "cpu_pct");
+    const Comparison perFrame = r.figure(p + QStringLiteral("_cpu_ms_per_frame"));
+    state.counters["app_cpu_ms_per_frame"] = perFrame.app;
+    state.counters["minimal_cpu_ms_per_frame"] = perFrame.minimal;
+    state.counters["ratio_per_frame"] = perFrame.ratio();
 }
 
 void BM_StreamingFrameTime(benchmark::State &state) { frameFigures(state, "stream"); }
