@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QTimer>
 
 namespace {
 
@@ -184,8 +185,13 @@ void BlueZCentral::updateState()
     if (next == m_state)
         return;
     m_state = next;
-    if (!on && m_agent && m_agent->isActive())
-        m_agent->stop();
+    if (!on) {
+        if (m_agent && m_agent->isActive())
+            m_agent->stop();
+        // As on other platforms, switching the radio off ends pending attempts.
+        for (Peripheral &p : m_peripherals)
+            p.attemptWanted = false;
+    }
     emit stateChanged();
 }
 
@@ -300,13 +306,45 @@ BlueZConnection *BlueZCentral::connection(const QString &peripheralId) const
 void BlueZCentral::connectPeripheral(const QString &peripheralId)
 {
     const auto it = m_peripherals.find(peripheralId);
-    if (it == m_peripherals.end() || it->connection)
+    if (it == m_peripherals.end() || it->connection || it->attemptWanted)
+        return;
+    it->attemptWanted = true;
+    openConnection(peripheralId);
+}
+
+bool BlueZCentral::inRange(const QBluetoothAddress &address)
+{
+    const QList<BlueZObjects::Object> objects = BlueZObjects::managedObjects();
+    return std::any_of(objects.begin(), objects.end(), [&](const BlueZObjects::Object &o) {
+        const QVariantMap device = o.interfaces.value(BlueZObjects::kDeviceInterface);
+        return QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) == address
+                && device.contains(QStringLiteral("RSSI"));
+    });
+}
+
+void BlueZCentral::openConnection(const QString &peripheralId)
+{
+    const auto it = m_peripherals.find(peripheralId);
+    if (it == m_peripherals.end() || it->connection || !it->attemptWanted || m_state != CentralState::poweredOn)
         return;
     auto *connection = new BlueZConnection(it->info, m_adapterAddress, this);
     it->connection = connection;
     const QString id = peripheralId;
-    QObject::connect(connection, &BlueZConnection::connected, this, [this, id] { post([this, id] { emit connected(id); }); });
+    QObject::connect(connection, &BlueZConnection::connected, this, [this, id] {
+        m_peripherals[id].attemptWanted = false;
+        post([this, id] { emit connected(id); });
+    });
     QObject::connect(connection, &BlueZConnection::failedToConnect, this, [this, id](const QString &error) {
+        Peripheral &p = m_peripherals[id];
+        if (!p.attemptWanted)
+            return; // cancelled
+        // BlueZ gives up on a device out of range after a while; a pending
+        // connection waits for it instead, as the link expects.
+        if (m_state == CentralState::poweredOn && !inRange(p.info.address())) {
+            QTimer::singleShot(kConnectRetryInterval, this, [this, id] { openConnection(id); });
+            return;
+        }
+        p.attemptWanted = false;
         post([this, id, error] { emit failedToConnect(id, error); });
     });
     QObject::connect(connection, &BlueZConnection::disconnected, this,
@@ -337,8 +375,12 @@ void BlueZCentral::connectPeripheral(const QString &peripheralId)
 
 void BlueZCentral::cancelPeripheralConnection(const QString &peripheralId)
 {
-    if (BlueZConnection *c = connection(peripheralId))
-        c->close();
+    const auto it = m_peripherals.find(peripheralId);
+    if (it == m_peripherals.end())
+        return;
+    it->attemptWanted = false;
+    if (it->connection)
+        it->connection->close();
 }
 
 void BlueZCentral::discoverServices(const QString &peripheralId, const QList<QBluetoothUuid> &serviceUuids)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <chrono>
 #include <functional>
 
 class QBluetoothDeviceDiscoveryAgent;
@@ -26,6 +27,9 @@ class BlueZCentral final : public BleCentral
     Q_OBJECT
 
 public:
+    /// Pause before a connection attempt BlueZ gave up is made again.
+    static constexpr std::chrono::milliseconds kConnectRetryInterval{1000};
+
     explicit BlueZCentral(QObject *parent = nullptr);
     ~BlueZCentral() override;
 
@@ -67,6 +71,8 @@ private:
     {
         QBluetoothDeviceInfo info;
         QPointer<BlueZConnection> connection;
+        // connectPeripheral() was called and neither succeeded, failed for good nor was cancelled.
+        bool attemptWanted = false;
     };
 
     void post(std::function<void()> task);
@@ -76,6 +82,8 @@ private:
     void rebuildAgent();
     void report(const QBluetoothDeviceInfo &info);
     BlueZConnection *connection(const QString &peripheralId) const;
+    void openConnection(const QString &peripheralId);
+    static bool inRange(const QBluetoothAddress &address);
 
     CentralState m_state = CentralState::unknown;
     QBluetoothLocalDevice *m_localDevice = nullptr;

@@ -56,6 +56,7 @@ void FakeBluez::reset()
     m_devices.clear();
     m_nvStores.clear();
     m_writes.clear();
+    m_connectAttempts = 0;
     m_discoveryFilter.clear();
 }
 
@@ -478,6 +479,7 @@ bool FakeBluez::handleDevice(const QDBusMessage &message, Device &d)
 {
     const QString member = message.member();
     if (member == QLatin1String("Connect")) {
+        ++m_connectAttempts;
         if (!m_powered || !d.connectable) {
             replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("le-connection-abort-by-local"));
             return true;

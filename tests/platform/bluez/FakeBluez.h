@@ -90,6 +90,8 @@ public:
     bool isDiscovering() const { return m_discovering; }
     QVariantMap discoveryFilter() const { return m_discoveryFilter; }
     QList<Write> writes() const { return m_writes; }
+    /// Device1.Connect calls since the last reset.
+    int connectAttempts() const { return m_connectAttempts; }
     bool isConnected(const QString &address) const;
     bool isNotifying(const QString &address) const;
     ControllerSimulator *controller(const QString &address) const;
@@ -133,6 +135,7 @@ private:
     QVariantMap m_discoveryFilter;
     QMap<QString, Device> m_devices;
     QList<Write> m_writes;
+    int m_connectAttempts = 0;
     std::unique_ptr<QtScheduler> m_scheduler;
     QMap<QString, std::shared_ptr<MemoryControllerNvStore>> m_nvStores;
 };

@@ -2,7 +2,7 @@
 #include "StrictWarnings.h"
 #include "platform/BlueZCentral.h"
 
-#include <QLowEnergyController>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,10 +35,8 @@ private slots:
     void initTestCase()
     {
         // QtBluetooth warns once per process when it opens the kernel's
-        // management socket (absent without kernel Bluetooth) and when it
-        // picks BlueZ's GATT API; neither is a concern of these tests.
+        // management socket, absent without kernel Bluetooth; no concern here.
         BlueZCentral first;
-        delete QLowEnergyController::createCentral(QBluetoothDeviceInfo(QBluetoothAddress(kPhoneAddress), {}, 0));
     }
 
     void init()
@@ -267,6 +265,30 @@ private slots:
 
     void refusedConnectionFails()
     {
+        // In range (seen by a scan) but refusing.
+        m_central->scanForPeripherals({}, true);
+        m_host.run([](FakeBluez &f) {
+            f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -60);
+            f.setConnectable(kControllerAddress, false);
+        });
+        const QString id = idOf(kControllerAddress);
+        QTRY_COMPARE(m_central->retrievePeripherals({QUuid(id)}), QStringList{id});
+        m_central->stopScan();
+        QSignalSpy failed(m_central.get(), &BleCentral::failedToConnect);
+        QSignalSpy connected(m_central.get(), &BleCentral::connected);
+        m_central->connectPeripheral(id);
+        QTRY_COMPARE(failed.size(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), id);
+        QCOMPARE(connected.size(), 0);
+        // A later attempt makes a new connection.
+        m_host.run([](FakeBluez &f) { f.setConnectable(kControllerAddress, true); });
+        m_central->connectPeripheral(id);
+        QTRY_COMPARE(connected.size(), 1);
+    }
+
+    void attemptOutOfRangeWaits()
+    {
+        // Remembered, not seen now: BlueZ gives up, the central keeps trying.
         m_host.run([](FakeBluez &f) {
             f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid});
             f.setConnectable(kControllerAddress, false);
@@ -275,16 +297,13 @@ private slots:
         QCOMPARE(m_central->retrievePeripherals({QUuid(id)}), QStringList{id});
         QSignalSpy failed(m_central.get(), &BleCentral::failedToConnect);
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
-        QTest::ignoreMessage(QtWarningMsg, "Using BlueZ LE DBus API");
         m_central->connectPeripheral(id);
-        QTRY_COMPARE(failed.size(), 1);
-        QCOMPARE(failed.at(0).at(0).toString(), id);
-        QCOMPARE(connected.size(), 0);
-        // A later attempt makes a new connection.
+        QTRY_VERIFY(m_host.run([](FakeBluez &f) { return f.connectAttempts(); }) >= 2);
+        QCOMPARE(failed.size(), 0);
         m_host.run([](FakeBluez &f) { f.setConnectable(kControllerAddress, true); });
-        QTest::ignoreMessage(QtWarningMsg, "Using BlueZ LE DBus API");
-        m_central->connectPeripheral(id);
         QTRY_COMPARE(connected.size(), 1);
+        QCOMPARE(failed.size(), 0);
+        QVERIFY(m_host.run([](FakeBluez &f) { return f.connectAttempts(); }) >= 3);
     }
 
     void lostLinkIsReported()
@@ -358,7 +377,6 @@ private:
         m_central->stopScan();
         const QString id = seen.at(0).at(0).toString();
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
-        QTest::ignoreMessage(QtWarningMsg, "Using BlueZ LE DBus API");
         m_central->connectPeripheral(id);
         [&] { QTRY_COMPARE(connected.size(), 1); }();
         return id;
@@ -381,6 +399,8 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt notes "Using BlueZ LE DBus API" as a warning for every connection it makes.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.bluetooth.warning=false"));
     FakeBluezHost host;
     if (!host.start()) {
         qCritical("Cannot start the private bus with the stand-in BlueZ");

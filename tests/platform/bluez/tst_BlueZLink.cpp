@@ -5,7 +5,7 @@
 #include "platform/VirtualClock.h"
 #include "sim/ControllerSimulator.h"
 
-#include <QLowEnergyController>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,7 +19,6 @@ const QString kControllerAddress = QStringLiteral("C4:DE:E2:19:04:7A");
 const QString kPhoneAddress = QStringLiteral("5A:11:90:3C:22:E1");
 const QString kControllerName = QStringLiteral("Zarvek Air Ride 07");
 const QString kPin = QStringLiteral("4962");
-const char *const kLeApiNote = "Using BlueZ LE DBus API";
 
 QString idOf(const QString &address)
 {
@@ -40,7 +39,6 @@ private slots:
     {
         // Once-per-process notes of QtBluetooth (no kernel Bluetooth here).
         BlueZCentral first;
-        delete QLowEnergyController::createCentral(QBluetoothDeviceInfo(QBluetoothAddress(kPhoneAddress), {}, 0));
     }
 
     void init()
@@ -104,7 +102,6 @@ private slots:
             f.attachController(kControllerAddress, kPin);
         });
         QSignalSpy subscribed(m_central.get(), &BleCentral::notificationStateChanged);
-        QTest::ignoreMessage(QtWarningMsg, kLeApiNote);
         m_link->connect(idOf(kControllerAddress), kPin);
         QCOMPARE(m_link->connectionState(), BleConnectionState::connecting);
         QTRY_COMPARE(subscribed.size(), 1);
@@ -143,7 +140,6 @@ private slots:
     {
         m_host.run([](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
         QSignalSpy subscribed(m_central.get(), &BleCentral::notificationStateChanged);
-        QTest::ignoreMessage(QtWarningMsg, kLeApiNote);
         m_link->connect(idOf(kControllerAddress), std::nullopt);
         QTRY_COMPARE(subscribed.size(), 1);
         m_clock->advance(BleManager::kLoginDelay.count());
@@ -161,7 +157,6 @@ private slots:
         m_clock->advance(BleManager::kReconnectDelay.count() - 1);
         QCOMPARE(m_link->connectionState(), BleConnectionState::disconnected);
         QSignalSpy subscribed(m_central.get(), &BleCentral::notificationStateChanged);
-        QTest::ignoreMessage(QtWarningMsg, kLeApiNote);
         m_clock->advance(1);
         QCOMPARE(m_link->connectionState(), BleConnectionState::connecting);
         QTRY_COMPARE(subscribed.size(), 1);
@@ -176,7 +171,6 @@ private slots:
         QTRY_COMPARE(m_central->state(), CentralState::poweredOff);
         QTRY_COMPARE(m_link->connectionState(), BleConnectionState::disconnected);
         QSignalSpy subscribed(m_central.get(), &BleCentral::notificationStateChanged);
-        QTest::ignoreMessage(QtWarningMsg, kLeApiNote);
         m_host.run([](FakeBluez &f) { f.setPowered(true); });
         QTRY_COMPARE(subscribed.size(), 1);
         QCOMPARE(m_link->connectionState(), BleConnectionState::connected);
@@ -196,7 +190,6 @@ private slots:
             f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid});
             f.setHasTx(kControllerAddress, false);
         });
-        QTest::ignoreMessage(QtWarningMsg, kLeApiNote);
         m_link->connect(idOf(kControllerAddress), kPin);
         QTRY_COMPARE(m_link->connectionState(), BleConnectionState::error);
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }));
@@ -217,7 +210,6 @@ private:
     {
         m_host.run([](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
         QSignalSpy subscribed(m_central.get(), &BleCentral::notificationStateChanged);
-        QTest::ignoreMessage(QtWarningMsg, kLeApiNote);
         m_link->startAutoScan({{idOf(kControllerAddress), std::nullopt}});
         QTRY_COMPARE(subscribed.size(), 1);
         m_clock->advance(BleManager::kLoginDelay.count());
@@ -233,6 +225,8 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt notes "Using BlueZ LE DBus API" as a warning for every connection it makes.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.bluetooth.warning=false"));
     FakeBluezHost host;
     if (!host.start()) {
         qCritical("Cannot start the private bus with the stand-in BlueZ");

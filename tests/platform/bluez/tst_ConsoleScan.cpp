@@ -4,6 +4,7 @@
 #include "platform/VirtualClock.h"
 #include "tools/ConsoleScan.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,6 +108,8 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Qt notes "Using BlueZ LE DBus API" as a warning for every connection it makes.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.bluetooth.warning=false"));
     FakeBluezHost host;
     if (!host.start()) {
         qCritical("Cannot start the private bus with the stand-in BlueZ");
