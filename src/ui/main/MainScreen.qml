@@ -23,7 +23,6 @@ Item {
     property real namePulse: 0
 
     readonly property bool authenticated: viewModel.authenticated
-    readonly property bool holdActive: viewModel.holdState.active
 
     function saveCarName() {
         editingCarName = false
