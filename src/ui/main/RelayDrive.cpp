@@ -6,6 +6,7 @@ RelayDrive::~RelayDrive()
 {
     QObject::disconnect(m_pressConnection);
     QObject::disconnect(m_releaseConnection);
+    QObject::disconnect(m_destroyedConnection);
     switchOff();
 }
 
@@ -13,12 +14,15 @@ void RelayDrive::setTracker(PressHoldTracker *tracker)
 {
     QObject::disconnect(m_pressConnection);
     QObject::disconnect(m_releaseConnection);
+    QObject::disconnect(m_destroyedConnection);
     // A press on the area left behind ends here.
     switchOff();
     m_tracker = tracker;
     if (tracker) {
         m_pressConnection = connect(tracker, &PressHoldTracker::press, this, &RelayDrive::switchOn);
         m_releaseConnection = connect(tracker, &PressHoldTracker::release, this, &RelayDrive::switchOff);
+        // The area reports its release when destroyed; this is the backstop.
+        m_destroyedConnection = connect(tracker, &QObject::destroyed, this, &RelayDrive::switchOff);
     }
     emit trackerChanged();
 }

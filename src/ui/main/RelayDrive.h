@@ -52,4 +52,5 @@ private:
     bool m_on = false;
     QMetaObject::Connection m_pressConnection;
     QMetaObject::Connection m_releaseConnection;
+    QMetaObject::Connection m_destroyedConnection;
 };
