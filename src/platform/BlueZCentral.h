@@ -11,11 +11,11 @@
 #include <chrono>
 #include <functional>
 
+class BlueZConnection;
 class QBluetoothDeviceDiscoveryAgent;
 class QBluetoothLocalDevice;
 class QDBusMessage;
 class QDBusServiceWatcher;
-class BlueZConnection;
 
 /// The BLE central over QtBluetooth on Linux (BlueZ over the system D-Bus).
 ///

@@ -22,6 +22,7 @@ Q_DECLARE_METATYPE(FakeObjectMap)
 /// offering the UART service, answering the parts of BlueZ's D-Bus API that
 /// QtBluetooth uses. Lives on its own thread, since QtBluetooth makes blocking
 /// calls from the main thread. Every method must be called on that thread.
+/// With FAKE_BLUEZ_TRACE set in the environment every call it gets is logged.
 class FakeBluez : public QDBusVirtualObject
 {
     Q_OBJECT
