@@ -109,6 +109,32 @@ private slots:
         QVERIFY(meanLightness(image, sceneRect(dialogBackground)) < 0.35);
         delete probe;
     }
+
+    void bothScreensDrawDark_data()
+    {
+        QTest::addColumn<bool>("menu");
+        QTest::newRow("main") << false;
+        QTest::newRow("menu") << true;
+    }
+
+    void bothScreensDrawDark()
+    {
+        QFETCH(bool, menu);
+        AppRig rig(false);
+        ZarvekAirRideApp app(AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(),
+                                      rig.documents(), rig.images()});
+        QVERIFY(app.show());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        if (menu) {
+            QObject *route = app.window()->findChild<QObject *>(QStringLiteral("appRoute"));
+            QVERIFY(route);
+            QVERIFY(QMetaObject::invokeMethod(route, "navigateToMenu"));
+        }
+        const QImage image = app.window()->grabWindow();
+        QVERIFY(!image.isNull());
+        const double lightness = meanLightness(image, image.rect());
+        QVERIFY2(lightness < 0.2, qPrintable(QString::number(lightness)));
+    }
 };
 
 QTEST_MAIN(tst_DarkAppearance)
