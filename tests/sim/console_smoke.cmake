@@ -3,7 +3,7 @@
 # Usage: cmake -DCONSOLE=<tool> -DDATA_DIR=<folder> -P console_smoke.cmake
 file(REMOVE_RECURSE "${DATA_DIR}")
 execute_process(
-    COMMAND "${CONSOLE}" --pin 4962 --seconds 2 --data-dir "${DATA_DIR}"
+    COMMAND "${CONSOLE}" --simulator --pin 4962 --seconds 2 --data-dir "${DATA_DIR}"
     INPUT_FILE /dev/null
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err

@@ -3,9 +3,11 @@
 // link's state, and sends the commands typed on standard input.
 
 #include "platform/AppDataDocumentsDirectory.h"
+#include "platform/BlueZCentral.h"
 #include "platform/QtScheduler.h"
 #include "platform/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
+#include "tools/ConsoleScan.h"
 #include "tools/ConsoleSession.h"
 
 #include <QCommandLineParser>
@@ -19,10 +21,13 @@
 
 namespace {
 
-// The one place that picks the radio: for now the simulated controllers,
-// whose memory lives in \a dataDir.
-std::unique_ptr<BleCentral> createCentral(Scheduler &scheduler, const QString &dataDir)
+// The one place that picks the radio: the machine's Bluetooth adapter when
+// there is one, otherwise (or when asked) the simulated controllers, whose
+// memory lives in \a dataDir.
+std::unique_ptr<BleCentral> createCentral(Scheduler &scheduler, const QString &dataDir, bool simulatorRequested)
 {
+    if (!simulatorRequested && BlueZCentral::adapterPresent())
+        return std::make_unique<BlueZCentral>();
     auto central = std::make_unique<SimulatedCentral>(scheduler);
     new SimulatedControllerFleet(*central, scheduler, SimulatedControllerFleet::fileStores(dataDir), {},
                                  central.get());
@@ -74,7 +79,13 @@ int main(int argc, char *argv[])
                                      QStringLiteral("Folder of the simulated controllers' memory "
                                                     "(default: the app's, under simulator/)."),
                                      QStringLiteral("DIR"));
-    parser.addOptions({pin, device, seconds, dataDir});
+    const QCommandLineOption simulator(QStringLiteral("simulator"),
+                                       QStringLiteral("Use the built-in simulated controllers even when the machine "
+                                                      "has a Bluetooth adapter."));
+    const QCommandLineOption scan(QStringLiteral("scan"),
+                                  QStringLiteral("List the controllers in range with their identifiers and signal "
+                                                 "strength for 10 s, then quit."));
+    parser.addOptions({pin, device, seconds, dataDir, simulator, scan});
     parser.process(app);
 
     bool secondsOk = true;
@@ -87,17 +98,29 @@ int main(int argc, char *argv[])
     QtScheduler scheduler;
     const QString memoryFolder = parser.isSet(dataDir) ? parser.value(dataDir)
                                                        : AppDataDocumentsDirectory().path() + QStringLiteral("/simulator");
-    const std::unique_ptr<BleCentral> central = createCentral(scheduler, memoryFolder);
+    const std::unique_ptr<BleCentral> central = createCentral(scheduler, memoryFolder, parser.isSet(simulator));
+    const auto print = [](const QString &line) {
+        std::fputs(qPrintable(line + u'\n'), stdout);
+        std::fflush(stdout);
+    };
+
+    if (parser.isSet(scan)) {
+        ConsoleScan scanner(*central, scheduler);
+        QObject::connect(&scanner, &ConsoleScan::output, &app, print);
+        QObject::connect(&scanner, &ConsoleScan::finished, &app, [](int count) {
+            QCoreApplication::exit(count > 0 ? 0 : 1);
+        });
+        scanner.start();
+        return app.exec();
+    }
+
     ConsoleSession::Options options;
     if (parser.isSet(pin))
         options.pin = parser.value(pin);
     if (parser.isSet(device))
         options.deviceId = parser.value(device);
     ConsoleSession session(*central, scheduler, options);
-    QObject::connect(&session, &ConsoleSession::output, &app, [](const QString &line) {
-        std::fputs(qPrintable(line + u'\n'), stdout);
-        std::fflush(stdout);
-    });
+    QObject::connect(&session, &ConsoleSession::output, &app, print);
 
     readLines(&app, [&session](const QString &line) { session.send(line); }, [runSeconds] {
         if (runSeconds == 0)
