@@ -57,6 +57,10 @@ bool BleManager::isPoweredOn() const
 
 void BleManager::clearPeripheral()
 {
+    // A login still due belongs to the connection that just ended: left to
+    // run, it would report authenticating on a dead link and the retry,
+    // which waits for disconnected, would never come.
+    m_loginTask.cancel();
     m_activePeripheral.reset();
     m_rxChar.reset();
     m_txChar.reset();
@@ -229,7 +233,8 @@ void BleManager::onNotificationStateChanged(const QBluetoothUuid &characteristic
     // Whatever the error or new state: the login prompt follows either way.
     if (characteristic != txCharUUID)
         return;
-    m_scheduler.schedule(this, kLoginDelay, [this] {
+    m_loginTask.cancel();
+    m_loginTask = m_scheduler.schedule(this, kLoginDelay, [this] {
         setConnectionState(BleConnectionState::authenticating);
         if (m_pendingPin && !m_pendingPin->isEmpty())
             writeWithResponse(CommandFormat::auth(*m_pendingPin));
@@ -261,6 +266,7 @@ void BleManager::onDisconnected(const QString &)
 void BleManager::disconnect()
 {
     m_scanStopTask.cancel();
+    m_loginTask.cancel();
     m_autoDevices.clear();
     m_pendingPin.reset();
     m_commandQueue.clear();

@@ -158,6 +158,7 @@ private:
     QHash<QString, std::optional<QString>> m_autoDevices;
     bool m_isAutoScanning = false;
     TaskHandle m_scanStopTask;
+    TaskHandle m_loginTask;
     TaskHandle m_queueTimer;
 
     BleConnectionState m_connectionState = BleConnectionState::disconnected;

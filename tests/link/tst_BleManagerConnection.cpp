@@ -31,6 +31,7 @@ private slots:
     void autoScanWaitsForRadio();
     void radioOffClearsPeripheral();
     void connectionLossResetsAndRetries();
+    void lossBeforeLoginStillRetries();
     void retryDoesNothingAfterStateChanged();
     void disconnectTurnsReconnectionOff();
     void disconnectCancelsScanStop();
@@ -364,6 +365,27 @@ void tst_BleManagerConnection::connectionLossResetsAndRetries()
     QCOMPARE(h.link.connectionState(), BleConnectionState::connected);
     h.clock.advance(BleManager::kLoginDelay.count());
     QCOMPARE(h.controller->writes().last().bytes, QByteArray("AUTH:4962"));
+}
+
+void tst_BleManagerConnection::lossBeforeLoginStillRetries()
+{
+    // The link drops between subscribing and the delayed login.
+    LinkHarness h;
+    h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
+    h.settle();
+    QVERIFY(h.controller->isSubscribed());
+    h.clock.advance(BleManager::kLoginDelay.count() / 2);
+    h.controller->dropConnection();
+    h.settle();
+    h.clock.advance(BleManager::kLoginDelay.count());
+    QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
+    QVERIFY(h.controller->writes().isEmpty());
+
+    h.clock.advance(BleManager::kReconnectDelay.count());
+    QVERIFY(h.controller->isConnected());
+    h.clock.advance(BleManager::kLoginDelay.count());
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
+    QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
 }
 
 void tst_BleManagerConnection::retryDoesNothingAfterStateChanged()
