@@ -25,6 +25,7 @@ private slots:
     void launchShowsTheMainScreenAndRoutes();
     void savedControllerWithoutPinLogsInThroughThePinSheet();
     void holdingFrontUpForOneSecond();
+    void quittingWhileHeldReleases();
 
 private:
     bool launch(const std::optional<QString> &rememberedPin);
@@ -219,6 +220,25 @@ void tst_AppWindow::holdingFrontUpForOneSecond()
     QCOMPARE(countWritten(QStringLiteral("R1:ON")), 1);
     QCOMPARE(countWritten(QStringLiteral("R1:OFF")), 1);
     QVERIFY(!viewModel().relayStates().value(0));
+}
+
+// The window goes before the view model, so a control held at quit still
+// reaches the link with its release.
+void tst_AppWindow::quittingWhileHeldReleases()
+{
+    QVERIFY(launch(QStringLiteral("4962")));
+    advance(kConnectTime + kLoginTime);
+    QVERIFY(viewModel().isAuthenticated());
+    QQuickItem *arrow = item(QStringLiteral("frontUpButton"));
+    QVERIFY(arrow);
+    m_rig->clearWrittenCommands(0);
+
+    QTest::mousePress(m_app->window(), Qt::LeftButton, {}, centreOf(arrow));
+    advance(200);
+    QCOMPARE(countWritten(QStringLiteral("R1:ON")), 1);
+    m_app.reset();
+    advance(100);
+    QCOMPARE(countWritten(QStringLiteral("R1:OFF")), 1);
 }
 
 QTEST_MAIN(tst_AppWindow)
