@@ -2,7 +2,10 @@
 
 #include "FakeBluez.h"
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -43,3 +46,19 @@ private:
     QThread m_thread;
     FakeBluez *m_fake = nullptr;
 };
+
+/// main() of a Qt Test class \a Test constructed with the host, run against the stand-in BlueZ.
+template<typename Test>
+int runAgainstFakeBluez(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    // Qt notes "Using BlueZ LE DBus API" as a warning for every connection it makes.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.bluetooth.warning=false"));
+    FakeBluezHost host;
+    if (!host.start()) {
+        qCritical("Cannot start the private bus with the stand-in BlueZ");
+        return 1;
+    }
+    Test test(host);
+    return QTest::qExec(&test, argc, argv);
+}

@@ -2,7 +2,6 @@
 #include "StrictWarnings.h"
 #include "platform/BlueZCentral.h"
 
-#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -398,16 +397,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // Qt notes "Using BlueZ LE DBus API" as a warning for every connection it makes.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.bluetooth.warning=false"));
-    FakeBluezHost host;
-    if (!host.start()) {
-        qCritical("Cannot start the private bus with the stand-in BlueZ");
-        return 1;
-    }
-    tst_BlueZCentral test(host);
-    return QTest::qExec(&test, argc, argv);
+    return runAgainstFakeBluez<tst_BlueZCentral>(argc, argv);
 }
 
 #include "tst_BlueZCentral.moc"

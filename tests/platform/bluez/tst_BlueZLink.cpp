@@ -5,7 +5,6 @@
 #include "platform/VirtualClock.h"
 #include "sim/ControllerSimulator.h"
 
-#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -224,16 +223,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // Qt notes "Using BlueZ LE DBus API" as a warning for every connection it makes.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.bluetooth.warning=false"));
-    FakeBluezHost host;
-    if (!host.start()) {
-        qCritical("Cannot start the private bus with the stand-in BlueZ");
-        return 1;
-    }
-    tst_BlueZLink test(host);
-    return QTest::qExec(&test, argc, argv);
+    return runAgainstFakeBluez<tst_BlueZLink>(argc, argv);
 }
 
 #include "tst_BlueZLink.moc"

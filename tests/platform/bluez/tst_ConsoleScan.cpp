@@ -4,7 +4,6 @@
 #include "platform/VirtualClock.h"
 #include "tools/ConsoleScan.h"
 
-#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -107,16 +106,7 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // Qt notes "Using BlueZ LE DBus API" as a warning for every connection it makes.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.bluetooth.warning=false"));
-    FakeBluezHost host;
-    if (!host.start()) {
-        qCritical("Cannot start the private bus with the stand-in BlueZ");
-        return 1;
-    }
-    tst_ConsoleScan test(host);
-    return QTest::qExec(&test, argc, argv);
+    return runAgainstFakeBluez<tst_ConsoleScan>(argc, argv);
 }
 
 #include "tst_ConsoleScan.moc"
