@@ -1,3 +1,4 @@
+#include "FakeBluezDevices.h"
 #include "FakeBluezHost.h"
 #include "StrictWarnings.h"
 #include "platform/BlueZCentral.h"
@@ -7,19 +8,13 @@
 
 #include <memory>
 
+using namespace fakebluez;
+
 namespace {
 
-const QString kControllerAddress = QStringLiteral("C4:DE:E2:19:04:7A");
-const QString kPhoneAddress = QStringLiteral("5A:11:90:3C:22:E1");
-const QString kControllerName = QStringLiteral("Zarvek Air Ride 07");
 const QBluetoothUuid kService{QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E")};
 const QBluetoothUuid kRx{QStringLiteral("6E400002-B5A3-F393-E0A9-E50E24DCCA9E")};
 const QBluetoothUuid kTx{QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E")};
-
-QString idOf(const QString &address)
-{
-    return BlueZCentral::identifierForAddress(QBluetoothAddress(address));
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "FakeBluezDevices.h"
 #include "FakeBluezHost.h"
 #include "StrictWarnings.h"
 #include "link/BleManager.h"
@@ -12,17 +13,11 @@
 
 // The link over the real QtBluetooth stack, against the stand-in BlueZ with a
 // simulated controller behind it. The link's own timers run on a virtual clock.
+using namespace fakebluez;
+
 namespace {
 
-const QString kControllerAddress = QStringLiteral("C4:DE:E2:19:04:7A");
-const QString kPhoneAddress = QStringLiteral("5A:11:90:3C:22:E1");
-const QString kControllerName = QStringLiteral("Zarvek Air Ride 07");
 const QString kPin = QStringLiteral("4962");
-
-QString idOf(const QString &address)
-{
-    return BlueZCentral::identifierForAddress(QBluetoothAddress(address));
-}
 
 } // namespace
 

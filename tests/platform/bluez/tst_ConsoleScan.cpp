@@ -1,3 +1,4 @@
+#include "FakeBluezDevices.h"
 #include "FakeBluezHost.h"
 #include "StrictWarnings.h"
 #include "platform/BlueZCentral.h"
@@ -10,16 +11,11 @@
 #include <memory>
 
 // The console tool's scan mode on the real QtBluetooth stack.
+using namespace fakebluez;
+
 namespace {
 
-const QString kControllerAddress = QStringLiteral("C4:DE:E2:19:04:7A");
 const QString kSecondAddress = QStringLiteral("C4:DE:E2:19:04:7B");
-const QString kPhoneAddress = QStringLiteral("5A:11:90:3C:22:E1");
-
-QString idOf(const QString &address)
-{
-    return BlueZCentral::identifierForAddress(QBluetoothAddress(address));
-}
 
 } // namespace
 
