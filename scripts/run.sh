@@ -6,7 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages
 BUILD="$ROOT/build"
-configure_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAIRRIDE_BENCH=OFF
+configure_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD" -j "$JOBS" --target zarvek-airride
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting the app under a virtual X server (xvfb-run)." >&2
