@@ -42,5 +42,5 @@ private:
     do {                                                                                           \
         QFETCH(QByteArray, locale);                                                                \
         if (!locale.isEmpty() && !(guard).apply(locale.constData()))                               \
-            QSKIP("locale not installed");                                                         \
+            QFAIL("hu_HU.UTF-8 is not installed (scripts/test.sh generates it)");                  \
     } while (false)

@@ -106,7 +106,7 @@ void tst_BleManagerDecoding::decimalPointUnderDecimalCommaLocale()
 {
     LocaleGuard guard;
     if (!guard.apply("hu_HU.UTF-8"))
-        QSKIP("locale not installed");
+        QFAIL("hu_HU.UTF-8 is not installed (scripts/test.sh generates it)");
     LinkHarness h;
     h.login();
     h.reply("P:12.5,30.25,0.5");
