@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import AirRide.Theme
 import AirRide.Main
 
@@ -71,55 +70,39 @@ Item {
             blur: 10
             scale: content.glowScale
             opacity: content.glowOpacity * root.pressAmount
+            // Painted on the first press, not at start.
+            visible: opacity > 0
         }
 
-        Item {
-            id: idleArrow
-            anchors.fill: parent
-            visible: false
-            // Drawn once, multisampled for smooth edges.
-            layer.enabled: true
-            layer.samples: 4
-            ArrowShape {
-                anchors.fill: parent
-                anchors.margins: 8
-                up: root.up
-                topColor: root.color
-                bottomColor: MainScreenRules.withOpacity(root.color, 0.55)
-                strokeColor: MainScreenRules.withOpacity(root.color, 0.85)
-            }
-        }
-        DropShadow {
-            anchors.fill: parent
-            source: idleArrow
-            radius: 5
-            samples: 11
-            color: MainScreenRules.withOpacity(AppTheme.black, 0.5)
+        // Each look is painted once with its shadow; a press only cross-fades them.
+        ArrowShape {
+            x: -shadowRadius
+            y: -shadowRadius
+            width: parent.width + 2 * shadowRadius
+            height: parent.height + 2 * shadowRadius
+            inset: 8
+            up: root.up
+            topColor: root.color
+            bottomColor: MainScreenRules.withOpacity(root.color, 0.55)
+            strokeColor: MainScreenRules.withOpacity(root.color, 0.85)
+            shadowRadius: 5
+            shadowColor: MainScreenRules.withOpacity(AppTheme.black, 0.5)
             opacity: 1 - root.pressAmount
         }
-
-        Item {
-            id: pressedArrow
-            anchors.fill: parent
-            visible: false
-            layer.enabled: true
-            layer.samples: 4
-            ArrowShape {
-                anchors.fill: parent
-                anchors.margins: 8
-                up: root.up
-                topColor: AppTheme.white
-                bottomColor: AppTheme.neonCyan
-                strokeColor: AppTheme.white
-            }
-        }
-        DropShadow {
-            anchors.fill: parent
-            source: pressedArrow
-            radius: 14
-            samples: 29
-            color: root.color
+        ArrowShape {
+            x: -shadowRadius
+            y: -shadowRadius
+            width: parent.width + 2 * shadowRadius
+            height: parent.height + 2 * shadowRadius
+            inset: 8
+            up: root.up
+            topColor: AppTheme.white
+            bottomColor: AppTheme.neonCyan
+            strokeColor: AppTheme.white
+            shadowRadius: 14
+            shadowColor: root.color
             opacity: root.pressAmount
+            visible: opacity > 0
         }
     }
 

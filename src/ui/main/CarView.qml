@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import AirRide.Theme
 import AirRide.Main
 
@@ -29,7 +28,7 @@ Item {
     readonly property real offsetY: StageGeometry.carOffsetY(shownFront, shownRear)
     readonly property real tilt: StageGeometry.carTilt(shownFront, shownRear)
 
-    Shape {
+    FloorGlow {
         id: floorGlow
         objectName: "floorGlow"
         width: root.width
@@ -37,24 +36,12 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.verticalCenter: parent.verticalCenter
         anchors.verticalCenterOffset: 52
-        // Full strength in the geometry; the lift only changes the opacity.
+        // Full strength in the picture; the lift only changes the opacity.
         opacity: StageGeometry.floorGlowOpacity(root.frontHeight, root.rearHeight)
         visible: opacity > 0
-        ShapePath {
-            strokeWidth: 0
-            strokeColor: AppTheme.transparent
-            fillGradient: RadialGradient {
-                centerX: floorGlow.width / 2; centerY: floorGlow.height / 2; centerRadius: 140
-                focalX: centerX; focalY: centerY; focalRadius: 5
-                GradientStop { position: 0; color: AppTheme.neonBlue }
-                GradientStop { position: 1; color: AppTheme.transparent }
-            }
-            PathAngleArc {
-                centerX: floorGlow.width / 2; centerY: floorGlow.height / 2
-                radiusX: floorGlow.width / 2; radiusY: floorGlow.height / 2
-                startAngle: 0; sweepAngle: 360
-            }
-        }
+        color: AppTheme.neonBlue
+        centerRadius: 140
+        focalRadius: 5
     }
 
     Image {

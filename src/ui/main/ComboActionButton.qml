@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import AirRide.Theme
 import AirRide.Main
 
@@ -36,20 +35,19 @@ Item {
         anchors.fill: parent
         scale: 1 - 0.07 * root.pressAmount
 
-        Rectangle {
-            id: shadowShape
-            anchors.fill: parent
-            radius: 24
+        // The pressed plate and its glow, painted once; the press fades it in.
+        ComboGlow {
+            x: -glowRadius
+            y: -glowRadius
+            width: parent.width + 2 * glowRadius
+            height: parent.height + 2 * glowRadius
             color: root.color
-            visible: false
-        }
-        DropShadow {
-            anchors.fill: parent
-            source: shadowShape
-            radius: 12
-            samples: 25
-            color: MainScreenRules.withOpacity(root.color, 0.7)
+            cornerRadius: 24
+            glowRadius: 12
+            glowColor: MainScreenRules.withOpacity(root.color, 0.7)
             opacity: root.pressAmount
+            // Painted on the first press, not at start.
+            visible: opacity > 0
         }
 
         Rectangle {
@@ -58,24 +56,12 @@ Item {
             color: MainScreenRules.withOpacity(root.color, 0.08 + 0.30 * root.pressAmount)
         }
 
-        Rectangle {
-            id: ring
+        GradientRing {
             anchors.fill: parent
-            radius: 24
-            color: AppTheme.transparent
-            border.width: 1.5
-            border.color: AppTheme.white
-            visible: false
-        }
-        Rectangle {
-            anchors.fill: parent
-            layer.enabled: true
-            layer.effect: OpacityMask { maskSource: ring }
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: MainScreenRules.withOpacity(root.color, 0.65) }
-                GradientStop { position: 1; color: MainScreenRules.withOpacity(AppTheme.neonBlue, 0.45) }
-            }
+            cornerRadius: 24
+            borderWidth: 1.5
+            startColor: MainScreenRules.withOpacity(root.color, 0.65)
+            endColor: MainScreenRules.withOpacity(AppTheme.neonBlue, 0.45)
         }
 
         Text {

@@ -1,0 +1,66 @@
+#include "ComboGlow.h"
+
+#include "GaussianShadow.h"
+
+#include <QPainter>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+ComboGlow::ComboGlow(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void ComboGlow::setColor(const QColor &color)
+{
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+void ComboGlow::setGlowColor(const QColor &color)
+{
+    m_glowColor = color;
+    emit glowColorChanged();
+    update();
+}
+
+void ComboGlow::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    emit cornerRadiusChanged();
+    update();
+}
+
+void ComboGlow::setGlowRadius(int radius)
+{
+    m_glowRadius = radius;
+    emit glowRadiusChanged();
+    update();
+}
+
+void ComboGlow::paint(QPainter *painter)
+{
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize size = (QSizeF(width(), height()) * dpr).toSize();
+    const QRectF plate(m_glowRadius, m_glowRadius, width() - 2 * m_glowRadius, height() - 2 * m_glowRadius);
+    if (size.isEmpty() || plate.isEmpty())
+        return;
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(dpr);
+    shape.fill(Qt::transparent);
+    {
+        // A rectangle's corners never round past half its shorter side.
+        const qreal radius = std::min(m_cornerRadius, std::min(plate.width(), plate.height()) / 2);
+        QPainter shapePainter(&shape);
+        shapePainter.setRenderHint(QPainter::Antialiasing);
+        shapePainter.setPen(Qt::NoPen);
+        shapePainter.setBrush(m_color);
+        shapePainter.drawRoundedRect(plate, radius, radius);
+    }
+    const QRectF target(0, 0, width(), height());
+    if (m_glowRadius > 0 && m_glowColor.isValid())
+        painter->drawImage(target, GaussianShadow::of(shape, qRound(m_glowRadius * dpr), m_glowColor));
+    painter->drawImage(target, shape);
+}

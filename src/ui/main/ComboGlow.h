@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+/// The both-axle button's pressed look: a rounded plate in `color` over its
+/// soft glow in `glowColor`. Painted once per size and colour; the press
+/// only fades it in.
+///
+/// The item reaches `glowRadius` beyond the plate on each side, for the glow.
+class ComboGlow : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QColor glowColor READ glowColor WRITE setGlowColor NOTIFY glowColorChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
+    Q_PROPERTY(int glowRadius READ glowRadius WRITE setGlowRadius NOTIFY glowRadiusChanged)
+
+public:
+    explicit ComboGlow(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    QColor glowColor() const { return m_glowColor; }
+    void setGlowColor(const QColor &color);
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+    int glowRadius() const { return m_glowRadius; }
+    void setGlowRadius(int radius);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void colorChanged();
+    void glowColorChanged();
+    void cornerRadiusChanged();
+    void glowRadiusChanged();
+
+private:
+    QColor m_color;
+    QColor m_glowColor;
+    qreal m_cornerRadius = 0;
+    int m_glowRadius = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+/// The glow on the floor under the car: an ellipse filling the item, lit by
+/// a radial gradient from `color` at its centre to transparent. Painted at
+/// full strength once per size; the lift only changes the item's opacity.
+class FloorGlow : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    /// Where the gradient reaches transparent, from the centre.
+    Q_PROPERTY(qreal centerRadius READ centerRadius WRITE setCenterRadius NOTIFY centerRadiusChanged)
+    /// The circle of full colour round the centre.
+    Q_PROPERTY(qreal focalRadius READ focalRadius WRITE setFocalRadius NOTIFY focalRadiusChanged)
+
+public:
+    explicit FloorGlow(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    qreal centerRadius() const { return m_centerRadius; }
+    void setCenterRadius(qreal radius);
+    qreal focalRadius() const { return m_focalRadius; }
+    void setFocalRadius(qreal radius);
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void colorChanged();
+    void centerRadiusChanged();
+    void focalRadiusChanged();
+
+private:
+    QColor m_color;
+    qreal m_centerRadius = 0;
+    qreal m_focalRadius = 0;
+};
