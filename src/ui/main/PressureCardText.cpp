@@ -10,7 +10,8 @@ QString PressureCardText::valueText(float psi, bool enabled, bool adsOk)
         return QStringLiteral("--.-");
     if (!adsOk)
         return QStringLiteral("ERR");
-    const float shown = (std::isnan(psi) || psi < 0) ? 0.0f : psi;
+    // Also catches NaN and -0.0, which would print as "-0.0".
+    const float shown = psi > 0 ? psi : 0.0f;
     // asprintf ignores the user's locale: always a decimal point.
     return QString::asprintf("%.1f", double(shown));
 }

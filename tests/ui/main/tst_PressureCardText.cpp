@@ -32,6 +32,7 @@ private slots:
         QTest::newRow("over full") << 180.0f << true << true << "180.0" << 1.0f << accent;
         QTest::newRow("zero") << 0.0f << true << true << "0.0" << 0.0f << accent;
         QTest::newRow("negative") << -4.0f << true << true << "0.0" << 0.0f << accent;
+        QTest::newRow("negative zero") << -0.0f << true << true << "0.0" << 0.0f << accent;
         QTest::newRow("nan") << nan << true << true << "0.0" << 0.0f << accent;
         QTest::newRow("disabled") << 50.0f << false << true << "--.-" << 0.0f << AppTheme::kTextDisabled;
         QTest::newRow("disabled, converter failed") << 50.0f << false << false << "--.-" << 0.0f
