@@ -28,7 +28,7 @@
 
 namespace {
 
-const QUrl kMinimalUrl(QStringLiteral("qrc:/bench/MinimalWindow.qml"));
+const QUrl kMinimalUrl(QStringLiteral("qrc:/AirRide/Bench/MinimalWindow.qml"));
 constexpr int kLoginTimeoutMs = 15000;
 constexpr int kMinimalWaitMs = 1500;
 constexpr int kSettleMs = 1000;
@@ -204,17 +204,13 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
         });
     };
 
-    bool firstFrame = true;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (!firstFrame)
-            return;
-        firstFrame = false;
-        std::printf("first_frame\n");
-        std::fflush(stdout);
+    std::atomic<bool> firstFrame{true};
+    std::atomic<qint64> firstFrameNs{0};
+    const std::function<void()> afterFirstFrame = [&] {
         if (phase == QLatin1String("start")) {
             // Where the start-up goes: building the window, then its first frame.
             report("load_ms", double(loadedNs - mainNs) / 1e6);
-            report("render_ms", double(nowNs() - loadedNs) / 1e6);
+            report("render_ms", double(firstFrameNs - loadedNs) / 1e6);
             report("peak_kb", double(peakResidentKb()));
             QGuiApplication::quit();
             return;
@@ -235,7 +231,20 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
             }
         });
         poll->start(50);
-    }, Qt::QueuedConnection);
+    };
+
+    // The first frame is on screen when its buffers are swapped: say so from
+    // the render thread at once, so a busy GUI thread does not delay the mark
+    // (for either window), and carry on in the GUI thread.
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!firstFrame.exchange(false))
+            return;
+        firstFrameNs = nowNs();
+        std::printf("first_frame\n");
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(window, afterFirstFrame, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
 
     return QGuiApplication::exec();
 }
+
