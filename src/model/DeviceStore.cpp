@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kJpegQuality = 0.85;
@@ -158,6 +160,12 @@ void DeviceStore::updatePresets(const QString &deviceId, const QList<PressurePre
     const int index = indexOf(deviceId);
     if (index < 0)
         return;
+    // The list cannot be encoded with a pressure that is not a number: taking
+    // one would make every later persist() fail and lose all later changes.
+    for (const PressurePreset &p : presets) {
+        if (!std::isfinite(p.frontPsi) || !std::isfinite(p.rearPsi))
+            return;
+    }
     m_savedDevices[index].presets = presets;
     emit savedDevicesChanged();
     persist();

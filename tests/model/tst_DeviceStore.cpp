@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -328,6 +329,32 @@ private slots:
         QCOMPARE(store->savedDevices(), expected);
         QCOMPARE(RecordJson::decodeList(stored()), std::optional(expected));
         QVERIFY(!storedArray().at(1).toObject().contains(u"backgroundFilename"_s));
+    }
+
+    void presetsThatCannotBeStoredAreRefused_data()
+    {
+        QTest::addColumn<float>("front");
+        QTest::addColumn<float>("rear");
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::newRow("nan front") << nan << 20.0f;
+        QTest::newRow("infinite rear") << 10.0f << inf;
+        QTest::newRow("negative infinity") << -inf << 20.0f;
+    }
+    void presetsThatCannotBeStoredAreRefused()
+    {
+        QFETCH(float, front);
+        QFETCH(float, rear);
+        const auto store = makeStore();
+        store->upsert(device(u"A"_s));
+        store->updatePresets(u"A"_s, {{0, u"Rossz"_s, front, rear}});
+        QCOMPARE(store->savedDevices(), QList<SavedDevice>{device(u"A"_s)});
+
+        // Later changes are still stored.
+        store->updateCarInfo(u"A"_s, u"Kombi"_s, std::nullopt);
+        SavedDevice a = device(u"A"_s);
+        a.carName = u"Kombi"_s;
+        QCOMPARE(RecordJson::decodeList(stored()), std::optional(QList<SavedDevice>{a}));
     }
 
     void setSavedDevicesNotifiesEveryAssignment()
