@@ -4,10 +4,9 @@
 
 #include <QPainter>
 
-CarbonFiberBackground::CarbonFiberBackground(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    setOpaquePainting(true);
-}
+// Not marked opaque, although it is: drawn like the other painted decorations,
+// it needs no render pipeline of its own, which a software GL compiles at start.
+CarbonFiberBackground::CarbonFiberBackground(QQuickItem *parent) : QQuickPaintedItem(parent) {}
 
 void CarbonFiberBackground::paint(QPainter *painter)
 {

@@ -16,7 +16,6 @@ Rectangle {
     implicitWidth: row.implicitWidth + 18
     implicitHeight: row.implicitHeight + 10
     radius: 12
-    clip: true
     color: MainScreenRules.withOpacity(stateColor, 0.1)
     border.width: 1
     border.color: MainScreenRules.withOpacity(stateColor, 0.45)

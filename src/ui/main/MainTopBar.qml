@@ -59,7 +59,6 @@ Item {
             implicitWidth: autoText.implicitWidth + 20
             implicitHeight: autoText.implicitHeight + 12
             radius: 8
-            clip: true
             color: AppTheme.darkSurface
             border.width: 1
             border.color: MainScreenRules.withOpacity(AppTheme.neonCyan, 0.65)

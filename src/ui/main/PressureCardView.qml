@@ -22,7 +22,6 @@ Rectangle {
     implicitHeight: column.implicitHeight + 12
     implicitWidth: column.implicitWidth + 16
     radius: 10
-    clip: true
     color: MainScreenRules.withOpacity(AppTheme.cardBackground, 0.82)
     border.width: 1
     border.color: hasTarget ? MainScreenRules.withOpacity(AppTheme.neonGreen, 0.6) : AppTheme.cardBorder

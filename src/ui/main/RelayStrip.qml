@@ -12,7 +12,6 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 16
     radius: 8
-    clip: true
     color: MainScreenRules.withOpacity(AppTheme.cardBackground, 0.82)
     border.width: 1
     border.color: AppTheme.cardBorder
