@@ -92,7 +92,9 @@ Item {
             onNavigateToAuto: root.navigateToAuto()
         }
 
-        Item { Layout.fillHeight: true; Layout.minimumHeight: 4; Layout.preferredHeight: 4 }
+        // Layouts share extra height in proportion to the preferred heights, so
+        // the three spaces prefer the same height to share it equally.
+        Item { objectName: "stageSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 4; Layout.preferredHeight: 8 }
 
         ColumnLayout {
             objectName: "stage"
@@ -124,7 +126,7 @@ Item {
             }
         }
 
-        Item { Layout.fillHeight: true; Layout.minimumHeight: 8; Layout.preferredHeight: 8 }
+        Item { objectName: "controlsSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 8; Layout.preferredHeight: 8 }
 
         ControlPanel {
             objectName: "controlPanel"
@@ -135,7 +137,7 @@ Item {
             link: root.viewModel.bleManager
         }
 
-        Item { Layout.fillHeight: true; Layout.minimumHeight: 6; Layout.preferredHeight: 6 }
+        Item { objectName: "carNameSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 6; Layout.preferredHeight: 8 }
 
         CarNameBar {
             Layout.fillWidth: true

@@ -54,6 +54,21 @@ private slots:
         QVERIFY(view.item("carNameField")->isVisible());
     }
 
+    void flexibleSpacesShareTheLeftoverEqually()
+    {
+        AppRig rig;
+        MainScreenView view(rig);
+        rig.advance(100);
+
+        const qreal above = view.item("stageSpacer")->height();
+        const qreal middle = view.item("controlsSpacer")->height();
+        const qreal below = view.item("carNameSpacer")->height();
+        // The window is taller than the content, so there is something to share.
+        QVERIFY(above > 8);
+        QVERIFY2(qAbs(above - middle) <= 1 && qAbs(middle - below) <= 1,
+                 qPrintable(QStringLiteral("%1 / %2 / %3").arg(above).arg(middle).arg(below)));
+    }
+
     void holdingTheFrontUpArrow()
     {
         AppRig rig(false);
