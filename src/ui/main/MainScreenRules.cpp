@@ -7,9 +7,10 @@ float MainScreenRules::pressureAt(const QList<float> &values, int index)
     return index >= 0 && index < values.size() ? values.at(index) : 0.0f;
 }
 
-bool MainScreenRules::relayAt(const QList<bool> &relays, int index)
+bool MainScreenRules::relayAt(const QVariant &relays, int index)
 {
-    return index >= 0 && index < relays.size() && relays.at(index);
+    const QVariantList list = relays.toList();
+    return index >= 0 && index < list.size() && list.at(index).toBool();
 }
 
 QString MainScreenRules::holdLine(const QString &presetName)

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 /// The small rules of the main screen and its widgets, out of the QML.
@@ -22,8 +23,9 @@ public:
 
     /// Element \a index of \a values, 0 when the list is shorter.
     Q_INVOKABLE static float pressureAt(const QList<float> &values, int index);
-    /// Element \a index of \a relays, false when the list is shorter.
-    Q_INVOKABLE static bool relayAt(const QList<bool> &relays, int index);
+    /// Element \a index of \a relays, false when the list is shorter. Any
+    /// list QML holds in a var (a JS array or the view model's list).
+    Q_INVOKABLE static bool relayAt(const QVariant &relays, int index);
     /// The hold line under the pressure cards.
     Q_INVOKABLE static QString holdLine(const QString &presetName);
     /// The car name as shown (upper case); it is stored as typed.

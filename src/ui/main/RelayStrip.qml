@@ -24,20 +24,32 @@ Rectangle {
         anchors.topMargin: 8
         anchors.bottomMargin: 8
 
-        Repeater {
-            model: ["R1\nELÖL FEL.", "R2\nELÖL LE.", "R3\nHÁTUL FEL.", "R4\nHÁTUL LE."]
-            delegate: RowLayout {
-                required property int index
-                required property string modelData
-                Layout.fillWidth: index < 3
-                RelayIndicatorView {
-                    objectName: "relay" + (parent.index + 1)
-                    label: parent.modelData
-                    active: MainScreenRules.relayAt(root.relayStates, parent.index)
-                    enabled: root.enabled
-                }
-                Item { visible: parent.index < 3; Layout.fillWidth: true }
-            }
+        RelayIndicatorView {
+            objectName: "relay1"
+            label: "R1\nELÖL FEL."
+            active: MainScreenRules.relayAt(root.relayStates, 0)
+            enabled: root.enabled
+        }
+        Item { Layout.fillWidth: true }
+        RelayIndicatorView {
+            objectName: "relay2"
+            label: "R2\nELÖL LE."
+            active: MainScreenRules.relayAt(root.relayStates, 1)
+            enabled: root.enabled
+        }
+        Item { Layout.fillWidth: true }
+        RelayIndicatorView {
+            objectName: "relay3"
+            label: "R3\nHÁTUL FEL."
+            active: MainScreenRules.relayAt(root.relayStates, 2)
+            enabled: root.enabled
+        }
+        Item { Layout.fillWidth: true }
+        RelayIndicatorView {
+            objectName: "relay4"
+            label: "R4\nHÁTUL LE."
+            active: MainScreenRules.relayAt(root.relayStates, 3)
+            enabled: root.enabled
         }
     }
 }

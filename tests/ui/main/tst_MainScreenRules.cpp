@@ -35,7 +35,12 @@ private slots:
         QFETCH(float, psi);
         QFETCH(bool, relay);
         QCOMPARE(MainScreenRules::pressureAt(pressures, index), psi);
-        QCOMPARE(MainScreenRules::relayAt(relays, index), relay);
+        QCOMPARE(MainScreenRules::relayAt(QVariant::fromValue(relays), index), relay);
+        // A JS array reaches C++ as a list of variants.
+        QVariantList fromScript;
+        for (bool value : relays)
+            fromScript.append(value);
+        QCOMPARE(MainScreenRules::relayAt(fromScript, index), relay);
     }
 
     void texts()

@@ -17,6 +17,10 @@ Item {
         RelayIndicatorView { label: "R1\nELÖL FEL." }
     }
     Component {
+        id: stripComponent
+        RelayStrip { width: 398 }
+    }
+    Component {
         id: badgeComponent
         ConnectionStatusBadge {}
     }
@@ -110,6 +114,19 @@ Item {
             car.rearHeight = 0
             compare(findNamed(car, "floorGlow").opacity, 0)
             fuzzyCompare(car.offsetY, 15.4, 0.001)
+        }
+        function test_relayLampsSpreadEvenly() {
+            const strip = createTemporaryObject(stripComponent, testRoot, { relayStates: [true, false, true, false] })
+            const lamps = [1, 2, 3, 4].map(n => findNamed(strip, "relay" + n))
+            lamps.forEach(lamp => verify(lamp))
+            const left = lamps.map(lamp => lamp.mapToItem(strip, 0, 0).x)
+            // The outer two at the row's edges, inside its 16 point inset.
+            fuzzyCompare(left[0], 16, 1)
+            fuzzyCompare(left[3] + lamps[3].width, strip.width - 16, 1)
+            const gaps = [0, 1, 2].map(i => left[i + 1] - (left[i] + lamps[i].width))
+            verify(gaps[0] > 0, "gaps " + gaps)
+            fuzzyCompare(gaps[1], gaps[0], 1)
+            fuzzyCompare(gaps[2], gaps[0], 1)
         }
     }
 }
