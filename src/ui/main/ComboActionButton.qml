@@ -35,13 +35,13 @@ Item {
         anchors.fill: parent
         scale: 1 - 0.07 * root.pressAmount
 
-        // The pressed plate and its glow, painted once; the press fades it in.
+        // The pressed fill's glow, painted once; the press fades it in.
         ComboGlow {
             x: -glowRadius
             y: -glowRadius
             width: parent.width + 2 * glowRadius
             height: parent.height + 2 * glowRadius
-            color: root.color
+            color: MainScreenRules.withOpacity(root.color, 0.38)
             cornerRadius: 24
             glowRadius: 12
             glowColor: MainScreenRules.withOpacity(root.color, 0.7)

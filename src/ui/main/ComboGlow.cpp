@@ -59,8 +59,7 @@ void ComboGlow::paint(QPainter *painter)
         shapePainter.setBrush(m_color);
         shapePainter.drawRoundedRect(plate, radius, radius);
     }
-    const QRectF target(0, 0, width(), height());
-    if (m_glowRadius > 0 && m_glowColor.isValid())
-        painter->drawImage(target, GaussianShadow::of(shape, qRound(m_glowRadius * dpr), m_glowColor));
-    painter->drawImage(target, shape);
+    if (m_glowColor.isValid())
+        painter->drawImage(QRectF(0, 0, width(), height()),
+                           GaussianShadow::of(shape, qRound(m_glowRadius * dpr), m_glowColor));
 }

@@ -4,9 +4,10 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-/// The both-axle button's pressed look: a rounded plate in `color` over its
-/// soft glow in `glowColor`. Painted once per size and colour; the press
-/// only fades it in.
+/// The both-axle button's pressed glow: the soft shadow, in `glowColor`, of a
+/// rounded plate in `color` (whose alpha sets the glow's strength). Only the
+/// glow is painted, not the plate: the button draws its own fill above it.
+/// Painted once per size and colour; the press only fades it in.
 ///
 /// The item reaches `glowRadius` beyond the plate on each side, for the glow.
 class ComboGlow : public QQuickPaintedItem

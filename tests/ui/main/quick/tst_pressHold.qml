@@ -26,6 +26,13 @@ Item {
             onRelease: testRoot.record("release")
         }
     }
+    Rectangle {
+        id: backdrop
+        width: 220
+        height: 90
+        color: "black"
+    }
+
     Component {
         id: comboComponent
         ComboActionButton {
@@ -120,6 +127,17 @@ Item {
             compare(caption.color, AppTheme.white)
             mouseRelease(combo, 90, 20)
             compare(caption.color, AppTheme.neonCyan)
+        }
+        function test_pressedComboIsNotASolidPlate() {
+            const combo = createTemporaryObject(comboComponent, backdrop, { x: 20, y: 20, color: AppTheme.neonBlue })
+            mousePress(combo, combo.width / 2, combo.height / 2)
+            tryVerify(() => Math.abs(combo.pressAmount - 1) < 0.001, 3000)
+            const image = grabImage(backdrop)
+            // Beside the label: the fill at 0.38 over its shadow, not the full colour.
+            const blue = image.blue(combo.x + 30, combo.y + combo.height / 2)
+            verify(blue < 230, "blue " + blue)
+            verify(blue > 60, "blue " + blue)
+            mouseRelease(combo, combo.width / 2, combo.height / 2)
         }
     }
 }
