@@ -81,6 +81,7 @@ Item {
         id: tracker
         objectName: root.objectName + "Touch"
         anchors.fill: parent
+        cornerRadius: 24
         isEnabled: root.isEnabled
         onPress: root.press()
         onRelease: root.release()

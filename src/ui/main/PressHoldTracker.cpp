@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <cmath>
+
 PressHoldTracker::PressHoldTracker(QQuickItem *parent) : QQuickItem(parent)
 {
     setAcceptTouchEvents(true);
@@ -29,6 +32,28 @@ void PressHoldTracker::setIsEnabled(bool enabled)
     if (!enabled)
         endPress();
     emit isEnabledChanged();
+}
+
+void PressHoldTracker::setCornerRadius(qreal radius)
+{
+    m_cornerRadius = radius;
+    emit cornerRadiusChanged();
+}
+
+bool PressHoldTracker::contains(const QPointF &point) const
+{
+    if (!QQuickItem::contains(point))
+        return false;
+    // As drawn: the corners never round past half the shorter side.
+    const qreal radius = std::min(m_cornerRadius, std::min(width(), height()) / 2);
+    if (radius <= 0)
+        return true;
+    // Distance from the nearest corner circle's centre, in the corner squares only.
+    const qreal dx = std::max(radius - point.x(), point.x() - (width() - radius));
+    const qreal dy = std::max(radius - point.y(), point.y() - (height() - radius));
+    if (dx <= 0 || dy <= 0)
+        return true;
+    return std::hypot(dx, dy) <= radius;
 }
 
 void PressHoldTracker::touchEvent(QTouchEvent *event)

@@ -17,6 +17,9 @@
 /// Each area follows one finger of its own, so two areas can be held at
 /// once. Moving the finger, also off the area, neither repeats nor ends
 /// the press.
+///
+/// With a cornerRadius the area takes touches only inside its rounded
+/// rectangle, not in the corners outside it.
 class PressHoldTracker : public QQuickItem
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ class PressHoldTracker : public QQuickItem
 
     Q_PROPERTY(bool isEnabled READ isEnabled WRITE setIsEnabled NOTIFY isEnabledChanged)
     Q_PROPERTY(bool isPressed READ isPressed NOTIFY isPressedChanged)
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
 public:
     explicit PressHoldTracker(QQuickItem *parent = nullptr);
@@ -32,10 +36,15 @@ public:
     bool isEnabled() const { return m_isEnabled; }
     void setIsEnabled(bool enabled);
     bool isPressed() const { return m_isPressed; }
+    qreal cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(qreal radius);
+
+    bool contains(const QPointF &point) const override;
 
 signals:
     void isEnabledChanged();
     void isPressedChanged();
+    void cornerRadiusChanged();
     void press();
     void release();
 
@@ -60,6 +69,7 @@ private:
 
     bool m_isEnabled = true;
     bool m_isPressed = false;
+    qreal m_cornerRadius = 0;
     std::optional<int> m_touchId;
     bool m_mouseDown = false;
     QMetaObject::Connection m_windowActive;

@@ -216,6 +216,34 @@ private slots:
         QCOMPARE(releases, 1);
     }
 
+    void touchAreaFollowsTheRoundedRectangle_data()
+    {
+        QTest::addColumn<qreal>("cornerRadius");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<bool>("inside");
+        // 180 by 42: a radius of 24 rounds to a capsule, as the button is drawn.
+        QTest::newRow("square corner") << 0.0 << QPointF(0.5, 0.5) << true;
+        QTest::newRow("outside the rounded corner") << 24.0 << QPointF(1, 1) << false;
+        QTest::newRow("outside the far corner") << 24.0 << QPointF(179, 41) << false;
+        QTest::newRow("just inside the arc") << 24.0 << QPointF(7, 7) << true;
+        QTest::newRow("centre") << 24.0 << QPointF(90, 21) << true;
+        QTest::newRow("straight top edge") << 24.0 << QPointF(90, 0.5) << true;
+        QTest::newRow("end of the capsule") << 24.0 << QPointF(0.5, 21) << true;
+        QTest::newRow("beyond the frame") << 24.0 << QPointF(90, 43) << false;
+        QTest::newRow("small radius, outside its corner") << 4.0 << QPointF(0.5, 0.5) << false;
+        QTest::newRow("small radius, beside its corner") << 4.0 << QPointF(5, 0.5) << true;
+    }
+    void touchAreaFollowsTheRoundedRectangle()
+    {
+        QFETCH(qreal, cornerRadius);
+        QFETCH(QPointF, point);
+        QFETCH(bool, inside);
+        PressHoldTracker tracker;
+        tracker.setSize(QSizeF(180, 42));
+        tracker.setCornerRadius(cornerRadius);
+        QCOMPARE(tracker.contains(point), inside);
+    }
+
     void twoControlsAtOnce()
     {
         QSignalSpy pressedA(m_a, &PressHoldTracker::press);

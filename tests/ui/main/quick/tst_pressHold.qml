@@ -139,5 +139,30 @@ Item {
             verify(blue > 60, "blue " + blue)
             mouseRelease(combo, combo.width / 2, combo.height / 2)
         }
+
+        function test_comboTouchArea_data() {
+            return [
+                { tag: "outside the top left corner", x: 1, y: 1, events: [] },
+                { tag: "outside the bottom right corner", x: -2, y: -2, events: [] },
+                { tag: "centre", x: 0.5, y: 0.5, events: ["combo press", "combo release"] },
+                { tag: "top edge mid-way", x: 0.5, y: 1, events: ["combo press", "combo release"] },
+                { tag: "left end of the capsule", x: 2, y: 0.5, events: ["combo press", "combo release"] },
+            ]
+        }
+        function test_comboTouchArea(data) {
+            const combo = createTemporaryObject(comboComponent, testRoot, { x: 10, y: 10 })
+            // Fractions of the size, pixels from the leading (positive) or trailing (negative) edge otherwise.
+            const at = (value, side) => value > 0 && value < 1 ? value * side : (value < 0 ? side + value : value)
+            const x = at(data.x, combo.width)
+            const y = at(data.y, combo.height)
+            mousePress(combo, x, y)
+            mouseRelease(combo, x, y)
+            compare(testRoot.events, data.events)
+            const touches = touchEvent(testRoot)
+            testRoot.events = []
+            touches.press(0, combo, x, y).commit()
+            touches.release(0, combo, x, y).commit()
+            compare(testRoot.events, data.events)
+        }
     }
 }
