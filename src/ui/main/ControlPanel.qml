@@ -73,14 +73,11 @@ ColumnLayout {
             namePrefix: "front"
         }
         Item { Layout.fillWidth: true }
-        Rectangle {
+        GradientFill {
             Layout.preferredWidth: 1
             Layout.preferredHeight: 120
-            gradient: Gradient {
-                GradientStop { position: 0; color: AppTheme.transparent }
-                GradientStop { position: 0.5; color: AppTheme.cardBorder }
-                GradientStop { position: 1; color: AppTheme.transparent }
-            }
+            positions: [0, 0.5, 1]
+            colors: [AppTheme.transparent, AppTheme.cardBorder, AppTheme.transparent]
         }
         Item { Layout.fillWidth: true }
         AxleColumn {

@@ -6,17 +6,18 @@ import AirRide.Main
 Item {
     implicitHeight: 2
 
-    Rectangle {
+    GradientFill {
         anchors.fill: parent
         anchors.leftMargin: 32
         anchors.rightMargin: 32
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: AppTheme.transparent }
-            GradientStop { position: 0.25; color: MainScreenRules.withOpacity(AppTheme.neonBlue, 0.5) }
-            GradientStop { position: 0.5; color: MainScreenRules.withOpacity(AppTheme.neonCyan, 0.85) }
-            GradientStop { position: 0.75; color: MainScreenRules.withOpacity(AppTheme.neonBlue, 0.5) }
-            GradientStop { position: 1; color: AppTheme.transparent }
-        }
+        horizontal: true
+        positions: [0, 0.25, 0.5, 0.75, 1]
+        colors: [
+            AppTheme.transparent,
+            MainScreenRules.withOpacity(AppTheme.neonBlue, 0.5),
+            MainScreenRules.withOpacity(AppTheme.neonCyan, 0.85),
+            MainScreenRules.withOpacity(AppTheme.neonBlue, 0.5),
+            AppTheme.transparent
+        ]
     }
 }

@@ -65,16 +65,17 @@ Item {
         store: root.viewModel.deviceStore
         filename: root.viewModel.activeDevice.backgroundFilename
     }
-    Rectangle {
+    GradientFill {
         id: darkening
         objectName: "darkening"
         anchors.fill: parent
         readonly property var stops: MainScreenRules.darkening(photo.shown)
-        gradient: Gradient {
-            GradientStop { position: 0; color: MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[0]) }
-            GradientStop { position: 0.5; color: MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[1]) }
-            GradientStop { position: 1; color: MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[2]) }
-        }
+        positions: [0, 0.5, 1]
+        colors: [
+            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[0]),
+            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[1]),
+            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[2])
+        ]
     }
 
     ColumnLayout {
