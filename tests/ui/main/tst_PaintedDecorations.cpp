@@ -1,6 +1,7 @@
 #include "StrictWarnings.h"
 #include "ui/main/ArrowShape.h"
 #include "ui/main/GaussianShadow.h"
+#include "ui/main/GradientFill.h"
 
 #include <QImage>
 #include <QPainter>
@@ -121,6 +122,50 @@ private slots:
         const QImage image = arrow.render(QSize(50, 50), 1.0);
         QCOMPARE(qAlpha(image.pixel(2, 45)), 0);
         QCOMPARE(image.pixel(25, 30), qRgb(255, 255, 255));
+    }
+
+    void gradientFillRunsThroughItsStops_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::newRow("top to bottom") << false;
+        QTest::newRow("left to right") << true;
+    }
+    void gradientFillRunsThroughItsStops()
+    {
+        QFETCH(bool, horizontal);
+        GradientFill fill;
+        fill.setSize(QSizeF(101, 101));
+        fill.setHorizontal(horizontal);
+        fill.setPositions({0.0, 0.5, 1.0});
+        fill.setColors({QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)});
+        QImage image(101, 101, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            fill.paint(&painter);
+        }
+        const auto at = [&](int along) { return horizontal ? image.pixel(along, 50) : image.pixel(50, along); };
+        QVERIFY(qRed(at(0)) > 245 && qBlue(at(0)) < 10);
+        QVERIFY(qGreen(at(50)) > 245 && qRed(at(50)) < 10 && qBlue(at(50)) < 10);
+        QVERIFY(qBlue(at(100)) > 245 && qRed(at(100)) < 10);
+        // Across the other direction nothing changes.
+        const QRgb first = horizontal ? image.pixel(25, 0) : image.pixel(0, 25);
+        const QRgb last = horizontal ? image.pixel(25, 100) : image.pixel(100, 25);
+        QCOMPARE(first, last);
+    }
+
+    void gradientFillWithoutStopsPaintsNothing()
+    {
+        GradientFill fill;
+        fill.setSize(QSizeF(10, 10));
+        fill.setColors({QColor(Qt::red)});
+        QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            fill.paint(&painter);
+        }
+        QCOMPARE(qAlpha(image.pixel(5, 5)), 0);
     }
 };
 
