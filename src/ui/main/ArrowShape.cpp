@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QQuickWindow>
 
-ArrowShape::ArrowShape(QQuickItem *parent) : QQuickPaintedItem(parent)
+ArrowShape::ArrowShape(QQuickItem *parent) : PaintedDecoration(parent)
 {
     setAntialiasing(true);
 }

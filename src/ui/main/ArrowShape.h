@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QtQml/qqmlregistration.h>
 
 /// The drive arrow, filled with a vertical gradient and outlined, with its
@@ -10,7 +10,7 @@
 ///
 /// The item reaches `shadowRadius` beyond the arrow's box on each side, for
 /// the shadow; the arrow itself sits `inset` inside that box.
-class ArrowShape : public QQuickPaintedItem
+class ArrowShape : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CarSilhouette::CarSilhouette(QQuickItem *parent) : QQuickPaintedItem(parent)
+CarSilhouette::CarSilhouette(QQuickItem *parent) : PaintedDecoration(parent)
 {
     setAntialiasing(true);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QtQml/qqmlregistration.h>
 
 /// The drawn car: its outline filled with a vertical gradient and stroked
 /// with round joins. Painted once per size; tilting and lifting only move
 /// the finished picture, sampled smoothly.
-class CarSilhouette : public QQuickPaintedItem
+class CarSilhouette : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,7 +6,7 @@
 
 // Not marked opaque, although it is: drawn like the other painted decorations,
 // it needs no render pipeline of its own, which a software GL compiles at start.
-CarbonFiberBackground::CarbonFiberBackground(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+CarbonFiberBackground::CarbonFiberBackground(QQuickItem *parent) : PaintedDecoration(parent) {}
 
 void CarbonFiberBackground::paint(QPainter *painter)
 {

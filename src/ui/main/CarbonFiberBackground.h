@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QImage>
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QtQml/qqmlregistration.h>
 
 /// The default screen background: a faint diagonal checker of 6-point
 /// squares with a 12-point period on the deepest black. It is painted into
 /// a texture once per size, never per frame.
-class CarbonFiberBackground : public QQuickPaintedItem
+class CarbonFiberBackground : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

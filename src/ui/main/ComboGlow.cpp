@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-ComboGlow::ComboGlow(QQuickItem *parent) : QQuickPaintedItem(parent)
+ComboGlow::ComboGlow(QQuickItem *parent) : PaintedDecoration(parent)
 {
     setAntialiasing(true);
 }

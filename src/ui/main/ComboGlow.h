@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QtQml/qqmlregistration.h>
 
 /// The both-axle button's pressed glow: the soft shadow, in `glowColor`, of a
@@ -10,7 +10,7 @@
 /// Painted once per size and colour; the press only fades it in.
 ///
 /// The item reaches `glowRadius` beyond the plate on each side, for the glow.
-class ComboGlow : public QQuickPaintedItem
+class ComboGlow : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

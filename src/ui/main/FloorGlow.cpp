@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
-FloorGlow::FloorGlow(QQuickItem *parent) : QQuickPaintedItem(parent)
+FloorGlow::FloorGlow(QQuickItem *parent) : PaintedDecoration(parent)
 {
     setAntialiasing(true);
 }

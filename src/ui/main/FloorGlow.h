@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QtQml/qqmlregistration.h>
 
 /// The glow on the floor under the car: an ellipse filling the item, lit by
 /// a radial gradient from `color` at its centre to transparent. Painted at
 /// full strength once per size; the lift only changes the item's opacity.
-class FloorGlow : public QQuickPaintedItem
+class FloorGlow : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-GradientFill::GradientFill(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+GradientFill::GradientFill(QQuickItem *parent) : PaintedDecoration(parent) {}
 
 void GradientFill::setColors(const QVariantList &colors)
 {

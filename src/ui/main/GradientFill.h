@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -8,7 +8,7 @@
 /// right: `colors` at `positions` (0 to 1, one per colour). Painted once per
 /// size and colours, so it shares the drawing of the other painted
 /// decorations instead of needing render pipelines of its own.
-class GradientFill : public QQuickPaintedItem
+class GradientFill : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-GradientRing::GradientRing(QQuickItem *parent) : QQuickPaintedItem(parent)
+GradientRing::GradientRing(QQuickItem *parent) : PaintedDecoration(parent)
 {
     setAntialiasing(true);
 }

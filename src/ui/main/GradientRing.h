@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QtQml/qqmlregistration.h>
 
 /// A rounded rectangle's border, `borderWidth` wide inside the item's edge,
 /// coloured by a gradient from `startColor` on the left to `endColor` on the
 /// right. Painted once per size and colours.
-class GradientRing : public QQuickPaintedItem
+class GradientRing : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

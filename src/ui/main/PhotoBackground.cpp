@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-PhotoBackground::PhotoBackground(QQuickItem *parent) : QQuickPaintedItem(parent) {}
+PhotoBackground::PhotoBackground(QQuickItem *parent) : PaintedDecoration(parent) {}
 
 void PhotoBackground::setStore(DeviceStore *store)
 {

@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,7 +13,7 @@
 /// to fill the item with its aspect ratio kept, centred and cropped.
 /// `shown` is false when there is no photo to draw; the screen then shows
 /// the carbon background.
-class PhotoBackground : public QQuickPaintedItem
+class PhotoBackground : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

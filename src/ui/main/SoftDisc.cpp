@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-SoftDisc::SoftDisc(QQuickItem *parent) : QQuickPaintedItem(parent)
+SoftDisc::SoftDisc(QQuickItem *parent) : PaintedDecoration(parent)
 {
     setAntialiasing(true);
     resize();

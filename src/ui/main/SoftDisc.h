@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QQuickPaintedItem>
+#include "PaintedDecoration.h"
 #include <QtQml/qqmlregistration.h>
 
 /// A filled circle with a soft edge, standing in for a blurred one. Painted
 /// once per look; callers animate only its opacity and scale.
-class SoftDisc : public QQuickPaintedItem
+class SoftDisc : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT

@@ -2,12 +2,16 @@
 #include "ui/main/ArrowShape.h"
 #include "ui/main/GaussianShadow.h"
 #include "ui/main/GradientFill.h"
+#include "ui/main/SoftDisc.h"
 
 #include <QImage>
+#include <QQuickWindow>
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,64 @@ int alphaAt(const QImage &image, int x, int y)
 {
     return qAlpha(image.pixel(x, y));
 }
+
+// The blur written the direct way, one output pixel at a time, to hold the
+// fast one to the same bits.
+QImage directShadow(const QImage &source, int radius, const QColor &color)
+{
+    const int width = source.width();
+    const int height = source.height();
+    const double deviation = std::max(0.00001, (radius + 1.0) / GaussianShadow::kDeviationDivisor);
+    std::vector<float> w(size_t(2 * radius + 1));
+    double total = 0;
+    for (int i = -radius; i <= radius; ++i) {
+        w[size_t(i + radius)] = float(std::exp(-double(i * i) / (2 * deviation * deviation)));
+        total += std::exp(-double(i * i) / (2 * deviation * deviation));
+    }
+    for (float &value : w)
+        value = float(value / total);
+    std::vector<float> alpha(size_t(width * height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            alpha[size_t(y * width + x)] = float(qAlpha(source.pixel(x, y))) / 255.0f;
+    const auto pass = [&](const std::vector<float> &in, bool across) {
+        std::vector<float> out(in.size());
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int at = across ? x : y;
+                const int length = across ? width : height;
+                float sum = 0;
+                for (int k = std::max(-radius, -at); k <= std::min(radius, length - 1 - at); ++k)
+                    sum += w[size_t(k + radius)] * in[size_t(across ? y * width + x + k : (y + k) * width + x)];
+                out[size_t(y * width + x)] = std::clamp(sum / GaussianShadow::kThickness, 0.0f, 1.0f);
+            }
+        }
+        return out;
+    };
+    alpha = pass(pass(alpha, true), false);
+    QImage shadow(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float a = alpha[size_t(y * width + x)] * float(color.alphaF());
+            shadow.setPixel(x, y, qRgba(qRound(float(color.red()) * a), qRound(float(color.green()) * a),
+                                        qRound(float(color.blue()) * a), qRound(255.0f * a)));
+        }
+    }
+    return shadow;
+}
+
+// Counts how often its content is painted.
+class CountingDisc : public SoftDisc
+{
+public:
+    using SoftDisc::SoftDisc;
+    int paints = 0;
+    void paint(QPainter *painter) override
+    {
+        ++paints;
+        SoftDisc::paint(painter);
+    }
+};
 
 } // namespace
 
@@ -67,6 +129,81 @@ private slots:
     {
         const QImage shadow = GaussianShadow::of(square(20, 6), 5, QColor(0, 0, 0, 128));
         QCOMPARE(alphaAt(shadow, 16, 16), 128);
+    }
+
+    void shadowMatchesTheDirectBlur_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("idle arrow") << QSize(98, 98) << 5 << QColor(0, 0, 0, 128);
+        QTest::newRow("combo glow, wide") << QSize(213, 66) << 12 << QColor(0, 200, 255);
+        QTest::newRow("pressed arrow") << QSize(116, 116) << 14 << QColor(255, 40, 90, 200);
+        QTest::newRow("narrower than the kernel") << QSize(9, 40) << 14 << QColor(Qt::white);
+        QTest::newRow("no radius") << QSize(30, 20) << 0 << QColor(Qt::red);
+    }
+    void shadowMatchesTheDirectBlur()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, radius);
+        QFETCH(QColor, color);
+        // A shape with soft and hard edges and uneven alpha, not symmetric.
+        QImage source(size, QImage::Format_ARGB32_Premultiplied);
+        source.fill(Qt::transparent);
+        {
+            QPainter painter(&source);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(255, 255, 255, 170));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QRectF(size.width() * 0.2, size.height() * 0.1, size.width() * 0.5,
+                                       size.height() * 0.6));
+            painter.fillRect(QRectF(0, size.height() * 0.7, size.width() * 0.3, size.height() * 0.3), Qt::white);
+        }
+        const QImage fast = GaussianShadow::of(source, radius, color);
+        const QImage direct = directShadow(source, radius, color);
+        QCOMPARE(fast.size(), direct.size());
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                QCOMPARE(fast.pixel(x, y), direct.pixel(x, y));
+    }
+
+    // A look that starts hidden is painted when it first shows, whether it
+    // or a parent hides it; hiding it again keeps what was painted.
+    void hiddenLooksArePaintedWhenFirstShown_data()
+    {
+        QTest::addColumn<bool>("hideParent");
+        QTest::newRow("item hidden") << false;
+        QTest::newRow("parent hidden") << true;
+    }
+    void hiddenLooksArePaintedWhenFirstShown()
+    {
+        QFETCH(bool, hideParent);
+        QQuickWindow window;
+        window.resize(120, 120);
+        QQuickItem group(window.contentItem());
+        CountingDisc disc(&group);
+        window.setColor(Qt::black);
+        disc.setDiameter(40);
+        disc.setColor(Qt::red);
+        (hideParent ? static_cast<QQuickItem &>(group) : disc).setVisible(false);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grabWindow();
+        QCOMPARE(disc.paints, 0);
+        QVERIFY(disc.isPaintPending());
+
+        (hideParent ? static_cast<QQuickItem &>(group) : disc).setVisible(true);
+        const QImage shown = window.grabWindow();
+        QCOMPARE(disc.paints, 1);
+        QVERIFY(!disc.isPaintPending());
+        const QColor centre = shown.pixelColor(int(disc.width() / 2), int(disc.height() / 2));
+        QVERIFY2(centre.red() > 200 && centre.green() < 50, qPrintable(centre.name()));
+
+        disc.setVisible(false);
+        window.grabWindow();
+        disc.setVisible(true);
+        window.grabWindow();
+        QCOMPARE(disc.paints, 1);
     }
 
     void radiusZeroKeepsTheShape()
