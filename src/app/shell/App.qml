@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import AirRide.State
 import AirRide.Theme
 import AirRide.Main
@@ -7,7 +6,9 @@ import AirRide.Menu
 import AirRide.App
 
 // The app's one window: the main screen or the device menu, as the route says.
-ApplicationWindow {
+// A plain Window: Qt Quick Controls load with the first sheet or the menu,
+// not before the first frame.
+Window {
     id: window
 
     required property MainViewModel viewModel
@@ -53,12 +54,32 @@ ApplicationWindow {
     }
 
     // A route change builds the entered screen afresh and drops the one left,
-    // with its local state; the view model stays as it is.
+    // with its local state; the view model stays as it is. The menu is loaded
+    // by its address, so that it and the controls it uses load when entered.
     Loader {
         id: screen
         objectName: "routeLoader"
         anchors.fill: parent
-        sourceComponent: route.isMenu ? menuScreen : mainScreen
+        sourceComponent: mainScreen
+        onLoaded: {
+            if (route.isMenu)
+                item.navigateBack.connect(route.navigateBack)
+        }
+    }
+
+    Connections {
+        target: route
+        function onRouteChanged() {
+            if (route.isMenu) {
+                screen.setSource("qrc:/AirRide/Menu/DeviceMenuPlaceholder.qml", {
+                    objectName: "deviceMenu",
+                    viewModel: window.viewModel,
+                    section: route.section
+                })
+            } else if (screen.sourceComponent !== mainScreen) {
+                screen.sourceComponent = mainScreen
+            }
+        }
     }
 
     Component {
@@ -68,16 +89,6 @@ ApplicationWindow {
             viewModel: window.viewModel
             onNavigateToMenu: route.navigateToMenu()
             onNavigateToAuto: route.navigateToAuto()
-        }
-    }
-
-    Component {
-        id: menuScreen
-        DeviceMenuPlaceholder {
-            objectName: "deviceMenu"
-            viewModel: window.viewModel
-            section: route.section
-            onNavigateBack: route.navigateBack()
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import AirRide.Theme
 import AirRide.Main
@@ -16,7 +15,7 @@ Item {
     signal edited(string value)
     signal saveRequested()
 
-    implicitHeight: editing ? editRow.implicitHeight : nameButton.implicitHeight
+    implicitHeight: editing ? editor.implicitHeight : nameButton.implicitHeight
 
     Item {
         id: nameButton
@@ -52,49 +51,27 @@ Item {
         TapHandler { onTapped: root.editRequested() }
     }
 
-    RowLayout {
-        id: editRow
-        visible: root.editing
+    // The field is loaded by its address while editing, so that Qt Quick
+    // Controls load with the first edit and not with the main screen.
+    Loader {
+        id: editor
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 24
         anchors.rightMargin: 24
+        active: root.editing
+        source: "qrc:/AirRide/Main/CarNameEditor.qml"
+    }
 
-        TextField {
-            id: field
-            objectName: "carNameField"
-            Layout.fillWidth: true
-            text: root.text
-            placeholderText: "Autónév / Rendszám"
-            placeholderTextColor: AppTheme.textDisabled
-            horizontalAlignment: TextInput.AlignHCenter
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 16
-            font.bold: true
-            color: AppTheme.textPrimary
-            padding: 8
-            background: Rectangle {
-                radius: 8
-                color: AppTheme.darkSurface
-                border.width: 1
-                border.color: AppTheme.neonBlue
-            }
-            onTextEdited: root.edited(text)
-            // Return only ends the typing.
-            onAccepted: focus = false
-        }
-        Item {
-            objectName: "carNameSaveButton"
-            implicitWidth: saveIcon.implicitWidth + 8
-            implicitHeight: saveIcon.implicitHeight + 8
-            SymbolIcon {
-                id: saveIcon
-                anchors.centerIn: parent
-                name: "checkmark.circle.fill"
-                size: 24
-                color: AppTheme.neonGreen
-            }
-            TapHandler { onTapped: root.saveRequested() }
-        }
+    Binding {
+        target: editor.item
+        property: "text"
+        value: root.text
+    }
+
+    Connections {
+        target: editor.item
+        function onEdited(value) { root.edited(value) }
+        function onSaveRequested() { root.saveRequested() }
     }
 }

@@ -1,9 +1,7 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import AirRide.State
 import AirRide.Theme
-import AirRide.Menu
 import AirRide.Main
 
 // The driver's control panel: link status, pressures, relay lamps, the car,
@@ -164,10 +162,26 @@ Item {
         }
     }
 
-    PinSheetView {
-        viewModel: root.viewModel
+    // The sheets are built the first time the view model asks for them, and
+    // Qt Quick Controls load with them; once built they stay.
+    component SheetLoader: Loader {
+        property bool wanted: false
+        property url address
+        active: false
+        onWantedChanged: if (wanted) active = true
+        Component.onCompleted: {
+            setSource(address, { viewModel: root.viewModel })
+            active = wanted
+        }
     }
-    ChangePinAfterMasterSheet {
-        viewModel: root.viewModel
+    SheetLoader {
+        objectName: "pinSheetLoader"
+        address: "qrc:/AirRide/Menu/PinSheetView.qml"
+        wanted: root.viewModel.showPinDialog
+    }
+    SheetLoader {
+        objectName: "changePinAfterMasterSheetLoader"
+        address: "qrc:/AirRide/Menu/ChangePinAfterMasterSheet.qml"
+        wanted: root.viewModel.showChangePinAfterMaster
     }
 }

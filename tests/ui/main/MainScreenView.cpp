@@ -76,6 +76,12 @@ QQuickItem *MainScreenView::item(const QString &objectName) const
     return found;
 }
 
+bool MainScreenView::isShown(const QString &objectName) const
+{
+    const QQuickItem *found = findInTree(screen(), objectName);
+    return found && found->isVisible();
+}
+
 QVariant MainScreenView::childProperty(const QString &objectName, const QString &childName, const char *property) const
 {
     QObject *child = findInTree(item(objectName), childName);

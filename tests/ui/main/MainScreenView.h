@@ -25,6 +25,9 @@ public:
     void leaveScreen();
     /// The item named \a objectName; fails the test when it is missing.
     QQuickItem *item(const QString &objectName) const;
+    /// Whether the item named \a objectName exists and is visible (some are
+    /// built only while shown).
+    bool isShown(const QString &objectName) const;
     /// A property of a named item's descendant named \a childName.
     QVariant childProperty(const QString &objectName, const QString &childName, const char *property) const;
 

@@ -51,7 +51,7 @@ private slots:
         QCOMPARE(toMenu.count(), 1);
         QCOMPARE(toAuto.count(), 1);
         view.tap(QStringLiteral("carNameButton"));
-        QVERIFY(view.item("carNameField")->isVisible());
+        QVERIFY(view.isShown("carNameField"));
     }
 
     void flexibleSpacesShareTheLeftoverEqually()
@@ -222,7 +222,7 @@ private slots:
         editCarName(view, typed);
         view.tap(QStringLiteral("carNameSaveButton"));
         rig.settle();
-        QVERIFY(!view.item("carNameField")->isVisible());
+        QVERIFY(!view.isShown("carNameField"));
         QCOMPARE(rig.viewModel().deviceStore()->savedDevices().value(0).carName, typed);
         QCOMPARE(view.item("carNameText")->property("text").toString(), shown);
     }
@@ -235,7 +235,7 @@ private slots:
         editCarName(view, QStringLiteral("Kombi"));
         view.tap(QStringLiteral("carNameSaveButton"));
         rig.settle();
-        QVERIFY(!view.item("carNameField")->isVisible());
+        QVERIFY(!view.isShown("carNameField"));
         QVERIFY(rig.viewModel().deviceStore()->savedDevices().isEmpty());
         QCOMPARE(view.item("carNameText")->property("text").toString(), QStringLiteral("KOMBI"));
     }
@@ -250,7 +250,7 @@ private slots:
         editCarName(view, QStringLiteral("Typed"));
         rig.viewModel().deviceStore()->updateCarInfo(device.id, QStringLiteral("Kombi"), std::nullopt);
         rig.settle();
-        QVERIFY(view.item("carNameField")->isVisible());
+        QVERIFY(view.isShown("carNameField"));
         QCOMPARE(view.item("carNameField")->property("text").toString(), QStringLiteral("Kombi"));
     }
 
@@ -326,9 +326,9 @@ private:
 
     static void editCarName(MainScreenView &view, const QString &text)
     {
-        if (!view.item("carNameField")->isVisible())
+        if (!view.isShown("carNameField"))
             view.tap(QStringLiteral("carNameButton"));
-        QVERIFY(view.item("carNameField")->isVisible());
+        QVERIFY(view.isShown("carNameField"));
         view.tap(QStringLiteral("carNameField"));
         QTRY_VERIFY(view.item("carNameField")->hasActiveFocus());
         QTest::keySequence(&view.window(), QKeySequence::SelectAll);

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.Theme
+import AirRide.Main
+
+// The car name's text field and its save button, while the name is edited.
+RowLayout {
+    id: root
+
+    property string text
+
+    signal edited(string value)
+    signal saveRequested()
+
+    TextField {
+        id: field
+        objectName: "carNameField"
+        Layout.fillWidth: true
+        text: root.text
+        placeholderText: "Autónév / Rendszám"
+        placeholderTextColor: AppTheme.textDisabled
+        horizontalAlignment: TextInput.AlignHCenter
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 16
+        font.bold: true
+        color: AppTheme.textPrimary
+        padding: 8
+        background: Rectangle {
+            radius: 8
+            color: AppTheme.darkSurface
+            border.width: 1
+            border.color: AppTheme.neonBlue
+        }
+        onTextEdited: root.edited(text)
+        // Return only ends the typing.
+        onAccepted: focus = false
+    }
+    Item {
+        objectName: "carNameSaveButton"
+        implicitWidth: saveIcon.implicitWidth + 8
+        implicitHeight: saveIcon.implicitHeight + 8
+        SymbolIcon {
+            id: saveIcon
+            anchors.centerIn: parent
+            name: "checkmark.circle.fill"
+            size: 24
+            color: AppTheme.neonGreen
+        }
+        TapHandler { onTapped: root.saveRequested() }
+    }
+}
