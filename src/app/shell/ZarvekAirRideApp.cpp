@@ -11,6 +11,10 @@
 ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent) : QObject(parent)
 {
     DarkAppearance::apply();
+    // Small text on a desktop screen reads sharper hinted and rasterised by
+    // the font engine than drawn from distance fields, and its glyphs cost
+    // less to prepare for the first frame.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     AppTheme::registerFonts();
     m_viewModel = std::make_unique<MainViewModel>(parts.central, parts.scheduler, parts.keyValues, parts.credentials,
                                                   parts.documents, parts.images);

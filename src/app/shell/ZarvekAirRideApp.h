@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppParts.h"
+#include "GraphicsDriverWarmUp.h"
 
 #include <QObject>
 #include <QUrl>
@@ -35,6 +36,8 @@ public:
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
 private:
+    // First, so that the driver loads while everything else is built.
+    GraphicsDriverWarmUp m_graphicsWarmUp;
     std::unique_ptr<MainViewModel> m_viewModel;
     // Destroyed before the view model the QML still refers to.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
