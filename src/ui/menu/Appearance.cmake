@@ -1,0 +1,5 @@
+# The Appearance section of the device menu (included by CMakeLists.txt).
+qt_target_qml_sources(airride_menu
+    QML_FILES
+        AppearanceSectionView.qml
+)

@@ -1,0 +1,5 @@
+import QtQuick
+
+// Placeholder until this section is built.
+Item {
+}

@@ -1,0 +1,6 @@
+# The Scan section of the device menu (included by CMakeLists.txt).
+qt_target_qml_sources(airride_menu
+    QML_FILES
+        ScanSectionView.qml
+        ConnectScannedPinSheet.qml
+)
