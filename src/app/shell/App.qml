@@ -71,10 +71,10 @@ Window {
         target: route
         function onRouteChanged() {
             if (route.isMenu) {
-                screen.setSource("qrc:/AirRide/Menu/DeviceMenuPlaceholder.qml", {
+                screen.setSource("qrc:/AirRide/Menu/DeviceMenuScreen.qml", {
                     objectName: "deviceMenu",
                     viewModel: window.viewModel,
-                    section: route.section
+                    currentSection: route.section
                 })
             } else if (screen.sourceComponent !== mainScreen) {
                 screen.sourceComponent = mainScreen

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <QtQml/qqmlregistration.h>
+#include "ui/menu/MenuSection.h"
 
-#include <optional>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 /// Which of the two full-window screens is shown: the main screen or the
 /// device menu opened at a section. Every launch starts at the main screen;
@@ -21,10 +20,6 @@ class AppRoute : public QObject
 public:
     enum class Screen { main, menu };
     Q_ENUM(Screen)
-
-    /// The device menu's sections in tab order.
-    enum class MenuSection { devices, scan, appearance, pressure, autoHold, info };
-    Q_ENUM(MenuSection)
 
     explicit AppRoute(QObject *parent = nullptr);
 
@@ -43,11 +38,6 @@ public:
     Q_INVOKABLE void navigateToAuto() { showMenu(MenuSection::autoHold); }
     /// The menu's back button.
     Q_INVOKABLE void navigateBack() { showMain(); }
-
-    /// The section's tab title, e.g. "AUTO NYOMÁSTARTÁS".
-    static QString title(MenuSection section);
-    /// The section whose title is exactly \a title, or none.
-    static std::optional<MenuSection> sectionFromTitle(const QString &title);
 
 signals:
     void routeChanged();

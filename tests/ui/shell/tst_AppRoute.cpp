@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-using Section = AppRoute::MenuSection;
+using Section = MenuSection;
 using Screen = AppRoute::Screen;
 
 class tst_AppRoute : public QObject
@@ -60,41 +60,6 @@ private slots:
         }
         // Every assignment notifies, also one that changes nothing.
         QCOMPARE(changed.count(), calls.size());
-    }
-
-    void titles_data()
-    {
-        QTest::addColumn<Section>("section");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("devices") << Section::devices << QStringLiteral("MENTETT ESZKÖZÖK");
-        QTest::newRow("scan") << Section::scan << QStringLiteral("ÚJ ESZKÖZ KERESÉSE");
-        QTest::newRow("appearance") << Section::appearance << QStringLiteral("MEGJELENÉS");
-        QTest::newRow("pressure") << Section::pressure << QStringLiteral("NYOMÁSMÉRŐ");
-        QTest::newRow("autoHold") << Section::autoHold << QStringLiteral("AUTO NYOMÁSTARTÁS");
-        QTest::newRow("info") << Section::info << QStringLiteral("INFO");
-    }
-
-    void titles()
-    {
-        QFETCH(Section, section);
-        QFETCH(QString, title);
-        QCOMPARE(AppRoute::title(section), title);
-        QCOMPARE(AppRoute::sectionFromTitle(title), std::optional<Section>(section));
-    }
-
-    void unknownTitle_data()
-    {
-        QTest::addColumn<QString>("title");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("lower case") << QStringLiteral("info");
-        QTest::newRow("case name") << QStringLiteral("autoHold");
-        QTest::newRow("trailing space") << QStringLiteral("INFO ");
-    }
-
-    void unknownTitle()
-    {
-        QFETCH(QString, title);
-        QCOMPARE(AppRoute::sectionFromTitle(title), std::nullopt);
     }
 };
 

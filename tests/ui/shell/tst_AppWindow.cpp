@@ -32,7 +32,7 @@ private:
     QQuickItem *item(const QString &name) const;
     QQuickItem *screen() const;
     QString screenName() const { return screen() ? screen()->objectName() : QString(); }
-    int screenSection() const { return screen() ? screen()->property("section").toInt() : -1; }
+    int screenSection() const { return screen() ? screen()->property("currentSection").toInt() : -1; }
     bool tap(QQuickItem *target);
     QPoint centreOf(QQuickItem *target) const;
     void advance(qint64 ms) { m_rig->advance(ms); }

@@ -1,0 +1,285 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.Menu
+import AirRide.State
+import AirRide.Theme
+
+// The device menu: header, a scrolling row of six section tabs and the
+// selected section below them. It also presents what the sections ask for:
+// the delete alert, the change-PIN sheet and the pairing sheet.
+Rectangle {
+    id: root
+
+    required property MainViewModel viewModel
+    // The section shown (MenuSection as int); the route sets where a visit starts.
+    property alias currentSection: menuState.currentSection
+    // Handed on to the appearance section.
+    property QtObject photoPicker: null
+
+    signal navigateBack()
+
+    color: AppTheme.deepBlack
+
+    DeviceMenuState {
+        id: menuState
+        viewModel: root.viewModel
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "menuHeader"
+            Layout.fillWidth: true
+            implicitHeight: headerRow.implicitHeight + 2 * 10
+            color: AppTheme.darkSurface
+
+            RowLayout {
+                id: headerRow
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                anchors.topMargin: 10
+                anchors.bottomMargin: 10
+                spacing: 12
+
+                Item {
+                    objectName: "menuBackButton"
+                    Layout.preferredWidth: 36
+                    Layout.preferredHeight: 36
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: "arrow.left"
+                        size: 18
+                        bold: true
+                        color: AppTheme.textPrimary
+                    }
+                    TapHandler { onTapped: root.navigateBack() }
+                }
+
+                Text {
+                    text: "ESZKÖZKEZELŐ"
+                    color: AppTheme.neonBlue
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 16
+                    font.weight: Font.Black
+                    font.letterSpacing: 3
+                }
+
+                Item { Layout.fillWidth: true }
+
+                Item {
+                    objectName: "menuScanButton"
+                    Layout.preferredWidth: 36
+                    Layout.preferredHeight: 36
+                    SymbolIcon {
+                        anchors.centerIn: parent
+                        name: "magnifyingglass"
+                        size: 18
+                        bold: true
+                        color: AppTheme.neonBlue
+                    }
+                    TapHandler { onTapped: menuState.scanShortcut() }
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "menuTabRow"
+            Layout.fillWidth: true
+            implicitHeight: tabs.implicitHeight
+            color: AppTheme.darkSurface
+
+            Flickable {
+                id: tabStrip
+                objectName: "menuTabStrip"
+                anchors.fill: parent
+                contentWidth: tabs.implicitWidth
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                Row {
+                    id: tabs
+                    leftPadding: 8
+                    rightPadding: 8
+                    spacing: 8
+
+                    Repeater {
+                        model: menuState.sectionTitles
+
+                        Item {
+                            id: tab
+                            required property int index
+                            required property string modelData
+                            readonly property bool selected: menuState.currentSection === index
+
+                            objectName: "menuTab" + index
+                            implicitWidth: caption.implicitWidth
+                            implicitHeight: tabColumn.implicitHeight
+
+                            Column {
+                                id: tabColumn
+                                width: parent.width
+                                spacing: 8
+
+                                Text {
+                                    id: caption
+                                    objectName: "menuTabTitle" + tab.index
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    leftPadding: 10
+                                    rightPadding: 10
+                                    topPadding: 12
+                                    text: tab.modelData
+                                    wrapMode: Text.NoWrap
+                                    font.family: AppTheme.fontFamily
+                                    font.pixelSize: 11
+                                    font.bold: tab.selected
+                                    font.letterSpacing: 0.6
+                                    color: tab.selected ? AppTheme.neonBlue : AppTheme.textSecondary
+                                    Behavior on color {
+                                        ColorAnimation {
+                                            duration: 200
+                                            easing.type: Easing.BezierSpline
+                                            easing.bezierCurve: SpringParameters.easeInOut
+                                        }
+                                    }
+                                }
+                                Rectangle {
+                                    objectName: "menuTabUnderline" + tab.index
+                                    width: parent.width
+                                    height: 2.5
+                                    color: tab.selected ? AppTheme.neonBlue : AppTheme.transparent
+                                    Behavior on color {
+                                        ColorAnimation {
+                                            duration: 200
+                                            easing.type: Easing.BezierSpline
+                                            easing.bezierCurve: SpringParameters.easeInOut
+                                        }
+                                    }
+                                }
+                            }
+
+                            TapHandler { onTapped: menuState.currentSection = tab.index }
+                        }
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: AppTheme.cardBorder
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            // Each section is loaded by its address when selected, and dropped
+            // with its local state when another is.
+            Loader {
+                id: section
+                objectName: "menuSection"
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(620, parent.width)
+
+                function load() {
+                    const properties = {}
+                    if (menuState.sectionTakesViewModel)
+                        properties.viewModel = root.viewModel
+                    if (menuState.sectionTakesPhotoPicker)
+                        properties.photoPicker = root.photoPicker
+                    setSource(menuState.sectionViewUrl, properties)
+                }
+
+                Component.onCompleted: load()
+                Connections {
+                    target: menuState
+                    function onCurrentSectionChanged() { section.load() }
+                }
+                onLoaded: {
+                    if (item.deleteRequested)
+                        item.deleteRequested.connect(menuState.requestDelete)
+                    if (item.changePinRequested)
+                        item.changePinRequested.connect(menuState.requestPinChange)
+                    if (item.scannedSelected)
+                        item.scannedSelected.connect(menuState.selectScanned)
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: deleteAlert
+        objectName: "deleteAlert"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(320, root.width - 48)
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        title: "Eszköz törlése"
+        // However it closes, the alert is over.
+        onClosed: {
+            if (menuState.hasDeviceToDelete)
+                menuState.cancelDelete()
+        }
+
+        Connections {
+            target: menuState
+            function onDeviceToDeleteChanged() {
+                if (menuState.hasDeviceToDelete)
+                    deleteAlert.open()
+                else
+                    deleteAlert.close()
+            }
+        }
+
+        Text {
+            objectName: "deleteAlertMessage"
+            width: parent.width
+            text: menuState.deleteMessage
+            wrapMode: Text.Wrap
+            color: AppTheme.textPrimary
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 13
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "deleteAlertConfirm"
+                text: "TÖRLÉS"
+                palette.buttonText: AppTheme.neonRed
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                onClicked: menuState.confirmDelete()
+            }
+            Button {
+                objectName: "deleteAlertCancel"
+                text: "MÉGSE"
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+        }
+    }
+
+    DeviceChangePinSheet {
+        viewModel: root.viewModel
+        device: menuState.deviceForPinChange === undefined ? null : menuState.deviceForPinChange
+        onDismiss: menuState.clearPinChange()
+    }
+
+    ConnectScannedPinSheet {
+        scanned: menuState.scannedToConnect === undefined ? null : menuState.scannedToConnect
+        pinInput: menuState.connectPinInput
+        savePin: menuState.connectSavePin
+        onPinInputEdited: value => menuState.connectPinInput = value
+        onSavePinEdited: value => menuState.connectSavePin = value
+        onConnectRequested: menuState.connectScanned()
+        onCancelRequested: menuState.cancelScanned()
+    }
+}

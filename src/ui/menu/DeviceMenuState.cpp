@@ -1,0 +1,159 @@
+#include "DeviceMenuState.h"
+
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
+
+DeviceMenuState::DeviceMenuState(QObject *parent) : QObject(parent) {}
+
+void DeviceMenuState::setViewModel(MainViewModel *viewModel)
+{
+    m_viewModel = viewModel;
+    emit viewModelChanged();
+}
+
+void DeviceMenuState::setCurrentSection(int section)
+{
+    // Anything but a section index keeps the one shown.
+    if (const auto chosen = MenuSections::fromIndex(section))
+        m_section = *chosen;
+    emit currentSectionChanged();
+}
+
+QStringList DeviceMenuState::sectionTitles() const
+{
+    QStringList titles;
+    for (MenuSection section : MenuSections::kAll)
+        titles.append(MenuSections::title(section));
+    return titles;
+}
+
+QVariant DeviceMenuState::deviceToDelete() const
+{
+    return m_deviceToDelete ? QVariant::fromValue(*m_deviceToDelete) : QVariant();
+}
+
+QString DeviceMenuState::deleteMessage() const
+{
+    return m_deviceToDelete ? deleteMessageFor(m_deviceToDelete->name) : QString();
+}
+
+QVariant DeviceMenuState::deviceForPinChange() const
+{
+    return m_deviceForPinChange ? QVariant::fromValue(*m_deviceForPinChange) : QVariant();
+}
+
+QVariant DeviceMenuState::scannedToConnect() const
+{
+    return m_scannedToConnect ? QVariant::fromValue(*m_scannedToConnect) : QVariant();
+}
+
+void DeviceMenuState::setConnectPinInput(const QString &pin)
+{
+    m_connectPinInput = pin;
+    emit connectPinInputChanged();
+}
+
+void DeviceMenuState::setConnectSavePin(bool save)
+{
+    m_connectSavePin = save;
+    emit connectSavePinChanged();
+}
+
+QString DeviceMenuState::deleteMessageFor(const QString &name)
+{
+    return QStringLiteral("Biztosan törlöd a(z) \"") + name + QStringLiteral("\" eszközt?");
+}
+
+void DeviceMenuState::scanShortcut()
+{
+    if (m_viewModel)
+        m_viewModel->bleManager()->startScan();
+    setCurrentSection(int(MenuSection::scan));
+}
+
+void DeviceMenuState::requestDelete(const QString &deviceId)
+{
+    if (const auto device = savedDevice(deviceId))
+        setDeviceToDelete(device);
+}
+
+void DeviceMenuState::confirmDelete()
+{
+    const std::optional<SavedDevice> device = m_deviceToDelete;
+    setDeviceToDelete(std::nullopt);
+    if (device && m_viewModel)
+        m_viewModel->deleteDevice(*device);
+}
+
+void DeviceMenuState::cancelDelete()
+{
+    setDeviceToDelete(std::nullopt);
+}
+
+void DeviceMenuState::requestPinChange(const QString &deviceId)
+{
+    if (const auto device = savedDevice(deviceId))
+        setDeviceForPinChange(device);
+}
+
+void DeviceMenuState::clearPinChange()
+{
+    setDeviceForPinChange(std::nullopt);
+}
+
+void DeviceMenuState::selectScanned(const QString &deviceId)
+{
+    if (!m_viewModel)
+        return;
+    for (const ScannedDevice &scanned : m_viewModel->scannedDevices()) {
+        if (scanned.id == deviceId) {
+            // In this order, so the sheet opens with an empty field and the switch on.
+            setConnectPinInput(QString());
+            setConnectSavePin(true);
+            setScannedToConnect(scanned);
+            return;
+        }
+    }
+}
+
+void DeviceMenuState::connectScanned()
+{
+    const std::optional<ScannedDevice> scanned = m_scannedToConnect;
+    if (scanned && m_viewModel)
+        m_viewModel->connectToScanned(*scanned, m_connectPinInput, m_connectSavePin);
+    setScannedToConnect(std::nullopt);
+}
+
+void DeviceMenuState::cancelScanned()
+{
+    setScannedToConnect(std::nullopt);
+}
+
+std::optional<SavedDevice> DeviceMenuState::savedDevice(const QString &deviceId) const
+{
+    if (!m_viewModel)
+        return std::nullopt;
+    for (const SavedDevice &device : m_viewModel->savedDevices()) {
+        if (device.id == deviceId)
+            return device;
+    }
+    return std::nullopt;
+}
+
+void DeviceMenuState::setDeviceToDelete(std::optional<SavedDevice> device)
+{
+    m_deviceToDelete = std::move(device);
+    emit deviceToDeleteChanged();
+}
+
+void DeviceMenuState::setDeviceForPinChange(std::optional<SavedDevice> device)
+{
+    m_deviceForPinChange = std::move(device);
+    emit deviceForPinChangeChanged();
+}
+
+void DeviceMenuState::setScannedToConnect(std::optional<ScannedDevice> device)
+{
+    m_scannedToConnect = std::move(device);
+    emit scannedToConnectChanged();
+}

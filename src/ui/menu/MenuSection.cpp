@@ -1,0 +1,62 @@
+#include "MenuSection.h"
+
+namespace MenuSections {
+
+QString title(MenuSection section)
+{
+    switch (section) {
+    case MenuSection::devices:
+        return QStringLiteral("MENTETT ESZKÖZÖK");
+    case MenuSection::scan:
+        return QStringLiteral("ÚJ ESZKÖZ KERESÉSE");
+    case MenuSection::appearance:
+        return QStringLiteral("MEGJELENÉS");
+    case MenuSection::pressure:
+        return QStringLiteral("NYOMÁSMÉRŐ");
+    case MenuSection::autoHold:
+        return QStringLiteral("AUTO NYOMÁSTARTÁS");
+    case MenuSection::info:
+        return QStringLiteral("INFO");
+    }
+    return {};
+}
+
+std::optional<MenuSection> fromTitle(const QString &text)
+{
+    for (MenuSection section : kAll) {
+        if (title(section) == text)
+            return section;
+    }
+    return std::nullopt;
+}
+
+std::optional<MenuSection> fromIndex(int index)
+{
+    if (index < 0 || index >= int(kAll.size()))
+        return std::nullopt;
+    return kAll[size_t(index)];
+}
+
+QString viewUrl(MenuSection section)
+{
+    const auto file = [section] {
+        switch (section) {
+        case MenuSection::devices:
+            return "SavedDevicesSectionView";
+        case MenuSection::scan:
+            return "ScanSectionView";
+        case MenuSection::appearance:
+            return "AppearanceSectionView";
+        case MenuSection::pressure:
+            return "PressureSensorSectionView";
+        case MenuSection::autoHold:
+            return "AutoHoldSectionView";
+        case MenuSection::info:
+            return "InfoSectionView";
+        }
+        return "";
+    }();
+    return QStringLiteral("qrc:/AirRide/Menu/%1.qml").arg(QLatin1String(file));
+}
+
+} // namespace MenuSections

@@ -1,0 +1,61 @@
+#include "StrictWarnings.h"
+#include "ui/menu/MenuSection.h"
+
+#include <QTest>
+
+using Section = MenuSection;
+
+class tst_MenuSection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void titles_data()
+    {
+        QTest::addColumn<Section>("section");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("devices") << Section::devices << QStringLiteral("MENTETT ESZKÖZÖK");
+        QTest::newRow("scan") << Section::scan << QStringLiteral("ÚJ ESZKÖZ KERESÉSE");
+        QTest::newRow("appearance") << Section::appearance << QStringLiteral("MEGJELENÉS");
+        QTest::newRow("pressure") << Section::pressure << QStringLiteral("NYOMÁSMÉRŐ");
+        QTest::newRow("autoHold") << Section::autoHold << QStringLiteral("AUTO NYOMÁSTARTÁS");
+        QTest::newRow("info") << Section::info << QStringLiteral("INFO");
+    }
+
+    void titles()
+    {
+        QFETCH(Section, section);
+        QFETCH(QString, title);
+        QCOMPARE(MenuSections::title(section), title);
+        QCOMPARE(MenuSections::fromTitle(title), std::optional<Section>(section));
+    }
+
+    void unknownTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("lower case") << QStringLiteral("info");
+        QTest::newRow("case name") << QStringLiteral("autoHold");
+        QTest::newRow("trailing space") << QStringLiteral("INFO ");
+    }
+
+    void unknownTitle()
+    {
+        QFETCH(QString, title);
+        QCOMPARE(MenuSections::fromTitle(title), std::nullopt);
+    }
+
+    void tabOrder()
+    {
+        QCOMPARE(MenuSections::fromIndex(0), std::optional<Section>(Section::devices));
+        QCOMPARE(MenuSections::fromIndex(4), std::optional<Section>(Section::autoHold));
+        QCOMPARE(MenuSections::fromIndex(5), std::optional<Section>(Section::info));
+        QCOMPARE(MenuSections::fromIndex(-1), std::nullopt);
+        QCOMPARE(MenuSections::fromIndex(6), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MenuSection)
+#include "tst_MenuSection.moc"
