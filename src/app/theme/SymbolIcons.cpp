@@ -18,6 +18,7 @@ constexpr std::array kRows{
     Row{"line.3.horizontal", 0xF35C, F::none},                      // menu
     Row{"pencil", 0xF3EB, F::none},                                 // pencil
     Row{"checkmark.circle.fill", 0xF5E0, F::none},                  // check-circle
+    Row{"checkmark", 0xF12C, F::none},                              // check
     Row{"arrow.left", 0xF04D, F::none},                             // arrow-left
     Row{"magnifyingglass", 0xF349, F::none},                        // magnify
     Row{"antenna.radiowaves.left.and.right.slash", 0xF0B2, F::none}, // bluetooth-off
