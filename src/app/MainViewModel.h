@@ -106,6 +106,8 @@ public:
 
     BleManager *bleManager() const { return m_bleManager; }
     DeviceStore *deviceStore() const { return m_deviceStore; }
+    /// The app's timers, for screen state with delayed work of its own.
+    Scheduler &scheduler() const { return m_scheduler; }
 
     BleConnectionState connectionState() const { return m_connectionState; }
     bool isAuthenticated() const { return m_connectionState == BleConnectionState::authenticated; }

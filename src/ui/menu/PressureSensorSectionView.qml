@@ -1,7 +1,183 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.Menu
 import AirRide.State
+import AirRide.Theme
 
-// Placeholder until this section is built.
+// The pressure-sensor calibration section: the converter's status, one card
+// per sensor and the save box. What changed since the last confirmed save
+// lives in CalibrationSection, for as long as the section is shown.
 Item {
+    id: root
+
     required property MainViewModel viewModel
+
+    objectName: "pressureSensorSection"
+
+    CalibrationSection {
+        id: section
+        objectName: "calibrationSection"
+        viewModel: root.viewModel
+    }
+
+    CalibrationSensorModel {
+        id: sensors
+        viewModel: root.viewModel
+    }
+
+    Component.onCompleted: section.appear()
+
+    Flickable {
+        id: flickable
+        objectName: "pressureSensorScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: content.implicitHeight + 2 * 16
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        ColumnLayout {
+            id: content
+            x: 16
+            y: 16
+            width: flickable.width - 2 * 16
+            spacing: 14
+
+            Text {
+                text: "NYOMÁSMÉRŐK KALIBRÁLÁSA"
+                color: AppTheme.neonBlue
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.Black
+                font.letterSpacing: 2
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: "Alul az élő nyomásértékek kalibrációja után a kalibrált értékeket a „MENTÉS AZ ESZKÖZBE” gombbal tárolhatod a vezérlő EEPROM-jában (NVS)."
+                wrapMode: Text.Wrap
+                color: AppTheme.textSecondary
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+            }
+
+            Rectangle {
+                objectName: "moduleStatusBox"
+                Layout.fillWidth: true
+                implicitHeight: statusRow.implicitHeight + 2 * 12
+                radius: 10
+                color: AppTheme.cardBackground
+                border.width: 1
+                border.color: section.statusBorderColor
+
+                RowLayout {
+                    id: statusRow
+                    anchors.fill: parent
+                    anchors.margins: 12
+                    spacing: 10
+
+                    SymbolIcon {
+                        objectName: "moduleStatusIcon"
+                        name: section.statusIcon
+                        size: 20
+                        color: section.statusColor
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+
+                        Text {
+                            objectName: "moduleStatusText"
+                            Layout.fillWidth: true
+                            text: section.statusText
+                            wrapMode: Text.Wrap
+                            color: section.statusColor
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 13
+                            font.bold: true
+                        }
+
+                        Text {
+                            objectName: "moduleFaultAdvice"
+                            Layout.fillWidth: true
+                            visible: section.showsFaultAdvice
+                            text: section.faultAdvice
+                            wrapMode: Text.Wrap
+                            color: AppTheme.textSecondary
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 11
+                        }
+                    }
+                }
+            }
+
+            Repeater {
+                model: sensors
+
+                delegate: PressureSensorCalCardView {
+                    required property int sensor
+                    required title
+                    required psi
+                    required voltage
+                    required cal
+
+                    objectName: "sensorCard" + sensor
+                    Layout.fillWidth: true
+                    enabled: section.cardsEnabled
+                    onZero: section.zero(sensor)
+                    onSpan: referencePsi => section.span(sensor, referencePsi)
+                    onReset: section.reset(sensor)
+                }
+            }
+
+            Rectangle {
+                objectName: "saveBox"
+                Layout.fillWidth: true
+                implicitHeight: saveColumn.implicitHeight + 2 * 14
+                radius: 12
+                color: AppTheme.cardBackground
+                border.width: 1
+                border.color: section.saveBoxBorderColor
+
+                ColumnLayout {
+                    id: saveColumn
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 10
+
+                    Text {
+                        objectName: "saveStatusText"
+                        Layout.fillWidth: true
+                        text: section.saveStatusText
+                        wrapMode: Text.Wrap
+                        color: section.saveStatusColor
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                    }
+
+                    CalibrationButton {
+                        objectName: "saveButton"
+                        Layout.fillWidth: true
+                        topPadding: 14
+                        bottomPadding: 14
+                        enabled: section.canSave
+                        text: "MENTÉS AZ ESZKÖZBE (EEPROM)"
+                        iconName: "square.and.arrow.down.fill"
+                        pixelSize: 12
+                        letterSpacing: 1
+                        radius: 10
+                        textColor: section.saveButtonColor
+                        fillColor: section.saveButtonFillColor
+                        borderColor: section.saveButtonBorderColor
+                        onClicked: section.save()
+                    }
+                }
+            }
+        }
+    }
 }

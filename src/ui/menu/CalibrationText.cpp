@@ -1,0 +1,197 @@
+#include "CalibrationText.h"
+
+#include "app/theme/AppTheme.h"
+#include "link/CommandFormat.h"
+#include "link/LineParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float kBorderOpacity = 0.6f;
+constexpr float kFillOpacity = 0.2f;
+constexpr float kDirtyBorderOpacity = 0.6f;
+constexpr float kStatusBorderOpacity = 0.5f;
+
+// to_chars is printf in the C locale, whose numbers read as en_US ones.
+QString fixed(float value, int decimals)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, decimals);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Sign, digits with an optional fraction (".5" and "5." included), optional
+// exponent; strtof would also take "inf", "nan" and hexadecimal numbers.
+bool isDecimalNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    for (; i < n && isDigit(text[i]); ++i)
+        ++digits;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        for (; i < n && isDigit(text[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        qsizetype exponentDigits = 0;
+        for (; i < n && isDigit(text[i]); ++i)
+            ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == n;
+}
+
+} // namespace
+
+QString CalibrationText::pressureText(float psi, bool enabled)
+{
+    if (!enabled)
+        return kNoPressure;
+    // Also catches NaN and -0.0, which would print as "-0.0".
+    return CommandFormat::psi(psi > 0 ? psi : 0.0f);
+}
+
+QString CalibrationText::voltageText(float volts, bool enabled)
+{
+    return enabled ? fixed(volts, 3) + QStringLiteral(" V") : kNoVoltage;
+}
+
+QString CalibrationText::zeroPointText(float zeroV)
+{
+    return fixed(zeroV, 3) + QStringLiteral(" V");
+}
+
+QString CalibrationText::slopeText(float psiPerV)
+{
+    return fixed(psiPerV, 2) + QStringLiteral(" psi/V");
+}
+
+std::optional<float> CalibrationText::readReference(const QString &text)
+{
+    QString number = LineParser::trimSpaces(text).toString();
+    number.replace(u',', u'.');
+    if (!isDecimalNumber(number))
+        return std::nullopt;
+    return LineParser::parseFloat(number);
+}
+
+bool CalibrationText::isReferenceUsable(float psi)
+{
+    return psi > 0 && psi <= kMaxReferencePsi;
+}
+
+bool CalibrationText::isSpanAllowed(bool enabled, const QString &text)
+{
+    if (!enabled)
+        return false;
+    const std::optional<float> psi = readReference(text);
+    return psi && isReferenceUsable(*psi);
+}
+
+double CalibrationText::referencePsi(const QString &text)
+{
+    return readReference(text).value_or(std::numeric_limits<float>::quiet_NaN());
+}
+
+QColor CalibrationText::pressureColor(bool enabled)
+{
+    return QColor(enabled ? AppTheme::kNeonBlue : AppTheme::kTextDisabled);
+}
+
+QColor CalibrationText::actionColor(const QColor &color, bool enabled)
+{
+    return enabled ? color : QColor(AppTheme::kTextDisabled);
+}
+
+QColor CalibrationText::actionBorderColor(const QColor &color, bool enabled)
+{
+    return enabled ? faded(color, kBorderOpacity) : QColor(AppTheme::kCardBorder);
+}
+
+QColor CalibrationText::spanFillColor(bool allowed)
+{
+    return allowed ? faded(QColor(AppTheme::kNeonGreen), kFillOpacity) : QColor(AppTheme::kDarkSurface);
+}
+
+QColor CalibrationText::statusColor(bool authenticated, bool adsOk)
+{
+    if (!authenticated)
+        return QColor(AppTheme::kTextSecondary);
+    return QColor(adsOk ? AppTheme::kNeonGreen : AppTheme::kNeonRed);
+}
+
+QColor CalibrationText::statusBorderColor(bool authenticated, bool adsOk)
+{
+    return faded(statusColor(authenticated, adsOk), kStatusBorderOpacity);
+}
+
+QString CalibrationText::statusIcon(bool authenticated, bool adsOk)
+{
+    return authenticated && !adsOk ? kFaultIcon : kOkIcon;
+}
+
+QString CalibrationText::statusText(bool authenticated, bool adsOk)
+{
+    if (!authenticated)
+        return kModuleOffline;
+    return adsOk ? kModuleOk : kModuleMissing;
+}
+
+QString CalibrationText::saveStatusText(bool savedMsg, bool dirty)
+{
+    if (savedMsg)
+        return kSaved;
+    return dirty ? kUnsaved : kInSync;
+}
+
+QColor CalibrationText::saveStatusColor(bool savedMsg, bool dirty)
+{
+    if (savedMsg)
+        return QColor(AppTheme::kNeonGreen);
+    return QColor(dirty ? AppTheme::kAuthOrange : AppTheme::kTextSecondary);
+}
+
+QColor CalibrationText::saveBoxBorderColor(bool dirty)
+{
+    return dirty ? faded(QColor(AppTheme::kAuthOrange), kDirtyBorderOpacity) : QColor(AppTheme::kCardBorder);
+}
+
+QColor CalibrationText::saveButtonColor(bool authenticated)
+{
+    return QColor(authenticated ? AppTheme::kNeonBlue : AppTheme::kTextDisabled);
+}
+
+QColor CalibrationText::saveButtonFillColor(bool authenticated)
+{
+    return authenticated ? faded(QColor(AppTheme::kNeonBlue), kFillOpacity) : QColor(AppTheme::kDarkSurface);
+}
+
+QColor CalibrationText::saveButtonBorderColor()
+{
+    return faded(QColor(AppTheme::kNeonBlue), kBorderOpacity);
+}
+
+QColor CalibrationText::faded(const QColor &color, float opacity)
+{
+    QColor result = color;
+    result.setAlphaF(color.alphaF() * opacity);
+    return result;
+}

@@ -1,0 +1,219 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.Menu
+import AirRide.State
+import AirRide.Theme
+
+// One sensor's calibration card: live reading, the controller's line, and
+// the zero, reset and span actions. `enabled` (logged in, converter answering)
+// gates every control; the typed reference lives as long as the card.
+Rectangle {
+    id: card
+
+    property string title
+    property real psi
+    property real voltage
+    property sensorCal cal
+    readonly property alias refText: referenceField.text
+
+    signal zero()
+    signal span(real referencePsi)
+    signal reset()
+
+    readonly property bool spanAllowed: CalibrationText.isSpanAllowed(card.enabled, referenceField.text)
+
+    component InfoRow: RowLayout {
+        property alias label: labelText.text
+        property alias value: valueText.text
+        property alias valueName: valueText.objectName
+
+        Layout.fillWidth: true
+
+        Text {
+            id: labelText
+            color: AppTheme.textSecondary
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 12
+        }
+
+        Item { Layout.fillWidth: true }
+
+        Text {
+            id: valueText
+            color: AppTheme.textPrimary
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 12
+            font.bold: true
+        }
+    }
+
+    implicitHeight: column.implicitHeight + 2 * 14
+    radius: 12
+    color: AppTheme.cardBackground
+    border.width: 1
+    border.color: AppTheme.cardBorder
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            Text {
+                objectName: "cardTitle"
+                text: card.title
+                color: AppTheme.neonCyan
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                font.bold: true
+                font.letterSpacing: 1
+            }
+
+            Item { Layout.fillWidth: true }
+
+            Item {
+                implicitWidth: pressureValue.implicitWidth + 4 + unit.implicitWidth
+                implicitHeight: pressureValue.implicitHeight
+
+                Text {
+                    id: pressureValue
+                    objectName: "pressureValue"
+                    text: CalibrationText.pressureText(card.psi, card.enabled)
+                    color: CalibrationText.pressureColor(card.enabled)
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 24
+                    font.weight: Font.Black
+                }
+
+                Text {
+                    id: unit
+                    anchors.left: pressureValue.right
+                    anchors.leftMargin: 4
+                    anchors.baseline: pressureValue.baseline
+                    text: "PSI"
+                    color: AppTheme.textSecondary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 10
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: AppTheme.cardBorder
+        }
+
+        InfoRow {
+            label: "Mért feszültség"
+            valueName: "voltageValue"
+            value: CalibrationText.voltageText(card.voltage, card.enabled)
+        }
+
+        InfoRow {
+            label: "Nullpont (0 psi)"
+            valueName: "zeroPointValue"
+            value: CalibrationText.zeroPointText(card.cal.zeroV)
+        }
+
+        InfoRow {
+            label: "Meredekség"
+            valueName: "slopeValue"
+            value: CalibrationText.slopeText(card.cal.psiPerV)
+        }
+
+        Text {
+            id: instructions
+            Layout.fillWidth: true
+            text: "1) Nyomásmentes rendszernél (0 psi) nyomd meg a NULLPONT gombot.\n2) Töltsd fel teljesen ismert nyomásra (pl. régi mérőórád szerint), írd be az értéket, majd nyomd meg a VÉGPONT gombot."
+            wrapMode: Text.Wrap
+            color: AppTheme.textSecondary
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 11
+            lineHeightMode: Text.FixedHeight
+            lineHeight: instructionMetrics.lineSpacing + 2
+
+            FontMetrics {
+                id: instructionMetrics
+                font: instructions.font
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            CalibrationButton {
+                objectName: "zeroButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                topPadding: 10
+                bottomPadding: 10
+                text: "NULLPONT"
+                textColor: CalibrationText.actionColor(AppTheme.neonBlue, card.enabled)
+                borderColor: CalibrationText.actionBorderColor(AppTheme.neonBlue, card.enabled)
+                onClicked: card.zero()
+            }
+
+            CalibrationButton {
+                objectName: "resetButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                topPadding: 10
+                bottomPadding: 10
+                text: "ALAPÉRTÉK"
+                textColor: CalibrationText.actionColor(AppTheme.authOrange, card.enabled)
+                borderColor: CalibrationText.actionBorderColor(AppTheme.authOrange, card.enabled)
+                onClicked: card.reset()
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            TextField {
+                id: referenceField
+                objectName: "referenceField"
+                Layout.fillWidth: true
+                placeholderText: "Referencia nyomás (psi)"
+                inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
+                padding: 11
+                color: AppTheme.textPrimary
+                placeholderTextColor: AppTheme.textSecondary
+                selectionColor: AppTheme.neonBlue
+                selectedTextColor: AppTheme.deepBlack
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 13
+                font.bold: true
+
+                background: Rectangle {
+                    radius: 8
+                    color: AppTheme.darkSurface
+                    border.width: 1
+                    border.color: AppTheme.cardBorder
+                }
+            }
+
+            CalibrationButton {
+                objectName: "spanButton"
+                Layout.fillHeight: true
+                leftPadding: 16
+                rightPadding: 16
+                topPadding: 12
+                bottomPadding: 12
+                enabled: card.spanAllowed
+                text: "VÉGPONT"
+                textColor: CalibrationText.actionColor(AppTheme.neonGreen, card.spanAllowed)
+                fillColor: CalibrationText.spanFillColor(card.spanAllowed)
+                borderColor: CalibrationText.actionBorderColor(AppTheme.neonGreen, card.spanAllowed)
+                // Read again at the tap; the text stays in the field.
+                onClicked: card.span(CalibrationText.referencePsi(referenceField.text))
+            }
+        }
+    }
+}
