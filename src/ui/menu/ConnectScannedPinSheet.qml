@@ -1,7 +1,11 @@
 import QtQuick
+import QtQuick.Layouts
 import AirRide.Menu
+import AirRide.Theme
 
-// Placeholder until the pairing sheet is built: it offers the same interface.
+// The pairing sheet of a scanned controller, shown while `scanned` is set.
+// It keeps no state: the PIN and the save choice are the presenter's, lent
+// to the sheet and changed only through the edited signals.
 BottomSheet {
     id: root
 
@@ -17,8 +21,97 @@ BottomSheet {
     signal cancelRequested()
 
     objectName: "connectScannedPinSheet"
-    sheetHeight: 320
+    sheetHeight: 280
     shown: scanned !== null && scanned !== undefined
     onDismissed: root.cancelRequested()
-    content: Component { Item {} }
+
+    content: Component {
+        Item {
+            ConnectScannedPinForm {
+                id: form
+                objectName: "connectScannedPinForm"
+                pinInput: root.pinInput
+                onConnectRequested: root.connectRequested()
+            }
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 2 * 24
+                spacing: 16
+
+                Text {
+                    objectName: "connectScannedTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: parent.width
+                    // Read once: the title keeps the name while the sheet slides away.
+                    Component.onCompleted: text = root.scanned ? root.scanned.name : ""
+                    textFormat: Text.PlainText
+                    color: AppTheme.neonBlue
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 16
+                    font.weight: Font.Black
+                    elide: Text.ElideRight
+                }
+
+                SheetField {
+                    id: pinField
+                    objectName: "connectScannedPinField"
+                    Layout.fillWidth: true
+                    placeholderText: "4 jegyű PIN (alapértelmezett: 4962)"
+                    outlined: true
+                    outlineColor: AppTheme.neonBlue
+                    numeric: true
+                    Component.onCompleted: text = root.pinInput
+                    // The field filters first; only the kept digits reach the presenter.
+                    onTextChanged: {
+                        if (text !== root.pinInput && text === DigitFilter.filter(text))
+                            root.pinInputEdited(text)
+                    }
+
+                    Connections {
+                        target: root
+                        function onPinInputChanged() {
+                            if (pinField.text !== root.pinInput)
+                                pinField.text = root.pinInput
+                        }
+                    }
+                }
+
+                SheetSwitch {
+                    objectName: "connectScannedSavePinSwitch"
+                    Layout.fillWidth: true
+                    text: "PIN mentése ehhez az eszközhöz"
+                    onColor: AppTheme.neonBlue
+                    labelPixelSize: 12
+                    checked: root.savePin
+                    onToggled: root.savePinEdited(checked)
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    SheetButton {
+                        objectName: "connectScannedCancelButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "MÉGSE"
+                        textColor: AppTheme.textSecondary
+                        fillColor: AppTheme.cardBackground
+                        onClicked: root.cancelRequested()
+                    }
+
+                    SheetButton {
+                        objectName: "connectScannedConnectButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "CSATLAKOZÁS"
+                        textColor: AppTheme.deepBlack
+                        fillColor: form.canConnect ? AppTheme.neonGreen : AppTheme.textDisabled
+                        onClicked: form.submit()
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,10 +1,73 @@
 import QtQuick
+import QtQuick.Controls
+import AirRide.Menu
 import AirRide.State
+import AirRide.Theme
 
-// Placeholder until this section is built.
+// The "ÚJ ESZKÖZ KERESÉSE" section: the scan button, then the controllers
+// the scan found or, while there are none, a status text.
 Item {
+    id: root
+
     required property MainViewModel viewModel
 
     // The user chose the scanned controller of this id to pair.
     signal scannedSelected(string deviceId)
+
+    ScanSectionState {
+        id: section
+        objectName: "scanSectionState"
+        viewModel: root.viewModel
+    }
+
+    Flickable {
+        id: flick
+        objectName: "scanFlickable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * 16
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        Column {
+            id: column
+            objectName: "scanColumn"
+            x: 16
+            y: 16
+            width: flick.width - 2 * 16
+            spacing: 14
+
+            ScanButton {
+                objectName: "scanButton"
+                width: parent.width
+                scanning: section.scanning
+                text: section.buttonText
+                onClicked: section.startScan()
+            }
+
+            Text {
+                objectName: "scanStatusText"
+                visible: section.statusVisible
+                width: parent.width
+                topPadding: 30
+                text: section.statusText
+                color: AppTheme.textSecondary
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+            }
+
+            Repeater {
+                objectName: "scanResultsRepeater"
+                model: section.results
+
+                ScanResultCard {
+                    width: column.width
+                    onPairRequested: (deviceId) => root.scannedSelected(deviceId)
+                }
+            }
+        }
+    }
 }

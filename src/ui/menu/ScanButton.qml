@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import AirRide.Theme
+
+// The full-width scan button: a spinner while scanning, the radio waves otherwise.
+AbstractButton {
+    id: root
+
+    property bool scanning: false
+
+    topPadding: 14
+    bottomPadding: 14
+    opacity: down ? 0.7 : 1
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
+        Row {
+            id: label
+            anchors.centerIn: parent
+            spacing: 10
+
+            BusyIndicator {
+                objectName: "scanBusyIndicator"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.scanning
+                running: root.scanning
+                padding: 0
+                implicitWidth: 16
+                implicitHeight: 16
+                palette.text: AppTheme.neonBlue
+            }
+
+            SymbolIcon {
+                objectName: "scanIdleIcon"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !root.scanning
+                name: "dot.radiowaves.left.and.right"
+                size: 16
+                color: AppTheme.neonBlue
+            }
+
+            Text {
+                objectName: "scanButtonText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.text
+                color: AppTheme.neonBlue
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                font.bold: true
+                font.letterSpacing: 1
+            }
+        }
+    }
+
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: AppTheme.neonBlue
+            opacity: 0.15
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: AppTheme.transparent
+            border.width: 1
+            border.color: AppTheme.neonBlue
+            opacity: 0.65
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ScanResultsModel.h"
+#include "app/MainViewModel.h"
+#include "model/BleConnectionState.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+/// What the scan section shows, from the view model's link state and scan
+/// results: the scan button's look, the status text and the found
+/// controllers. It keeps nothing of its own beyond that mirror.
+class ScanSectionState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    /// The scanning look: the link is scanning.
+    Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
+    Q_PROPERTY(QString buttonText READ buttonText NOTIFY scanningChanged)
+    Q_PROPERTY(QString statusText READ statusText NOTIFY scanningChanged)
+    /// The status text stands in for the list while nothing is found.
+    Q_PROPERTY(bool statusVisible READ statusVisible NOTIFY statusVisibleChanged)
+    Q_PROPERTY(ScanResultsModel *results READ results CONSTANT)
+
+public:
+    static inline const QString kIdleButtonText = QStringLiteral("BLUETOOTH KERESÉS INDÍTÁSA");
+    static inline const QString kScanningButtonText = QStringLiteral("KERESÉS FOLYAMATBAN...");
+    static inline const QString kIdleStatusText = QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!");
+    static inline const QString kScanningStatusText =
+        QStringLiteral("Keresés a közelben lévő Zarvek Air Ride eszközökre...");
+
+    explicit ScanSectionState(QObject *parent = nullptr);
+
+    static bool isScanning(BleConnectionState state) { return state == BleConnectionState::scanning; }
+    static QString buttonTextFor(bool scanning) { return scanning ? kScanningButtonText : kIdleButtonText; }
+    static QString statusTextFor(bool scanning) { return scanning ? kScanningStatusText : kIdleStatusText; }
+
+    MainViewModel *viewModel() const { return m_viewModel; }
+    void setViewModel(MainViewModel *viewModel);
+
+    bool scanning() const { return m_scanning; }
+    QString buttonText() const { return buttonTextFor(m_scanning); }
+    QString statusText() const { return statusTextFor(m_scanning); }
+    bool statusVisible() const { return m_results->count() == 0; }
+    ScanResultsModel *results() const { return m_results; }
+
+    /// The scan button: a new manual scan on the link, also while one runs.
+    Q_INVOKABLE void startScan();
+
+signals:
+    void viewModelChanged();
+    void scanningChanged();
+    void statusVisibleChanged();
+
+private:
+    void updateScanning();
+    void updateResults();
+
+    QPointer<MainViewModel> m_viewModel;
+    ScanResultsModel *m_results = nullptr;
+    bool m_scanning = false;
+};

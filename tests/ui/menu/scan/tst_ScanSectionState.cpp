@@ -1,0 +1,165 @@
+#include "AppRig.h"
+#include "StrictWarnings.h"
+#include "ui/menu/ScanSectionState.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+// The section's state over a view model whose link scans simulated controllers.
+class TestScanSectionState : public QObject
+{
+    Q_OBJECT
+
+    /// Idle, past the start-up reconnection (nothing is saved, so none starts).
+    void startRig()
+    {
+        m_rig = std::make_unique<AppRig>();
+        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+        m_state = std::make_unique<ScanSectionState>();
+        m_state->setViewModel(&m_rig->viewModel());
+    }
+
+    QStringList listedIds() const
+    {
+        QStringList ids;
+        for (const ScannedDevice &device : m_state->results()->devices())
+            ids << device.id;
+        return ids;
+    }
+
+private slots:
+    void init() { failOnAnyWarning(); }
+    void cleanup()
+    {
+        m_state.reset();
+        m_rig.reset();
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<BleConnectionState>("state");
+        QTest::addColumn<bool>("scanning");
+        QTest::newRow("disconnected") << BleConnectionState::disconnected << false;
+        QTest::newRow("scanning") << BleConnectionState::scanning << true;
+        QTest::newRow("connecting") << BleConnectionState::connecting << false;
+        QTest::newRow("connected") << BleConnectionState::connected << false;
+        QTest::newRow("authenticating") << BleConnectionState::authenticating << false;
+        QTest::newRow("authenticated") << BleConnectionState::authenticated << false;
+        QTest::newRow("error") << BleConnectionState::error << false;
+    }
+
+    void looks()
+    {
+        QFETCH(BleConnectionState, state);
+        QFETCH(bool, scanning);
+        QCOMPARE(ScanSectionState::isScanning(state), scanning);
+        QCOMPARE(ScanSectionState::buttonTextFor(scanning),
+                 scanning ? QStringLiteral("KERESÉS FOLYAMATBAN...") : QStringLiteral("BLUETOOTH KERESÉS INDÍTÁSA"));
+        QCOMPARE(ScanSectionState::statusTextFor(scanning),
+                 scanning ? QStringLiteral("Keresés a közelben lévő Zarvek Air Ride eszközökre...")
+                          : QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!"));
+    }
+
+    void withoutViewModel_isIdleAndEmpty()
+    {
+        ScanSectionState state;
+        QVERIFY(!state.scanning());
+        QVERIFY(state.statusVisible());
+        QCOMPARE(state.results()->count(), 0);
+        state.startScan(); // nothing to scan with; must not crash
+        QVERIFY(!state.scanning());
+    }
+
+    void beforeAnyScan_idleWithStatusText()
+    {
+        startRig();
+        QVERIFY(!m_state->scanning());
+        QCOMPARE(m_state->buttonText(), QStringLiteral("BLUETOOTH KERESÉS INDÍTÁSA"));
+        QCOMPARE(m_state->statusText(), QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!"));
+        QVERIFY(m_state->statusVisible());
+    }
+
+    // A scan shows the scanning look, lists the controllers (the speaker is no
+    // controller) and, once it has ended by itself, keeps them in the idle look.
+    void scan_listsControllersAndEnds()
+    {
+        startRig();
+        QSignalSpy scanningChanged(m_state.get(), &ScanSectionState::scanningChanged);
+        QSignalSpy statusChanged(m_state.get(), &ScanSectionState::statusVisibleChanged);
+        m_state->startScan();
+        m_rig->advance(1);
+        QVERIFY(m_state->scanning());
+        QVERIFY(scanningChanged.count() >= 1);
+        QCOMPARE(m_state->buttonText(), QStringLiteral("KERESÉS FOLYAMATBAN..."));
+
+        m_rig->advance(AppRig::kScanTime);
+        QCOMPARE(listedIds(), QStringList({m_rig->controllerId(0), m_rig->controllerId(1)}));
+        QCOMPARE(m_state->results()->devices().at(0), m_rig->scanned(0));
+        QVERIFY(!m_state->statusVisible());
+        QVERIFY(statusChanged.count() >= 1);
+        QVERIFY(m_state->scanning());
+
+        m_rig->advance(BleManager::kManualScanDuration.count());
+        QVERIFY(!m_state->scanning());
+        QCOMPARE(m_state->buttonText(), QStringLiteral("BLUETOOTH KERESÉS INDÍTÁSA"));
+        QCOMPARE(listedIds().size(), 2);
+        QVERIFY(!m_state->statusVisible());
+    }
+
+    void scanWithNothingInRange_showsStatusThroughout()
+    {
+        startRig();
+        for (int i = 0; i < AppRig::kControllerCount; ++i)
+            m_rig->peripheral(i).setInRange(false);
+        m_state->startScan();
+        m_rig->advance(AppRig::kScanTime);
+        QVERIFY(m_state->scanning());
+        QVERIFY(m_state->statusVisible());
+        QCOMPARE(m_state->statusText(), QStringLiteral("Keresés a közelben lévő Zarvek Air Ride eszközökre..."));
+        m_rig->advance(BleManager::kManualScanDuration.count());
+        QVERIFY(m_state->statusVisible());
+        QCOMPARE(m_state->statusText(), QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!"));
+    }
+
+    // The row of a controller whose signal changes is updated, not replaced.
+    void newSignalStrength_updatesTheRowInPlace()
+    {
+        startRig();
+        m_state->startScan();
+        m_rig->advance(AppRig::kScanTime);
+        ScanResultsModel *results = m_state->results();
+        const QPersistentModelIndex second(results->index(1));
+        QSignalSpy removed(results, &QAbstractItemModel::rowsRemoved);
+
+        m_rig->peripheral(1).setRssi(-67);
+        m_rig->advance(10);
+
+        QVERIFY(second.isValid());
+        QCOMPARE(second.row(), 1);
+        QCOMPARE(second.data(ScanResultsModel::SignalTextRole).toString(), QStringLiteral("Jelerősség: -67 dBm"));
+        QCOMPARE(removed.count(), 0);
+    }
+
+    // Pressing the button again starts a new scan: the list empties first.
+    void scanAgain_emptiesTheListFirst()
+    {
+        startRig();
+        m_state->startScan();
+        m_rig->advance(AppRig::kScanTime);
+        QCOMPARE(listedIds().size(), 2);
+        m_rig->peripheral(0).setInRange(false);
+        m_state->startScan();
+        m_rig->advance(AppRig::kScanTime);
+        QVERIFY(m_state->scanning());
+        QCOMPARE(listedIds(), QStringList({m_rig->controllerId(1)}));
+    }
+
+private:
+    std::unique_ptr<AppRig> m_rig;
+    std::unique_ptr<ScanSectionState> m_state;
+};
+
+QTEST_GUILESS_MAIN(TestScanSectionState)
+#include "tst_ScanSectionState.moc"
