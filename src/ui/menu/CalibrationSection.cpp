@@ -1,5 +1,6 @@
 #include "CalibrationSection.h"
 
+#include "CalibrationChanges.h"
 #include "CalibrationSensorModel.h"
 #include "CalibrationText.h"
 #include "app/MainViewModel.h"
@@ -17,16 +18,25 @@ void CalibrationSection::setViewModel(MainViewModel *viewModel)
     if (m_viewModel != viewModel) {
         if (m_viewModel)
             disconnect(m_viewModel, nullptr, this, nullptr);
+        if (m_changes)
+            disconnect(m_changes, nullptr, this, nullptr);
         m_viewModel = viewModel;
+        m_changes = CalibrationChanges::of(viewModel);
         if (viewModel) {
             connect(viewModel, &MainViewModel::connectionStateChanged, this, &CalibrationSection::linkStateChanged);
             connect(viewModel, &MainViewModel::adsOkChanged, this, &CalibrationSection::linkStateChanged);
-            connect(viewModel, &MainViewModel::calSavedCounterChanged, this,
-                    &CalibrationSection::onSavedCounterChanged);
+            connect(m_changes, &CalibrationChanges::unsavedChanged, this, &CalibrationSection::dirtyChanged);
+            connect(m_changes, &CalibrationChanges::saveConfirmed, this, &CalibrationSection::onSaveConfirmed);
         }
     }
     emit viewModelChanged();
     emit linkStateChanged();
+    emit dirtyChanged();
+}
+
+bool CalibrationSection::dirty() const
+{
+    return m_changes && m_changes->isUnsaved();
 }
 
 bool CalibrationSection::authenticated() const
@@ -76,17 +86,17 @@ QString CalibrationSection::faultAdvice() const
 
 QString CalibrationSection::saveStatusText() const
 {
-    return CalibrationText::saveStatusText(m_savedMsg, m_dirty);
+    return CalibrationText::saveStatusText(m_savedMsg, dirty());
 }
 
 QColor CalibrationSection::saveStatusColor() const
 {
-    return CalibrationText::saveStatusColor(m_savedMsg, m_dirty);
+    return CalibrationText::saveStatusColor(m_savedMsg, dirty());
 }
 
 QColor CalibrationSection::saveBoxBorderColor() const
 {
-    return CalibrationText::saveBoxBorderColor(m_dirty);
+    return CalibrationText::saveBoxBorderColor(dirty());
 }
 
 QColor CalibrationSection::saveButtonColor() const
@@ -122,7 +132,7 @@ void CalibrationSection::zero(int sensor)
     if (!acceptsCalibration(sensor))
         return;
     m_viewModel->calibrateZero(sensor);
-    setDirty(true);
+    markDirty();
 }
 
 void CalibrationSection::span(int sensor, double referencePsi)
@@ -132,7 +142,7 @@ void CalibrationSection::span(int sensor, double referencePsi)
     if (!acceptsCalibration(sensor) || !CalibrationText::isReferenceUsable(psi))
         return;
     m_viewModel->calibrateSpan(sensor, psi);
-    setDirty(true);
+    markDirty();
 }
 
 void CalibrationSection::reset(int sensor)
@@ -140,7 +150,7 @@ void CalibrationSection::reset(int sensor)
     if (!acceptsCalibration(sensor))
         return;
     m_viewModel->calibrateReset(sensor);
-    setDirty(true);
+    markDirty();
 }
 
 void CalibrationSection::save()
@@ -151,22 +161,19 @@ void CalibrationSection::save()
     m_viewModel->saveCalibration();
 }
 
-void CalibrationSection::onSavedCounterChanged()
+void CalibrationSection::onSaveConfirmed(int counter)
 {
-    const int counter = m_viewModel->calSavedCounter();
     if (counter == m_lastSavedCounter)
         return;
     setLastSavedCounter(counter);
-    setDirty(false);
     setSavedMsg(true);
     // Not cancelled by a later confirmation: each clears at its own time.
     m_viewModel->scheduler().schedule(this, kSavedMessageTime, [this] { setSavedMsg(false); });
 }
 
-void CalibrationSection::setDirty(bool dirty)
+void CalibrationSection::markDirty()
 {
-    m_dirty = dirty;
-    emit dirtyChanged();
+    m_changes->markUnsaved();
 }
 
 void CalibrationSection::setSavedMsg(bool shown)

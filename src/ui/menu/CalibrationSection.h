@@ -8,12 +8,14 @@
 
 #include <chrono>
 
+class CalibrationChanges;
 class MainViewModel;
 
-/// The calibration section's own state for one visit: whether a zero, span
-/// or reset was sent since the controller last confirmed a save, and the
-/// save confirmation shown for a while after one. The commands go through
-/// the view model; the controller's answers bring the values back.
+/// The calibration section's state: whether a zero, span or reset was sent
+/// since the controller last confirmed a save (kept beyond one visit, see
+/// CalibrationChanges), and the save confirmation shown for a while after
+/// one. The commands go through the view model; the controller's answers
+/// bring the values back.
 class CalibrationSection : public QObject
 {
     Q_OBJECT
@@ -51,7 +53,7 @@ public:
     MainViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(MainViewModel *viewModel);
 
-    bool dirty() const { return m_dirty; }
+    bool dirty() const;
     bool savedMsg() const { return m_savedMsg; }
     int lastSavedCounter() const { return m_lastSavedCounter; }
 
@@ -94,14 +96,14 @@ signals:
 
 private:
     bool acceptsCalibration(int sensor) const;
-    void onSavedCounterChanged();
-    void setDirty(bool dirty);
+    void onSaveConfirmed(int counter);
+    void markDirty();
     void setSavedMsg(bool shown);
     void setLastSavedCounter(int counter);
     bool adsOk() const;
 
     QPointer<MainViewModel> m_viewModel;
-    bool m_dirty = false;
+    QPointer<CalibrationChanges> m_changes;
     bool m_savedMsg = false;
     int m_lastSavedCounter = 0;
 };

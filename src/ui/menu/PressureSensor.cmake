@@ -9,4 +9,5 @@ target_sources(airride_menu PRIVATE
     CalibrationText.h CalibrationText.cpp
     CalibrationSensorModel.h CalibrationSensorModel.cpp
     CalibrationSection.h CalibrationSection.cpp
+    CalibrationChanges.h CalibrationChanges.cpp
 )

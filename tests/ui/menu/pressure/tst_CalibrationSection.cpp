@@ -260,6 +260,60 @@ private slots:
         QVERIFY(!section->savedMsg());
     }
 
+    // Leaving the section does not make an unsaved change look saved.
+    void unsavedChangeOutlivesTheVisit()
+    {
+        QVERIFY(logIn());
+        showSection()->zero(0);
+        m_rig->advance(kRoundTrip);
+
+        auto again = showSection();
+        QVERIFY(again->dirty());
+        QCOMPARE(again->saveStatusText(), CalibrationText::kUnsaved);
+    }
+
+    void saveConfirmedAfterLeavingClearsTheFlag()
+    {
+        QVERIFY(logIn());
+        {
+            auto section = showSection();
+            section->zero(0);
+            section->save();
+        }
+        m_rig->advance(kRoundTrip);
+        QCOMPARE(m_rig->viewModel().calSavedCounter(), 1);
+
+        auto again = showSection();
+        QVERIFY(!again->dirty());
+        // The confirmation belonged to the earlier visit.
+        QVERIFY(!again->savedMsg());
+        QCOMPARE(again->saveStatusText(), CalibrationText::kInSync);
+    }
+
+    void unsavedFlagBelongsToItsController()
+    {
+        QVERIFY(logIn());
+        auto section = showSection();
+        section->reset(2);
+        m_rig->advance(kRoundTrip);
+        QSignalSpy dirtySpy(section.get(), &CalibrationSection::dirtyChanged);
+
+        m_rig->viewModel().bleManager()->disconnect();
+        m_rig->advance(kRoundTrip);
+        m_rig->viewModel().connectToScanned(m_rig->scanned(1), m_rig->controllerPin(1), true);
+        m_rig->advance(kLoginTime);
+        QCOMPARE(m_rig->viewModel().bleManager()->connectedDeviceId(), m_rig->controllerId(1));
+        QVERIFY(dirtySpy.count() > 0);
+        QVERIFY(!section->dirty());
+
+        m_rig->viewModel().bleManager()->disconnect();
+        m_rig->advance(kRoundTrip);
+        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
+        m_rig->advance(kLoginTime);
+        QVERIFY(m_rig->viewModel().isAuthenticated());
+        QVERIFY(section->dirty());
+    }
+
     void saveOfflineSendsNothing()
     {
         auto section = showSection();

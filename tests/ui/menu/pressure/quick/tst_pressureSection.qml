@@ -229,6 +229,21 @@ TestCase {
         compareColor(child(section, "saveStatusText").color, AppTheme.authOrange, "unsaved")
     }
 
+    // The controller still holds the change unsaved after the section is left.
+    function test_unsavedChangeStillShownOnTheNextVisit() {
+        logIn()
+        showSection()
+        click(child(card(0), "zeroButton"))
+        rig.advance(300)
+        section.destroy()
+        section = null
+        wait(0)
+        showSection()
+        rig.advance(300)
+        compare(child(section, "saveStatusText").text, unsaved)
+        compareColor(child(section, "saveBox").border.color, faded(AppTheme.authOrange, 0.6), "dirty border")
+    }
+
     function test_resetBringsBackTheDefaultLine() {
         logIn()
         showSection()
