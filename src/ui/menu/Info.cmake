@@ -2,4 +2,6 @@
 qt_target_qml_sources(airride_menu
     QML_FILES
         InfoSectionView.qml
+        InfoBox.qml
+        InfoTitle.qml
 )

@@ -1,11 +1,88 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.Menu
 import AirRide.State
+import AirRide.Theme
 
-// Placeholder until this section is built.
+// The remembered controllers, one card each, the connected one marked.
+// Deleting and changing a PIN are the menu's: the cards only ask for them.
 Item {
+    id: root
+
     required property MainViewModel viewModel
 
     // The user asked to delete, or to change the PIN of, the saved controller of this id.
     signal deleteRequested(string deviceId)
     signal changePinRequested(string deviceId)
+
+    objectName: "savedDevicesSection"
+
+    SavedDevicesModel {
+        id: devices
+        viewModel: root.viewModel
+    }
+
+    Flickable {
+        id: flickable
+        objectName: "savedDevicesFlickable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * 16
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: flickable.width - 2 * 16
+            spacing: 12
+
+            ColumnLayout {
+                objectName: "savedDevicesEmptyState"
+                visible: devices.count === 0
+                Layout.fillWidth: true
+                Layout.topMargin: 60
+                spacing: 10
+
+                SymbolIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "antenna.radiowaves.left.and.right.slash"
+                    size: 40
+                    color: AppTheme.textDisabled
+                }
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Nincs mentett eszköz"
+                    color: AppTheme.textSecondary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Text {
+                    objectName: "savedDevicesEmptyHint"
+                    Layout.fillWidth: true
+                    text: "Koppints a nagyító ikonra vagy az „ÚJ ESZKÖZ KERESÉSE” fülre."
+                    color: AppTheme.textDisabled
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 12
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                }
+            }
+
+            Repeater {
+                objectName: "savedDevicesRepeater"
+                model: devices
+
+                SavedDevicesCard {
+                    Layout.fillWidth: true
+                    onConnectClicked: devices.toggleConnection(deviceId)
+                    onChangePinClicked: root.changePinRequested(deviceId)
+                    onDeleteClicked: root.deleteRequested(deviceId)
+                }
+            }
+        }
+    }
 }

@@ -1,0 +1,13 @@
+import QtQuick
+import QtQuick.Layouts
+import AirRide.Theme
+
+// A box title of the info page.
+Text {
+    Layout.fillWidth: true
+    color: AppTheme.neonCyan
+    font.family: AppTheme.fontFamily
+    font.pixelSize: 12
+    font.weight: Font.Black
+    wrapMode: Text.WordWrap
+}

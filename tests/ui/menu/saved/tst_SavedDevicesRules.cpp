@@ -1,0 +1,85 @@
+#include "StrictWarnings.h"
+#include "app/theme/AppTheme.h"
+#include "ui/menu/SavedDevicesRules.h"
+
+#include <QTest>
+
+class tst_SavedDevicesRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void isActive_data()
+    {
+        QTest::addColumn<bool>("hasActive");
+        QTest::addColumn<QString>("activeId");
+        QTest::addColumn<BleConnectionState>("state");
+        QTest::addColumn<bool>("active");
+        using S = BleConnectionState;
+        const QString id = QStringLiteral("A1");
+        QTest::newRow("logged in") << true << id << S::authenticated << true;
+        QTest::newRow("connected, not yet logged in") << true << id << S::connected << true;
+        QTest::newRow("connecting") << true << id << S::connecting << false;
+        QTest::newRow("authenticating") << true << id << S::authenticating << false;
+        QTest::newRow("disconnected") << true << id << S::disconnected << false;
+        QTest::newRow("scanning") << true << id << S::scanning << false;
+        QTest::newRow("error") << true << id << S::error << false;
+        QTest::newRow("another controller is active") << true << "B2" << S::authenticated << false;
+        QTest::newRow("no active controller") << false << "" << S::authenticated << false;
+        QTest::newRow("empty active id is still another id") << true << "" << S::authenticated << false;
+        QTest::newRow("ids compare exactly") << true << "a1" << S::authenticated << false;
+    }
+    void isActive()
+    {
+        QFETCH(bool, hasActive);
+        QFETCH(QString, activeId);
+        QFETCH(BleConnectionState, state);
+        QFETCH(bool, active);
+        const std::optional<QString> activeDeviceId = hasActive ? std::optional<QString>(activeId) : std::nullopt;
+        QCOMPARE(SavedDevicesRules::isActive(QStringLiteral("A1"), activeDeviceId, state), active);
+    }
+
+    void card_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QRgb>("accent");
+        QTest::addColumn<QRgb>("outline");
+        QTest::addColumn<int>("outlineAlpha");
+        QTest::newRow("active") << true << "LECSATLAKOZÁS" << AppTheme::kAuthOrange << AppTheme::kNeonGreen << 153;
+        QTest::newRow("not active") << false << "CSATLAKOZÁS" << AppTheme::kNeonBlue << AppTheme::kCardBorder << 255;
+    }
+    void card()
+    {
+        QFETCH(bool, active);
+        QFETCH(QString, label);
+        QFETCH(QRgb, accent);
+        QFETCH(QRgb, outline);
+        QFETCH(int, outlineAlpha);
+        QCOMPARE(SavedDevicesRules::connectLabel(active), label);
+        QCOMPARE(SavedDevicesRules::accentColor(active).rgba(), accent);
+        const QColor outlineColour = SavedDevicesRules::outlineColor(active);
+        QCOMPARE(outlineColour.rgb(), QColor(outline).rgb());
+        QCOMPARE(outlineColour.alpha(), outlineAlpha);
+    }
+
+    void carLine_data()
+    {
+        QTest::addColumn<QString>("carName");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("default") << "AIR RIDE" << "Autó: AIR RIDE";
+        QTest::newRow("empty keeps the caption") << "" << "Autó: ";
+        QTest::newRow("verbatim") << "  Audi \"A4\" " << "Autó:   Audi \"A4\" ";
+    }
+    void carLine()
+    {
+        QFETCH(QString, carName);
+        QFETCH(QString, line);
+        QCOMPARE(SavedDevicesRules::carLine(carName), line);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SavedDevicesRules)
+#include "tst_SavedDevicesRules.moc"
