@@ -1,7 +1,169 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.Menu
 import AirRide.State
+import AirRide.Theme
 
-// Placeholder until this section is built.
+// The auto-hold section: the live pressures against the hold targets, the
+// four preset cards, and the button that stops a running hold.
 Item {
+    id: root
+
     required property MainViewModel viewModel
+
+    AutoHoldSection {
+        id: section
+        objectName: "autoHoldSection"
+        viewModel: root.viewModel
+    }
+
+    Flickable {
+        id: flickable
+        objectName: "autoHoldFlickable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * 16
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: flickable.width - 2 * 16
+            spacing: 14
+
+            Text {
+                text: "AUTOMATA NYOMÁSTARTÁS"
+                color: AppTheme.neonBlue
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.Black
+                font.letterSpacing: 2
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: "Állítsd be tengelyenként a kívánt nyomást. A bekapcsolt értéket a vezérlő folyamatosan, automatikusan tartja. Egyszerre egy érték lehet aktív; kézi vezérlésnél (nyilak) a nyomástartás azonnal kikapcsol."
+                wrapMode: Text.Wrap
+                color: AppTheme.textSecondary
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+            }
+
+            Rectangle {
+                objectName: "statusBox"
+                Layout.fillWidth: true
+                implicitHeight: statusColumn.implicitHeight + 2 * 14
+                radius: 12
+                color: AppTheme.cardBackground
+                border.width: 1
+                border.color: section.statusBorderColor
+
+                ColumnLayout {
+                    id: statusColumn
+                    anchors.fill: parent
+                    anchors.margins: 14
+                    spacing: 8
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+
+                        Item { Layout.fillWidth: true }
+                        AutoHoldLiveColumn {
+                            objectName: "liveFront"
+                            label: "ELSŐ"
+                            valueText: section.liveValueTexts[0]
+                            valueColor: section.liveValueColor
+                            unitText: section.unitTexts[0]
+                            unitColor: section.unitColors[0]
+                        }
+                        Item { Layout.fillWidth: true }
+                        AutoHoldLiveColumn {
+                            objectName: "liveCommon"
+                            label: "KÖZÖS"
+                            valueText: section.liveValueTexts[1]
+                            valueColor: section.liveValueColor
+                            unitText: section.unitTexts[1]
+                            unitColor: section.unitColors[1]
+                        }
+                        Item { Layout.fillWidth: true }
+                        AutoHoldLiveColumn {
+                            objectName: "liveRear"
+                            label: "HÁTSÓ"
+                            valueText: section.liveValueTexts[2]
+                            valueColor: section.liveValueColor
+                            unitText: section.unitTexts[2]
+                            unitColor: section.unitColors[2]
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+
+                    Text {
+                        objectName: "statusLine"
+                        Layout.fillWidth: true
+                        text: section.statusText
+                        color: section.statusColor
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
+                }
+            }
+
+            Repeater {
+                objectName: "presetRepeater"
+                model: section.presetModel
+
+                PresetCardView {
+                    Layout.fillWidth: true
+                    canUse: section.canUse
+                    onSave: preset => section.savePreset(index, preset)
+                    onToggle: on => section.setPresetHold(index, on)
+                }
+            }
+
+            Button {
+                objectName: "holdOffButton"
+                visible: section.holdActive
+                Layout.fillWidth: true
+                topPadding: 14
+                bottomPadding: 14
+                opacity: down ? 0.7 : 1
+                onClicked: section.turnHoldOff()
+
+                contentItem: Text {
+                    text: "NYOMÁSTARTÁS KIKAPCSOLÁSA"
+                    horizontalAlignment: Text.AlignHCenter
+                    color: AppTheme.neonRed
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 12
+                    font.bold: true
+                    font.letterSpacing: 1
+                }
+
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 10
+                        color: AppTheme.neonRed
+                        opacity: 0.18
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 10
+                        color: AppTheme.transparent
+                        border.width: 1
+                        border.color: AppTheme.neonRed
+                        opacity: 0.6
+                    }
+                }
+            }
+        }
+    }
 }

@@ -1,0 +1,289 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.Menu
+import AirRide.State
+import AirRide.Theme
+
+// One hold preset: its name and targets as editable fields, the save button
+// while edited, and the switch that holds its stored targets. What is typed
+// stays while this card keeps its position and its stored preset.
+Rectangle {
+    id: card
+
+    required property int index
+    required property pressurePreset preset
+    required property bool isActive
+    /// The section's canUse: the switch works.
+    property bool canUse: false
+
+    signal toggle(bool on)
+    signal save(pressurePreset preset)
+
+    objectName: "presetCard" + index
+    implicitHeight: content.implicitHeight + 2 * 14
+    radius: 12
+    color: editor.frameFill
+    border.color: editor.frameBorderColor
+    border.width: editor.frameBorderWidth
+
+    PresetEditor {
+        id: editor
+        objectName: "presetEditor"
+        index: card.index
+        preset: card.preset
+        isActive: card.isActive
+        enabled: card.canUse
+        onSaveRequested: preset => card.save(preset)
+        onToggleRequested: on => card.toggle(on)
+    }
+
+    ColumnLayout {
+        id: content
+        anchors.fill: parent
+        anchors.margins: 14
+        spacing: 10
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            Rectangle {
+                implicitWidth: badge.implicitWidth + 2 * 8
+                implicitHeight: badge.implicitHeight + 2 * 4
+                radius: 6
+                color: AppTheme.darkSurface
+
+                Text {
+                    id: badge
+                    objectName: "indexBadge"
+                    anchors.centerIn: parent
+                    text: editor.badgeText
+                    color: AppTheme.neonBlue
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                    font.bold: true
+                }
+            }
+
+            TextField {
+                objectName: "nameField"
+                visible: editor.editingName
+                Layout.fillWidth: true
+                text: editor.name
+                onTextEdited: editor.name = text
+                placeholderText: "Név"
+                padding: 6
+                color: AppTheme.textPrimary
+                placeholderTextColor: AppTheme.textDisabled
+                selectionColor: AppTheme.neonBlue
+                selectedTextColor: AppTheme.deepBlack
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 14
+                font.bold: true
+                background: Rectangle {
+                    radius: 6
+                    color: AppTheme.darkSurface
+                }
+            }
+
+            PresetIconButton {
+                objectName: "confirmNameButton"
+                visible: editor.editingName
+                symbol: "checkmark"
+                symbolColor: AppTheme.neonGreen
+                onClicked: editor.editingName = false
+            }
+
+            Text {
+                objectName: "nameText"
+                visible: !editor.editingName
+                // Fills the row, standing for the flexible space after the name.
+                Layout.fillWidth: true
+                text: editor.name
+                elide: Text.ElideRight
+                color: AppTheme.textPrimary
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 15
+                font.bold: true
+            }
+
+            PresetIconButton {
+                objectName: "editNameButton"
+                visible: !editor.editingName
+                symbol: "pencil"
+                onClicked: editor.editingName = true
+            }
+
+            Item {
+                objectName: "activeBadge"
+                visible: card.isActive
+                implicitWidth: activeText.implicitWidth + 2 * 10
+                implicitHeight: activeText.implicitHeight + 2 * 4
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 6
+                    color: AppTheme.neonGreen
+                    opacity: 0.2
+                }
+                Text {
+                    id: activeText
+                    anchors.centerIn: parent
+                    text: "AKTÍV"
+                    color: AppTheme.neonGreen
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.Black
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                spacing: 4
+
+                Text {
+                    text: "Első tengely (psi)"
+                    color: AppTheme.textSecondary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                }
+                PresetPsiField {
+                    objectName: "frontField"
+                    Layout.fillWidth: true
+                    placeholderText: "65"
+                    text: editor.frontText
+                    onTextEdited: editor.frontText = text
+                }
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                spacing: 4
+
+                Text {
+                    text: "Hátsó tengely (psi)"
+                    color: AppTheme.textSecondary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                }
+                PresetPsiField {
+                    objectName: "rearField"
+                    Layout.fillWidth: true
+                    placeholderText: "52"
+                    text: editor.rearText
+                    onTextEdited: editor.rearText = text
+                }
+            }
+        }
+
+        Button {
+            id: saveButton
+            objectName: "saveButton"
+            visible: editor.isDirty
+            enabled: editor.isValid
+            Layout.fillWidth: true
+            topPadding: 10
+            bottomPadding: 10
+            opacity: down ? 0.7 : 1
+            onClicked: editor.requestSave()
+
+            contentItem: Item {
+                implicitHeight: saveLabel.implicitHeight
+                implicitWidth: saveLabel.implicitWidth
+
+                Row {
+                    id: saveLabel
+                    anchors.centerIn: parent
+                    spacing: 6
+
+                    SymbolIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "square.and.arrow.down"
+                        color: editor.saveContentColor
+                        size: 14
+                    }
+                    Text {
+                        objectName: "saveLabel"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "MÓDOSÍTÁS MENTÉSE"
+                        color: editor.saveContentColor
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
+                }
+            }
+
+            background: Item {
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: AppTheme.authOrange
+                    opacity: 0.2
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 8
+                    color: AppTheme.transparent
+                    border.width: 1
+                    border.color: AppTheme.authOrange
+                    opacity: 0.6
+                }
+            }
+        }
+
+        Button {
+            objectName: "holdSwitchButton"
+            enabled: editor.switchEnabled
+            Layout.fillWidth: true
+            topPadding: 13
+            bottomPadding: 13
+            leftPadding: 8
+            rightPadding: 8
+            opacity: down ? 0.7 : 1
+            onClicked: editor.requestToggle()
+
+            contentItem: Item {
+                implicitHeight: switchLabel.implicitHeight
+                implicitWidth: switchLabel.implicitWidth
+
+                RowLayout {
+                    id: switchLabel
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width)
+                    spacing: 8
+
+                    SymbolIcon {
+                        name: editor.switchIcon
+                        color: editor.switchContentColor
+                        size: 20
+                    }
+                    Text {
+                        objectName: "switchLabel"
+                        Layout.fillWidth: true
+                        text: editor.switchText
+                        wrapMode: Text.Wrap
+                        color: editor.switchContentColor
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                    }
+                }
+            }
+
+            background: Rectangle {
+                radius: 10
+                color: editor.switchFill
+                border.width: 1.5
+                border.color: editor.switchBorderColor
+            }
+        }
+    }
+}

@@ -1,0 +1,177 @@
+#include "PresetEditor.h"
+
+#include "PresetPsi.h"
+#include "app/theme/AppTheme.h"
+
+namespace {
+constexpr float kActiveFrameFillOpacity = 0.05f;
+constexpr float kActiveFrameBorderOpacity = 0.7f;
+constexpr qreal kActiveFrameBorderWidth = 1.5;
+constexpr qreal kFrameBorderWidth = 1;
+constexpr float kActiveSwitchFillOpacity = 0.18f;
+constexpr float kActiveSwitchBorderOpacity = 0.6f;
+
+QColor withOpacity(QRgb rgb, float opacity)
+{
+    QColor color(rgb);
+    color.setAlphaF(opacity);
+    return color;
+}
+} // namespace
+
+void PresetEditor::setIndex(int index)
+{
+    m_index = index;
+    emit indexChanged();
+    emit stateChanged();
+}
+
+void PresetEditor::setPreset(const PressurePreset &preset)
+{
+    const bool refill = !m_preset || !(*m_preset == preset);
+    m_preset = preset;
+    emit presetChanged();
+    if (refill) {
+        m_name = preset.name;
+        m_frontText = PresetPsi::format(preset.frontPsi);
+        m_rearText = PresetPsi::format(preset.rearPsi);
+        emit nameChanged();
+        emit frontTextChanged();
+        emit rearTextChanged();
+    }
+    emit stateChanged();
+}
+
+void PresetEditor::setIsActive(bool active)
+{
+    m_isActive = active;
+    emit isActiveChanged();
+    emit stateChanged();
+}
+
+void PresetEditor::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    emit enabledChanged();
+    emit stateChanged();
+}
+
+void PresetEditor::setName(const QString &name)
+{
+    m_name = name;
+    emit nameChanged();
+    emit stateChanged();
+}
+
+void PresetEditor::setFrontText(const QString &text)
+{
+    m_frontText = text;
+    emit frontTextChanged();
+    emit stateChanged();
+}
+
+void PresetEditor::setRearText(const QString &text)
+{
+    m_rearText = text;
+    emit rearTextChanged();
+    emit stateChanged();
+}
+
+void PresetEditor::setEditingName(bool editing)
+{
+    m_editingName = editing;
+    emit editingNameChanged();
+}
+
+std::optional<float> PresetEditor::parsedFront() const
+{
+    return PresetPsi::parse(m_frontText);
+}
+
+std::optional<float> PresetEditor::parsedRear() const
+{
+    return PresetPsi::parse(m_rearText);
+}
+
+bool PresetEditor::isValid() const
+{
+    const std::optional<float> front = parsedFront();
+    const std::optional<float> rear = parsedRear();
+    return front && rear && PresetPsi::inRange(*front) && PresetPsi::inRange(*rear) && !m_name.trimmed().isEmpty();
+}
+
+bool PresetEditor::isDirty() const
+{
+    const PressurePreset stored = preset();
+    const std::optional<float> front = parsedFront();
+    const std::optional<float> rear = parsedRear();
+    return m_name != stored.name || !front || *front != stored.frontPsi || !rear || *rear != stored.rearPsi;
+}
+
+QString PresetEditor::badgeText() const
+{
+    return u'#' + QString::number(m_index + 1);
+}
+
+QString PresetEditor::switchText() const
+{
+    if (isDirty())
+        return kSaveFirst;
+    return m_isActive ? kOnTapToTurnOff : kOffTapToTurnOn;
+}
+
+QColor PresetEditor::switchContentColor() const
+{
+    return QColor(m_isActive ? AppTheme::kNeonGreen : AppTheme::kTextPrimary);
+}
+
+QColor PresetEditor::switchFill() const
+{
+    return m_isActive ? withOpacity(AppTheme::kNeonGreen, kActiveSwitchFillOpacity) : QColor(AppTheme::kDarkSurface);
+}
+
+QColor PresetEditor::switchBorderColor() const
+{
+    return m_isActive ? withOpacity(AppTheme::kNeonGreen, kActiveSwitchBorderOpacity) : QColor(AppTheme::kCardBorder);
+}
+
+QColor PresetEditor::saveContentColor() const
+{
+    return QColor(isValid() ? AppTheme::kAuthOrange : AppTheme::kTextDisabled);
+}
+
+QColor PresetEditor::frameFill() const
+{
+    return m_isActive ? withOpacity(AppTheme::kNeonGreen, kActiveFrameFillOpacity)
+                      : QColor(AppTheme::kCardBackground);
+}
+
+QColor PresetEditor::frameBorderColor() const
+{
+    return m_isActive ? withOpacity(AppTheme::kNeonGreen, kActiveFrameBorderOpacity) : QColor(AppTheme::kCardBorder);
+}
+
+qreal PresetEditor::frameBorderWidth() const
+{
+    return m_isActive ? kActiveFrameBorderWidth : kFrameBorderWidth;
+}
+
+std::optional<PressurePreset> PresetEditor::editedPreset() const
+{
+    if (!isValid())
+        return std::nullopt;
+    // The slot is the id, whatever id the stored preset carried.
+    return PressurePreset{m_index, m_name.trimmed(), *parsedFront(), *parsedRear()};
+}
+
+void PresetEditor::requestSave()
+{
+    if (const std::optional<PressurePreset> edited = editedPreset())
+        emit saveRequested(*edited);
+}
+
+void PresetEditor::requestToggle()
+{
+    if (switchEnabled())
+        emit toggleRequested(!m_isActive);
+}
