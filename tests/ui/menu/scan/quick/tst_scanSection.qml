@@ -30,6 +30,13 @@ TestCase {
         }
     }
     Component {
+        id: shortSectionComponent
+        ScanSectionView {
+            width: testCase.width
+            height: 160
+        }
+    }
+    Component {
         id: spyComponent
         SignalSpy {}
     }
@@ -99,6 +106,7 @@ TestCase {
         verify(status.visible)
         compare(status.text, "Nincs találat. Nyomd meg a keresés gombot!")
         verify(!card(0))
+        grabImage(testCase).save(tools.screenshotPath("scan_section_idle.png"))
     }
 
     function test_scanWithNothingFound() {
@@ -196,5 +204,20 @@ TestCase {
         // The new scan has its own ten seconds.
         advance(9000)
         compareScanningLook()
+    }
+
+    // Results taller than the area scroll inside the section.
+    function test_scrollsWhenTaller() {
+        var shortSection = createTemporaryObject(shortSectionComponent, testCase, { viewModel: rig.viewModel })
+        mouseClick(findChild(shortSection, "scanButton"))
+        rig.advance(200)
+        var column = findChild(shortSection, "scanColumn")
+        tryVerify(function() { return !isPolishScheduled(column) })
+        var flick = findChild(shortSection, "scanFlickable")
+        verify(flick.contentHeight > flick.height)
+        compare(flick.contentY, 0)
+        mouseDrag(flick, flick.width / 2, flick.height - 10, 0, -120)
+        tryVerify(function() { return flick.contentY > 0 })
+        verify(flick.contentY <= flick.contentHeight - flick.height)
     }
 }
