@@ -6,6 +6,7 @@
 #include "model/DeviceStore.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/PreparedPhotoPicker.h"
 #include "platform/QtImageCodec.h"
 #include "platform/QtScheduler.h"
 #include "platform/SimulatedCentral.h"
@@ -124,6 +125,7 @@ struct AppUnderTest
     MemoryCredentialStore credentials;
     TemporaryDocumentsDirectory documents;
     QtImageCodec images;
+    PreparedPhotoPicker photoPicker;
     std::unique_ptr<ZarvekAirRideApp> app;
 
     AppUnderTest()
@@ -135,7 +137,7 @@ struct AppUnderTest
         }
         fleet.peripheral(0).setKnownToSystem(true);
         app = std::make_unique<ZarvekAirRideApp>(
-            AppParts{scheduler, central, keyValues, credentials, documents, images});
+            AppParts{scheduler, central, keyValues, credentials, documents, images, photoPicker});
     }
 };
 

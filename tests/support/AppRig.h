@@ -4,6 +4,7 @@
 #include "model/Records.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/PreparedPhotoPicker.h"
 #include "platform/QtImageCodec.h"
 #include "platform/SimulatedCentral.h"
 #include "platform/TemporaryDocumentsDirectory.h"
@@ -19,7 +20,8 @@
 /// The whole app state for tests: a virtual clock, a simulated central with
 /// two simulated controllers ("Zarvek Air Ride 01" and "02") and a speaker,
 /// memory stores, a temporary documents folder, the real image codec and
-/// the view model built over them.
+/// the view model built over them, and a photo picker that answers with a
+/// prepared file.
 ///
 /// Time moves only through advance(); between clock steps the Qt events the
 /// view model posts (its bindings) are delivered, so the view model sees the
@@ -55,6 +57,7 @@ public:
     MemoryCredentialStore &credentials() { return m_credentials; }
     TemporaryDocumentsDirectory &documents() { return m_documents; }
     QtImageCodec &images() { return m_images; }
+    PreparedPhotoPicker &photoPicker() { return m_photoPicker; }
     void setUnixSeconds(qint64 seconds) { m_unixSeconds = seconds; }
 
     // The simulated controllers, 0 and 1.
@@ -98,6 +101,7 @@ private:
     MemoryCredentialStore m_credentials;
     TemporaryDocumentsDirectory m_documents;
     QtImageCodec m_images;
+    PreparedPhotoPicker m_photoPicker;
     qint64 m_unixSeconds = kStartUnixSeconds;
     std::unique_ptr<MainViewModel> m_viewModel;
 };

@@ -12,6 +12,7 @@ Window {
     id: window
 
     required property MainViewModel viewModel
+    required property QtObject photoPicker
 
     objectName: "appWindow"
     title: "Zarvek Air Ride"
@@ -74,6 +75,7 @@ Window {
                 screen.setSource("qrc:/AirRide/Menu/DeviceMenuScreen.qml", {
                     objectName: "deviceMenu",
                     viewModel: window.viewModel,
+                    photoPicker: window.photoPicker,
                     currentSection: route.section
                 })
             } else if (screen.sourceComponent !== mainScreen) {

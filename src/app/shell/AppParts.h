@@ -5,6 +5,7 @@ class CredentialStore;
 class DocumentsDirectory;
 class ImageCodec;
 class KeyValueStore;
+class PhotoPicker;
 class Scheduler;
 
 /// The platform parts the app is assembled from. They belong to the caller
@@ -17,4 +18,5 @@ struct AppParts
     CredentialStore &credentials;
     DocumentsDirectory &documents;
     ImageCodec &images;
+    PhotoPicker &photoPicker;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/AppDataDocumentsDirectory.h"
 #include "platform/BlueZCentral.h"
+#include "platform/FileDialogPhotoPicker.h"
 #include "platform/QSettingsKeyValueStore.h"
 #include "platform/QtImageCodec.h"
 #include "platform/QtScheduler.h"
@@ -20,7 +21,8 @@ DesktopPlatform::DesktopPlatform(Radio radio)
       m_keyValues(std::make_unique<QSettingsKeyValueStore>()),
       m_credentials(std::make_unique<SecretServiceCredentialStore>()),
       m_documents(std::make_unique<AppDataDocumentsDirectory>()),
-      m_images(std::make_unique<QtImageCodec>())
+      m_images(std::make_unique<QtImageCodec>()),
+      m_photoPicker(std::make_unique<FileDialogPhotoPicker>())
 {
     if (radio == Radio::bluetooth) {
         m_central = std::make_unique<BlueZCentral>();
@@ -36,5 +38,5 @@ DesktopPlatform::~DesktopPlatform() = default;
 
 AppParts DesktopPlatform::parts() const
 {
-    return AppParts{*m_scheduler, *m_central, *m_keyValues, *m_credentials, *m_documents, *m_images};
+    return AppParts{*m_scheduler, *m_central, *m_keyValues, *m_credentials, *m_documents, *m_images, *m_photoPicker};
 }

@@ -4,11 +4,13 @@
 #include "QmlImport.h"
 #include "app/MainViewModel.h"
 #include "app/theme/AppTheme.h"
+#include "platform/PhotoPicker.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent) : QObject(parent)
+ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent)
+    : QObject(parent), m_photoPicker(parts.photoPicker)
 {
     DarkAppearance::apply();
     // Small text on a desktop screen reads sharper hinted and rasterised by
@@ -28,7 +30,8 @@ bool ZarvekAirRideApp::show()
         return true;
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QString::fromLatin1(kQmlImportPath));
-    m_engine->setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(m_viewModel.get())}});
+    m_engine->setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(m_viewModel.get())},
+                                    {QStringLiteral("photoPicker"), QVariant::fromValue(&m_photoPicker)}});
     m_engine->load(kWindowUrl);
     const QList<QObject *> roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());

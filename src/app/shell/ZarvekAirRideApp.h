@@ -9,12 +9,14 @@
 #include <memory>
 
 class MainViewModel;
+class PhotoPicker;
 class QQmlApplicationEngine;
 class QQuickWindow;
 
 /// The composition root: creates the one view model over the given
 /// platform parts, keeps it for the life of the app and shows the window
-/// with the two routes, always drawn dark.
+/// with the two routes, always drawn dark; the window gets the view model
+/// and the photo picker.
 class ZarvekAirRideApp : public QObject
 {
     Q_OBJECT
@@ -39,6 +41,7 @@ private:
     // First, so that the driver loads while everything else is built.
     GraphicsDriverWarmUp m_graphicsWarmUp;
     std::unique_ptr<MainViewModel> m_viewModel;
+    PhotoPicker &m_photoPicker;
     // Destroyed before the view model the QML still refers to.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;

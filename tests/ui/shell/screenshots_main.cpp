@@ -40,7 +40,8 @@ bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
     AppRig rig(false);
     seed(rig);
     ZarvekAirRideApp app(
-        AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(), rig.documents(), rig.images()});
+        AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(), rig.documents(), rig.images(),
+                 rig.photoPicker()});
     if (!app.show()) {
         std::fprintf(stderr, "the window could not be built\n");
         return false;

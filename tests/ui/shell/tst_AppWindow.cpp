@@ -74,7 +74,8 @@ bool tst_AppWindow::launch(const std::optional<QString> &rememberedPin)
     m_rig = std::make_unique<AppRig>(false);
     m_rig->seedSavedDevice(0, rememberedPin);
     m_app = std::make_unique<ZarvekAirRideApp>(AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(),
-                                                        m_rig->credentials(), m_rig->documents(), m_rig->images()});
+                                                        m_rig->credentials(), m_rig->documents(), m_rig->images(),
+                                                        m_rig->photoPicker()});
     return m_app->show() && QTest::qWaitForWindowExposed(m_app->window());
 }
 

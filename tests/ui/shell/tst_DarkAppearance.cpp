@@ -80,7 +80,7 @@ private slots:
     {
         AppRig rig(false);
         ZarvekAirRideApp app(AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(),
-                                      rig.documents(), rig.images()});
+                                      rig.documents(), rig.images(), rig.photoPicker()});
         QVERIFY(app.show());
         QQuickWindow *window = app.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -122,7 +122,7 @@ private slots:
         QFETCH(bool, menu);
         AppRig rig(false);
         ZarvekAirRideApp app(AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(),
-                                      rig.documents(), rig.images()});
+                                      rig.documents(), rig.images(), rig.photoPicker()});
         QVERIFY(app.show());
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         if (menu) {

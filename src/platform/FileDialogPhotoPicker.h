@@ -1,0 +1,46 @@
+#pragma once
+
+#include "PhotoPicker.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class QWindow;
+
+/// The desktop's picker: Qt Quick Dialogs' FileDialog over the app's window
+/// (the focused QML window, else the first shown one), limited to the image
+/// formats Qt can decode and opening in the user's pictures folder. The
+/// dialog is built in that window's QML engine on the first request and kept.
+class FileDialogPhotoPicker final : public PhotoPicker
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kTitle = QStringLiteral("Saját háttérkép kiválasztása");
+    static inline const QString kAcceptLabel = QStringLiteral("Kiválasztás");
+    static inline const QString kRejectLabel = QStringLiteral("Mégse");
+
+    using PhotoPicker::PhotoPicker;
+
+    /// The dialog's one name filter for image files of \a formats (as
+    /// QImageReader names them): "Képek (*.jpeg *.jpg *.png)".
+    static QStringList nameFilters(const QList<QByteArray> &formats);
+
+    void pickPhoto() override;
+
+    /// The dialog of the last request, null before the first one.
+    QObject *dialog() const { return m_dialog; }
+
+private slots:
+    void dialogAccepted();
+    void dialogRejected();
+
+private:
+    static QWindow *hostWindow();
+    QObject *createDialog(QWindow *window);
+    void answerCancelledLater();
+
+    QPointer<QObject> m_dialog;
+};

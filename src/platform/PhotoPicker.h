@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+
+/// Lets the user choose one photo among their own pictures. A request is
+/// answered later, once: photoPicked() with the chosen file, or cancelled().
+class PhotoPicker : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    /// Asks the user for a photo (images only). A request made while one is
+    /// still open joins it.
+    Q_INVOKABLE virtual void pickPhoto() = 0;
+
+signals:
+    /// The user chose the photo at \a fileUrl (a local file).
+    void photoPicked(const QUrl &fileUrl);
+    /// The user closed the picker without choosing, or it could not be shown.
+    void cancelled();
+};

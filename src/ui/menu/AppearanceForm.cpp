@@ -1,0 +1,71 @@
+#include "AppearanceForm.h"
+
+bool AppearanceForm::hasCustomBackground(const std::optional<SavedDevice> &activeDevice)
+{
+    return activeDevice && activeDevice->backgroundFilename.has_value();
+}
+
+void AppearanceForm::setViewModel(MainViewModel *viewModel)
+{
+    disconnect(m_activeDeviceConnection);
+    m_viewModel = viewModel;
+    if (viewModel)
+        m_activeDeviceConnection = connect(viewModel, &MainViewModel::activeDeviceChanged, this,
+                                           &AppearanceForm::refreshCustomBackground);
+    emit viewModelChanged();
+    refreshCustomBackground();
+}
+
+void AppearanceForm::setPhotoPicker(PhotoPicker *picker)
+{
+    disconnect(m_pickedConnection);
+    disconnect(m_cancelledConnection);
+    m_photoPicker = picker;
+    if (picker) {
+        m_pickedConnection = connect(picker, &PhotoPicker::photoPicked, this, &AppearanceForm::photoPicked);
+        m_cancelledConnection = connect(picker, &PhotoPicker::cancelled, this, [this] { setPicking(false); });
+    }
+    emit photoPickerChanged();
+    setPicking(false);
+}
+
+void AppearanceForm::pickPhoto()
+{
+    if (!m_photoPicker)
+        return;
+    setPicking(true);
+    m_photoPicker->pickPhoto();
+}
+
+void AppearanceForm::resetBackground()
+{
+    if (m_viewModel)
+        m_viewModel->resetBackgroundImage();
+}
+
+void AppearanceForm::photoPicked(const QUrl &fileUrl)
+{
+    // The picker serves the whole app: only answers to this section's own
+    // requests are applied.
+    if (!m_picking)
+        return;
+    setPicking(false);
+    m_selectedPhoto = fileUrl;
+    emit selectedPhotoChanged();
+    // Each pick applies, the same file again too (it may have changed, or
+    // been reset meanwhile). An unreadable or undecodable file changes nothing.
+    if (m_viewModel)
+        m_viewModel->setCustomBackgroundImageFile(fileUrl);
+}
+
+void AppearanceForm::refreshCustomBackground()
+{
+    m_hasCustomBackground = hasCustomBackground(m_viewModel ? m_viewModel->activeDevice() : std::nullopt);
+    emit hasCustomBackgroundChanged();
+}
+
+void AppearanceForm::setPicking(bool picking)
+{
+    m_picking = picking;
+    emit pickingChanged();
+}
