@@ -5,7 +5,6 @@
 #include "CalibrationText.h"
 #include "app/MainViewModel.h"
 
-#include <cmath>
 
 CalibrationSection::CalibrationSection(QObject *parent) : QObject(parent)
 {

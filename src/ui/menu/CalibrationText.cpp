@@ -5,7 +5,6 @@
 #include "link/LineParser.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace {

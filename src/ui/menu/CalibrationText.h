@@ -47,7 +47,7 @@ public:
     Q_INVOKABLE static QString slopeText(float psiPerV);
 
     // The typed reference pressure.
-    /// Spaces and tabs at both ends removed, "," read as ".", then one
+    /// Spaces and tabs (any space separator) at both ends removed, "," read as ".", then one
     /// decimal number (sign, digits, fraction, exponent) or none.
     static std::optional<float> readReference(const QString &text);
     /// A span reference: above 0 and at most 200 psi.

@@ -29,6 +29,11 @@ TestCase {
         id: sectionComponent
         PressureSensorSectionView {}
     }
+    // Loads the section by address, as the device menu does.
+    Component {
+        id: loaderComponent
+        Loader {}
+    }
     PressureTestTools {
         id: tools
     }
@@ -340,6 +345,19 @@ TestCase {
         compare(flickable.contentY, 0)
         mouseDrag(flickable, flickable.width / 2, flickable.height - 20, 0, -400)
         tryVerify(function() { return flickable.contentY > 0 })
+    }
+
+    function test_loadsByAddressAsTheMenuDoes() {
+        logIn()
+        var loader = loaderComponent.createObject(testCase, { width: 620, height: testCase.height })
+        loader.setSource("qrc:/AirRide/Menu/PressureSensorSectionView.qml", { viewModel: rig.viewModel })
+        compare(loader.status, Loader.Ready)
+        compare(loader.item.width, 620)
+        rig.advance(300)
+        compare(written(), ["CAL_GET"])
+        verify(findChild(loader.item, "sensorCard2"))
+        loader.destroy()
+        wait(0)
     }
 
     function test_screenshots() {
