@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,15 @@ class TestFileDialogPhotoPicker : public QObject
             return false;
         m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
         return m_window && QTest::qWaitForWindowExposed(m_window);
+    }
+
+    /// The dialog the user sees: Qt Quick Dialogs' own, without a native one.
+    QObject *findDialogImplementation() const
+    {
+        const QList<QObject *> objects = m_window->findChildren<QObject *>();
+        const auto found = std::find_if(objects.cbegin(), objects.cend(),
+                                        [](QObject *object) { return object->inherits("QQuickFileDialogImpl"); });
+        return found == objects.cend() ? nullptr : *found;
     }
 
     bool dialogVisible() const { return m_picker->dialog() && m_picker->dialog()->property("visible").toBool(); }
@@ -97,8 +107,11 @@ private slots:
         QTRY_VERIFY(dialogVisible());
         QObject *dialog = m_picker->dialog();
         QVERIFY(dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path())));
-        QVERIFY(dialog->setProperty("selectedFile", QUrl::fromLocalFile(path)));
-        QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
+        // What a click on the file in the dialog's list and on its accept button do.
+        QObject *impl = findDialogImplementation();
+        QVERIFY(impl);
+        QVERIFY(impl->setProperty("selectedFile", QUrl::fromLocalFile(path)));
+        QVERIFY(QMetaObject::invokeMethod(impl, "accept"));
         QTRY_COMPARE(picked.count(), 1);
         QCOMPARE(picked.constFirst().constFirst().toUrl(), QUrl::fromLocalFile(path));
         QCOMPARE(cancelled.count(), 0);
