@@ -102,6 +102,19 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
 
+                // Scrolls just far enough for a tab at x, w wide, to be seen
+                // whole: the selected one, as when the menu opens at a late section.
+                function reveal(x, w) {
+                    if (contentWidth <= width)
+                        return
+                    const left = x - tabs.leftPadding
+                    const right = x + w + tabs.rightPadding
+                    if (left < contentX)
+                        contentX = Math.max(0, left)
+                    else if (right > contentX + width)
+                        contentX = Math.min(contentWidth - width, right - width)
+                }
+
                 Row {
                     id: tabs
                     leftPadding: 8
@@ -161,6 +174,18 @@ Rectangle {
                                         }
                                     }
                                 }
+                            }
+
+                            function revealIfSelected() {
+                                if (selected)
+                                    tabStrip.reveal(x, width)
+                            }
+                            onSelectedChanged: revealIfSelected()
+                            onXChanged: revealIfSelected()
+                            Connections {
+                                target: tabStrip
+                                function onContentWidthChanged() { tab.revealIfSelected() }
+                                function onWidthChanged() { tab.revealIfSelected() }
                             }
 
                             TapHandler { onTapped: menuState.currentSection = tab.index }

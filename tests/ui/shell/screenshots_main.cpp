@@ -2,10 +2,13 @@
 //   main-disconnected.png  no controller remembered, nothing connected
 //   main-hold.png          logged in, the automatic hold running on a preset
 //   pin-sheet.png          a remembered controller without PIN asks for one
+//   menu-<n>-<section>.png the device menu at each of its six sections,
+//                          logged in to a controller, after a scan
 // Usage: airride_screenshots [output folder]   (default: screenshots)
 
 #include "AppRig.h"
 #include "app/MainViewModel.h"
+#include "link/BleManager.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/shell/ZarvekAirRideApp.h"
 
@@ -25,6 +28,7 @@ namespace {
 constexpr int kSettleMs = 1200;
 constexpr qint64 kLoginMs = 3000;
 constexpr qint64 kHoldMs = 6000;
+constexpr qint64 kScanMs = 3000;
 
 // Lets the window's own animations (sheet slide-in, pulses) run in real time.
 void runEventsFor(int ms)
@@ -35,7 +39,8 @@ void runEventsFor(int ms)
 }
 
 bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
-           const std::function<void(AppRig &, MainViewModel &)> &drive)
+           const std::function<void(AppRig &, MainViewModel &)> &drive,
+           const std::function<void(QQuickWindow &)> &show = {})
 {
     AppRig rig(false);
     seed(rig);
@@ -47,6 +52,8 @@ bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
         return false;
     }
     drive(rig, *app.viewModel());
+    if (show)
+        show(*app.window());
     runEventsFor(kSettleMs);
     const QImage image = app.window()->grabWindow();
     if (image.isNull() || !image.save(path)) {
@@ -91,6 +98,30 @@ int main(int argc, char *argv[])
             if (!viewModel.showPinDialog())
                 std::fprintf(stderr, "warning: the PIN sheet is not open\n");
         });
+
+    const QStringList sections{"devices", "scan", "appearance", "pressure", "autohold", "info"};
+    for (int section = 0; section < sections.size(); ++section) {
+        ok &= shoot(
+            out.filePath(QStringLiteral("menu-%1-%2.png").arg(section + 1).arg(sections[section])),
+            [](AppRig &rig) { rig.seedSavedDevice(0, rig.controllerPin(0)); },
+            [section](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(kLoginMs);
+                viewModel.holdPreset(1);
+                rig.advance(kHoldMs);
+                if (section == 1) {
+                    viewModel.bleManager()->startScan();
+                    rig.advance(kScanMs);
+                }
+            },
+            [section](QQuickWindow &window) {
+                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
+                QMetaObject::invokeMethod(route, "navigateToMenu");
+                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
+                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
+                if (!menu || !menu->setProperty("currentSection", section))
+                    std::fprintf(stderr, "warning: the menu did not open at section %d\n", section);
+            });
+    }
 
     return ok ? 0 : 1;
 }

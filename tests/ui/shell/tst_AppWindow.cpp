@@ -26,6 +26,8 @@ private slots:
     void savedControllerWithoutPinLogsInThroughThePinSheet();
     void holdingFrontUpForOneSecond();
     void quittingWhileHeldReleases();
+    void pairingASecondControllerFromTheMenu();
+    void everyMenuSectionOpensInTheWindow();
 
 private:
     bool launch(const std::optional<QString> &rememberedPin);
@@ -240,6 +242,59 @@ void tst_AppWindow::quittingWhileHeldReleases()
     m_app.reset();
     advance(100);
     QCOMPARE(countWritten(QStringLiteral("R1:OFF")), 1);
+}
+
+void tst_AppWindow::pairingASecondControllerFromTheMenu()
+{
+    QVERIFY(launch(QStringLiteral("4962")));
+    advance(kConnectTime + kLoginTime);
+    QVERIFY(viewModel().isAuthenticated());
+
+    QVERIFY(tap(item(QStringLiteral("menuButton"))));
+    QVERIFY(tap(item(QStringLiteral("menuScanButton"))));
+    QCOMPARE(screenSection(), 1);
+    advance(3000);
+    const QString secondId = m_rig->controllerId(1);
+    QQuickItem *card = item(QStringLiteral("scanResultCard_") + secondId);
+    QVERIFY(card);
+    // The clock moved past the scan: place the new cards before tapping one.
+    card->parentItem()->ensurePolished();
+    QVERIFY(tap(findVisible(card, QStringLiteral("scanPairButton"))));
+
+    QObject *sheet = m_app->window()->findChild<QObject *>(QStringLiteral("connectScannedPinSheet"));
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QQuickItem *field = item(QStringLiteral("connectScannedPinField"));
+    QVERIFY(tap(field));
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (const QChar digit : m_rig->controllerPin(1))
+        QTest::keyClick(m_app->window(), digit.toLatin1());
+    QVERIFY(tap(item(QStringLiteral("connectScannedConnectButton"))));
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+
+    advance(kConnectTime + kLoginTime);
+    QVERIFY(viewModel().isAuthenticated());
+    QCOMPARE(viewModel().activeDeviceId(), secondId);
+    QCOMPARE(viewModel().savedDevices().size(), 2);
+}
+
+void tst_AppWindow::everyMenuSectionOpensInTheWindow()
+{
+    QVERIFY(launch(QStringLiteral("4962")));
+    advance(kConnectTime + kLoginTime);
+    QVERIFY(tap(item(QStringLiteral("autoButton"))));
+    const QStringList views{"SavedDevicesSectionView", "ScanSectionView", "AppearanceSectionView",
+                            "PressureSensorSectionView", "AutoHoldSectionView", "InfoSectionView"};
+    for (int section = 0; section < views.size(); ++section) {
+        QVERIFY(screen()->setProperty("currentSection", section));
+        QObject *content = screen()->findChild<QObject *>(QStringLiteral("menuSection"));
+        QVERIFY(content);
+        QVERIFY(content->property("source").toString().endsWith(views[section] + ".qml"));
+        QVERIFY(qvariant_cast<QObject *>(content->property("item")));
+        advance(500);
+    }
+    QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
 }
 
 QTEST_MAIN(tst_AppWindow)

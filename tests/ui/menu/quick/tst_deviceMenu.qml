@@ -106,6 +106,20 @@ TestCase {
         }
     }
 
+    function test_selectedTabIsScrolledIntoView_data() {
+        return [{ tag: "auto hold", section: 4 }, { tag: "info", section: 5 }, { tag: "devices", section: 0 }]
+    }
+    function test_selectedTabIsScrolledIntoView(data) {
+        const menu = openMenu(data.section, 320)
+        const strip = findChild(menu, "menuTabStrip")
+        const tab = findChild(menu, "menuTab" + data.section)
+        tryVerify(() => tab.x >= strip.contentX && tab.x + tab.width <= strip.contentX + strip.width)
+        // Going back to the first tab scrolls back.
+        menu.currentSection = 0
+        const first = findChild(menu, "menuTab0")
+        tryVerify(() => first.x >= strip.contentX && first.x + first.width <= strip.contentX + strip.width)
+    }
+
     function test_wideScreenCentresTheContent() {
         const menu = openMenu(0, 1000)
         const content = findChild(menu, "menuSection")
