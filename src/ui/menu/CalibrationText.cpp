@@ -1,8 +1,9 @@
 #include "CalibrationText.h"
 
+#include "TypedPressure.h"
+
 #include "app/theme/AppTheme.h"
 #include "link/CommandFormat.h"
-#include "link/LineParser.h"
 
 #include <charconv>
 #include <limits>
@@ -20,42 +21,6 @@ QString fixed(float value, int decimals)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, decimals);
     return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// Sign, digits with an optional fraction (".5" and "5." included), optional
-// exponent; strtof would also take "inf", "nan" and hexadecimal numbers.
-bool isDecimalNumber(QStringView text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    for (; i < n && isDigit(text[i]); ++i)
-        ++digits;
-    if (i < n && text[i] == u'.') {
-        ++i;
-        for (; i < n && isDigit(text[i]); ++i)
-            ++digits;
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            ++i;
-        qsizetype exponentDigits = 0;
-        for (; i < n && isDigit(text[i]); ++i)
-            ++exponentDigits;
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == n;
 }
 
 } // namespace
@@ -85,11 +50,7 @@ QString CalibrationText::slopeText(float psiPerV)
 
 std::optional<float> CalibrationText::readReference(const QString &text)
 {
-    QString number = LineParser::trimSpaces(text).toString();
-    number.replace(u',', u'.');
-    if (!isDecimalNumber(number))
-        return std::nullopt;
-    return LineParser::parseFloat(number);
+    return TypedPressure::parse(text);
 }
 
 bool CalibrationText::isReferenceUsable(float psi)

@@ -1,23 +1,14 @@
 #include "PresetPsi.h"
 
+#include "TypedPressure.h"
+
 #include "link/CommandFormat.h"
-#include "link/LineParser.h"
 
 #include <cmath>
 
 std::optional<float> PresetPsi::parse(QStringView text)
 {
-    QString number = LineParser::trimSpaces(text).toString();
-    number.replace(u',', u'.');
-    // The float reader would also take hexadecimal, "inf" and "nan", which
-    // nobody types as a pressure.
-    for (QChar c : std::as_const(number)) {
-        const bool allowed = (c >= u'0' && c <= u'9') || c == u'.' || c == u'+' || c == u'-' || c == u'e'
-                             || c == u'E';
-        if (!allowed)
-            return std::nullopt;
-    }
-    return LineParser::parseFloat(number);
+    return TypedPressure::parse(text);
 }
 
 QString PresetPsi::format(float psi)
