@@ -65,3 +65,10 @@ QUrl AppTheme::artwork(const QString &name) const
 {
     return ArtworkLookup::find(name);
 }
+
+QColor AppTheme::withOpacity(const QColor &color, qreal opacity)
+{
+    QColor shown = color;
+    shown.setAlphaF(float(color.alphaF() * opacity));
+    return shown;
+}

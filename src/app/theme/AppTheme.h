@@ -58,6 +58,10 @@ public:
     /// Registers the embedded fonts once; safe to call again.
     static void registerFonts();
 
+    /// \a color with its opacity multiplied by \a opacity: the palette's
+    /// colours are opaque, and each view states the opacity it draws them at.
+    static QColor withOpacity(const QColor &color, qreal opacity);
+
     QString fontFamily() const;
     QString iconFontFamily() const;
 

@@ -32,9 +32,7 @@ QColor MainScreenRules::relayColor(bool active, bool enabled)
 
 QColor MainScreenRules::withOpacity(const QColor &color, qreal opacity)
 {
-    QColor shown = color;
-    shown.setAlphaF(float(color.alphaF() * opacity));
-    return shown;
+    return AppTheme::withOpacity(color, opacity);
 }
 
 QColor MainScreenRules::arrowColor(const QColor &color, qreal opacity, bool enabled)

@@ -7,13 +7,6 @@
 
 namespace {
 constexpr float kActiveBorderOpacity = 0.6f;
-
-QColor withOpacity(QRgb rgb, float opacity)
-{
-    QColor color(rgb);
-    color.setAlphaF(opacity);
-    return color;
-}
 } // namespace
 
 QString AutoHoldText::liveValueText(float psi, bool authenticated)
@@ -73,5 +66,5 @@ QColor AutoHoldText::statusColor(const HoldState &hold)
 
 QColor AutoHoldText::statusBorderColor(bool holdActive)
 {
-    return holdActive ? withOpacity(AppTheme::kNeonGreen, kActiveBorderOpacity) : QColor(AppTheme::kCardBorder);
+    return holdActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveBorderOpacity) : QColor(AppTheme::kCardBorder);
 }

@@ -151,7 +151,5 @@ QColor CalibrationText::saveButtonBorderColor()
 
 QColor CalibrationText::faded(const QColor &color, float opacity)
 {
-    QColor result = color;
-    result.setAlphaF(color.alphaF() * opacity);
-    return result;
+    return AppTheme::withOpacity(color, opacity);
 }

@@ -10,13 +10,6 @@ constexpr qreal kActiveFrameBorderWidth = 1.5;
 constexpr qreal kFrameBorderWidth = 1;
 constexpr float kActiveSwitchFillOpacity = 0.18f;
 constexpr float kActiveSwitchBorderOpacity = 0.6f;
-
-QColor withOpacity(QRgb rgb, float opacity)
-{
-    QColor color(rgb);
-    color.setAlphaF(opacity);
-    return color;
-}
 } // namespace
 
 void PresetEditor::setIndex(int index)
@@ -127,12 +120,12 @@ QColor PresetEditor::switchContentColor() const
 
 QColor PresetEditor::switchFill() const
 {
-    return m_isActive ? withOpacity(AppTheme::kNeonGreen, kActiveSwitchFillOpacity) : QColor(AppTheme::kDarkSurface);
+    return m_isActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveSwitchFillOpacity) : QColor(AppTheme::kDarkSurface);
 }
 
 QColor PresetEditor::switchBorderColor() const
 {
-    return m_isActive ? withOpacity(AppTheme::kNeonGreen, kActiveSwitchBorderOpacity) : QColor(AppTheme::kCardBorder);
+    return m_isActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveSwitchBorderOpacity) : QColor(AppTheme::kCardBorder);
 }
 
 QColor PresetEditor::saveContentColor() const
@@ -142,13 +135,13 @@ QColor PresetEditor::saveContentColor() const
 
 QColor PresetEditor::frameFill() const
 {
-    return m_isActive ? withOpacity(AppTheme::kNeonGreen, kActiveFrameFillOpacity)
+    return m_isActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveFrameFillOpacity)
                       : QColor(AppTheme::kCardBackground);
 }
 
 QColor PresetEditor::frameBorderColor() const
 {
-    return m_isActive ? withOpacity(AppTheme::kNeonGreen, kActiveFrameBorderOpacity) : QColor(AppTheme::kCardBorder);
+    return m_isActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveFrameBorderOpacity) : QColor(AppTheme::kCardBorder);
 }
 
 qreal PresetEditor::frameBorderWidth() const

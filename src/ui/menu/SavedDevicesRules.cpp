@@ -29,7 +29,5 @@ QColor SavedDevicesRules::outlineColor(bool active)
 {
     if (!active)
         return QColor(AppTheme::kCardBorder);
-    QColor colour(AppTheme::kNeonGreen);
-    colour.setAlphaF(kActiveOutlineOpacity);
-    return colour;
+    return AppTheme::withOpacity(QColor(AppTheme::kNeonGreen), kActiveOutlineOpacity);
 }
