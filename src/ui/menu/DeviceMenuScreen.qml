@@ -250,6 +250,33 @@ Rectangle {
         modal: true
         closePolicy: Popup.CloseOnEscape
         title: "Eszköz törlése"
+        padding: 16
+        // Dark whatever palette the window passes down.
+        palette.window: AppTheme.cardBackground
+        palette.windowText: AppTheme.textPrimary
+        palette.button: AppTheme.darkSurface
+        palette.buttonText: AppTheme.textPrimary
+        palette.mid: AppTheme.cardBorder
+        palette.dark: AppTheme.darkSurface
+        palette.light: AppTheme.cardBorder
+
+        background: Rectangle {
+            radius: 12
+            color: AppTheme.cardBackground
+            border.width: 1
+            border.color: AppTheme.cardBorder
+        }
+        header: Text {
+            objectName: "deleteAlertTitle"
+            text: deleteAlert.title
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 16
+            color: AppTheme.textPrimary
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 15
+            font.bold: true
+        }
         // However it closes, the alert is over.
         onClosed: {
             if (menuState.hasDeviceToDelete)
@@ -268,7 +295,7 @@ Rectangle {
 
         Text {
             objectName: "deleteAlertMessage"
-            width: parent.width
+            width: deleteAlert.availableWidth
             text: menuState.deleteMessage
             wrapMode: Text.Wrap
             color: AppTheme.textPrimary
@@ -277,6 +304,7 @@ Rectangle {
         }
 
         footer: DialogButtonBox {
+            background: Item {}
             Button {
                 objectName: "deleteAlertConfirm"
                 text: "TÖRLÉS"
