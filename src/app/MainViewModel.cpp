@@ -3,6 +3,7 @@
 #include "CarMotion.h"
 #include "PresetMatch.h"
 #include "platform/ImageCodec.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Scheduler.h"
 
 #include <QHash>
@@ -17,6 +18,8 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
 {
     m_bleManager = new BleManager(central, scheduler, this);
     m_deviceStore = new DeviceStore(keyValues, credentials, documents, images, std::move(unixSeconds), this);
+    const std::optional<QByteArray> hint = keyValues.value(kFactoryPinHintKey);
+    m_factoryPinHint = hint ? QString::fromUtf8(*hint) : kDefaultFactoryPinHint;
     setupBindings();
     startCarPhysicsTimer();
     m_scheduler.schedule(this, kStartupReconnectDelay, [this] { startupReconnect(); });

@@ -86,6 +86,9 @@ class MainViewModel : public QObject
     /// Name of the held preset, "EGYEDI" when no preset matches.
     Q_PROPERTY(QString activePresetName READ activePresetName NOTIFY activePresetIndexChanged)
     Q_PROPERTY(bool authenticated READ isAuthenticated NOTIFY connectionStateChanged)
+    /// The controllers' factory PIN as the pairing sheet hints it; a setting
+    /// (empty: no hint), so the app's code holds no credential.
+    Q_PROPERTY(QString factoryPinHint READ factoryPinHint CONSTANT)
     /// The state's case name ("authenticated"); QML's enum is scoped:
     /// BleConnectionState.State.authenticated.
     Q_PROPERTY(QString connectionStateName READ connectionStateName NOTIFY connectionStateChanged)
@@ -95,6 +98,8 @@ public:
     static constexpr int kPresetSlots = 4;
     static constexpr std::chrono::milliseconds kStartupReconnectDelay{500};
     static constexpr std::chrono::milliseconds kMotionInterval{35};
+    static inline const QString kFactoryPinHintKey = QStringLiteral("zarvek_airride_factory_pin_hint");
+    static inline const QString kDefaultFactoryPinHint = QStringLiteral("4962");
 
     /// Builds the link on \a central and \a scheduler and the store on the
     /// given stores; all parts must outlive the view model. \a unixSeconds
@@ -105,6 +110,7 @@ public:
     ~MainViewModel() override;
 
     BleManager *bleManager() const { return m_bleManager; }
+    QString factoryPinHint() const { return m_factoryPinHint; }
     DeviceStore *deviceStore() const { return m_deviceStore; }
     /// The app's timers, for screen state with delayed work of its own.
     Scheduler &scheduler() const { return m_scheduler; }
@@ -254,6 +260,7 @@ private:
     QList<ScannedDevice> m_scannedDevices;
     QList<SavedDevice> m_savedDevices;
     std::optional<SavedDevice> m_activeDevice;
+    QString m_factoryPinHint;
     CarState m_carState;
     bool m_showPinDialog = false;
     bool m_showChangePinAfterMaster = false;

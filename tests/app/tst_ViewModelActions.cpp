@@ -353,6 +353,26 @@ private slots:
         rig.settle();
         QVERIFY(QDir(rig.documents().path()).entryList(QDir::Files).isEmpty());
     }
+
+    // The pairing sheet's hint at the factory PIN is a setting, not code.
+    void factoryPinHintComesFromTheSettings_data()
+    {
+        QTest::addColumn<std::optional<QByteArray>>("stored");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("not set: the factory PIN") << std::optional<QByteArray>() << "4962";
+        QTest::newRow("set") << std::optional<QByteArray>("7305") << "7305";
+        QTest::newRow("set empty: no hint") << std::optional<QByteArray>(QByteArray()) << "";
+    }
+    void factoryPinHintComesFromTheSettings()
+    {
+        QFETCH(std::optional<QByteArray>, stored);
+        QFETCH(QString, hint);
+        AppRig rig(false);
+        if (stored)
+            rig.keyValues().setValue(MainViewModel::kFactoryPinHintKey, *stored);
+        rig.start();
+        QCOMPARE(rig.viewModel().factoryPinHint(), hint);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ViewModelActions)

@@ -18,3 +18,16 @@ void ConnectScannedPinForm::submit()
     if (canConnect())
         emit connectRequested();
 }
+
+void ConnectScannedPinForm::setFactoryPinHint(const QString &hint)
+{
+    m_factoryPinHint = hint;
+    emit factoryPinHintChanged();
+}
+
+QString ConnectScannedPinForm::placeholderFor(const QString &hint)
+{
+    if (hint.isEmpty())
+        return QStringLiteral("4 jegyű PIN");
+    return QStringLiteral("4 jegyű PIN (alapértelmezett: %1)").arg(hint);
+}

@@ -14,6 +14,8 @@ BottomSheet {
     // The PIN and the save choice, owned by the menu and lent to the sheet.
     property string pinInput
     property bool savePin: true
+    // The factory PIN the field hints at (a setting of the app); empty for none.
+    property string factoryPinHint
 
     signal pinInputEdited(string value)
     signal savePinEdited(bool value)
@@ -31,6 +33,7 @@ BottomSheet {
                 id: form
                 objectName: "connectScannedPinForm"
                 pinInput: root.pinInput
+                factoryPinHint: root.factoryPinHint
                 onConnectRequested: root.connectRequested()
             }
 
@@ -57,7 +60,7 @@ BottomSheet {
                     id: pinField
                     objectName: "connectScannedPinField"
                     Layout.fillWidth: true
-                    placeholderText: "4 jegyű PIN (alapértelmezett: 4962)"
+                    placeholderText: form.placeholder
                     outlined: true
                     outlineColor: AppTheme.neonBlue
                     numeric: true

@@ -330,6 +330,7 @@ Rectangle {
         scanned: menuState.scannedToConnect === undefined ? null : menuState.scannedToConnect
         pinInput: menuState.connectPinInput
         savePin: menuState.connectSavePin
+        factoryPinHint: root.viewModel.factoryPinHint
         onPinInputEdited: value => menuState.connectPinInput = value
         onSavePinEdited: value => menuState.connectSavePin = value
         onConnectRequested: menuState.connectScanned()

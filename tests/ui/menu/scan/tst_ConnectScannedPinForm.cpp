@@ -37,6 +37,25 @@ private slots:
         form.submit();
         QCOMPARE(requested.count(), connects ? 1 : 0);
     }
+
+    void placeholderHintsTheFactoryPinFromTheSetting_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("the default") << "4962" << "4 jegyű PIN (alapértelmezett: 4962)";
+        QTest::newRow("another") << "1234" << "4 jegyű PIN (alapértelmezett: 1234)";
+        QTest::newRow("none") << "" << "4 jegyű PIN";
+    }
+    void placeholderHintsTheFactoryPinFromTheSetting()
+    {
+        QFETCH(QString, hint);
+        QFETCH(QString, placeholder);
+        ConnectScannedPinForm form;
+        QSignalSpy changed(&form, &ConnectScannedPinForm::factoryPinHintChanged);
+        form.setFactoryPinHint(hint);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(form.placeholder(), placeholder);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConnectScannedPinForm)

@@ -56,6 +56,7 @@ TestCase {
                 scanned: presenter.scanned
                 pinInput: presenter.pin
                 savePin: presenter.save
+                factoryPinHint: presenter.viewModel.factoryPinHint
                 onPinInputEdited: value => presenter.pin = value
                 onSavePinEdited: value => presenter.save = value
                 onConnectRequested: {
