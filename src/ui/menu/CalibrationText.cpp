@@ -4,6 +4,7 @@
 
 #include "app/theme/AppTheme.h"
 #include "link/CommandFormat.h"
+#include "link/LineParser.h"
 
 #include <charconv>
 #include <limits>
@@ -55,7 +56,10 @@ std::optional<float> CalibrationText::readReference(const QString &text)
 
 bool CalibrationText::isReferenceUsable(float psi)
 {
-    return psi > 0 && psi <= kMaxReferencePsi;
+    // Judged as the controller receives it, with one decimal: 0.04 would
+    // arrive as 0.0, a span the controller cannot take.
+    const std::optional<float> sent = LineParser::parseFloat(CommandFormat::psi(psi));
+    return sent && *sent > 0 && psi <= kMaxReferencePsi;
 }
 
 bool CalibrationText::isSpanAllowed(bool enabled, const QString &text)

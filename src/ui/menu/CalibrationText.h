@@ -50,7 +50,7 @@ public:
     /// Spaces and tabs (any space separator) at both ends removed, "," read as ".", then one
     /// decimal number (sign, digits, fraction, exponent) or none.
     static std::optional<float> readReference(const QString &text);
-    /// A span reference: above 0 and at most 200 psi.
+    /// A span reference: above 0 as sent (one decimal) and at most 200 psi.
     static bool isReferenceUsable(float psi);
     /// VÉGPONT is usable: the card is enabled and the typed reference usable.
     Q_INVOKABLE static bool isSpanAllowed(bool enabled, const QString &text);

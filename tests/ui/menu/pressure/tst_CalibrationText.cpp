@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("45.5") << true << "45.5" << true;
         QTest::newRow("200 is the top") << true << "200" << true;
         QTest::newRow("just above 0") << true << "0,1" << true;
+        QTest::newRow("sent as 0.1") << true << "0.05" << true;
+        QTest::newRow("sent as 0.0") << true << "0.04" << false;
         QTest::newRow("0") << true << "0" << false;
         QTest::newRow("-3") << true << "-3" << false;
         QTest::newRow("200.5") << true << "200.5" << false;
