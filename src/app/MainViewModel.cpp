@@ -7,6 +7,7 @@
 #include "platform/Scheduler.h"
 
 #include <QHash>
+#include <QThread>
 
 
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
@@ -28,6 +29,10 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
 MainViewModel::~MainViewModel()
 {
     m_animTimer.cancel();
+    for (QThread *load : std::as_const(m_photoLoads)) {
+        load->wait();
+        delete load;
+    }
 }
 
 // --- Bindings -------------------------------------------------------------
@@ -315,11 +320,29 @@ void MainViewModel::setCustomBackgroundImageFile(const QUrl &fileUrl)
 {
     if (!m_activeDevice || !fileUrl.isLocalFile())
         return;
-    const auto bytes = m_images.readFile(fileUrl.toLocalFile());
-    if (!bytes)
-        return;
-    if (const auto image = m_images.decode(*bytes))
-        setCustomBackgroundImage(*image);
+    const QString path = fileUrl.toLocalFile();
+    const ImageCodec &images = m_images;
+    QThread *load = QThread::create([this, path, &images] {
+        std::optional<QImage> image;
+        if (const auto bytes = images.readFile(path))
+            image = images.decode(*bytes);
+        // The view model waits for this thread before it goes, so it is
+        // still here to receive the result.
+        QMetaObject::invokeMethod(
+            this,
+            [this, image] {
+                if (image)
+                    setCustomBackgroundImage(*image);
+                emit backgroundImageFileLoaded();
+            },
+            Qt::QueuedConnection);
+    });
+    m_photoLoads.append(load);
+    connect(load, &QThread::finished, this, [this, load] {
+        m_photoLoads.removeOne(load);
+        load->deleteLater();
+    });
+    load->start();
 }
 
 void MainViewModel::resetBackgroundImage()

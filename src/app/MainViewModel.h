@@ -18,6 +18,7 @@
 class BleCentral;
 class Scheduler;
 class KeyValueStore;
+class QThread;
 class CredentialStore;
 class DocumentsDirectory;
 class ImageCodec;
@@ -178,8 +179,10 @@ public:
     /// deleteDevice() for the saved record with \a deviceId; nothing when there is none.
     Q_INVOKABLE void deleteDeviceId(const QString &deviceId);
     Q_INVOKABLE void setCustomBackgroundImage(const QImage &image);
-    /// Reads and decodes the picked photo at \a fileUrl (a local file), then
-    /// setCustomBackgroundImage(); nothing when it cannot be read or decoded.
+    /// Reads and decodes the picked photo at \a fileUrl (a local file) on a
+    /// worker thread, so a large photo does not stall the window, then calls
+    /// setCustomBackgroundImage() here; nothing when it cannot be read or
+    /// decoded. backgroundImageFileLoaded() tells that the work is over.
     Q_INVOKABLE void setCustomBackgroundImageFile(const QUrl &fileUrl);
     /// Removes the active controller's photo and its name from the record.
     Q_INVOKABLE void resetBackgroundImage();
@@ -224,6 +227,9 @@ signals:
     void pendingPinValueChanged();
     void presetsChanged();
     void activePresetIndexChanged();
+    /// A photo given to setCustomBackgroundImageFile() was read and, if it
+    /// decoded, applied.
+    void backgroundImageFileLoaded();
 
 private:
     void setupBindings();
@@ -270,4 +276,6 @@ private:
     std::optional<QString> m_pendingPinValue;
 
     TaskHandle m_animTimer;
+    // Photo loads still running; waited for when the view model goes.
+    QList<QThread *> m_photoLoads;
 };

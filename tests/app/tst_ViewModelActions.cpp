@@ -337,10 +337,28 @@ private slots:
             image.fill(Qt::green);
             QVERIFY(image.save(path, format.constData()));
         }
+        QSignalSpy loaded(&vm, &MainViewModel::backgroundImageFileLoaded);
         vm.setCustomBackgroundImageFile(QUrl::fromLocalFile(path));
+        QVERIFY(loaded.wait(10000));
         rig->settle();
         QCOMPARE(vm.activeDevice()->backgroundFilename.has_value(), stored);
         QCOMPARE(QDir(rig->documents().path()).entryList(QDir::Files).size(), stored ? 1 : 0);
+    }
+
+    // A photo still loading when the view model goes (the app quits) is
+    // waited for and dropped, not delivered to a view model that is gone.
+    void backgroundPhotoLoadOutlivedByNothing()
+    {
+        auto rig = loggedIn();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picked.png"));
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        QVERIFY(image.save(path));
+        rig->viewModel().setCustomBackgroundImageFile(QUrl::fromLocalFile(path));
+        rig->restart();
+        rig->settle();
+        QVERIFY(QDir(rig->documents().path()).entryList(QDir::Files).isEmpty());
     }
 
     void backgroundPhotoWithoutActiveController()

@@ -24,12 +24,18 @@ class TestAppearanceForm : public QObject
         return m_rig->viewModel().isAuthenticated() && m_rig->viewModel().activeDeviceId() == m_rig->controllerId(index);
     }
 
-    /// Picks \a file through the form and lets the answer arrive.
+    /// Picks \a file through the form and lets the answer arrive, and the
+    /// photo load it starts (off the GUI thread) end.
     void pick(const QUrl &file)
     {
+        QSignalSpy loaded(m_rig->viewModelPointer(), &MainViewModel::backgroundImageFileLoaded);
         m_rig->photoPicker().setPreparedFile(file);
         m_form->pickPhoto();
         m_rig->advance(10);
+        if (!file.isEmpty() && m_rig->viewModel().hasActiveDevice()) {
+            QVERIFY(loaded.count() == 1 || loaded.wait(10000));
+            m_rig->advance(10);
+        }
     }
 
     std::optional<QString> activeFilename() const

@@ -87,11 +87,23 @@ TestCase {
     function pickButton() { return child("pickPhotoButton") }
     function resetButton() { return child("resetBackgroundButton") }
 
-    // Presses the pick button with the picker holding \a file; the answer arrives a turn later.
+    Component {
+        id: loadSpyComponent
+        SignalSpy { signalName: "backgroundImageFileLoaded" }
+    }
+
+    // Presses the pick button with the picker holding \a file; the answer
+    // arrives a turn later, and the photo is loaded off the GUI thread.
     function pickWithMouse(file) {
+        const loaded = createTemporaryObject(loadSpyComponent, testCase, { target: rig.viewModel })
         picker.preparedFile = file
         mouseClick(pickButton())
         rig.advance(10)
+        if (file.toString() !== "" && rig.viewModel.hasActiveDevice) {
+            if (loaded.count === 0)
+                loaded.wait(10000)
+            rig.advance(10)
+        }
     }
 
     function saveScreenshot(name) {
@@ -134,7 +146,6 @@ TestCase {
         var stored = rig.viewModel.activeBackgroundPath
         verify(files.exists(stored), stored)
         tryCompare(resetButton(), "visible", true)
-        waitForRendering(view)
         saveScreenshot("appearance_custom_photo.png")
 
         mouseClick(resetButton())
