@@ -1,6 +1,6 @@
-#include "../SheetTestTools.h"
 #include "AppearanceTestFiles.h"
 #include "QuickTestSetup.h"
+#include "SheetTestTools.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/theme/AppTheme.h"
 
