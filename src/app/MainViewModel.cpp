@@ -251,12 +251,8 @@ void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString
 
 void MainViewModel::connectToScannedId(const QString &deviceId, const QString &pin, bool savePin)
 {
-    for (const ScannedDevice &s : m_bleManager->scannedDevices()) {
-        if (s.id == deviceId) {
-            connectToScanned(s, pin, savePin);
-            return;
-        }
-    }
+    if (const auto scanned = scannedDevice(deviceId))
+        connectToScanned(*scanned, pin, savePin);
 }
 
 void MainViewModel::submitPin(const QString &pin, bool savePin)
@@ -545,6 +541,15 @@ std::optional<SavedDevice> MainViewModel::storedDevice(const QString &deviceId) 
     for (const SavedDevice &d : m_deviceStore->savedDevices()) {
         if (d.id == deviceId)
             return d;
+    }
+    return std::nullopt;
+}
+
+std::optional<ScannedDevice> MainViewModel::scannedDevice(const QString &deviceId) const
+{
+    for (const ScannedDevice &s : m_bleManager->scannedDevices()) {
+        if (s.id == deviceId)
+            return s;
     }
     return std::nullopt;
 }

@@ -112,6 +112,10 @@ public:
 
     BleManager *bleManager() const { return m_bleManager; }
     QString factoryPinHint() const { return m_factoryPinHint; }
+    /// The remembered controller with \a deviceId as the store holds it now, or none.
+    std::optional<SavedDevice> storedDevice(const QString &deviceId) const;
+    /// The controller with \a deviceId in the scan results, or none.
+    std::optional<ScannedDevice> scannedDevice(const QString &deviceId) const;
     DeviceStore *deviceStore() const { return m_deviceStore; }
     /// The app's timers, for screen state with delayed work of its own.
     Scheduler &scheduler() const { return m_scheduler; }
@@ -247,7 +251,6 @@ private:
     void setPendingConnectScanned(const std::optional<ScannedDevice> &scanned);
     void setPendingPin(const std::optional<QString> &pin);
     void setCarState(const CarState &state);
-    std::optional<SavedDevice> storedDevice(const QString &deviceId) const;
 
     Scheduler &m_scheduler;
     ImageCodec &m_images;

@@ -73,7 +73,7 @@ void DeviceMenuState::scanShortcut()
 
 void DeviceMenuState::requestDelete(const QString &deviceId)
 {
-    if (const auto device = savedDevice(deviceId))
+    if (const auto device = m_viewModel ? m_viewModel->storedDevice(deviceId) : std::nullopt)
         setDeviceToDelete(device);
 }
 
@@ -92,7 +92,7 @@ void DeviceMenuState::cancelDelete()
 
 void DeviceMenuState::requestPinChange(const QString &deviceId)
 {
-    if (const auto device = savedDevice(deviceId))
+    if (const auto device = m_viewModel ? m_viewModel->storedDevice(deviceId) : std::nullopt)
         setDeviceForPinChange(device);
 }
 
@@ -103,17 +103,13 @@ void DeviceMenuState::clearPinChange()
 
 void DeviceMenuState::selectScanned(const QString &deviceId)
 {
-    if (!m_viewModel)
+    const std::optional<ScannedDevice> scanned = m_viewModel ? m_viewModel->scannedDevice(deviceId) : std::nullopt;
+    if (!scanned)
         return;
-    for (const ScannedDevice &scanned : m_viewModel->scannedDevices()) {
-        if (scanned.id == deviceId) {
-            // In this order, so the sheet opens with an empty field and the switch on.
-            setConnectPinInput(QString());
-            setConnectSavePin(true);
-            setScannedToConnect(scanned);
-            return;
-        }
-    }
+    // In this order, so the sheet opens with an empty field and the switch on.
+    setConnectPinInput(QString());
+    setConnectSavePin(true);
+    setScannedToConnect(scanned);
 }
 
 void DeviceMenuState::connectScanned()
@@ -127,17 +123,6 @@ void DeviceMenuState::connectScanned()
 void DeviceMenuState::cancelScanned()
 {
     setScannedToConnect(std::nullopt);
-}
-
-std::optional<SavedDevice> DeviceMenuState::savedDevice(const QString &deviceId) const
-{
-    if (!m_viewModel)
-        return std::nullopt;
-    for (const SavedDevice &device : m_viewModel->savedDevices()) {
-        if (device.id == deviceId)
-            return device;
-    }
-    return std::nullopt;
 }
 
 void DeviceMenuState::setDeviceToDelete(std::optional<SavedDevice> device)

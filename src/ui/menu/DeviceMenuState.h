@@ -101,7 +101,6 @@ signals:
     void connectSavePinChanged();
 
 private:
-    std::optional<SavedDevice> savedDevice(const QString &deviceId) const;
     void setDeviceToDelete(std::optional<SavedDevice> device);
     void setDeviceForPinChange(std::optional<SavedDevice> device);
     void setScannedToConnect(std::optional<ScannedDevice> device);
