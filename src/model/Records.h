@@ -67,6 +67,9 @@ struct PressurePreset
     Q_PROPERTY(float rearPsi MEMBER rearPsi)
 
 public:
+    /// Longest preset name the app accepts, in characters; the cards are laid out for it.
+    static constexpr int kMaxNameLength = 24;
+
     int id = 0;
     QString name;
     float frontPsi = 0;
@@ -91,6 +94,8 @@ struct SavedDevice
 
 public:
     static inline const QString kDefaultCarName = QStringLiteral("AIR RIDE");
+    /// Longest car name the app accepts, in characters; the main screen is laid out for it.
+    static constexpr int kMaxCarNameLength = 32;
 
     QString id;
     QString name;
