@@ -113,6 +113,7 @@ void MainViewModel::onStoreDevicesChanged(const QList<SavedDevice> &devices)
 {
     m_savedDevices = devices;
     emit savedDevicesChanged();
+    updateReconnectionPins();
     if (m_activeDevice) {
         const QString id = m_activeDevice->id;
         std::optional<SavedDevice> refreshed;
@@ -138,9 +139,9 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
         setShowPinDialog(false);
         break;
     case BleConnectionState::authenticating:
-        if (m_activeDevice && m_activeDevice->savedPin)
-            break;
-        if (m_pendingPinValue)
+        // Asked only when the link has no PIN to send: a PIN in the store
+        // or from an earlier attempt may not be the one this login uses.
+        if (const auto pin = m_bleManager->pendingPin(); pin && !pin->isEmpty())
             break;
         setShowPinDialog(true);
         break;
@@ -175,8 +176,17 @@ void MainViewModel::onConnectedDeviceIdChanged(const QString &deviceId)
 {
     if (deviceId.isEmpty())
         return;
-    if (const auto record = storedDevice(deviceId))
-        setActiveDevice(record);
+    const auto record = storedDevice(deviceId);
+    if (!record)
+        return;
+    // The automatic search found another controller: the login attempt in
+    // progress was for the one before, and must not be remembered for this one.
+    if (!m_activeDevice || m_activeDevice->id != record->id) {
+        setPendingConnectScanned(std::nullopt);
+        setPendingPin(record->savedPin);
+        setPendingSavePin(false);
+    }
+    setActiveDevice(record);
 }
 
 void MainViewModel::onStatusMessageChanged(const QString &message)
@@ -205,6 +215,14 @@ void MainViewModel::startupReconnect()
     for (const SavedDevice &d : devices)
         pins.insert(d.id, d.savedPin);
     m_bleManager->startAutoScan(pins);
+}
+
+void MainViewModel::updateReconnectionPins()
+{
+    QHash<QString, std::optional<QString>> pins;
+    for (const SavedDevice &d : m_deviceStore->savedDevices())
+        pins.insert(d.id, d.savedPin);
+    m_bleManager->updateAutoDevices(pins);
 }
 
 void MainViewModel::startCarPhysicsTimer()
@@ -275,6 +293,10 @@ void MainViewModel::changePin(const QString &newPin)
     m_bleManager->writeWithoutResponse(QStringLiteral("SET_PIN:") + newPin);
     if (sent && m_activeDevice && m_activeDevice->savedPin)
         m_deviceStore->updatePin(m_activeDevice->id, newPin);
+    // The attempt's PIN is remembered again after the next login; the
+    // controller no longer takes the old one.
+    if (sent && m_pendingPinValue)
+        setPendingPin(newPin);
     setShowChangePinAfterMaster(false);
 }
 

@@ -239,6 +239,9 @@ private:
     void setupBindings();
     void startCarPhysicsTimer();
     void startupReconnect();
+    /// Hands the store's controllers and PINs as they are now to the link's
+    /// automatic reconnection (while it is on).
+    void updateReconnectionPins();
     void motionTick();
 
     void onStoreDevicesChanged(const QList<SavedDevice> &devices);

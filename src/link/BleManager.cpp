@@ -22,6 +22,16 @@ std::optional<QUuid> uuidFromText(const QString &text)
     return QUuid::fromString(text);
 }
 
+// The central names a peripheral canonically; a map key may spell it otherwise.
+std::optional<QString> pinFor(const QHash<QString, std::optional<QString>> &devices, const QString &id)
+{
+    for (auto it = devices.cbegin(); it != devices.cend(); ++it) {
+        if (it.key().compare(id, Qt::CaseInsensitive) == 0)
+            return it.value();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 BleManager::BleManager(BleCentral &central, Scheduler &scheduler, QObject *parent)
@@ -246,6 +256,25 @@ void BleManager::authenticate(const QString &pin)
     m_pendingPin = pin;
     setConnectionState(BleConnectionState::authenticating);
     writeWithResponse(CommandFormat::auth(pin));
+}
+
+void BleManager::updateAutoDevices(const QHash<QString, std::optional<QString>> &devices)
+{
+    if (m_autoDevices.isEmpty())
+        return;
+    // Before the login goes out, a PIN taken from the map follows it; a PIN
+    // given for this attempt alone (typed by the user) is kept.
+    const bool loginDue = m_connectionState == BleConnectionState::connecting
+        || m_connectionState == BleConnectionState::connected;
+    if (m_activePeripheral && loginDue) {
+        const std::optional<QString> now = pinFor(devices, *m_activePeripheral);
+        if (now && !now->isEmpty() && m_pendingPin == pinFor(m_autoDevices, *m_activePeripheral))
+            m_pendingPin = now;
+    }
+    m_autoDevices = devices;
+    // A search with nothing left to find would run for ever.
+    if (m_autoDevices.isEmpty() && m_isAutoScanning)
+        stopScan();
 }
 
 void BleManager::onDisconnected(const QString &)

@@ -69,6 +69,13 @@ public:
     Q_INVOKABLE void stopScan();
     /// Identifier text -> remembered PIN (none when not remembered).
     void startAutoScan(const QHash<QString, std::optional<QString>> &devices);
+    /// Replaces the known controllers while automatic reconnection is on, so
+    /// the next search or retry uses them; starts no search and leaves a
+    /// connection alone, but a connection being made with the PIN the map
+    /// gave it sends the new one. An empty map turns reconnection off and
+    /// ends the automatic search; while off (never on, or disconnect()),
+    /// nothing.
+    void updateAutoDevices(const QHash<QString, std::optional<QString>> &devices);
     void connect(const QString &deviceId, const std::optional<QString> &pin);
     Q_INVOKABLE void disconnect();
     Q_INVOKABLE void authenticate(const QString &pin);
