@@ -6,6 +6,7 @@ class DocumentsDirectory;
 class ImageCodec;
 class KeyValueStore;
 class PhotoPicker;
+class QuitSignals;
 class Scheduler;
 
 /// The platform parts the app is assembled from. They belong to the caller
@@ -19,4 +20,6 @@ struct AppParts
     DocumentsDirectory &documents;
     ImageCodec &images;
     PhotoPicker &photoPicker;
+    /// Requests from the outside to end the app; none: only the window ends it.
+    QuitSignals *quitSignals = nullptr;
 };

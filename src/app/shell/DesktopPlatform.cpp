@@ -8,6 +8,7 @@
 #include "platform/QtScheduler.h"
 #include "platform/SecretServiceCredentialStore.h"
 #include "platform/SimulatedCentral.h"
+#include "platform/UnixSignalBridge.h"
 #include "sim/SimulatedControllerFleet.h"
 
 DesktopPlatform::Radio DesktopPlatform::chooseRadio(bool simulatorRequested, bool adapterPresent)
@@ -22,7 +23,8 @@ DesktopPlatform::DesktopPlatform(Radio radio)
       m_credentials(std::make_unique<SecretServiceCredentialStore>()),
       m_documents(std::make_unique<AppDataDocumentsDirectory>()),
       m_images(std::make_unique<QtImageCodec>()),
-      m_photoPicker(std::make_unique<FileDialogPhotoPicker>())
+      m_photoPicker(std::make_unique<FileDialogPhotoPicker>()),
+      m_quitSignals(std::make_unique<UnixSignalBridge>())
 {
     if (radio == Radio::bluetooth) {
         m_central = std::make_unique<BlueZCentral>();
@@ -38,5 +40,6 @@ DesktopPlatform::~DesktopPlatform() = default;
 
 AppParts DesktopPlatform::parts() const
 {
-    return AppParts{*m_scheduler, *m_central, *m_keyValues, *m_credentials, *m_documents, *m_images, *m_photoPicker};
+    return AppParts{*m_scheduler, *m_central, *m_keyValues, *m_credentials, *m_documents, *m_images, *m_photoPicker,
+                    m_quitSignals.get()};
 }

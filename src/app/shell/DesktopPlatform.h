@@ -12,12 +12,13 @@ class QSettingsKeyValueStore;
 class QtImageCodec;
 class QtScheduler;
 class SecretServiceCredentialStore;
+class UnixSignalBridge;
 
 /// The platform parts of the desktop app: Qt timers, the app's settings
 /// file, the Secret Service, the app data folder, Qt's image codecs, a file
 /// dialog for photos and a radio, either the system's Bluetooth adapter or
 /// the built-in simulated controllers (their memory kept in the app data
-/// folder).
+/// folder). SIGTERM, SIGINT and SIGHUP ask the app to end.
 class DesktopPlatform
 {
 public:
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<AppDataDocumentsDirectory> m_documents;
     std::unique_ptr<QtImageCodec> m_images;
     std::unique_ptr<FileDialogPhotoPicker> m_photoPicker;
+    std::unique_ptr<UnixSignalBridge> m_quitSignals;
     std::unique_ptr<BleCentral> m_central;
     // Destroyed before the central that hosts its peripherals.
     std::unique_ptr<SimulatedControllerFleet> m_fleet;

@@ -5,7 +5,9 @@
 #include "app/MainViewModel.h"
 #include "app/theme/AppTheme.h"
 #include "platform/PhotoPicker.h"
+#include "platform/QuitSignals.h"
 
+#include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
@@ -20,6 +22,8 @@ ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent)
     AppTheme::registerFonts();
     m_viewModel = std::make_unique<MainViewModel>(parts.central, parts.scheduler, parts.keyValues, parts.credentials,
                                                   parts.documents, parts.images);
+    if (parts.quitSignals)
+        connect(parts.quitSignals, &QuitSignals::quitRequested, this, &ZarvekAirRideApp::quit);
 }
 
 ZarvekAirRideApp::~ZarvekAirRideApp() = default;
@@ -39,4 +43,12 @@ bool ZarvekAirRideApp::show()
         return false;
     m_window->show();
     return true;
+}
+
+void ZarvekAirRideApp::quit()
+{
+    if (m_window)
+        m_window->close();
+    // Also when the window was never shown, or another window is still open.
+    QCoreApplication::quit();
 }

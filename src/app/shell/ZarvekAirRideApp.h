@@ -31,6 +31,10 @@ public:
 
     /// Loads and shows the window; false when the window could not be built.
     bool show();
+    /// Ends the app the way closing its window does: the window closes (a
+    /// held drive control sends its release) and the event loop ends. The
+    /// parts' quitSignals call this.
+    void quit();
 
     MainViewModel *viewModel() const { return m_viewModel.get(); }
     /// The window once shown, else null.
