@@ -6,6 +6,7 @@
 #include "app/MainViewModel.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/shell/ZarvekAirRideApp.h"
+#include "platform/QuitSignals.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -26,6 +27,7 @@ private slots:
     void savedControllerWithoutPinLogsInThroughThePinSheet();
     void holdingFrontUpForOneSecond();
     void quittingWhileHeldReleases();
+    void quitRequestClosesTheWindowAndReleases();
     void pairingASecondControllerFromTheMenu();
     void everyMenuSectionOpensInTheWindow();
 
@@ -42,6 +44,7 @@ private:
     int countWritten(const QString &command) const;
 
     std::unique_ptr<AppRig> m_rig;
+    QuitSignals m_quitSignals;
     std::unique_ptr<ZarvekAirRideApp> m_app;
 };
 
@@ -77,7 +80,7 @@ bool tst_AppWindow::launch(const std::optional<QString> &rememberedPin)
     m_rig->seedSavedDevice(0, rememberedPin);
     m_app = std::make_unique<ZarvekAirRideApp>(AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(),
                                                         m_rig->credentials(), m_rig->documents(), m_rig->images(),
-                                                        m_rig->photoPicker()});
+                                                        m_rig->photoPicker(), &m_quitSignals});
     return m_app->show() && QTest::qWaitForWindowExposed(m_app->window());
 }
 
@@ -242,6 +245,27 @@ void tst_AppWindow::quittingWhileHeldReleases()
     m_app.reset();
     advance(100);
     QCOMPARE(countWritten(QStringLiteral("R1:OFF")), 1);
+}
+
+// What a termination signal does (the bridge itself is tested with a child
+// process): the window closes, and the held control's release goes out once.
+void tst_AppWindow::quitRequestClosesTheWindowAndReleases()
+{
+    QVERIFY(launch(QStringLiteral("4962")));
+    advance(kConnectTime + kLoginTime);
+    QVERIFY(viewModel().isAuthenticated());
+    QQuickItem *arrow = item(QStringLiteral("frontUpButton"));
+    QVERIFY(arrow);
+    m_rig->clearWrittenCommands(0);
+    QTest::mousePress(m_app->window(), Qt::LeftButton, {}, centreOf(arrow));
+    QCOMPARE(countWritten(QStringLiteral("R1:ON")), 1);
+
+    emit m_quitSignals.quitRequested();
+    QVERIFY(!m_app->window()->isVisible());
+    m_app.reset();
+    advance(100);
+    QCOMPARE(countWritten(QStringLiteral("R1:OFF")), 1);
+    QVERIFY(!m_rig->controller(0).relays()[0]);
 }
 
 void tst_AppWindow::pairingASecondControllerFromTheMenu()
