@@ -11,6 +11,7 @@ namespace {
 
 // The handler may run on any thread at any moment: it sees only this.
 std::atomic<int> g_writeFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
 void onSignal(int signalNumber)
 {
