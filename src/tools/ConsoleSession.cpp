@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 constexpr int kPsiDecimals = 1;
 constexpr int kVoltDecimals = 3;
@@ -39,6 +41,7 @@ void ConsoleSession::send(const QString &typed)
     if (command.isEmpty())
         return;
     emit output(QStringLiteral("> ") + command);
+    trackRelay(command);
     switch (routeFor(command)) {
     case Route::login:
         m_link->authenticate(command.mid(QStringLiteral("AUTH:").size()));
@@ -53,6 +56,35 @@ void ConsoleSession::send(const QString &typed)
         m_link->enqueue(command);
         break;
     }
+}
+
+void ConsoleSession::trackRelay(const QString &command)
+{
+    static const QRegularExpression kSwitch(QStringLiteral("^R([0-9]+):(ON|OFF)$"));
+    const QRegularExpressionMatch match = kSwitch.match(command);
+    if (!match.hasMatch())
+        return;
+    const QString selector = match.captured(1);
+    m_heldSelectors.removeAll(selector);
+    if (match.captured(2) == QLatin1String("ON"))
+        m_heldSelectors.append(selector);
+}
+
+int ConsoleSession::releaseRelays()
+{
+    QStringList selectors = m_heldSelectors;
+    const QList<bool> reported = m_link->relayStates();
+    for (qsizetype i = 0; i < reported.size(); ++i) {
+        const QString single = QString::number(i + 1);
+        // A combined selector typed as held covers its relays already.
+        const bool covered = std::any_of(selectors.cbegin(), selectors.cend(),
+                                         [&single](const QString &s) { return s.contains(single); });
+        if (reported.at(i) && !covered)
+            selectors.append(single);
+    }
+    for (const QString &selector : std::as_const(selectors))
+        send(QStringLiteral("R%1:OFF").arg(selector));
+    return int(selectors.size());
 }
 
 ConsoleSession::Route ConsoleSession::routeFor(const QString &command)

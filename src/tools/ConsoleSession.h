@@ -39,6 +39,10 @@ public:
     void start();
     /// Sends one typed command (surrounding white space removed; empty ones are skipped).
     void send(const QString &typed);
+    /// Before quitting: sends the OFF of every relay selector switched on by
+    /// a typed command and not switched off since, and of every relay the
+    /// controller still reports on. Returns how many OFFs were written.
+    int releaseRelays();
 
     static Route routeFor(const QString &command);
 
@@ -57,10 +61,13 @@ private:
     void onScannedDevices();
     void onConnectionState();
     void onValue(const std::optional<QByteArray> &value, const QString &error);
+    void trackRelay(const QString &command);
 
     BleCentral &m_central;
     std::unique_ptr<BleManager> m_link;
     Options m_options;
+    // Relay selectors ("1", "13", ...) typed with ":ON" and not yet with ":OFF".
+    QStringList m_heldSelectors;
     bool m_connectStarted = false;
     bool m_scanning = false;
 };

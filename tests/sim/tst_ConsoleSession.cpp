@@ -130,6 +130,46 @@ private slots:
         QVERIFY(m_fleet->controller(0).hold().isActive());
         QVERIFY(m_out.contains(QStringLiteral("holdState=on 60.0,50.0")));
     }
+
+    // Quitting must not leave a valve open: every relay still on gets its OFF.
+    void releasesRelaysBeforeQuitting_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("offs");
+        QTest::newRow("one held") << QStringList{"R1:ON"} << QStringList{"> R1:OFF"};
+        QTest::newRow("both up held") << QStringList{"R13:ON"} << QStringList{"> R13:OFF"};
+        QTest::newRow("switched off already") << QStringList{"R2:ON", "R2:OFF"} << QStringList{};
+        QTest::newRow("two held") << QStringList{"R2:ON", "R3:ON"} << QStringList{"> R2:OFF", "> R3:OFF"};
+        QTest::newRow("nothing typed") << QStringList{} << QStringList{};
+    }
+    void releasesRelaysBeforeQuitting()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, offs);
+        startSession({QStringLiteral("4962"), std::nullopt});
+        for (const QString &command : typed)
+            m_session->send(command);
+        m_clock->advance(100);
+        m_out.clear();
+        QCOMPARE(m_session->releaseRelays(), offs.size());
+        m_clock->advance(100);
+        QCOMPARE(m_out.filter(QRegularExpression(QStringLiteral("^> "))), offs);
+        QCOMPARE(m_fleet->controller(0).relays(), (std::array<bool, 4>{false, false, false, false}));
+    }
+
+    void releasesARelayOnlyTheControllerReports()
+    {
+        startSession({QStringLiteral("4962"), std::nullopt});
+        // Switched on by someone else: the link only knows it from the "R:" line.
+        m_session->link().writeWithoutResponse(QStringLiteral("R4:ON"));
+        m_clock->advance(100);
+        QCOMPARE(m_session->link().relayStates(), (QList<bool>{false, false, false, true}));
+        m_out.clear();
+        QCOMPARE(m_session->releaseRelays(), 1);
+        m_clock->advance(100);
+        QVERIFY(m_out.contains(QStringLiteral("> R4:OFF")));
+        QCOMPARE(m_fleet->controller(0).relays(), (std::array<bool, 4>{false, false, false, false}));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ConsoleSession)

@@ -6,6 +6,7 @@
 #include "platform/BlueZCentral.h"
 #include "platform/QtScheduler.h"
 #include "platform/SimulatedCentral.h"
+#include "platform/UnixSignalBridge.h"
 #include "sim/SimulatedControllerFleet.h"
 #include "tools/ConsoleScan.h"
 #include "tools/ConsoleSession.h"
@@ -17,9 +18,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <unistd.h>
 
 namespace {
+
+// Time for the released relays' OFF writes to leave before the process ends.
+constexpr int kReleaseGraceMs = 300;
 
 // The one place that picks the radio: the machine's Bluetooth adapter when
 // there is one, otherwise (or when asked) the simulated controllers, whose
@@ -122,12 +127,23 @@ int main(int argc, char *argv[])
     ConsoleSession session(*central, scheduler, options);
     QObject::connect(&session, &ConsoleSession::output, &app, print);
 
-    readLines(&app, [&session](const QString &line) { session.send(line); }, [runSeconds] {
+    // Every way out lets go of the relays first, so no valve stays open.
+    bool finishing = false;
+    const auto finish = [&session, &app, &finishing] {
+        if (std::exchange(finishing, true))
+            return;
+        const int released = session.releaseRelays();
+        QTimer::singleShot(released > 0 ? kReleaseGraceMs : 0, &app, &QCoreApplication::quit);
+    };
+    UnixSignalBridge quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, finish);
+
+    readLines(&app, [&session](const QString &line) { session.send(line); }, [runSeconds, finish] {
         if (runSeconds == 0)
-            QCoreApplication::quit();
+            finish();
     });
     if (runSeconds > 0)
-        QTimer::singleShot(runSeconds * 1000, &app, &QCoreApplication::quit);
+        QTimer::singleShot(runSeconds * 1000, &app, finish);
 
     session.start();
     return app.exec();
