@@ -88,7 +88,10 @@ void BleManager::endConnection()
 void BleManager::onCentralStateChanged()
 {
     if (isPoweredOn()) {
-        if (!m_autoDevices.isEmpty() && m_connectionState == BleConnectionState::disconnected)
+        // A request made while the radio was off was dropped: ask again.
+        if (m_awaitingConnection)
+            m_central.connectPeripheral(*m_activePeripheral);
+        else if (!m_autoDevices.isEmpty() && m_connectionState == BleConnectionState::disconnected)
             startAutoScan(m_autoDevices);
         return;
     }

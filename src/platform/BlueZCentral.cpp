@@ -308,7 +308,8 @@ BlueZConnection *BlueZCentral::connection(const QString &peripheralId) const
 void BlueZCentral::connectPeripheral(const QString &peripheralId)
 {
     const auto it = m_peripherals.find(peripheralId);
-    if (it == m_peripherals.end())
+    // Dropped while the radio is off, as the switch-off ends pending attempts.
+    if (it == m_peripherals.end() || m_state != CentralState::poweredOn)
         return;
     if (it->connection && it->cancelled) {
         it->attemptWanted = true; // opened once the old link is closed

@@ -29,6 +29,7 @@ private slots:
     void switchForgetsThePreviousReadings();
     void connectToConnectedPeripheralLogsInAgain();
     void connectAgainWhileAttemptWaits();
+    void connectWhileRadioOffWaitsForIt();
     void disconnectIgnoresWhatTheControllerSentBefore();
     void clearReadings();
     void scanEndReturnsToTheConnection_data();
@@ -262,6 +263,25 @@ void tst_BleManagerOneController::connectAgainWhileAttemptWaits()
     h.reply("AUTH_OK");
     QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
     QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
+}
+
+// The central drops a request while the radio is off; the link asks again.
+void tst_BleManagerOneController::connectWhileRadioOffWaitsForIt()
+{
+    LinkHarness h;
+    h.login();
+    h.central.setState(CentralState::poweredOff);
+    h.settle();
+    h.controller->clearWrites();
+    h.link.connect(LinkHarness::kControllerIdText, QStringLiteral("4962"));
+    h.clock.advance(60000);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connecting);
+    h.central.setState(CentralState::poweredOn);
+    h.settle();
+    h.clock.advance(BleManager::kLoginDelay.count());
+    QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
+    h.reply("AUTH_OK");
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
 }
 
 // Lines already on their way when the user disconnects do not arrive.

@@ -389,6 +389,24 @@ private slots:
         disconnect(m_central.get(), nullptr, this, nullptr);
     }
 
+    // A request while the radio is off is dropped, so a request once it is
+    // back on connects.
+    void connectWhilePoweredOffIsDropped()
+    {
+        const QString id = connectController();
+        QSignalSpy connected(m_central.get(), &BleCentral::connected);
+        m_host.run([](FakeBluez &f) { f.setPowered(false); });
+        QTRY_COMPARE(m_central->state(), CentralState::poweredOff);
+        m_central->connectPeripheral(id);
+        m_host.run([](FakeBluez &f) { f.setPowered(true); });
+        QTRY_COMPARE(m_central->state(), CentralState::poweredOn);
+        settle();
+        QCOMPARE(connected.size(), 0);
+        m_central->connectPeripheral(id);
+        QTRY_COMPARE(connected.size(), 1);
+        QVERIFY(m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }));
+    }
+
 private:
     // Lets every signal the fake has sent so far reach its receivers, so that
     // none leaks into the next test: a call's reply comes after them.
