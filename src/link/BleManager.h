@@ -65,10 +65,14 @@ public:
     QString connectedDeviceId() const { return m_connectedDeviceId; }
 
     // Finding and connecting.
+    /// Lists controllers for 10 s. A connection stays up meanwhile, and the
+    /// state it had comes back when the scan ends.
     Q_INVOKABLE void startScan();
     Q_INVOKABLE void stopScan();
     /// Identifier text -> remembered PIN (none when not remembered).
     void startAutoScan(const QHash<QString, std::optional<QString>> &devices);
+    /// Connects to that peripheral, and to it alone: one connected or being
+    /// connected before is disconnected. Reports of other peripherals change nothing.
     void connect(const QString &deviceId, const std::optional<QString> &pin);
     Q_INVOKABLE void disconnect();
     Q_INVOKABLE void authenticate(const QString &pin);

@@ -303,6 +303,16 @@ void tst_SimulatedCentral::connectingConnectedPeripheralReportsConnected()
     r.p->dropConnection();
     r.clock.runDue();
     QCOMPARE(reports, QStringList({"connected", "disconnected"}));
+
+    // Cancelled and asked again at once: the end, then a new connection.
+    r.openSession();
+    reports.clear();
+    r.central.cancelPeripheralConnection(r.id);
+    r.central.connectPeripheral(r.id);
+    r.clock.runDue();
+    QCOMPARE(reports, QStringList({"disconnected", "connected"}));
+    QVERIFY(r.p->isConnected());
+    QVERIFY(!r.p->isSubscribed());
 }
 
 QTEST_GUILESS_MAIN(tst_SimulatedCentral)
