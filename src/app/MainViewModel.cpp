@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QThread>
 
+#include <utility>
+
 
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
                              CredentialStore &credentials, DocumentsDirectory &documents, ImageCodec &images,
@@ -41,13 +43,22 @@ namespace {
 
 // Delivers the source's value as it was when it changed, one event-loop turn
 // later, and once right away for the value at subscription time. The posted
-// call is dropped when the view model is gone.
+// call is dropped when the view model is gone, and when \a generation (if
+// given) moved on meanwhile.
 template<typename Source, typename Signal, typename Getter, typename Apply>
-void bind(MainViewModel *target, Source *source, Signal signal, Getter getter, Apply apply)
+void bind(MainViewModel *target, Source *source, Signal signal, Getter getter, Apply apply,
+          const quint64 *generation = nullptr)
 {
-    auto post = [target, source, getter, apply] {
+    auto post = [target, source, getter, apply, generation] {
         auto value = (source->*getter)();
-        QMetaObject::invokeMethod(target, [target, value, apply] { apply(target, value); }, Qt::QueuedConnection);
+        const quint64 postedIn = generation ? *generation : 0;
+        QMetaObject::invokeMethod(
+            target,
+            [target, value, apply, generation, postedIn] {
+                if (!generation || *generation == postedIn)
+                    apply(target, value);
+            },
+            Qt::QueuedConnection);
     };
     QObject::connect(source, signal, target, post);
     post();
@@ -58,50 +69,51 @@ void bind(MainViewModel *target, Source *source, Signal signal, Getter getter, A
 void MainViewModel::setupBindings()
 {
     BleManager *link = m_bleManager;
+    const quint64 *controller = &m_controllerGeneration;
     bind(this, m_deviceStore, &DeviceStore::savedDevicesChanged, &DeviceStore::savedDevices,
          [](MainViewModel *vm, const QList<SavedDevice> &devices) { vm->onStoreDevicesChanged(devices); });
     bind(this, link, &BleManager::connectionStateChanged, &BleManager::connectionState,
-         [](MainViewModel *vm, BleConnectionState state) { vm->onConnectionStateChanged(state); });
+         [](MainViewModel *vm, BleConnectionState state) { vm->onConnectionStateChanged(state); }, controller);
     bind(this, link, &BleManager::connectedDeviceIdChanged, &BleManager::connectedDeviceId,
-         [](MainViewModel *vm, const QString &id) { vm->onConnectedDeviceIdChanged(id); });
+         [](MainViewModel *vm, const QString &id) { vm->onConnectedDeviceIdChanged(id); }, controller);
     bind(this, link, &BleManager::statusMessageChanged, &BleManager::statusMessage,
-         [](MainViewModel *vm, const QString &message) { vm->onStatusMessageChanged(message); });
+         [](MainViewModel *vm, const QString &message) { vm->onStatusMessageChanged(message); }, controller);
 
     bind(this, link, &BleManager::relayStatesChanged, &BleManager::relayStates,
          [](MainViewModel *vm, const QList<bool> &v) {
              vm->m_relayStates = v;
              emit vm->relayStatesChanged();
-         });
+         }, controller);
     bind(this, link, &BleManager::pressuresChanged, &BleManager::pressures,
          [](MainViewModel *vm, const QList<float> &v) {
              vm->m_pressures = v;
              emit vm->pressuresChanged();
-         });
+         }, controller);
     bind(this, link, &BleManager::voltagesChanged, &BleManager::voltages,
          [](MainViewModel *vm, const QList<float> &v) {
              vm->m_voltages = v;
              emit vm->voltagesChanged();
-         });
+         }, controller);
     bind(this, link, &BleManager::adsOkChanged, &BleManager::adsOk, [](MainViewModel *vm, bool v) {
         vm->m_adsOk = v;
         emit vm->adsOkChanged();
-    });
+    }, controller);
     bind(this, link, &BleManager::calibrationsChanged, &BleManager::calibrations,
          [](MainViewModel *vm, const QList<SensorCal> &v) {
              vm->m_calibrations = v;
              emit vm->calibrationsChanged();
-         });
+         }, controller);
     bind(this, link, &BleManager::holdStateChanged, &BleManager::holdState,
          [](MainViewModel *vm, const HoldState &v) {
              vm->m_holdState = v;
              emit vm->holdStateChanged();
              emit vm->activePresetIndexChanged();
-         });
+         }, controller);
     bind(this, link, &BleManager::calSavedCounterChanged, &BleManager::calSavedCounter,
          [](MainViewModel *vm, int v) {
              vm->m_calSavedCounter = v;
              emit vm->calSavedCounterChanged();
-         });
+         }, controller);
     bind(this, link, &BleManager::scannedDevicesChanged, &BleManager::scannedDevices,
          [](MainViewModel *vm, const QList<ScannedDevice> &v) {
              vm->m_scannedDevices = v;
@@ -133,6 +145,8 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
 {
     m_connectionState = state;
     emit connectionStateChanged();
+    if (state != BleConnectionState::authenticated && state != BleConnectionState::scanning)
+        m_loginHandled = false;
     switch (state) {
     case BleConnectionState::disconnected:
     case BleConnectionState::error:
@@ -147,7 +161,8 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
         break;
     case BleConnectionState::authenticated:
         setShowPinDialog(false);
-        loginSucceeded();
+        if (!std::exchange(m_loginHandled, true))
+            loginSucceeded();
         break;
     case BleConnectionState::scanning:
     case BleConnectionState::connecting:
@@ -303,9 +318,14 @@ void MainViewModel::changePin(const QString &newPin)
 void MainViewModel::deleteDevice(const SavedDevice &device)
 {
     if (m_activeDevice && m_activeDevice->id == device.id) {
+        ++m_controllerGeneration;
         m_bleManager->disconnect();
+        m_bleManager->clearReadings();
         setActiveDevice(std::nullopt);
     }
+    // A pairing still waiting for its login would store the record again.
+    if (m_pendingConnectScanned && m_pendingConnectScanned->id == device.id)
+        setPendingConnectScanned(std::nullopt);
     if (device.backgroundFilename)
         m_deviceStore->deleteBackgroundImage(*device.backgroundFilename);
     QList<SavedDevice> kept;

@@ -280,6 +280,12 @@ private:
     std::optional<ScannedDevice> m_pendingConnectScanned;
     bool m_pendingSavePin = false;
     std::optional<QString> m_pendingPinValue;
+    // The login-success steps ran for this login: a return to authenticated
+    // after a manual scan is no new login.
+    bool m_loginHandled = false;
+    // Bumped when the active controller is deleted: link values posted
+    // before are that controller's and are dropped.
+    quint64 m_controllerGeneration = 0;
 
     TaskHandle m_animTimer;
     // Photo loads still running; waited for when the view model goes.

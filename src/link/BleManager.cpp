@@ -5,6 +5,8 @@
 
 #include <QStringEncoder>
 
+#include <utility>
+
 namespace {
 
 // Only the hyphenated 36-character form names a peripheral.
@@ -50,12 +52,16 @@ BleManager::BleManager(BleCentral &central, Scheduler &scheduler, QObject *paren
     QObject::connect(&m_central, &BleCentral::characteristicsDiscovered, this,
                      &BleManager::onCharacteristicsDiscovered);
     QObject::connect(&m_central, &BleCentral::notificationStateChanged, this,
-                     [this](const QString &, const QBluetoothUuid &characteristic, bool, const QString &) {
-                         onNotificationStateChanged(characteristic);
+                     [this](const QString &id, const QBluetoothUuid &characteristic, bool, const QString &) {
+                         if (isActive(id))
+                             onNotificationStateChanged(characteristic);
                      });
     QObject::connect(&m_central, &BleCentral::valueUpdated, this,
-                     [this](const QString &, const QBluetoothUuid &, const std::optional<QByteArray> &value,
-                            const QString &error) { onValueUpdated(value, error); });
+                     [this](const QString &id, const QBluetoothUuid &, const std::optional<QByteArray> &value,
+                            const QString &error) {
+                         if (isActive(id))
+                             onValueUpdated(value, error);
+                     });
 
     m_queueTimer = m_scheduler.repeat(this, kQueueInterval, [this] { flushNextQueuedCommand(); });
 }
@@ -72,8 +78,19 @@ void BleManager::clearPeripheral()
     // which waits for disconnected, would never come.
     m_loginTask.cancel();
     m_activePeripheral.reset();
+    m_awaitingConnection = false;
+    m_stateBeforeScan.reset();
     m_rxChar.reset();
     m_txChar.reset();
+}
+
+void BleManager::endConnection()
+{
+    setConnectionState(BleConnectionState::disconnected);
+    setStatusMessage(QStringLiteral("DISCONNECTED"));
+    setHoldState(HoldState{});
+    setRelayStates({false, false, false, false});
+    clearPeripheral();
 }
 
 // --- Finding and connecting -------------------------------------------------
@@ -81,7 +98,10 @@ void BleManager::clearPeripheral()
 void BleManager::onCentralStateChanged()
 {
     if (isPoweredOn()) {
-        if (!m_autoDevices.isEmpty() && m_connectionState == BleConnectionState::disconnected)
+        // A request made while the radio was off was dropped: ask again.
+        if (m_awaitingConnection)
+            m_central.connectPeripheral(*m_activePeripheral);
+        else if (!m_autoDevices.isEmpty() && m_connectionState == BleConnectionState::disconnected)
             startAutoScan(m_autoDevices);
         return;
     }
@@ -97,6 +117,9 @@ void BleManager::startScan()
     m_scanStopTask.cancel();
     m_isAutoScanning = false;
     setScannedDevices({});
+    // A scan leaves a connection up; its end returns to where the link was.
+    if (m_activePeripheral && m_connectionState != BleConnectionState::scanning)
+        m_stateBeforeScan = m_connectionState;
     setConnectionState(BleConnectionState::scanning);
     m_central.scanForPeripherals({}, true);
     m_scanStopTask = m_scheduler.schedule(this, kManualScanDuration, [this] { stopScan(); });
@@ -107,8 +130,9 @@ void BleManager::stopScan()
     m_scanStopTask.cancel();
     m_central.stopScan();
     m_isAutoScanning = false;
+    const std::optional<BleConnectionState> before = std::exchange(m_stateBeforeScan, std::nullopt);
     if (m_connectionState == BleConnectionState::scanning)
-        setConnectionState(BleConnectionState::disconnected);
+        setConnectionState(before.value_or(BleConnectionState::disconnected));
 }
 
 void BleManager::startAutoScan(const QHash<QString, std::optional<QString>> &devices)
@@ -140,6 +164,7 @@ void BleManager::startAutoScan(const QHash<QString, std::optional<QString>> &dev
     }
 
     m_isAutoScanning = true;
+    m_stateBeforeScan.reset();
     setConnectionState(BleConnectionState::scanning);
     m_central.scanForPeripherals({serviceUUID}, false);
 }
@@ -174,6 +199,8 @@ void BleManager::onDiscovered(const QString &peripheralId, const std::optional<Q
 
 void BleManager::connect(const QString &deviceId, const std::optional<QString> &pin)
 {
+    // An attempt passes through disconnected, whatever the scan interrupted.
+    m_stateBeforeScan.reset();
     stopScan();
     m_pendingPin = pin;
 
@@ -185,30 +212,54 @@ void BleManager::connect(const QString &deviceId, const std::optional<QString> &
         }
     }
     const auto entry = m_discoveredPeripherals.constFind(deviceId);
-    if (entry == m_discoveredPeripherals.cend()) {
+    const QString target = entry == m_discoveredPeripherals.cend() ? QString() : *entry;
+
+    // One controller at a time: the one left is disconnected, and what it
+    // reported is not shown as the next one's.
+    const bool attemptUnderWay = m_awaitingConnection && isActive(target);
+    if (m_activePeripheral && !isActive(target))
+        m_central.cancelPeripheralConnection(*m_activePeripheral);
+    clearPeripheral();
+    if (!m_readingsPeripheral.isEmpty() && m_readingsPeripheral != target)
+        clearReadings();
+    if (target.isEmpty()) {
         setConnectionState(BleConnectionState::error);
         return;
     }
-    m_activePeripheral = *entry;
+    m_activePeripheral = target;
+    m_awaitingConnection = true;
     setConnectionState(BleConnectionState::connecting);
-    m_central.connectPeripheral(*entry);
+    // The answer to a request still out is on its way.
+    if (!attemptUnderWay)
+        m_central.connectPeripheral(target);
 }
 
 void BleManager::onConnected(const QString &peripheralId)
 {
+    if (!isActive(peripheralId)) {
+        // Came up after the link moved on: it must not stay connected.
+        m_central.cancelPeripheralConnection(peripheralId);
+        return;
+    }
+    m_awaitingConnection = false;
+    m_readingsPeripheral = peripheralId;
     setConnectionState(BleConnectionState::connected);
     setConnectedDeviceId(peripheralId);
     m_central.discoverServices(peripheralId, {serviceUUID});
 }
 
-void BleManager::onFailedToConnect(const QString &)
+void BleManager::onFailedToConnect(const QString &peripheralId)
 {
+    if (!isActive(peripheralId))
+        return;
     setConnectionState(BleConnectionState::error);
     clearPeripheral();
 }
 
 void BleManager::onServicesDiscovered(const QString &peripheralId, const QString &error)
 {
+    if (!isActive(peripheralId))
+        return;
     const auto services = m_central.services(peripheralId);
     if (error.isEmpty() && services && services->contains(serviceUUID)) {
         m_central.discoverCharacteristics(peripheralId, serviceUUID, {rxCharUUID, txCharUUID});
@@ -221,6 +272,8 @@ void BleManager::onServicesDiscovered(const QString &peripheralId, const QString
 void BleManager::onCharacteristicsDiscovered(const QString &peripheralId, const QBluetoothUuid &service,
                                              const QString &error)
 {
+    if (!isActive(peripheralId))
+        return;
     const auto characteristics = m_central.characteristics(peripheralId, service);
     if (!error.isEmpty() || !characteristics) {
         setConnectionState(BleConnectionState::error);
@@ -277,13 +330,13 @@ void BleManager::updateAutoDevices(const QHash<QString, std::optional<QString>> 
         stopScan();
 }
 
-void BleManager::onDisconnected(const QString &)
+void BleManager::onDisconnected(const QString &peripheralId)
 {
-    setConnectionState(BleConnectionState::disconnected);
-    setStatusMessage(QStringLiteral("DISCONNECTED"));
-    setHoldState(HoldState{});
-    setRelayStates({false, false, false, false});
-    clearPeripheral();
+    // While a connect request is out, a disconnection ends an earlier
+    // connection of the peripheral, not the one asked for.
+    if (!isActive(peripheralId) || m_awaitingConnection)
+        return;
+    endConnection();
     if (m_autoDevices.isEmpty())
         return;
     m_scheduler.schedule(this, kReconnectDelay, [this] {
@@ -299,9 +352,25 @@ void BleManager::disconnect()
     m_autoDevices.clear();
     m_pendingPin.reset();
     m_commandQueue.clear();
-    if (m_activePeripheral)
+    if (m_activePeripheral) {
         m_central.cancelPeripheralConnection(*m_activePeripheral);
+        // At once, not on the central's report: what the controller sent
+        // before the cancel must not arrive after it.
+        endConnection();
+        return;
+    }
     setConnectionState(BleConnectionState::disconnected);
+}
+
+void BleManager::clearReadings()
+{
+    m_readingsPeripheral.clear();
+    setPressures({0, 0, 0});
+    setVoltages({0, 0, 0});
+    setAdsOk(true);
+    setRelayStates({false, false, false, false});
+    setHoldState(HoldState{});
+    setCalibrations(defaultCalibrations());
 }
 
 // --- Writes and the queue ---------------------------------------------------

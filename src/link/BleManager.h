@@ -65,6 +65,8 @@ public:
     QString connectedDeviceId() const { return m_connectedDeviceId; }
 
     // Finding and connecting.
+    /// Lists controllers for 10 s. A connection stays up meanwhile, and the
+    /// state it had comes back when the scan ends.
     Q_INVOKABLE void startScan();
     Q_INVOKABLE void stopScan();
     /// Identifier text -> remembered PIN (none when not remembered).
@@ -76,9 +78,14 @@ public:
     /// ends the automatic search; while off (never on, or disconnect()),
     /// nothing.
     void updateAutoDevices(const QHash<QString, std::optional<QString>> &devices);
+    /// Connects to that peripheral, and to it alone: one connected or being
+    /// connected before is disconnected. Reports of other peripherals change nothing.
     void connect(const QString &deviceId, const std::optional<QString> &pin);
     Q_INVOKABLE void disconnect();
     Q_INVOKABLE void authenticate(const QString &pin);
+    /// Forgets what the controller reported last (pressures, voltages, relays,
+    /// hold, calibrations), as for a controller that was deleted.
+    void clearReadings();
 
     // Writes and the queue.
     Q_INVOKABLE void writeWithResponse(const QString &command);
@@ -130,7 +137,11 @@ private:
     void onValueUpdated(const std::optional<QByteArray> &value, const QString &error);
 
     bool isPoweredOn() const;
+    /// Only the active peripheral's reports count.
+    bool isActive(const QString &peripheralId) const { return m_activePeripheral == peripheralId; }
     void clearPeripheral();
+    /// The active connection is over: published state as after a loss.
+    void endConnection();
     /// Writes \a command to RX, with response when \a preferResponse and
     /// RX offers it, else the other type if RX offers only that.
     void writeToRx(const QString &command, bool preferResponse);
@@ -159,6 +170,13 @@ private:
     // Identifier text as asked for -> the central's identifier; never shrinks.
     QHash<QString, QString> m_discoveredPeripherals;
     std::optional<QString> m_activePeripheral;
+    // A connect request is out and its connected or failed report not in:
+    // a disconnection reported meanwhile ends an earlier connection.
+    bool m_awaitingConnection = false;
+    // The peripheral the readings came from, empty once they are cleared.
+    QString m_readingsPeripheral;
+    // What a manual scan that began with a connection returns to.
+    std::optional<BleConnectionState> m_stateBeforeScan;
     std::optional<BleCharacteristic> m_rxChar;
     std::optional<BleCharacteristic> m_txChar;
     std::optional<QString> m_pendingPin;

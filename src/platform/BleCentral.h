@@ -76,8 +76,13 @@ public:
     virtual std::optional<QString> peripheralName(const QString &peripheralId) const = 0;
 
     /// Connects; connected() or failedToConnect() follows. No time-out.
+    /// For a peripheral that is connected already, connected() follows at
+    /// once (still delivered later) and the connection goes on as it was; a
+    /// request while an attempt is under way is answered by that attempt.
+    /// While the radio is not powered on the request is dropped.
     virtual void connectPeripheral(const QString &peripheralId) = 0;
-    /// Cancels a connection or an attempt; disconnected() follows when there was one.
+    /// Cancels a connection or an attempt; disconnected() follows when there
+    /// was one. A connect request after it makes a new connection.
     virtual void cancelPeripheralConnection(const QString &peripheralId) = 0;
 
     /// Discovers the services with the given UUIDs; servicesDiscovered() follows.

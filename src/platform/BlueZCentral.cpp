@@ -13,6 +13,8 @@
 #include <QDBusServiceWatcher>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr auto kIdentifierPrefix = "00000000-0000-0000-0000-";
@@ -306,7 +308,19 @@ BlueZConnection *BlueZCentral::connection(const QString &peripheralId) const
 void BlueZCentral::connectPeripheral(const QString &peripheralId)
 {
     const auto it = m_peripherals.find(peripheralId);
-    if (it == m_peripherals.end() || it->connection || it->attemptWanted)
+    // Dropped while the radio is off, as the switch-off ends pending attempts.
+    if (it == m_peripherals.end() || m_state != CentralState::poweredOn)
+        return;
+    if (it->connection && it->cancelled) {
+        it->attemptWanted = true; // opened once the old link is closed
+        return;
+    }
+    if (it->connection && it->connection->isUp()) {
+        post([this, id = peripheralId] { emit connected(id); });
+        return;
+    }
+    // Otherwise an attempt or its retry is under way and answers.
+    if (it->connection || it->attemptWanted)
         return;
     it->attemptWanted = true;
     openConnection(peripheralId);
@@ -331,12 +345,15 @@ void BlueZCentral::openConnection(const QString &peripheralId)
     it->connection = connection;
     const QString id = peripheralId;
     QObject::connect(connection, &BlueZConnection::connected, this, [this, id] {
-        m_peripherals[id].attemptWanted = false;
+        Peripheral &p = m_peripherals[id];
+        if (p.cancelled)
+            return; // closing anyway
+        p.attemptWanted = false;
         post([this, id] { emit connected(id); });
     });
     QObject::connect(connection, &BlueZConnection::failedToConnect, this, [this, id](const QString &error) {
         Peripheral &p = m_peripherals[id];
-        if (!p.attemptWanted)
+        if (!p.attemptWanted || p.cancelled)
             return; // cancelled
         // BlueZ gives up on a device out of range after a while; a pending
         // connection waits for it instead, as the link expects.
@@ -351,7 +368,11 @@ void BlueZCentral::openConnection(const QString &peripheralId)
                      [this, id] { post([this, id] { emit disconnected(id, QString()); }); });
     QObject::connect(connection, &BlueZConnection::closed, this, [this, id, connection] {
         connection->deleteLater();
-        m_peripherals[id].connection = nullptr;
+        Peripheral &p = m_peripherals[id];
+        p.connection = nullptr;
+        // Asked for again while it closed.
+        if (std::exchange(p.cancelled, false) && p.attemptWanted)
+            post([this, id] { openConnection(id); });
     });
     QObject::connect(connection, &BlueZConnection::servicesDiscovered, this, [this, id](const QString &error) {
         post([this, id, error] { emit servicesDiscovered(id, error); });
@@ -379,8 +400,10 @@ void BlueZCentral::cancelPeripheralConnection(const QString &peripheralId)
     if (it == m_peripherals.end())
         return;
     it->attemptWanted = false;
-    if (it->connection)
+    if (it->connection) {
+        it->cancelled = true;
         it->connection->close();
+    }
 }
 
 void BlueZCentral::discoverServices(const QString &peripheralId, const QList<QBluetoothUuid> &serviceUuids)

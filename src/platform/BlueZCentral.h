@@ -73,6 +73,8 @@ private:
         QPointer<BlueZConnection> connection;
         // connectPeripheral() was called and neither succeeded, failed for good nor was cancelled.
         bool attemptWanted = false;
+        // The connection was cancelled and is closing; a new one waits for its end.
+        bool cancelled = false;
     };
 
     void post(std::function<void()> task);

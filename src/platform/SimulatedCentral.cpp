@@ -117,8 +117,13 @@ std::optional<QString> SimulatedCentral::peripheralName(const QString &periphera
 void SimulatedCentral::connectPeripheral(const QString &peripheralId)
 {
     SimulatedPeripheral *p = knownPeripheral(peripheralId);
-    if (!p || m_state != CentralState::poweredOn || p->isConnected())
+    if (!p || m_state != CentralState::poweredOn)
         return;
+    if (p->isConnected()) {
+        // Reported even if the link ends before delivery, so the loss follows it.
+        deliver([this, id = p->id()] { emit connected(id); });
+        return;
+    }
     p->m_connectPending = true;
     if (p->isInRange())
         attemptConnection(p);

@@ -19,7 +19,7 @@ private slots:
     void gateHoldsCommandsUntilLogin();
     void queueSurvivesConnectionLoss();
     void disconnectEmptiesQueue();
-    void scanClosesGate();
+    void scanHoldsQueue();
     void writeType_data();
     void writeType();
     void relayCommandWhileAuthenticatingIsDropped();
@@ -120,17 +120,22 @@ void tst_BleManagerQueue::disconnectEmptiesQueue()
     QCOMPARE(h.writtenBytes(), QList<QByteArray>({"AUTH:4962", "STATUS", "CAL_GET", "HOLD_GET"}));
 }
 
-void tst_BleManagerQueue::scanClosesGate()
+// A manual scan closes the gate while it runs; the login goes on after it.
+void tst_BleManagerQueue::scanHoldsQueue()
 {
     LinkHarness h;
     h.login();
     h.link.startScan();
     h.link.enqueue(QStringLiteral("CAL_GET"));
-    h.clock.advance(BleManager::kManualScanDuration.count() + 1000);
-    QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
-    QVERIFY(h.controller->isConnected());
+    h.clock.advance(BleManager::kManualScanDuration.count() - 1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
     QVERIFY(h.controller->writes().isEmpty());
     QCOMPARE(h.link.commandQueue(), QStringList{"CAL_GET"});
+    h.clock.advance(1 + BleManager::kQueueInterval.count());
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
+    QVERIFY(h.controller->isConnected());
+    QCOMPARE(h.writtenBytes(), QList<QByteArray>{"CAL_GET"});
+    QVERIFY(h.link.commandQueue().isEmpty());
 }
 
 void tst_BleManagerQueue::writeType_data()

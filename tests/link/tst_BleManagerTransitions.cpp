@@ -9,7 +9,17 @@ class tst_BleManagerTransitions : public QObject
     Q_OBJECT
 
 public:
-    enum class From { disconnected, scanning, autoScanning, connecting, connected, authenticating, authenticated, error };
+    enum class From {
+        disconnected,
+        scanning,
+        autoScanning,
+        connecting,
+        connected,
+        authenticating,
+        authenticated,
+        scanningLoggedIn,
+        error,
+    };
     Q_ENUM(From)
     enum class Event {
         radioOff,
@@ -43,6 +53,8 @@ private:
     static void apply(LinkHarness &h, Event event);
     static BleConnectionState expectedAfter(From from, Event event);
     static BleConnectionState stateOf(From from);
+    /// A peripheral is connected or being connected; the central's reports of others change nothing.
+    static bool hasActivePeripheral(From from);
 };
 
 static const QString kUnknownId = QStringLiteral("5A1D2C3B-0000-4000-8000-00000000FFFF");
@@ -73,6 +85,11 @@ void tst_BleManagerTransitions::bringTo(LinkHarness &h, From from)
         break;
     case From::authenticated:
         h.login();
+        break;
+    case From::scanningLoggedIn:
+        h.login();
+        h.link.startScan();
+        h.settle();
         break;
     case From::error:
         h.controller->failNextConnections(1);
@@ -120,6 +137,23 @@ BleConnectionState tst_BleManagerTransitions::expectedAfter(From from, Event eve
 {
     using S = BleConnectionState;
     switch (event) {
+    case Event::connectedCallback:
+    case Event::failedToConnect:
+    case Event::serviceDiscoveryFails:
+    case Event::characteristicDiscoveryFails:
+    case Event::txSubscribed:
+    case Event::authOk:
+    case Event::masterAuthOk:
+    case Event::authFail:
+    case Event::masterAuthFail:
+    case Event::disconnectedCallback:
+        if (!hasActivePeripheral(from))
+            return stateOf(from);
+        break;
+    default:
+        break;
+    }
+    switch (event) {
     case Event::radioOff: return S::disconnected;
     case Event::startScan: return S::scanning;
     case Event::startAutoScanNoneKnown: return S::scanning;
@@ -127,6 +161,9 @@ BleConnectionState tst_BleManagerTransitions::expectedAfter(From from, Event eve
         const bool scanning = from == From::scanning || from == From::autoScanning;
         if (scanning)
             return S::disconnected;
+        // The scan ends; the login it interrupted goes on.
+        if (from == From::scanningLoggedIn)
+            return S::authenticated;
         return stateOf(from);
     }
     case Event::connectKnown: return S::connecting;
@@ -141,7 +178,8 @@ BleConnectionState tst_BleManagerTransitions::expectedAfter(From from, Event eve
     case Event::masterAuthOk: return S::authenticated;
     case Event::authFail: return S::connected;
     case Event::masterAuthFail: return S::connected;
-    case Event::disconnectedCallback: return S::disconnected;
+    // While a connect request is out, the report ends an earlier connection.
+    case Event::disconnectedCallback: return from == From::connecting ? S::connecting : S::disconnected;
     case Event::disconnectCall: return S::disconnected;
     }
     return S::error;
@@ -158,9 +196,28 @@ BleConnectionState tst_BleManagerTransitions::stateOf(From from)
     case From::connected: return S::connected;
     case From::authenticating: return S::authenticating;
     case From::authenticated: return S::authenticated;
+    case From::scanningLoggedIn: return S::scanning;
     case From::error: return S::error;
     }
     return S::error;
+}
+
+bool tst_BleManagerTransitions::hasActivePeripheral(From from)
+{
+    switch (from) {
+    case From::connecting:
+    case From::connected:
+    case From::authenticating:
+    case From::authenticated:
+    case From::scanningLoggedIn:
+        return true;
+    case From::disconnected:
+    case From::scanning:
+    case From::autoScanning:
+    case From::error: // the failed attempt was cleared
+        return false;
+    }
+    return false;
 }
 
 void tst_BleManagerTransitions::transition_data()

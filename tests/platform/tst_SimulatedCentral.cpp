@@ -28,6 +28,7 @@ private slots:
     void dropAndCancelReportDisconnection();
     void notificationsOfEndedConnectionAreDropped();
     void radioOffEndsConnectionsSilently();
+    void connectingConnectedPeripheralReportsConnected();
 
 private:
     struct Rig
@@ -273,6 +274,45 @@ void tst_SimulatedCentral::radioOffEndsConnectionsSilently()
     r.central.connectPeripheral(r.id);
     r.clock.runDue();
     QVERIFY(!r.p->isConnected());
+}
+
+void tst_SimulatedCentral::connectingConnectedPeripheralReportsConnected()
+{
+    Rig r;
+    r.openSession();
+    QStringList reports;
+    connect(&r.central, &BleCentral::connected, &r.central, [&] { reports.append(QStringLiteral("connected")); });
+    connect(&r.central, &BleCentral::failedToConnect, &r.central, [&] { reports.append(QStringLiteral("failed")); });
+    connect(&r.central, &BleCentral::disconnected, &r.central, [&] { reports.append(QStringLiteral("disconnected")); });
+    r.central.connectPeripheral(r.id);
+    QVERIFY(reports.isEmpty());
+    r.clock.runDue();
+    QCOMPARE(reports, QStringList{"connected"});
+    // The connection goes on as it was, and discovery answers again.
+    QVERIFY(r.p->isConnected());
+    QVERIFY(r.p->isSubscribed());
+    QSignalSpy services(&r.central, &BleCentral::servicesDiscovered);
+    r.central.discoverServices(r.id, {SimulatedCentral::kServiceUuid});
+    r.clock.runDue();
+    QCOMPARE(services.count(), 1);
+    QCOMPARE(services.first().at(1).toString(), QString());
+
+    // Lost before the report is delivered: the report still comes, before the loss.
+    reports.clear();
+    r.central.connectPeripheral(r.id);
+    r.p->dropConnection();
+    r.clock.runDue();
+    QCOMPARE(reports, QStringList({"connected", "disconnected"}));
+
+    // Cancelled and asked again at once: the end, then a new connection.
+    r.openSession();
+    reports.clear();
+    r.central.cancelPeripheralConnection(r.id);
+    r.central.connectPeripheral(r.id);
+    r.clock.runDue();
+    QCOMPARE(reports, QStringList({"disconnected", "connected"}));
+    QVERIFY(r.p->isConnected());
+    QVERIFY(!r.p->isSubscribed());
 }
 
 QTEST_GUILESS_MAIN(tst_SimulatedCentral)

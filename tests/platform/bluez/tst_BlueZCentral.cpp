@@ -352,6 +352,61 @@ private slots:
         QTRY_COMPARE(m_central->state(), CentralState::poweredOn);
     }
 
+    // A connect request for the connected peripheral is answered at once,
+    // without a new connection.
+    void connectingConnectedPeripheralReportsConnected()
+    {
+        const QString id = connectController();
+        const int attempts = m_host.run([](FakeBluez &f) { return f.connectAttempts(); });
+        QSignalSpy connected(m_central.get(), &BleCentral::connected);
+        QSignalSpy disconnected(m_central.get(), &BleCentral::disconnected);
+        m_central->connectPeripheral(id);
+        QCOMPARE(connected.size(), 0);
+        QTRY_COMPARE(connected.size(), 1);
+        QCOMPARE(connected.at(0).at(0).toString(), id);
+        QCOMPARE(m_host.run([](FakeBluez &f) { return f.connectAttempts(); }), attempts);
+        QVERIFY(m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }));
+        discoverAll(id);
+        QCOMPARE(disconnected.size(), 0);
+    }
+
+    // Asked again while the cancelled link is still closing: the close is
+    // reported, then a new connection.
+    void connectRightAfterCancelConnectsAgain()
+    {
+        const QString id = connectController();
+        QStringList reports;
+        connect(m_central.get(), &BleCentral::connected, this, [&] { reports.append(QStringLiteral("connected")); });
+        connect(m_central.get(), &BleCentral::failedToConnect, this, [&] { reports.append(QStringLiteral("failed")); });
+        connect(m_central.get(), &BleCentral::disconnected, this,
+                [&] { reports.append(QStringLiteral("disconnected")); });
+        m_central->cancelPeripheralConnection(id);
+        m_central->connectPeripheral(id);
+        QTRY_COMPARE(reports, QStringList({"disconnected", "connected"}));
+        QVERIFY(m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }));
+        discoverAll(id);
+        QCOMPARE(m_central->services(id), std::optional(QList<QBluetoothUuid>{kService}));
+        disconnect(m_central.get(), nullptr, this, nullptr);
+    }
+
+    // A request while the radio is off is dropped, so a request once it is
+    // back on connects.
+    void connectWhilePoweredOffIsDropped()
+    {
+        const QString id = connectController();
+        QSignalSpy connected(m_central.get(), &BleCentral::connected);
+        m_host.run([](FakeBluez &f) { f.setPowered(false); });
+        QTRY_COMPARE(m_central->state(), CentralState::poweredOff);
+        m_central->connectPeripheral(id);
+        m_host.run([](FakeBluez &f) { f.setPowered(true); });
+        QTRY_COMPARE(m_central->state(), CentralState::poweredOn);
+        settle();
+        QCOMPARE(connected.size(), 0);
+        m_central->connectPeripheral(id);
+        QTRY_COMPARE(connected.size(), 1);
+        QVERIFY(m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }));
+    }
+
 private:
     // Lets every signal the fake has sent so far reach its receivers, so that
     // none leaks into the next test: a call's reply comes after them.

@@ -18,6 +18,7 @@ using namespace fakebluez;
 namespace {
 
 const QString kPin = QStringLiteral("4962");
+const QString kSecondAddress = QStringLiteral("C4:DE:E2:19:04:7B");
 
 } // namespace
 
@@ -189,7 +190,53 @@ private slots:
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }));
     }
 
+    // Pairing a second controller, going back to the first, and connecting
+    // the connected one again: one BlueZ connection at a time, each login done.
+    void oneControllerAtATime()
+    {
+        m_host.run([](FakeBluez &f) {
+            f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid});
+            f.attachController(kControllerAddress, kPin);
+            f.addKnownDevice(kSecondAddress, QStringLiteral("Zarvek Air Ride 08"), {FakeBluez::kServiceUuid});
+            f.attachController(kSecondAddress, kPin);
+        });
+        const auto connectedAt = [this](const QString &address) {
+            return m_host.run([&](FakeBluez &f) { return f.isConnected(address); });
+        };
+        loginTo(idOf(kControllerAddress));
+        loginTo(idOf(kSecondAddress));
+        QTRY_VERIFY(!connectedAt(kControllerAddress));
+        QVERIFY(connectedAt(kSecondAddress));
+        const auto frontUpAt = [this](const QString &address) {
+            return m_host.run([&](FakeBluez &f) { return f.controller(address)->relays()[0]; });
+        };
+        m_link->writeWithoutResponse(QStringLiteral("R1:ON"));
+        QTRY_VERIFY(frontUpAt(kSecondAddress));
+        QVERIFY(!frontUpAt(kControllerAddress));
+        QTRY_VERIFY(m_link->relayStates().value(0));
+
+        // Leaving it ends its session, and with it the relay held by hand.
+        loginTo(idOf(kControllerAddress));
+        QTRY_VERIFY(!connectedAt(kSecondAddress));
+        QTRY_VERIFY(!frontUpAt(kSecondAddress));
+        loginTo(idOf(kControllerAddress));
+        QVERIFY(connectedAt(kControllerAddress));
+        QCOMPARE(m_link->connectedDeviceId(), idOf(kControllerAddress));
+    }
+
 private:
+    // Connects \a id with the PIN and waits for the login.
+    void loginTo(const QString &id)
+    {
+        QSignalSpy subscribed(m_central.get(), &BleCentral::notificationStateChanged);
+        m_link->connect(id, kPin);
+        QCOMPARE(m_link->connectionState(), BleConnectionState::connecting);
+        [&] { QTRY_VERIFY(subscribed.size() >= 1); }();
+        m_clock->advance(BleManager::kLoginDelay.count());
+        [&] { QTRY_COMPARE(m_link->connectionState(), BleConnectionState::authenticated); }();
+        QCOMPARE(m_link->connectedDeviceId(), id);
+    }
+
     static void settle()
     {
         BlueZCentral::adapterPresent();
