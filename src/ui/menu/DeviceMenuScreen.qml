@@ -204,6 +204,8 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // No section draws over the header, whatever it scrolls.
+            clip: true
 
             // Each section is loaded by its address when selected, and dropped
             // with its local state when another is.
