@@ -32,6 +32,8 @@ Item {
             spacing: 8
             Text {
                 objectName: "carNameText"
+                // Shown literally: as typed, never as markup.
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: MainScreenRules.displayCarName(root.text)
                 font.family: AppTheme.fontFamily

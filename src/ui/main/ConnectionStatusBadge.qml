@@ -55,6 +55,8 @@ Rectangle {
         }
         Text {
             objectName: "badgeText"
+            // Shown literally: the advertised name, never as markup.
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             font.family: AppTheme.fontFamily

@@ -57,6 +57,8 @@ ColumnLayout {
 
     Text {
         objectName: "holdLine"
+        // Shown literally: the preset name as typed, never as markup.
+        textFormat: Text.PlainText
         Layout.alignment: Qt.AlignHCenter
         visible: root.holdActive
         text: MainScreenRules.holdLine(root.viewModel.activePresetName)

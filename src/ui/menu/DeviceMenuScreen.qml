@@ -297,6 +297,8 @@ Rectangle {
 
         Text {
             objectName: "deleteAlertMessage"
+            // Shown literally: the advertised name, never as markup.
+            textFormat: Text.PlainText
             width: deleteAlert.availableWidth
             text: menuState.deleteMessage
             wrapMode: Text.Wrap

@@ -96,6 +96,8 @@ Rectangle {
 
             Text {
                 objectName: "nameText"
+                // Shown literally: as typed, never as markup.
+                textFormat: Text.PlainText
                 visible: !editor.editingName
                 // Fills the row, standing for the flexible space after the name.
                 Layout.fillWidth: true
