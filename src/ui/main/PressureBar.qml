@@ -59,7 +59,13 @@ ColumnLayout {
         objectName: "holdLine"
         // Shown literally: the preset name as typed, never as markup.
         textFormat: Text.PlainText
-        Layout.alignment: Qt.AlignHCenter
+        // A long preset name takes a second line; a longer one than the
+        // field accepts ends in an ellipsis. The cards keep their width.
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
         visible: root.holdActive
         text: MainScreenRules.holdLine(root.viewModel.activePresetName)
         font.family: AppTheme.fontFamily

@@ -60,6 +60,9 @@ Rectangle {
                     color: AppTheme.neonCyan
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 12
+                    // The longest car name the field takes fits on two lines.
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
             }

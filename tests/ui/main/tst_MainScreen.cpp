@@ -69,22 +69,6 @@ private slots:
                  qPrintable(QStringLiteral("%1 / %2 / %3").arg(above).arg(middle).arg(below)));
     }
 
-    void dumpGeometry()
-    {
-        AppRig rig(false);
-        loginFirstController(rig);
-        MainScreenView view(rig);
-        view.window().resize(390, 640);
-        rig.viewModel().holdPreset(0);
-        rig.advance(1500);
-        QTest::qWait(200);
-        for (const char *name : {"stageSpacer", "stage", "controlsSpacer", "controlPanel", "carNameSpacer", "carNameButton", "infoBar", "carView", "holdLine"}) {
-            QQuickItem *i = view.item(name);
-            const QPointF p = i->mapToScene(QPointF(0, 0));
-            qInfo("%s y=%.1f h=%.1f implicit=%.1f", name, p.y(), i->height(), i->implicitHeight());
-        }
-    }
-
     void holdingTheFrontUpArrow()
     {
         AppRig rig(false);
