@@ -13,6 +13,8 @@ class QWindow;
 /// (the focused QML window, else the first shown one), limited to the image
 /// formats Qt can decode and opening in the user's pictures folder. The
 /// dialog is built in that window's QML engine on the first request and kept.
+/// Without Qt Quick Dialogs every request is answered with unavailable(),
+/// and a warning says why.
 class FileDialogPhotoPicker final : public PhotoPicker
 {
     Q_OBJECT
@@ -39,8 +41,10 @@ private slots:
 
 private:
     static QWindow *hostWindow();
-    QObject *createDialog(QWindow *window);
+    /// The dialog, or null when its component cannot be built (\a ready false then).
+    QObject *createDialog(QWindow *window, bool &ready);
     void answerCancelledLater();
+    void answerUnavailableLater();
 
     QPointer<QObject> m_dialog;
 };

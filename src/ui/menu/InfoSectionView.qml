@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
+import AirRide.Menu
 import AirRide.Theme
 
 // The static information page: product and credits, terms of use, the
@@ -144,23 +144,11 @@ Item {
                     Layout.preferredHeight: wiringPicture.implicitWidth > 0
                                             ? width * wiringPicture.implicitHeight / wiringPicture.implicitWidth : 0
 
-                    Image {
+                    RoundedPicture {
                         id: wiringPicture
                         anchors.fill: parent
                         source: root.wiringImage
-                        fillMode: Image.PreserveAspectFit
-                        visible: false
-                    }
-                    Rectangle {
-                        id: wiringMask
-                        anchors.fill: parent
                         radius: 8
-                        visible: false
-                    }
-                    OpacityMask {
-                        anchors.fill: parent
-                        source: wiringPicture
-                        maskSource: wiringMask
                     }
                 }
                 Text {
