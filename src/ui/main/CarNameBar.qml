@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import AirRide.Theme
 import AirRide.Main
 
