@@ -107,6 +107,8 @@ void tst_WindowSizes::mainScreenFits_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("carName");
     QTest::addColumn<QString>("presetName");
+    // Empty keeps the controller's own.
+    QTest::addColumn<QString>("deviceName");
     // The whole name is shown (else it may end in an ellipsis).
     QTest::addColumn<bool>("whole");
 
@@ -115,15 +117,18 @@ void tst_WindowSizes::mainScreenFits_data()
     // Stored lists can hold longer names than the fields take.
     const QString longerCar = repeated(u'W', 3 * SavedDevice::kMaxCarNameLength);
     const QString longerPreset = repeated(u'W', 3 * PressurePreset::kMaxNameLength);
+    // As long as an advertisement can carry (248 bytes).
+    const QString advertised = u"Zarvek Air Ride "_s + repeated(u'W', 248 - 16);
     const QString words = u"Ődöngő Kombi Őrségi Rendszám 1"_s.left(SavedDevice::kMaxCarNameLength);
 
-    QTest::newRow("smallest, longest names") << QSize() << longestCar << longestPreset << true;
-    QTest::newRow("smallest, words") << QSize() << words << u"Őszi Hétvégi Túra"_s << true;
-    QTest::newRow("smallest, longer names") << QSize() << longerCar << longerPreset << false;
-    QTest::newRow("390x640, longest names") << QSize(390, 640) << longestCar << longestPreset << true;
-    QTest::newRow("390x844, longest names") << QSize(390, 844) << longestCar << longestPreset << true;
-    QTest::newRow("1280x1000, longest names") << QSize(1280, 1000) << longestCar << longestPreset << true;
-    QTest::newRow("1280x1000, longer names") << QSize(1280, 1000) << longerCar << longerPreset << false;
+    QTest::newRow("smallest, longest names") << QSize() << longestCar << longestPreset << QString() << true;
+    QTest::newRow("smallest, words") << QSize() << words << u"Őszi Hétvégi Túra"_s << QString() << true;
+    QTest::newRow("smallest, longer names") << QSize() << longerCar << longerPreset << advertised << false;
+    QTest::newRow("390x640, longest names") << QSize(390, 640) << longestCar << longestPreset << QString() << true;
+    QTest::newRow("390x844, longest names") << QSize(390, 844) << longestCar << longestPreset << QString() << true;
+    QTest::newRow("1280x1000, longest names")
+        << QSize(1280, 1000) << longestCar << longestPreset << QString() << true;
+    QTest::newRow("1280x1000, longer names") << QSize(1280, 1000) << longerCar << longerPreset << advertised << false;
 }
 
 void tst_WindowSizes::mainScreenFits()
@@ -131,6 +136,7 @@ void tst_WindowSizes::mainScreenFits()
     QFETCH(QSize, size);
     QFETCH(QString, carName);
     QFETCH(QString, presetName);
+    QFETCH(QString, deviceName);
     QFETCH(bool, whole);
     QVERIFY(launch());
     QQuickWindow *window = m_app->window();
@@ -144,6 +150,8 @@ void tst_WindowSizes::mainScreenFits()
     // Stored as another program or an older version may have stored them.
     SavedDevice device = *viewModel.activeDevice();
     device.carName = carName;
+    if (!deviceName.isEmpty())
+        device.name = deviceName;
     device.presets[1].name = presetName;
     device.presets[1].frontPsi = 80;
     device.presets[1].rearPsi = 70;
