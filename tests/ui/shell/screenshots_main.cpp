@@ -8,6 +8,8 @@
 //                          preset names the fields accept, at three window sizes
 //   menu-info-scrolled.png the info section scrolled under the header, in
 //                          the smallest window
+//   menu-long-names-<section>.png  the saved devices and the presets with
+//                          the longest names, in the smallest window
 // Usage: airride_screenshots [output folder]   (default: screenshots)
 
 #include "AppRig.h"
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -177,6 +180,12 @@ int main(int argc, char *argv[])
     for (const QSize size : {kSmallWindow, kPhoneWindow, kWideWindow}) {
         ok &= shoot(out.filePath(QStringLiteral("main-long-names-%1x%2.png").arg(size.width()).arg(size.height())),
                     seedLoggedIn, driveLongNames, {}, size);
+    }
+
+    for (const auto &[section, name] : {std::pair{0, "devices"}, std::pair{4, "autohold"}}) {
+        ok &= shoot(out.filePath(QStringLiteral("menu-long-names-%1.png").arg(QLatin1String(name))), seedLoggedIn,
+                    driveLongNames, [section = section](QQuickWindow &window) { openMenu(window, section); },
+                    kSmallWindow);
     }
 
     ok &= shoot(
