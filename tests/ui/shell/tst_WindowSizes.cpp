@@ -204,6 +204,20 @@ void tst_WindowSizes::mainScreenFits()
     const qreal carScale = carText->mapRectToScene(QRectF(0, 0, 100, 100)).height() / 100;
     const qreal carPixelSize = carText->property("font").value<QFont>().pixelSize() * carScale;
     QVERIFY2(carPixelSize >= kSmallestPixelSize - 0.01, qPrintable(QString::number(carPixelSize)));
+
+    // Editing the name: the taller field still leaves the footer in the window.
+    const QRectF name = sceneRect(u"carNameButton"_s);
+    QTest::mouseClick(window, Qt::LeftButton, {}, name.center().toPoint());
+    QTRY_VERIFY(item(u"carNameField"_s));
+    window->contentItem()->ensurePolished();
+    for (const QString name : {u"carNameField"_s, u"carNameSaveButton"_s, u"infoBar"_s, u"allDownButton"_s}) {
+        const QRectF rect = sceneRect(name);
+        QVERIFY2(!rect.isEmpty() && bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect),
+                 qPrintable(u"%1 at %2,%3 %4x%5 while editing"_s.arg(name).arg(rect.x()).arg(rect.y())
+                                .arg(rect.width()).arg(rect.height())));
+    }
+    QVERIFY(sceneRect(u"allDownButton"_s).bottom() <= sceneRect(u"carNameField"_s).top() + 0.5);
+    QVERIFY(sceneRect(u"carNameField"_s).bottom() <= sceneRect(u"infoBar"_s).top() + 0.5);
 }
 
 QTEST_MAIN(tst_WindowSizes)
