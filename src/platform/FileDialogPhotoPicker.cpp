@@ -14,8 +14,15 @@
 #include <algorithm>
 
 namespace {
-const QByteArray kDialogQml = QByteArrayLiteral("import QtQuick.Dialogs\n"
-                                                "FileDialog { fileMode: FileDialog.OpenFile }\n");
+QByteArray dialogQml(const QString &module)
+{
+    return "import " + module.toUtf8() + "\nFileDialog { fileMode: FileDialog.OpenFile }\n";
+}
+} // namespace
+
+FileDialogPhotoPicker::FileDialogPhotoPicker(QObject *parent, const QString &dialogModule)
+    : PhotoPicker(parent), m_dialogModule(dialogModule)
+{
 }
 
 QStringList FileDialogPhotoPicker::nameFilters(const QList<QByteArray> &formats)
@@ -72,7 +79,7 @@ QObject *FileDialogPhotoPicker::createDialog(QWindow *window, bool &ready)
 {
     QQmlEngine *engine = qmlEngine(window);
     QQmlComponent component(engine);
-    component.setData(kDialogQml, QUrl());
+    component.setData(dialogQml(m_dialogModule), QUrl());
     // Creating from a component in error crashes Qt 6.4; a missing module is
     // the usual cause.
     ready = component.isReady();

@@ -24,7 +24,10 @@ public:
     static inline const QString kAcceptLabel = QStringLiteral("Kiválasztás");
     static inline const QString kRejectLabel = QStringLiteral("Mégse");
 
-    using PhotoPicker::PhotoPicker;
+    static inline const QString kDialogModule = QStringLiteral("QtQuick.Dialogs");
+
+    /// \a dialogModule is the QML module that provides FileDialog.
+    explicit FileDialogPhotoPicker(QObject *parent = nullptr, const QString &dialogModule = kDialogModule);
 
     /// The dialog's one name filter for image files of \a formats (as
     /// QImageReader names them): "Képek (*.jpeg *.jpg *.png)".
@@ -46,5 +49,6 @@ private:
     void answerCancelledLater();
     void answerUnavailableLater();
 
+    QString m_dialogModule;
     QPointer<QObject> m_dialog;
 };
