@@ -14,8 +14,9 @@ Rectangle {
     property real pulse: 0
 
     // From the text's natural width: a long name is elided inside, it
-    // never widens the top bar.
-    implicitWidth: 8 + row.spacing + badgeText.implicitWidth + 18
+    // never widens the top bar. Whole pixels, as the layout places it, so a
+    // short word is not cut by a fraction.
+    implicitWidth: Math.ceil(8 + row.spacing + badgeText.implicitWidth + 18)
     implicitHeight: row.implicitHeight + 10
     radius: 12
     color: MainScreenRules.withOpacity(stateColor, 0.1)

@@ -60,7 +60,7 @@ private slots:
     void mainScreenFits();
 
 private:
-    bool launch();
+    bool launch(bool logIn = true);
     QQuickItem *item(const QString &name) const;
     QRectF sceneRect(const QString &name) const;
 
@@ -68,7 +68,7 @@ private:
     std::unique_ptr<ZarvekAirRideApp> m_app;
 };
 
-bool tst_WindowSizes::launch()
+bool tst_WindowSizes::launch(bool logIn)
 {
     m_rig = std::make_unique<AppRig>(false);
     m_rig->seedSavedDevice(0, m_rig->controllerPin(0));
@@ -77,6 +77,8 @@ bool tst_WindowSizes::launch()
                                                         m_rig->photoPicker()});
     if (!m_app->show() || !QTest::qWaitForWindowExposed(m_app->window()))
         return false;
+    if (!logIn)
+        return true;
     m_rig->advance(kLoginTime);
     return m_app->viewModel()->isAuthenticated();
 }
@@ -94,12 +96,20 @@ QRectF tst_WindowSizes::sceneRect(const QString &name) const
 
 void tst_WindowSizes::theWindowHasASmallestSize()
 {
-    QVERIFY(launch());
+    QVERIFY(launch(false));
     QQuickWindow *window = m_app->window();
     // A phone-sized window is allowed, a smaller one is not.
     QVERIFY2(window->minimumWidth() > 0 && window->minimumWidth() <= 390, qPrintable(QString::number(window->minimumWidth())));
     QVERIFY2(window->minimumHeight() > 0 && window->minimumHeight() <= 640,
              qPrintable(QString::number(window->minimumHeight())));
+
+    // There the link badge still has room for its words.
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->size(), window->minimumSize());
+    QQuickItem *badge = item(u"badgeText"_s);
+    QVERIFY(badge);
+    QCOMPARE(badge->property("text").toString(), u"OFFLINE"_s);
+    QVERIFY(!badge->property("truncated").toBool());
 }
 
 void tst_WindowSizes::mainScreenFits_data()
