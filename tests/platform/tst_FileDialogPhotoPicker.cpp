@@ -156,7 +156,8 @@ private slots:
         QSignalSpy cancelled(m_picker.get(), &PhotoPicker::cancelled);
         QSignalSpy picked(m_picker.get(), &PhotoPicker::photoPicked);
         for (int request = 1; request <= 2; ++request) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"photo picker unavailable:.*AirRide\\.NoSuchDialogs"_s));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"photo picker unavailable:.*AirRide\\.NoSuchDialogs"_s));
             m_picker->pickPhoto();
             QCOMPARE(unavailable.count(), request - 1);
             QTRY_COMPARE(unavailable.count(), request);

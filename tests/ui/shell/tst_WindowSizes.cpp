@@ -99,7 +99,8 @@ void tst_WindowSizes::theWindowHasASmallestSize()
     QVERIFY(launch(false));
     QQuickWindow *window = m_app->window();
     // A phone-sized window is allowed, a smaller one is not.
-    QVERIFY2(window->minimumWidth() > 0 && window->minimumWidth() <= 390, qPrintable(QString::number(window->minimumWidth())));
+    QVERIFY2(window->minimumWidth() > 0 && window->minimumWidth() <= 390,
+             qPrintable(QString::number(window->minimumWidth())));
     QVERIFY2(window->minimumHeight() > 0 && window->minimumHeight() <= 640,
              qPrintable(QString::number(window->minimumHeight())));
 
