@@ -177,7 +177,7 @@ void tst_WindowSizes::mainScreenFits()
 
     // Inside the window, whole.
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
-    for (const QString name : {u"menuButton"_s, u"autoButton"_s, u"statusBadge"_s, u"frontCard"_s, u"commonCard"_s,
+    for (const QString &name : {u"menuButton"_s, u"autoButton"_s, u"statusBadge"_s, u"frontCard"_s, u"commonCard"_s,
                                u"rearCard"_s, u"holdLine"_s, u"relay1"_s, u"relay4"_s, u"carView"_s, u"frontUpButton"_s,
                                u"rearDownButton"_s, u"allUpButton"_s, u"allDownButton"_s, u"carNameText"_s,
                                u"carNamePencil"_s, u"infoBar"_s}) {
@@ -217,11 +217,11 @@ void tst_WindowSizes::mainScreenFits()
     QVERIFY2(carPixelSize >= kSmallestPixelSize - 0.01, qPrintable(QString::number(carPixelSize)));
 
     // Editing the name: the taller field still leaves the footer in the window.
-    const QRectF name = sceneRect(u"carNameButton"_s);
-    QTest::mouseClick(window, Qt::LeftButton, {}, name.center().toPoint());
+    const QRectF nameArea = sceneRect(u"carNameButton"_s);
+    QTest::mouseClick(window, Qt::LeftButton, {}, nameArea.center().toPoint());
     QTRY_VERIFY(item(u"carNameField"_s));
     window->contentItem()->ensurePolished();
-    for (const QString name : {u"carNameField"_s, u"carNameSaveButton"_s, u"infoBar"_s, u"allDownButton"_s}) {
+    for (const QString &name : {u"carNameField"_s, u"carNameSaveButton"_s, u"infoBar"_s, u"allDownButton"_s}) {
         const QRectF rect = sceneRect(name);
         QVERIFY2(!rect.isEmpty() && bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect),
                  qPrintable(u"%1 at %2,%3 %4x%5 while editing"_s.arg(name).arg(rect.x()).arg(rect.y())
