@@ -14,8 +14,15 @@
 #include <algorithm>
 
 namespace {
-const QByteArray kDialogQml = QByteArrayLiteral("import QtQuick.Dialogs\n"
-                                                "FileDialog { fileMode: FileDialog.OpenFile }\n");
+QByteArray dialogQml(const QString &module)
+{
+    return "import " + module.toUtf8() + "\nFileDialog { fileMode: FileDialog.OpenFile }\n";
+}
+} // namespace
+
+FileDialogPhotoPicker::FileDialogPhotoPicker(QObject *parent, const QString &dialogModule)
+    : PhotoPicker(parent), m_dialogModule(dialogModule)
+{
 }
 
 QStringList FileDialogPhotoPicker::nameFilters(const QList<QByteArray> &formats)
@@ -40,8 +47,14 @@ void FileDialogPhotoPicker::pickPhoto()
     }
     if (m_dialog && m_dialog->property("parentWindow").value<QWindow *>() != window)
         delete m_dialog;
-    if (!m_dialog)
-        m_dialog = createDialog(window);
+    if (!m_dialog) {
+        bool ready = true;
+        m_dialog = createDialog(window, ready);
+        if (!ready) {
+            answerUnavailableLater();
+            return;
+        }
+    }
     if (!m_dialog) {
         answerCancelledLater();
         return;
@@ -62,11 +75,18 @@ QWindow *FileDialogPhotoPicker::hostWindow()
     return shown == windows.cend() ? nullptr : *shown;
 }
 
-QObject *FileDialogPhotoPicker::createDialog(QWindow *window)
+QObject *FileDialogPhotoPicker::createDialog(QWindow *window, bool &ready)
 {
     QQmlEngine *engine = qmlEngine(window);
     QQmlComponent component(engine);
-    component.setData(kDialogQml, QUrl());
+    component.setData(dialogQml(m_dialogModule), QUrl());
+    // Creating from a component in error crashes Qt 6.4; a missing module is
+    // the usual cause.
+    ready = component.isReady();
+    if (!ready) {
+        qWarning("photo picker unavailable: %s", qPrintable(component.errorString().trimmed()));
+        return nullptr;
+    }
     QVariantMap properties{
         {QStringLiteral("parentWindow"), QVariant::fromValue(window)},
         {QStringLiteral("title"), kTitle},
@@ -105,4 +125,9 @@ void FileDialogPhotoPicker::dialogRejected()
 void FileDialogPhotoPicker::answerCancelledLater()
 {
     QMetaObject::invokeMethod(this, &PhotoPicker::cancelled, Qt::QueuedConnection);
+}
+
+void FileDialogPhotoPicker::answerUnavailableLater()
+{
+    QMetaObject::invokeMethod(this, &PhotoPicker::unavailable, Qt::QueuedConnection);
 }

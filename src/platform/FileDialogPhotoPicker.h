@@ -13,6 +13,8 @@ class QWindow;
 /// (the focused QML window, else the first shown one), limited to the image
 /// formats Qt can decode and opening in the user's pictures folder. The
 /// dialog is built in that window's QML engine on the first request and kept.
+/// Without Qt Quick Dialogs every request is answered with unavailable(),
+/// and a warning says why.
 class FileDialogPhotoPicker final : public PhotoPicker
 {
     Q_OBJECT
@@ -22,7 +24,10 @@ public:
     static inline const QString kAcceptLabel = QStringLiteral("Kiválasztás");
     static inline const QString kRejectLabel = QStringLiteral("Mégse");
 
-    using PhotoPicker::PhotoPicker;
+    static inline const QString kDialogModule = QStringLiteral("QtQuick.Dialogs");
+
+    /// \a dialogModule is the QML module that provides FileDialog.
+    explicit FileDialogPhotoPicker(QObject *parent = nullptr, const QString &dialogModule = kDialogModule);
 
     /// The dialog's one name filter for image files of \a formats (as
     /// QImageReader names them): "Képek (*.jpeg *.jpg *.png)".
@@ -39,8 +44,11 @@ private slots:
 
 private:
     static QWindow *hostWindow();
-    QObject *createDialog(QWindow *window);
+    /// The dialog, or null when its component cannot be built (\a ready false then).
+    QObject *createDialog(QWindow *window, bool &ready);
     void answerCancelledLater();
+    void answerUnavailableLater();
 
+    QString m_dialogModule;
     QPointer<QObject> m_dialog;
 };

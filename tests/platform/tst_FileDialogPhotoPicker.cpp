@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +144,27 @@ private slots:
         QCOMPARE(cancelled.count(), 0);
         QTRY_COMPARE(cancelled.count(), 1);
         QVERIFY(!m_picker->dialog());
+    }
+
+    // Without the dialog's module: each request is answered later with
+    // unavailable(), and a warning says what is missing.
+    void withoutTheDialogModuleItIsUnavailable()
+    {
+        QVERIFY(showWindow());
+        m_picker = std::make_unique<FileDialogPhotoPicker>(nullptr, u"AirRide.NoSuchDialogs"_s);
+        QSignalSpy unavailable(m_picker.get(), &PhotoPicker::unavailable);
+        QSignalSpy cancelled(m_picker.get(), &PhotoPicker::cancelled);
+        QSignalSpy picked(m_picker.get(), &PhotoPicker::photoPicked);
+        for (int request = 1; request <= 2; ++request) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"photo picker unavailable:.*AirRide\\.NoSuchDialogs"_s));
+            m_picker->pickPhoto();
+            QCOMPARE(unavailable.count(), request - 1);
+            QTRY_COMPARE(unavailable.count(), request);
+            QVERIFY(!m_picker->dialog());
+        }
+        QCOMPARE(cancelled.count(), 0);
+        QCOMPARE(picked.count(), 0);
     }
 
     void dialogGoesWithItsWindow()

@@ -18,6 +18,9 @@ Window {
     title: "Zarvek Air Ride"
     width: 430
     height: 900
+    // The smallest phone-sized window the main screen is laid out for.
+    minimumWidth: 390
+    minimumHeight: 640
     visible: true
     color: AppTheme.deepBlack
 

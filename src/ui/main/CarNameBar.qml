@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import AirRide.Theme
 import AirRide.Main
 
@@ -22,31 +21,43 @@ Item {
         objectName: "carNameButton"
         visible: !root.editing
         anchors.horizontalCenter: parent.horizontalCenter
-        implicitWidth: nameRow.implicitWidth
-        implicitHeight: nameRow.implicitHeight
+
+        // A long name shrinks to fit beside the pencil, never below the
+        // screen's smallest text; what still does not fit ends in an ellipsis.
+        readonly property real available: root.width - 2 * 8 - pencil.implicitWidth - 8
+        readonly property real fit: MainScreenRules.fitScale(nameText.implicitWidth, available, nameText.font.pixelSize)
+
+        implicitWidth: nameText.width * fit + 8 + pencil.implicitWidth
+        implicitHeight: Math.max(nameText.implicitHeight, pencil.implicitHeight)
         width: implicitWidth
         height: implicitHeight
 
-        Row {
-            id: nameRow
-            spacing: 8
-            Text {
-                objectName: "carNameText"
-                anchors.verticalCenter: parent.verticalCenter
-                text: MainScreenRules.displayCarName(root.text)
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 20
-                font.weight: Font.Black
-                font.letterSpacing: 5
-                color: AppTheme.neonBlue
-                opacity: 0.55 + 0.45 * root.pulse
-            }
-            SymbolIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "pencil"
-                size: 14
-                color: AppTheme.textDisabled
-            }
+        Text {
+            id: nameText
+            objectName: "carNameText"
+            // Shown literally: as typed, never as markup.
+            textFormat: Text.PlainText
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, nameButton.available / nameButton.fit)
+            scale: nameButton.fit
+            transformOrigin: Item.Left
+            elide: Text.ElideRight
+            text: MainScreenRules.displayCarName(root.text)
+            font.family: AppTheme.fontFamily
+            font.pixelSize: 20
+            font.weight: Font.Black
+            font.letterSpacing: 5
+            color: AppTheme.neonBlue
+            opacity: 0.55 + 0.45 * root.pulse
+        }
+        SymbolIcon {
+            id: pencil
+            objectName: "carNamePencil"
+            x: nameText.width * nameButton.fit + 8
+            anchors.verticalCenter: parent.verticalCenter
+            name: "pencil"
+            size: 14
+            color: AppTheme.textDisabled
         }
         TapHandler { onTapped: root.editRequested() }
     }

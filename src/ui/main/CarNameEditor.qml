@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import AirRide.Theme
-import AirRide.Main
 
 // The car name's text field and its save button, while the name is edited.
 RowLayout {

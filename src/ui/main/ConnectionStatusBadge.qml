@@ -13,7 +13,10 @@ Rectangle {
     readonly property string text: StatusBadgeText.text(state, deviceName)
     property real pulse: 0
 
-    implicitWidth: row.implicitWidth + 18
+    // From the text's natural width: a long name is elided inside, it
+    // never widens the top bar. Whole pixels, as the layout places it, so a
+    // short word is not cut by a fraction.
+    implicitWidth: Math.ceil(8 + row.spacing + badgeText.implicitWidth + 18)
     implicitHeight: row.implicitHeight + 10
     radius: 12
     color: MainScreenRules.withOpacity(stateColor, 0.1)
@@ -54,8 +57,13 @@ Rectangle {
             }
         }
         Text {
+            id: badgeText
             objectName: "badgeText"
+            // Shown literally: the advertised name, never as markup.
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, root.width - 18 - 8 - row.spacing)
+            elide: Text.ElideRight
             text: root.text
             font.family: AppTheme.fontFamily
             font.pixelSize: 10

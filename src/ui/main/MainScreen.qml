@@ -91,13 +91,14 @@ Item {
             onNavigateToAuto: root.navigateToAuto()
         }
 
-        // Layouts share extra height in proportion to the preferred heights, so
-        // the three spaces prefer the same height to share it equally.
-        Item { objectName: "stageSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 4; Layout.preferredHeight: 8 }
+        // The three spaces share the height left over equally and go down to
+        // nothing in a small window before the car has to shrink.
+        Item { objectName: "stageSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
 
         ColumnLayout {
             objectName: "stage"
             Layout.fillWidth: true
+            Layout.fillHeight: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             spacing: 8
@@ -111,21 +112,34 @@ Item {
                 relayStates: root.viewModel.relayStates
                 enabled: root.authenticated
             }
-            CarView {
-                objectName: "carView"
+            // Below its full height the car is drawn smaller as a whole, with
+            // its lift travel and floor glow, so the rest of the screen fits.
+            Item {
+                id: carFrame
+                objectName: "carFrame"
                 Layout.fillWidth: true
+                Layout.fillHeight: true
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
+                Layout.minimumHeight: 80
                 Layout.preferredHeight: 155
-                frontHeight: root.viewModel.carState.frontHeight
-                rearHeight: root.viewModel.carState.rearHeight
+                Layout.maximumHeight: 155
+                CarView {
+                    objectName: "carView"
+                    anchors.centerIn: parent
+                    width: parent.width
+                    height: 155
+                    scale: parent.height / 155
+                    frontHeight: root.viewModel.carState.frontHeight
+                    rearHeight: root.viewModel.carState.rearHeight
+                }
             }
             GroundLine {
                 Layout.fillWidth: true
             }
         }
 
-        Item { objectName: "controlsSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 8; Layout.preferredHeight: 8 }
+        Item { objectName: "controlsSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
 
         ControlPanel {
             objectName: "controlPanel"
@@ -136,7 +150,7 @@ Item {
             link: root.viewModel.bleManager
         }
 
-        Item { objectName: "carNameSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 6; Layout.preferredHeight: 8 }
+        Item { objectName: "carNameSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
 
         CarNameBar {
             Layout.fillWidth: true

@@ -1,5 +1,7 @@
 #include "MainScreenRules.h"
 
+#include <algorithm>
+
 #include "app/theme/AppTheme.h"
 
 float MainScreenRules::pressureAt(const QList<float> &values, int index)
@@ -21,6 +23,14 @@ QString MainScreenRules::holdLine(const QString &presetName)
 QString MainScreenRules::displayCarName(const QString &carName)
 {
     return carName.toUpper();
+}
+
+qreal MainScreenRules::fitScale(qreal naturalWidth, qreal availableWidth, qreal pixelSize)
+{
+    if (naturalWidth <= availableWidth || naturalWidth <= 0 || pixelSize <= kSmallestPixelSize)
+        return 1;
+    const qreal smallest = kSmallestPixelSize / pixelSize;
+    return std::max(smallest, std::max<qreal>(availableWidth, 0) / naturalWidth);
 }
 
 QColor MainScreenRules::relayColor(bool active, bool enabled)

@@ -18,6 +18,9 @@ class MainScreenRules : public QObject
 public:
     static inline const QString kHoldLinePrefix = QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  ");
     static constexpr qreal kDimmedPanelOpacity = 0.42;
+    /// The smallest text the screen is designed with (card captions, lamp
+    /// labels); a long name never shrinks below it.
+    static constexpr qreal kSmallestPixelSize = 8;
 
     using QObject::QObject;
 
@@ -30,6 +33,10 @@ public:
     Q_INVOKABLE static QString holdLine(const QString &presetName);
     /// The car name as shown (upper case); it is stored as typed.
     Q_INVOKABLE static QString displayCarName(const QString &carName);
+    /// The scale that fits a text \a naturalWidth wide, set at \a pixelSize,
+    /// into \a availableWidth: 1 when it fits, else smaller, but never below
+    /// kSmallestPixelSize (what still does not fit is elided).
+    Q_INVOKABLE static qreal fitScale(qreal naturalWidth, qreal availableWidth, qreal pixelSize);
 
     /// Lamp colour: grey while not authenticated, green when energised.
     Q_INVOKABLE static QColor relayColor(bool active, bool enabled);

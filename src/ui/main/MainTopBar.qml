@@ -50,6 +50,10 @@ Item {
 
         ConnectionStatusBadge {
             objectName: "statusBadge"
+            // Gives way before the buttons do; its text is elided.
+            Layout.fillWidth: true
+            Layout.maximumWidth: implicitWidth
+            Layout.minimumWidth: Math.min(implicitWidth, 64)
             state: root.viewModel.connectionState
             deviceName: root.viewModel.activeDeviceName
         }

@@ -57,7 +57,15 @@ ColumnLayout {
 
     Text {
         objectName: "holdLine"
-        Layout.alignment: Qt.AlignHCenter
+        // Shown literally: the preset name as typed, never as markup.
+        textFormat: Text.PlainText
+        // A long preset name takes a second line; a longer one than the
+        // field accepts ends in an ellipsis. The cards keep their width.
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
         visible: root.holdActive
         text: MainScreenRules.holdLine(root.viewModel.activePresetName)
         font.family: AppTheme.fontFamily

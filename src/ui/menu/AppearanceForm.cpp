@@ -20,10 +20,18 @@ void AppearanceForm::setPhotoPicker(PhotoPicker *picker)
 {
     disconnect(m_pickedConnection);
     disconnect(m_cancelledConnection);
+    disconnect(m_unavailableConnection);
     m_photoPicker = picker;
     if (picker) {
         m_pickedConnection = connect(picker, &PhotoPicker::photoPicked, this, &AppearanceForm::photoPicked);
         m_cancelledConnection = connect(picker, &PhotoPicker::cancelled, this, [this] { setPicking(false); });
+        m_unavailableConnection = connect(picker, &PhotoPicker::unavailable, this, [this] {
+            if (!m_picking)
+                return;
+            setPicking(false);
+            m_pickerMessage = kPickerUnavailable;
+            emit pickerMessageChanged();
+        });
     }
     emit photoPickerChanged();
     setPicking(false);

@@ -27,8 +27,12 @@ class AppearanceForm : public QObject
     Q_PROPERTY(QUrl selectedPhoto READ selectedPhoto NOTIFY selectedPhotoChanged)
     /// A request to the picker is open.
     Q_PROPERTY(bool picking READ picking NOTIFY pickingChanged)
+    /// Why no photo can be chosen here, empty while the picker works.
+    Q_PROPERTY(QString pickerMessage READ pickerMessage NOTIFY pickerMessageChanged)
 
 public:
+    static inline const QString kPickerUnavailable = QStringLiteral("A fotóválasztó nem érhető el ezen a gépen.");
+
     using QObject::QObject;
 
     static bool hasCustomBackground(const std::optional<SavedDevice> &activeDevice);
@@ -41,6 +45,7 @@ public:
     bool hasCustomBackground() const { return m_hasCustomBackground; }
     QUrl selectedPhoto() const { return m_selectedPhoto; }
     bool picking() const { return m_picking; }
+    QString pickerMessage() const { return m_pickerMessage; }
 
     /// "SAJÁT HÁTTÉRKÉP KIVÁLASZTÁSA": asks the picker; the chosen photo
     /// becomes the active controller's background.
@@ -54,6 +59,7 @@ signals:
     void hasCustomBackgroundChanged();
     void selectedPhotoChanged();
     void pickingChanged();
+    void pickerMessageChanged();
 
 private:
     void refreshCustomBackground();
@@ -65,7 +71,9 @@ private:
     QMetaObject::Connection m_activeDeviceConnection;
     QMetaObject::Connection m_pickedConnection;
     QMetaObject::Connection m_cancelledConnection;
+    QMetaObject::Connection m_unavailableConnection;
     bool m_hasCustomBackground = false;
     QUrl m_selectedPhoto;
     bool m_picking = false;
+    QString m_pickerMessage;
 };

@@ -78,6 +78,17 @@ Item {
                 onClicked: form.pickPhoto()
             }
 
+            Text {
+                objectName: "pickerUnavailableText"
+                width: parent.width
+                visible: form.pickerMessage !== ""
+                text: form.pickerMessage
+                color: AppTheme.neonRed
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                wrapMode: Text.WordWrap
+            }
+
             AppearanceActionButton {
                 objectName: "resetBackgroundButton"
                 width: parent.width

@@ -104,6 +104,8 @@ Item {
 
                     Text {
                         objectName: "statusLine"
+                        // Shown literally: the preset name as typed, never as markup.
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: section.statusText
                         color: section.statusColor

@@ -38,6 +38,8 @@ BottomSheet {
 
                 Text {
                     objectName: "deviceChangePinTitle"
+                    // Shown literally: the advertised name, never as markup.
+                    textFormat: Text.PlainText
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: parent.width
                     text: form.title

@@ -204,6 +204,8 @@ Rectangle {
         Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // No section draws over the header, whatever it scrolls.
+            clip: true
 
             // Each section is loaded by its address when selected, and dropped
             // with its local state when another is.
@@ -295,6 +297,8 @@ Rectangle {
 
         Text {
             objectName: "deleteAlertMessage"
+            // Shown literally: the advertised name, never as markup.
+            textFormat: Text.PlainText
             width: deleteAlert.availableWidth
             text: menuState.deleteMessage
             wrapMode: Text.Wrap

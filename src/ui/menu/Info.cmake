@@ -5,3 +5,6 @@ qt_target_qml_sources(airride_menu
         InfoBox.qml
         InfoTitle.qml
 )
+target_sources(airride_menu PRIVATE
+    RoundedPicture.h RoundedPicture.cpp
+)

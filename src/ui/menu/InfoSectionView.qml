@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
+import AirRide.Menu
 import AirRide.Theme
 
 // The static information page: product and credits, terms of use, the
@@ -28,6 +28,8 @@ Item {
         contentWidth: width
         contentHeight: column.implicitHeight + 2 * 16
         boundsBehavior: Flickable.StopAtBounds
+        // Scrolled content stays below the menu's header and tabs.
+        clip: true
         ScrollIndicator.vertical: ScrollIndicator {}
 
         ColumnLayout {
@@ -142,23 +144,11 @@ Item {
                     Layout.preferredHeight: wiringPicture.implicitWidth > 0
                                             ? width * wiringPicture.implicitHeight / wiringPicture.implicitWidth : 0
 
-                    Image {
+                    RoundedPicture {
                         id: wiringPicture
                         anchors.fill: parent
                         source: root.wiringImage
-                        fillMode: Image.PreserveAspectFit
-                        visible: false
-                    }
-                    Rectangle {
-                        id: wiringMask
-                        anchors.fill: parent
                         radius: 8
-                        visible: false
-                    }
-                    OpacityMask {
-                        anchors.fill: parent
-                        source: wiringPicture
-                        maskSource: wiringMask
                     }
                 }
                 Text {

@@ -96,10 +96,15 @@ Rectangle {
 
             Text {
                 objectName: "nameText"
+                // Shown literally: as typed, never as markup.
+                textFormat: Text.PlainText
                 visible: !editor.editingName
                 // Fills the row, standing for the flexible space after the name.
                 Layout.fillWidth: true
                 text: editor.name
+                // The longest name the field takes fits on two lines.
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily

@@ -60,6 +60,10 @@ Rectangle {
                     color: AppTheme.neonCyan
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 12
+                    // The longest car name the field takes fits, one long word
+                    // of it too (broken where it must).
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 3
                     elide: Text.ElideRight
                 }
             }

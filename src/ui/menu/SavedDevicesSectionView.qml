@@ -30,6 +30,8 @@ Item {
         contentWidth: width
         contentHeight: column.implicitHeight + 2 * 16
         boundsBehavior: Flickable.StopAtBounds
+        // Scrolled content stays below the menu's header and tabs.
+        clip: true
         ScrollIndicator.vertical: ScrollIndicator {}
 
         ColumnLayout {

@@ -54,6 +54,29 @@ private slots:
         QCOMPARE(MainScreenRules::displayCarName(QString()), QString());
     }
 
+    void fitScale_data()
+    {
+        QTest::addColumn<qreal>("natural");
+        QTest::addColumn<qreal>("available");
+        QTest::addColumn<qreal>("pixelSize");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("fits") << 200.0 << 300.0 << 20.0 << 1.0;
+        QTest::newRow("exactly") << 300.0 << 300.0 << 20.0 << 1.0;
+        QTest::newRow("shrinks to fit") << 600.0 << 300.0 << 20.0 << 0.5;
+        QTest::newRow("not below 8 px") << 1000.0 << 300.0 << 20.0 << 0.4;
+        QTest::newRow("small text stays") << 600.0 << 300.0 << 8.0 << 1.0;
+        QTest::newRow("no room") << 600.0 << -10.0 << 20.0 << 0.4;
+        QTest::newRow("empty text") << 0.0 << 0.0 << 20.0 << 1.0;
+    }
+    void fitScale()
+    {
+        QFETCH(qreal, natural);
+        QFETCH(qreal, available);
+        QFETCH(qreal, pixelSize);
+        QFETCH(qreal, scale);
+        QCOMPARE(MainScreenRules::fitScale(natural, available, pixelSize), scale);
+    }
+
     void colours_data()
     {
         QTest::addColumn<bool>("active");

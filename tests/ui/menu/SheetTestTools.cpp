@@ -1,5 +1,6 @@
 #include "SheetTestTools.h"
 
+#include "model/Records.h"
 #include "sim/SimulatorSettings.h"
 
 #include <QClipboard>
@@ -15,6 +16,16 @@ void SheetTestTools::registerQmlType()
 QString SheetTestTools::masterPassword() const
 {
     return SimulatorSettings{}.masterPassword;
+}
+
+int SheetTestTools::maxCarNameLength() const
+{
+    return SavedDevice::kMaxCarNameLength;
+}
+
+int SheetTestTools::maxPresetNameLength() const
+{
+    return PressurePreset::kMaxNameLength;
 }
 
 void SheetTestTools::setClipboardText(const QString &text)

@@ -4,11 +4,18 @@
 //   pin-sheet.png          a remembered controller without PIN asks for one
 //   menu-<n>-<section>.png the device menu at each of its six sections,
 //                          logged in to a controller, after a scan
+//   main-long-names-<w>x<h>.png  logged in, holding, the longest car and
+//                          preset names the fields accept, at three window sizes
+//   menu-info-scrolled.png the info section scrolled under the header, in
+//                          the smallest window
+//   menu-long-names-<section>.png  the saved devices and the presets with
+//                          the longest names, in the smallest window
 // Usage: airride_screenshots [output folder]   (default: screenshots)
 
 #include "AppRig.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
+#include "model/Records.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/shell/ZarvekAirRideApp.h"
 
@@ -16,12 +23,14 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -29,6 +38,9 @@ constexpr int kSettleMs = 1200;
 constexpr qint64 kLoginMs = 3000;
 constexpr qint64 kHoldMs = 6000;
 constexpr qint64 kScanMs = 3000;
+constexpr QSize kSmallWindow(390, 640);
+constexpr QSize kPhoneWindow(390, 844);
+constexpr QSize kWideWindow(1280, 1000);
 
 // Lets the window's own animations (sheet slide-in, pulses) run in real time.
 void runEventsFor(int ms)
@@ -40,7 +52,7 @@ void runEventsFor(int ms)
 
 bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
            const std::function<void(AppRig &, MainViewModel &)> &drive,
-           const std::function<void(QQuickWindow &)> &show = {})
+           const std::function<void(QQuickWindow &)> &show = {}, QSize size = {})
 {
     AppRig rig(false);
     seed(rig);
@@ -51,6 +63,8 @@ bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
         std::fprintf(stderr, "the window could not be built\n");
         return false;
     }
+    if (size.isValid())
+        app.window()->resize(size);
     drive(rig, *app.viewModel());
     if (show)
         show(*app.window());
@@ -62,6 +76,53 @@ bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+QQuickItem *openMenu(QQuickWindow &window, int section)
+{
+    QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
+    QMetaObject::invokeMethod(route, "navigateToMenu");
+    QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
+    auto *menu = loader ? qvariant_cast<QQuickItem *>(loader->property("item")) : nullptr;
+    if (!menu || !menu->setProperty("currentSection", section)) {
+        std::fprintf(stderr, "warning: the menu did not open at section %d\n", section);
+        return nullptr;
+    }
+    return menu;
+}
+
+// Scrolls the section's list a third of the way down, so its content runs under the header.
+void scrollSection(QQuickWindow &window, int section, const char *flickableName)
+{
+    QQuickItem *menu = openMenu(window, section);
+    runEventsFor(200);
+    auto *flickable = menu ? menu->findChild<QQuickItem *>(QLatin1String(flickableName)) : nullptr;
+    if (!flickable) {
+        std::fprintf(stderr, "warning: no %s to scroll\n", flickableName);
+        return;
+    }
+    const qreal range = flickable->property("contentHeight").toReal() - flickable->height();
+    if (range <= 0)
+        std::fprintf(stderr, "warning: %s does not scroll\n", flickableName);
+    flickable->setProperty("contentY", range / 3);
+}
+
+// Logged in, the longest car and preset names the fields accept, holding that preset.
+void driveLongNames(AppRig &rig, MainViewModel &viewModel)
+{
+    rig.advance(kLoginMs);
+    viewModel.setCarName(QString(SavedDevice::kMaxCarNameLength, QChar(u'W')));
+    viewModel.savePresetValues(1, QString(PressurePreset::kMaxNameLength, QChar(u'Ő')), 80, 70);
+    rig.advance(200);
+    viewModel.holdPreset(1);
+    rig.advance(kHoldMs);
+    if (!viewModel.isAuthenticated() || !viewModel.holdState().active)
+        std::fprintf(stderr, "warning: the hold is not running\n");
+}
+
+void seedLoggedIn(AppRig &rig)
+{
+    rig.seedSavedDevice(0, rig.controllerPin(0));
 }
 
 } // namespace
@@ -113,15 +174,24 @@ int main(int argc, char *argv[])
                     rig.advance(kScanMs);
                 }
             },
-            [section](QQuickWindow &window) {
-                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
-                QMetaObject::invokeMethod(route, "navigateToMenu");
-                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
-                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
-                if (!menu || !menu->setProperty("currentSection", section))
-                    std::fprintf(stderr, "warning: the menu did not open at section %d\n", section);
-            });
+            [section](QQuickWindow &window) { openMenu(window, section); });
     }
+
+    for (const QSize size : {kSmallWindow, kPhoneWindow, kWideWindow}) {
+        ok &= shoot(out.filePath(QStringLiteral("main-long-names-%1x%2.png").arg(size.width()).arg(size.height())),
+                    seedLoggedIn, driveLongNames, {}, size);
+    }
+
+    for (const auto &[section, name] : {std::pair{0, "devices"}, std::pair{4, "autohold"}}) {
+        ok &= shoot(out.filePath(QStringLiteral("menu-long-names-%1.png").arg(QLatin1String(name))), seedLoggedIn,
+                    driveLongNames, [section = section](QQuickWindow &window) { openMenu(window, section); },
+                    kSmallWindow);
+    }
+
+    ok &= shoot(
+        out.filePath(QStringLiteral("menu-info-scrolled.png")), [](AppRig &) {},
+        [](AppRig &rig, MainViewModel &) { rig.advance(1000); },
+        [](QQuickWindow &window) { scrollSection(window, 5, "infoFlickable"); }, kSmallWindow);
 
     return ok ? 0 : 1;
 }

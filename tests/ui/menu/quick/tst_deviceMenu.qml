@@ -177,4 +177,39 @@ TestCase {
         compare(sheet.pinInput, "")
         compare(sheet.savePin, true)
     }
+    // A section's list scrolled by the mouse stays under the header: the back
+    // arrow, the title, the tabs and the divider look as they did before.
+    function test_scrolledSectionStaysUnderTheHeader_data() {
+        return [
+            { tag: "saved devices", section: 0, flickable: "savedDevicesFlickable" },
+            { tag: "pressure", section: 3, flickable: "pressureSensorScroll" },
+            { tag: "auto hold", section: 4, flickable: "autoHoldFlickable" },
+            { tag: "info", section: 5, flickable: "infoFlickable" },
+        ]
+    }
+    function test_scrolledSectionStaysUnderTheHeader(data) {
+        rig.seedSavedDevice(0, "")
+        rig.seedSavedDevice(1, "")
+        rig.restart()
+        rig.settle()
+        const menu = createTemporaryObject(menuComponent, testCase, {
+            viewModel: rig.viewModel, currentSection: data.section, width: testCase.width, height: 240
+        })
+        const flickable = findChild(menu, data.flickable)
+        verify(flickable)
+        verify(flickable.contentHeight > flickable.height + 60, flickable.contentHeight + " in " + flickable.height)
+        const header = findChild(menu, "menuHeader")
+        const tabRow = findChild(menu, "menuTabRow")
+        tryCompare(findChild(menu, "menuTabUnderline" + data.section), "color", AppTheme.neonBlue)
+        waitForRendering(menu)
+        const headerBefore = grabImage(header)
+        const tabsBefore = grabImage(tabRow)
+
+        mouseDrag(flickable, flickable.width / 2, flickable.height - 10, 0, -(flickable.height - 20))
+        tryVerify(() => !flickable.moving)
+        verify(flickable.contentY > 40)
+        waitForRendering(menu)
+        verify(grabImage(header).equals(headerBefore), "the header is painted over")
+        verify(grabImage(tabRow).equals(tabsBefore), "the tab row is painted over")
+    }
 }

@@ -331,4 +331,35 @@ TestCase {
         var bottom = switchButton.mapToItem(view, 0, switchButton.height).y
         verify(bottom <= view.height, "the last card's switch comes into view")
     }
+
+    // The longest name the field accepts is shown whole beside the badges of
+    // an active card; a longer stored one ends in an ellipsis. Neither
+    // widens the card or pushes its buttons out.
+    function test_longPresetNameStaysInItsCard_data() {
+        return [
+            { tag: "longest accepted", length: tools.maxPresetNameLength, whole: true },
+            { tag: "longer", length: 3 * tools.maxPresetNameLength, whole: false },
+        ]
+    }
+    function test_longPresetNameStaysInItsCard(data) {
+        verify(rig.logIn(0))
+        const name = "Ő".repeat(data.length)
+        rig.viewModel.savePresetValues(1, name, 80, 70)
+        rig.advance(200)
+        rig.viewModel.holdPreset(1)
+        rig.advance(2000)
+        showView()
+        const presetCard = card(1)
+        tryCompare(part(presetCard, "activeBadge"), "visible", true)
+        const text = part(presetCard, "nameText")
+        compare(text.text, name)
+        compare(text.truncated, !data.whole)
+        verify(text.lineCount <= 2)
+        const pencil = part(presetCard, "editNameButton")
+        const badge = part(presetCard, "activeBadge")
+        verify(text.x + text.width <= pencil.x + 0.5)
+        verify(badge.mapToItem(presetCard, badge.width, 0).x <= presetCard.width - 14 + 0.5)
+        compare(presetCard.width, view.width - 2 * 16)
+        compare(part(view, "statusLine").text, "Nyomástartás AKTÍV: " + name)
+    }
 }

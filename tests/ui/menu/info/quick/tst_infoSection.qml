@@ -72,6 +72,24 @@ TestCase {
         compare(legend.y - bottomOf(picture), 10)
     }
 
+    // Clipped to rounded corners: the fixture's top right square is bright,
+    // its very corner shows the box behind it.
+    function test_pictureHasRoundedCorners() {
+        var info = showInfo({ wiringImage: wiringFixture })
+        var picture = findChild(info, "infoWiringImage")
+        tryVerify(function() { return picture.visible && picture.height > 0 })
+        var flickable = findChild(info, "infoFlickable")
+        flickable.contentY = flickable.contentHeight - flickable.height
+        waitForRendering(info)
+        var shot = grabImage(info)
+        var topRight = picture.mapToItem(info, picture.width, 0)
+        verify(topRight.y >= 0 && topRight.y < info.height - 10)
+        var inside = shot.pixel(Math.round(topRight.x) - 8, Math.round(topRight.y) + 8)
+        var corner = shot.pixel(Math.round(topRight.x) - 1, Math.round(topRight.y))
+        verify(inside.g > 0.6 && inside.b > 0.9, "inside: " + inside)
+        verify(Qt.colorEqual(corner, AppTheme.cardBackground), "corner: " + corner)
+    }
+
     function test_legendHasFiveLines_data() {
         return [
             { tag: "phone", width: 390 },

@@ -262,4 +262,19 @@ TestCase {
         grabImage(section).save(tools.screenshotPath("saved_devices.png"))
         verify(card(0).width <= 390 - 2 * 16)
     }
+
+    // The longest car name the field accepts is shown whole on the card, in
+    // wide letters too, without widening it.
+    function test_longestCarNameIsShownWhole() {
+        seedTwoAndShow()
+        advanceUntil("authenticated")
+        const name = "W".repeat(tools.maxCarNameLength)
+        rig.viewModel.setCarName(name)
+        rig.settle()
+        waitForRendering(section)
+        const line = findChild(card(0), "savedDeviceCarLine")
+        compare(line.text, "Autó: " + name)
+        verify(!line.truncated, line.lineCount + " lines")
+        compare(card(0).width, section.width - 2 * 16)
+    }
 }
