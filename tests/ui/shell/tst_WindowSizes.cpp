@@ -220,15 +220,15 @@ void tst_WindowSizes::mainScreenFits()
     const QRectF nameArea = sceneRect(u"carNameButton"_s);
     QTest::mouseClick(window, Qt::LeftButton, {}, nameArea.center().toPoint());
     QTRY_VERIFY(item(u"carNameField"_s));
-    window->contentItem()->ensurePolished();
+    // The field arrives by a Loader; the column lays it out in a later polish.
+    QTRY_VERIFY(sceneRect(u"allDownButton"_s).bottom() <= sceneRect(u"carNameField"_s).top() + 0.5
+                && sceneRect(u"carNameField"_s).bottom() <= sceneRect(u"infoBar"_s).top() + 0.5);
     for (const QString &name : {u"carNameField"_s, u"carNameSaveButton"_s, u"infoBar"_s, u"allDownButton"_s}) {
         const QRectF rect = sceneRect(name);
         QVERIFY2(!rect.isEmpty() && bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect),
                  qPrintable(u"%1 at %2,%3 %4x%5 while editing"_s.arg(name).arg(rect.x()).arg(rect.y())
                                 .arg(rect.width()).arg(rect.height())));
     }
-    QVERIFY(sceneRect(u"allDownButton"_s).bottom() <= sceneRect(u"carNameField"_s).top() + 0.5);
-    QVERIFY(sceneRect(u"carNameField"_s).bottom() <= sceneRect(u"infoBar"_s).top() + 0.5);
 }
 
 QTEST_MAIN(tst_WindowSizes)
