@@ -191,6 +191,9 @@ void MainViewModel::onStatusMessageChanged(const QString &message)
         if (m_activeDevice)
             m_deviceStore->updatePin(m_activeDevice->id, std::nullopt);
         setShowPinDialog(true);
+        setLoginRefusal(LoginRefusal::pin);
+    } else if (message == QLatin1String("MASTER_AUTH_FAIL") && m_showPinDialog) {
+        setLoginRefusal(LoginRefusal::masterPassword);
     }
 }
 
@@ -225,6 +228,7 @@ void MainViewModel::motionTick()
 
 void MainViewModel::connectToDevice(const SavedDevice &device)
 {
+    clearLoginRefusal();
     setActiveDevice(device);
     setPendingConnectScanned(std::nullopt);
     setPendingPin(device.savedPin);
@@ -240,6 +244,7 @@ void MainViewModel::connectToDeviceId(const QString &deviceId)
 
 void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString &pin, bool savePin)
 {
+    clearLoginRefusal();
     setPendingConnectScanned(scanned);
     setPendingPin(pin);
     setPendingSavePin(savePin);
@@ -257,6 +262,7 @@ void MainViewModel::connectToScannedId(const QString &deviceId, const QString &p
 
 void MainViewModel::submitPin(const QString &pin, bool savePin)
 {
+    clearLoginRefusal();
     setPendingPinValue(pin);
     setPendingSavePin(savePin);
     m_bleManager->authenticate(pin);
@@ -264,6 +270,7 @@ void MainViewModel::submitPin(const QString &pin, bool savePin)
 
 void MainViewModel::submitMasterPassword(const QString &password)
 {
+    clearLoginRefusal();
     m_bleManager->writeWithResponse(QStringLiteral("AUTH_MASTER:") + password);
 }
 
@@ -486,6 +493,22 @@ void MainViewModel::setShowPinDialog(bool show)
 {
     m_showPinDialog = show;
     emit showPinDialogChanged();
+    // A refusal belongs to the sheet it was shown in.
+    if (!show)
+        clearLoginRefusal();
+}
+
+void MainViewModel::clearLoginRefusal()
+{
+    setLoginRefusal(LoginRefusal::none);
+}
+
+void MainViewModel::setLoginRefusal(LoginRefusal refusal)
+{
+    if (m_loginRefusal == refusal)
+        return;
+    m_loginRefusal = refusal;
+    emit loginRefusalChanged();
 }
 
 void MainViewModel::setShowChangePinAfterMaster(bool show)

@@ -70,6 +70,7 @@ void BleManager::clearPeripheral()
 
 void BleManager::onCentralStateChanged()
 {
+    emit poweredOnChanged();
     if (isPoweredOn()) {
         if (!m_autoDevices.isEmpty() && m_connectionState == BleConnectionState::disconnected)
             startAutoScan(m_autoDevices);

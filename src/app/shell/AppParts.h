@@ -19,4 +19,6 @@ struct AppParts
     DocumentsDirectory &documents;
     ImageCodec &images;
     PhotoPicker &photoPicker;
+    /// The radio is the built-in simulated controllers, not a car's.
+    bool simulated = false;
 };

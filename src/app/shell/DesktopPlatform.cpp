@@ -38,5 +38,6 @@ DesktopPlatform::~DesktopPlatform() = default;
 
 AppParts DesktopPlatform::parts() const
 {
-    return AppParts{*m_scheduler, *m_central, *m_keyValues, *m_credentials, *m_documents, *m_images, *m_photoPicker};
+    return AppParts{*m_scheduler, *m_central, *m_keyValues, *m_credentials, *m_documents, *m_images, *m_photoPicker,
+                    m_radio == Radio::simulated};
 }

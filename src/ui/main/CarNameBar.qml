@@ -14,6 +14,8 @@ Item {
     signal editRequested()
     signal edited(string value)
     signal saveRequested()
+    // Escape while editing, also after Return ended the typing.
+    signal cancelRequested()
 
     implicitHeight: editing ? editor.implicitHeight : nameButton.implicitHeight
 
@@ -61,6 +63,8 @@ Item {
         anchors.rightMargin: 24
         active: root.editing
         source: "qrc:/AirRide/Main/CarNameEditor.qml"
+        // A focus scope: it keeps the keys when Return takes them from the field.
+        Keys.onEscapePressed: root.cancelRequested()
     }
 
     Binding {

@@ -4,7 +4,9 @@ import AirRide.Theme
 
 // A modal sheet of one fixed height at the bottom of the window. It follows
 // `shown`; dragging it down closes it and reports dismissed(). The content is
-// built afresh for every presentation, so its editing state starts anew.
+// built afresh for every presentation, so its editing state starts anew, and
+// takes the keys from the moment the sheet opens: the item in it with focus
+// gets what is typed while the sheet still slides in.
 Drawer {
     id: sheet
 
@@ -25,13 +27,41 @@ Drawer {
     dragMargin: 0
     closePolicy: Popup.CloseOnEscape
     padding: 0
+    focus: true
 
-    background: Rectangle {
-        color: AppTheme.deepBlack
+    // The screen behind dims, so the sheet reads as in front of it.
+    Overlay.modal: Rectangle {
+        color: AppTheme.scrim
+    }
+
+    // Rounded on top with a hairline edge and a grab handle, square at the
+    // window's bottom.
+    background: Item {
+        clip: true
+
+        Rectangle {
+            objectName: "sheetEdge"
+            width: parent.width
+            height: parent.height + radius
+            radius: 16
+            color: AppTheme.deepBlack
+            border.width: 1
+            border.color: AppTheme.textDisabled
+        }
+        Rectangle {
+            objectName: "sheetHandle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 8
+            width: 36
+            height: 5
+            radius: height / 2
+            color: AppTheme.textDisabled
+        }
     }
 
     contentItem: Loader {
         active: sheet.visible
+        focus: true
         sourceComponent: sheet.content
     }
 

@@ -20,6 +20,9 @@ Rectangle {
     signal navigateBack()
 
     color: AppTheme.deepBlack
+    // Escape goes back to the main screen; an open sheet or alert takes it first.
+    focus: true
+    Keys.onEscapePressed: root.navigateBack()
 
     DeviceMenuState {
         id: menuState
@@ -101,6 +104,19 @@ Rectangle {
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
+
+                // An ordinary mouse wheel turns vertically: it scrolls the
+                // row sideways too, as does a sideways wheel or touchpad.
+                WheelHandler {
+                    objectName: "menuTabWheel"
+                    acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                    onWheel: event => {
+                        const delta = Math.abs(event.angleDelta.y) > Math.abs(event.angleDelta.x)
+                                    ? event.angleDelta.y : event.angleDelta.x
+                        const most = Math.max(0, tabStrip.contentWidth - tabStrip.width)
+                        tabStrip.contentX = Math.min(most, Math.max(0, tabStrip.contentX - delta / 2))
+                    }
+                }
 
                 // Scrolls just far enough for a tab at x, w wide, to be seen
                 // whole: the selected one, as when the menu opens at a late section.
@@ -260,11 +276,16 @@ Rectangle {
         palette.dark: AppTheme.darkSurface
         palette.light: AppTheme.cardBorder
 
+        // The screen behind dims, and the alert's edge is brighter than a
+        // card's, so it does not read as one more card.
+        Overlay.modal: Rectangle {
+            color: AppTheme.scrim
+        }
         background: Rectangle {
             radius: 12
             color: AppTheme.cardBackground
             border.width: 1
-            border.color: AppTheme.cardBorder
+            border.color: AppTheme.textDisabled
         }
         header: Text {
             objectName: "deleteAlertTitle"
@@ -277,10 +298,11 @@ Rectangle {
             font.pixelSize: 15
             font.bold: true
         }
-        // However it closes, the alert is over.
+        // However it closes, the alert is over, and the menu has the keys again.
         onClosed: {
             if (menuState.hasDeviceToDelete)
                 menuState.cancelDelete()
+            root.forceActiveFocus()
         }
 
         Connections {
@@ -320,13 +342,26 @@ Rectangle {
         }
     }
 
+    // The view model's own sheets, here as on the main screen: a PIN refused
+    // while pairing from the menu is asked for where the user is.
+    PinSheetView {
+        viewModel: root.viewModel
+        onClosed: root.forceActiveFocus()
+    }
+    ChangePinAfterMasterSheet {
+        viewModel: root.viewModel
+        onClosed: root.forceActiveFocus()
+    }
+
     DeviceChangePinSheet {
         viewModel: root.viewModel
+        onClosed: root.forceActiveFocus()
         device: menuState.deviceForPinChange === undefined ? null : menuState.deviceForPinChange
         onDismiss: menuState.clearPinChange()
     }
 
     ConnectScannedPinSheet {
+        onClosed: root.forceActiveFocus()
         scanned: menuState.scannedToConnect === undefined ? null : menuState.scannedToConnect
         pinInput: menuState.connectPinInput
         savePin: menuState.connectSavePin

@@ -28,9 +28,11 @@ private slots:
     void quittingWhileHeldReleases();
     void pairingASecondControllerFromTheMenu();
     void everyMenuSectionOpensInTheWindow();
+    void simulatorMarkerFollowsTheRadio_data();
+    void simulatorMarkerFollowsTheRadio();
 
 private:
-    bool launch(const std::optional<QString> &rememberedPin);
+    bool launch(const std::optional<QString> &rememberedPin, bool simulated = false);
     QQuickItem *item(const QString &name) const;
     QQuickItem *screen() const;
     QString screenName() const { return screen() ? screen()->objectName() : QString(); }
@@ -71,13 +73,13 @@ void tst_AppWindow::cleanup()
     m_rig.reset();
 }
 
-bool tst_AppWindow::launch(const std::optional<QString> &rememberedPin)
+bool tst_AppWindow::launch(const std::optional<QString> &rememberedPin, bool simulated)
 {
     m_rig = std::make_unique<AppRig>(false);
     m_rig->seedSavedDevice(0, rememberedPin);
     m_app = std::make_unique<ZarvekAirRideApp>(AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(),
                                                         m_rig->credentials(), m_rig->documents(), m_rig->images(),
-                                                        m_rig->photoPicker()});
+                                                        m_rig->photoPicker(), simulated});
     return m_app->show() && QTest::qWaitForWindowExposed(m_app->window());
 }
 
@@ -295,6 +297,26 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
     }
     QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
     QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+}
+
+void tst_AppWindow::simulatorMarkerFollowsTheRadio_data()
+{
+    QTest::addColumn<bool>("simulated");
+    QTest::newRow("simulated controllers") << true;
+    QTest::newRow("real radio") << false;
+}
+
+// The shell says which radio it assembled; the main screen shows it again
+// after a visit to the menu.
+void tst_AppWindow::simulatorMarkerFollowsTheRadio()
+{
+    QFETCH(bool, simulated);
+    QVERIFY(launch(QStringLiteral("4962"), simulated));
+    QCOMPARE(item(QStringLiteral("simulatorMarker")) != nullptr, simulated);
+    QVERIFY(tap(item(QStringLiteral("menuButton"))));
+    QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+    QCOMPARE(item(QStringLiteral("simulatorMarker")) != nullptr, simulated);
 }
 
 QTEST_MAIN(tst_AppWindow)
