@@ -20,6 +20,10 @@ Drawer {
     edge: Qt.BottomEdge
     parent: Overlay.overlay
     width: parent ? parent.width : 0
+    // The window's width on a phone; in a wide window the sheet is as wide as
+    // the main screen's column, centred under it. The popup itself spans the
+    // window, so that its scrim does too.
+    readonly property real bodyWidth: Math.min(width, 560)
     height: sheetHeight
     modal: true
     interactive: true
@@ -37,32 +41,43 @@ Drawer {
     // Rounded on top with a hairline edge and a grab handle, square at the
     // window's bottom.
     background: Item {
-        clip: true
-
-        Rectangle {
-            objectName: "sheetEdge"
-            width: parent.width
-            height: parent.height + radius
-            radius: 16
-            color: AppTheme.deepBlack
-            border.width: 1
-            border.color: AppTheme.textDisabled
-        }
-        Rectangle {
-            objectName: "sheetHandle"
+        Item {
+            objectName: "sheetBody"
             anchors.horizontalCenter: parent.horizontalCenter
-            y: 8
-            width: 36
-            height: 5
-            radius: height / 2
-            color: AppTheme.textDisabled
+            width: sheet.bodyWidth
+            height: parent.height
+            clip: true
+
+            Rectangle {
+                objectName: "sheetEdge"
+                width: parent.width
+                height: parent.height + radius
+                radius: 16
+                color: AppTheme.deepBlack
+                border.width: 1
+                border.color: AppTheme.textDisabled
+            }
+            Rectangle {
+                objectName: "sheetHandle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 8
+                width: 36
+                height: 5
+                radius: height / 2
+                color: AppTheme.textDisabled
+            }
         }
     }
 
-    contentItem: Loader {
-        active: sheet.visible
-        focus: true
-        sourceComponent: sheet.content
+    contentItem: Item {
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: sheet.bodyWidth
+            height: parent.height
+            active: sheet.visible
+            focus: true
+            sourceComponent: sheet.content
+        }
     }
 
     onShownChanged: shown ? open() : close()

@@ -28,6 +28,7 @@ private slots:
     void quittingWhileHeldReleases();
     void pairingASecondControllerFromTheMenu();
     void everyMenuSectionOpensInTheWindow();
+    void sheetInAWideWindowIsCentred();
     void simulatorMarkerFollowsTheRadio_data();
     void simulatorMarkerFollowsTheRadio();
 
@@ -297,6 +298,27 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
     }
     QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
     QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+}
+
+// On a desktop-wide window the sheet keeps a phone sheet's proportions.
+void tst_AppWindow::sheetInAWideWindowIsCentred()
+{
+    QVERIFY(launch(std::nullopt));
+    m_app->window()->resize(1280, 1000);
+    advance(kConnectTime);
+    QVERIFY(viewModel().showPinDialog());
+    QQuickItem *field = nullptr;
+    QTRY_VERIFY((field = item(QStringLiteral("pinField"))));
+    QObject *sheet = m_app->window()->findChild<QObject *>(QStringLiteral("pinSheet"));
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QQuickItem *body = item(QStringLiteral("sheetBody"));
+    QVERIFY(body);
+    const qreal width = body->width();
+    QVERIFY2(width <= 600, qPrintable(QString::number(width)));
+    QCOMPARE(body->mapToScene(QPointF()), QPointF((1280 - width) / 2, 1000 - body->height()));
+    const qreal fieldX = field->mapToScene(QPointF()).x();
+    QVERIFY(fieldX > (1280 - width) / 2);
+    QVERIFY(fieldX + field->width() < (1280 + width) / 2);
 }
 
 void tst_AppWindow::simulatorMarkerFollowsTheRadio_data()
