@@ -29,5 +29,17 @@ Button {
     background: Rectangle {
         radius: 8
         color: button.fillColor
+
+        // Shown when Tab has put the keys here, not after a click.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            visible: button.visualFocus
+            color: AppTheme.transparent
+            border.width: 2
+            border.color: AppTheme.textPrimary
+        }
     }
 }

@@ -22,5 +22,16 @@ Button {
         verticalAlignment: Text.AlignVCenter
     }
 
-    background: Item {}
+    background: Item {
+        // Shown when Tab has put the keys here, not after a click.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            radius: 6
+            visible: button.visualFocus
+            color: AppTheme.transparent
+            border.width: 2
+            border.color: AppTheme.textPrimary
+        }
+    }
 }

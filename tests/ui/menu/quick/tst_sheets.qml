@@ -512,17 +512,34 @@ TestCase {
         ]
     }
 
-    // Tab goes round the sheet's own controls, never to the screen behind it.
+    // Tab goes round the sheet's own controls, never to the screen behind
+    // it, and shows which button or switch has the keys.
     function test_tabMovesThroughTheFields(data) {
         var sheet = startSheet(data.sheet)
         tryCompare(sheet, "position", 1)
-        if (data.master)
-            mouseClick(child(sheet, "useMasterSwitch"))
+        if (data.master) {
+            var masterSwitch = child(sheet, "useMasterSwitch")
+            mouseClick(masterSwitch)
+            // A click gives the keys without the ring.
+            verify(!findChild(masterSwitch, "focusRing").visible)
+        }
         mouseClick(child(sheet, data.chain[0]))
         verify(child(sheet, data.chain[0]).activeFocus)
         for (var i = 1; i < data.chain.length; ++i) {
             keyClick(Qt.Key_Tab)
-            verify(child(sheet, data.chain[i]).activeFocus, data.chain[i])
+            var control = child(sheet, data.chain[i])
+            verify(control.activeFocus, data.chain[i])
+            var ring = findChild(control, "focusRing")
+            if (!(control instanceof TextField)) {
+                verify(ring, data.chain[i])
+                verify(ring.visible, data.chain[i])
+            }
+            if (i > 1) {
+                var left = findChild(child(sheet, data.chain[i - 1]), "focusRing")
+                verify(!left || !left.visible, data.chain[i - 1])
+            }
+            if (data.chain[i] === "pinLoginButton")
+                grabImage(testCase).save(tools.screenshotPath("pin_sheet_tab_focus.png"))
         }
     }
 
