@@ -269,6 +269,7 @@ TestCase {
     // Pairing with a wrong PIN from the menu asks for the PIN again here,
     // saying why, and the right PIN pairs.
     function test_refusedPairingAsksAgainInTheMenu() {
+        rig.passStartup()
         rig.scanForControllers()
         const menu = openMenu(1)
         sectionItem(menu).scannedSelected(rig.controllerId(1))
@@ -299,5 +300,30 @@ TestCase {
         verify(rig.viewModel.authenticated)
         compare(rig.viewModel.activeDeviceId, rig.controllerId(1))
         tryCompare(sheet, "visible", false)
+    }
+
+    // A master login from that PIN sheet leads on to the new-PIN sheet, here too.
+    function test_masterLoginFromTheMenuAsksForTheNewPinHere() {
+        rig.passStartup()
+        rig.scanForControllers()
+        const menu = openMenu(1)
+        rig.viewModel.connectToScannedId(rig.controllerId(0), "1111", false)
+        rig.advance(2000)
+        const sheet = findChild(menu, "pinSheet")
+        tryCompare(sheet, "position", 1)
+        mouseClick(findChild(sheet.contentItem, "useMasterButton"))
+        for (const c of tools.masterPassword)
+            keyClick(c)
+        keyClick(Qt.Key_Return)
+        rig.advance(2000)
+        tryCompare(sheet, "visible", false)
+        const newPin = findChild(menu, "changePinAfterMasterSheet")
+        tryCompare(newPin, "position", 1)
+        for (const digit of "2468")
+            keyClick(digit)
+        keyClick(Qt.Key_Return)
+        rig.advance(500)
+        tryCompare(newPin, "visible", false)
+        compare(rig.controllerPin(0), "2468")
     }
 }
