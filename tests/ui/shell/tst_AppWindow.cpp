@@ -28,6 +28,7 @@ private slots:
     void quittingWhileHeldReleases();
     void pairingASecondControllerFromTheMenu();
     void everyMenuSectionOpensInTheWindow();
+    void escapeLeavesTheMenu();
     void sheetInAWideWindowIsCentred();
     void simulatorMarkerFollowsTheRadio_data();
     void simulatorMarkerFollowsTheRadio();
@@ -297,6 +298,28 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
         advance(500);
     }
     QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+}
+
+// Escape goes back to the main screen, also after a section was clicked into.
+void tst_AppWindow::escapeLeavesTheMenu()
+{
+    QVERIFY(launch(QStringLiteral("4962")));
+    // Keys reach the active window only.
+    m_app->window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    QVERIFY(tap(item(QStringLiteral("autoButton"))));
+    QCOMPARE(screenName(), QStringLiteral("deviceMenu"));
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+
+    QVERIFY(tap(item(QStringLiteral("menuButton"))));
+    QVERIFY(tap(item(QStringLiteral("menuTab2"))));
+    QCOMPARE(screenSection(), 2);
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+    // On the main screen Escape changes nothing.
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
     QCOMPARE(screenName(), QStringLiteral("mainScreen"));
 }
 
