@@ -24,6 +24,16 @@ Rectangle {
     focus: true
     Keys.onEscapePressed: root.navigateBack()
 
+    // A modal that closed gives the keys back to the menu, unless another
+    // one opened meanwhile (a master login leads from one sheet to the next).
+    function takeKeysBack() {
+        for (const modal of [pinSheet, newPinSheet, deviceSheet, pairingSheet, deleteAlert]) {
+            if (modal.visible)
+                return
+        }
+        root.forceActiveFocus()
+    }
+
     DeviceMenuState {
         id: menuState
         viewModel: root.viewModel
@@ -302,7 +312,7 @@ Rectangle {
         onClosed: {
             if (menuState.hasDeviceToDelete)
                 menuState.cancelDelete()
-            root.forceActiveFocus()
+            root.takeKeysBack()
         }
 
         Connections {
@@ -345,23 +355,27 @@ Rectangle {
     // The view model's own sheets, here as on the main screen: a PIN refused
     // while pairing from the menu is asked for where the user is.
     PinSheetView {
+        id: pinSheet
         viewModel: root.viewModel
-        onClosed: root.forceActiveFocus()
+        onClosed: root.takeKeysBack()
     }
     ChangePinAfterMasterSheet {
+        id: newPinSheet
         viewModel: root.viewModel
-        onClosed: root.forceActiveFocus()
+        onClosed: root.takeKeysBack()
     }
 
     DeviceChangePinSheet {
+        id: deviceSheet
         viewModel: root.viewModel
-        onClosed: root.forceActiveFocus()
+        onClosed: root.takeKeysBack()
         device: menuState.deviceForPinChange === undefined ? null : menuState.deviceForPinChange
         onDismiss: menuState.clearPinChange()
     }
 
     ConnectScannedPinSheet {
-        onClosed: root.forceActiveFocus()
+        id: pairingSheet
+        onClosed: root.takeKeysBack()
         scanned: menuState.scannedToConnect === undefined ? null : menuState.scannedToConnect
         pinInput: menuState.connectPinInput
         savePin: menuState.connectSavePin
