@@ -13,6 +13,11 @@ Button {
     bottomPadding: 12
     leftPadding: 0
     rightPadding: 0
+    // Return on the button Tab has put the keys on presses that button, not
+    // the sheet's main one.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
     opacity: down ? 0.7 : 1
 
     contentItem: Text {

@@ -10,6 +10,11 @@ Button {
 
     flat: true
     padding: 4
+    // Return on the button Tab has put the keys on presses that button, not
+    // the sheet's main one.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
     opacity: down ? 0.6 : 1
 
     contentItem: Text {

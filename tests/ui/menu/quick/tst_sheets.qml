@@ -475,6 +475,13 @@ TestCase {
               key: Qt.Key_Return, written: [] },
             { tag: "pin sheet, focus on the switch", sheet: "pin", field: "pinField", keys: "4962",
               tabs: 1, key: Qt.Key_Return, written: ["AUTH:4962"] },
+            // A button Tab has put the keys on is the one Return presses.
+            { tag: "pin sheet, focus on MÉGSE", sheet: "pin", field: "pinField", keys: "4962",
+              tabs: 3, key: Qt.Key_Return, written: [], closed: true },
+            { tag: "pin sheet, focus on the master-password button", sheet: "pin", field: "pinField", keys: "4962",
+              tabs: 2, key: Qt.Key_Enter, written: [], masterShown: true },
+            { tag: "device sheet, focus on MÉGSE", sheet: "device", field: "deviceNewPinField", keys: "1234",
+              tabs: 2, key: Qt.Key_Return, written: [], closed: true },
             { tag: "pin sheet, master mode", sheet: "pin", master: true, field: "masterField", keys: "pw",
               key: Qt.Key_Return, written: ["AUTH_MASTER:pw"] },
             { tag: "new-pin sheet", sheet: "new-pin", field: "newPinField", keys: "1234",
@@ -499,6 +506,10 @@ TestCase {
         keyClick(data.key)
         rig.advance(0)
         compare(written(), data.written)
+        if (data.closed)
+            tryCompare(sheet, "visible", false)
+        if (data.masterShown)
+            verify(child(sheet, "masterField").visible)
     }
 
     function test_tabMovesThroughTheFields_data() {
