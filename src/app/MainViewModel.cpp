@@ -216,6 +216,9 @@ void MainViewModel::onStatusMessageChanged(const QString &message)
         if (m_activeDevice)
             m_deviceStore->updatePin(m_activeDevice->id, std::nullopt);
         setShowPinDialog(true);
+        setLoginRefusal(LoginRefusal::pin);
+    } else if (message == QLatin1String("MASTER_AUTH_FAIL") && m_showPinDialog) {
+        setLoginRefusal(LoginRefusal::masterPassword);
     }
 }
 
@@ -258,6 +261,7 @@ void MainViewModel::motionTick()
 
 void MainViewModel::connectToDevice(const SavedDevice &device)
 {
+    clearLoginRefusal();
     setActiveDevice(device);
     setPendingConnectScanned(std::nullopt);
     setPendingPin(device.savedPin);
@@ -273,6 +277,7 @@ void MainViewModel::connectToDeviceId(const QString &deviceId)
 
 void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString &pin, bool savePin)
 {
+    clearLoginRefusal();
     setPendingConnectScanned(scanned);
     setPendingPin(pin);
     setPendingSavePin(savePin);
@@ -290,6 +295,7 @@ void MainViewModel::connectToScannedId(const QString &deviceId, const QString &p
 
 void MainViewModel::submitPin(const QString &pin, bool savePin)
 {
+    clearLoginRefusal();
     setPendingPinValue(pin);
     setPendingSavePin(savePin);
     m_bleManager->authenticate(pin);
@@ -297,6 +303,7 @@ void MainViewModel::submitPin(const QString &pin, bool savePin)
 
 void MainViewModel::submitMasterPassword(const QString &password)
 {
+    clearLoginRefusal();
     m_bleManager->writeWithResponse(QStringLiteral("AUTH_MASTER:") + password);
 }
 
@@ -528,6 +535,22 @@ void MainViewModel::setShowPinDialog(bool show)
 {
     m_showPinDialog = show;
     emit showPinDialogChanged();
+    // A refusal belongs to the sheet it was shown in.
+    if (!show)
+        clearLoginRefusal();
+}
+
+void MainViewModel::clearLoginRefusal()
+{
+    setLoginRefusal(LoginRefusal::none);
+}
+
+void MainViewModel::setLoginRefusal(LoginRefusal refusal)
+{
+    if (m_loginRefusal == refusal)
+        return;
+    m_loginRefusal = refusal;
+    emit loginRefusalChanged();
 }
 
 void MainViewModel::setShowChangePinAfterMaster(bool show)

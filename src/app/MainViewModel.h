@@ -78,6 +78,11 @@ class MainViewModel : public QObject
     Q_PROPERTY(bool hasPendingPinValue READ hasPendingPinValue NOTIFY pendingPinValueChanged)
     /// Empty text while there is none; writing sets it (use clearPendingPinValue() for none).
     Q_PROPERTY(QString pendingPinValue READ pendingPinValueText WRITE setPendingPinValue NOTIFY pendingPinValueChanged)
+    /// The controller refused the PIN or the master password of the attempt
+    /// in progress; cleared by the next attempt, an edit (clearLoginRefusal())
+    /// or the sheet's closing.
+    Q_PROPERTY(bool pinRefused READ pinRefused NOTIFY loginRefusalChanged)
+    Q_PROPERTY(bool masterPasswordRefused READ masterPasswordRefused NOTIFY loginRefusalChanged)
 
     // Presets and hold.
     /// The preset list in effect: the active controller's, else the defaults.
@@ -160,6 +165,9 @@ public:
     QString pendingPinValueText() const { return m_pendingPinValue.value_or(QString()); }
     void setPendingPinValue(const QString &pin);
     Q_INVOKABLE void clearPendingPinValue();
+    bool pinRefused() const { return m_loginRefusal == LoginRefusal::pin; }
+    bool masterPasswordRefused() const { return m_loginRefusal == LoginRefusal::masterPassword; }
+    Q_INVOKABLE void clearLoginRefusal();
 
     QList<PressurePreset> presets() const;
     int activePresetIndex() const;
@@ -229,6 +237,7 @@ signals:
     void pendingConnectScannedChanged();
     void pendingSavePinChanged();
     void pendingPinValueChanged();
+    void loginRefusalChanged();
     void presetsChanged();
     void activePresetIndexChanged();
     /// A photo given to setCustomBackgroundImageFile() was read and, if it
@@ -254,6 +263,9 @@ private:
     void setPendingConnectScanned(const std::optional<ScannedDevice> &scanned);
     void setPendingPin(const std::optional<QString> &pin);
     void setCarState(const CarState &state);
+
+    enum class LoginRefusal { none, pin, masterPassword };
+    void setLoginRefusal(LoginRefusal refusal);
 
     Scheduler &m_scheduler;
     ImageCodec &m_images;
@@ -286,6 +298,7 @@ private:
     // Bumped when the active controller is deleted: link values posted
     // before are that controller's and are dropped.
     quint64 m_controllerGeneration = 0;
+    LoginRefusal m_loginRefusal = LoginRefusal::none;
 
     TaskHandle m_animTimer;
     // Photo loads still running; waited for when the view model goes.

@@ -97,6 +97,7 @@ void BleManager::endConnection()
 
 void BleManager::onCentralStateChanged()
 {
+    emit poweredOnChanged();
     if (isPoweredOn()) {
         // A request made while the radio was off was dropped: ask again.
         if (m_awaitingConnection)

@@ -32,6 +32,8 @@ class BleManager : public QObject
     Q_PROPERTY(int calSavedCounter READ calSavedCounter NOTIFY calSavedCounterChanged)
     Q_PROPERTY(QList<ScannedDevice> scannedDevices READ scannedDevices NOTIFY scannedDevicesChanged)
     Q_PROPERTY(QString connectedDeviceId READ connectedDeviceId NOTIFY connectedDeviceIdChanged)
+    /// The radio is powered on; notifies on every change of the central's state.
+    Q_PROPERTY(bool poweredOn READ poweredOn NOTIFY poweredOnChanged)
 
 public:
     static inline const QBluetoothUuid serviceUUID{QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E")};
@@ -63,6 +65,7 @@ public:
     QList<ScannedDevice> scannedDevices() const { return m_scannedDevices; }
     /// Empty until a connection was started by the automatic search or succeeded.
     QString connectedDeviceId() const { return m_connectedDeviceId; }
+    bool poweredOn() const { return isPoweredOn(); }
 
     // Finding and connecting.
     /// Lists controllers for 10 s. A connection stays up meanwhile, and the
@@ -121,6 +124,7 @@ signals:
     void calSavedCounterChanged();
     void scannedDevicesChanged();
     void connectedDeviceIdChanged();
+    void poweredOnChanged();
 
 private:
     // Central callbacks.

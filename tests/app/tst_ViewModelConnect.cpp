@@ -217,6 +217,88 @@ private slots:
         QVERIFY(!vm.hasPendingConnectScanned());
     }
 
+    void loginRefusal_data()
+    {
+        QTest::addColumn<QString>("attempt");
+        QTest::addColumn<bool>("pinRefused");
+        QTest::addColumn<bool>("masterRefused");
+        QTest::newRow("wrong PIN when pairing") << "pair 1111" << true << false;
+        QTest::newRow("wrong PIN in the sheet") << "pin 1111" << true << false;
+        QTest::newRow("wrong master password") << "master nope" << false << true;
+        QTest::newRow("right PIN in the sheet") << "pin right" << false << false;
+        QTest::newRow("right master password") << "master right" << false << false;
+    }
+
+    // The refusal of the attempt in progress, for the sheet to show.
+    void loginRefusal()
+    {
+        QFETCH(QString, attempt);
+        QFETCH(bool, pinRefused);
+        QFETCH(bool, masterRefused);
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        rig.scanForControllers();
+        QSignalSpy changed(&vm, &MainViewModel::loginRefusalChanged);
+        const QString kind = attempt.section(u' ', 0, 0);
+        const QString value = attempt.section(u' ', 1);
+        if (kind != u"pair") {
+            // First a refused pairing, which opens the PIN sheet.
+            vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
+            rig.advance(kLoginTime);
+            QVERIFY(vm.showPinDialog());
+            QVERIFY(vm.pinRefused());
+        }
+        if (kind == u"pair") {
+            vm.connectToScanned(rig.scanned(0), value, false);
+        } else if (kind == u"pin") {
+            vm.submitPin(value == u"right" ? rig.controllerPin(0) : value, false);
+            // A new attempt is not refused yet.
+            QVERIFY(!vm.pinRefused());
+        } else {
+            vm.submitMasterPassword(value == u"right" ? SimulatorSettings{}.masterPassword : value);
+            QVERIFY(!vm.pinRefused());
+            QVERIFY(!vm.masterPasswordRefused());
+        }
+        rig.advance(kLoginTime);
+        QCOMPARE(vm.pinRefused(), pinRefused);
+        QCOMPARE(vm.masterPasswordRefused(), masterRefused);
+        QVERIFY(changed.count() >= 1);
+        QCOMPARE(vm.showPinDialog(), pinRefused || masterRefused);
+    }
+
+    void loginRefusalEnds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cleared by an edit") << "clear";
+        QTest::newRow("sheet closed") << "close";
+        QTest::newRow("link dropped") << "drop";
+        QTest::newRow("another controller chosen") << "connect";
+    }
+
+    void loginRefusalEnds()
+    {
+        QFETCH(QString, how);
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        rig.scanForControllers();
+        vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
+        rig.advance(kLoginTime);
+        QVERIFY(vm.pinRefused());
+        if (how == u"clear")
+            vm.clearLoginRefusal();
+        else if (how == u"close")
+            vm.setShowPinDialog(false);
+        else if (how == u"drop")
+            vm.bleManager()->disconnect();
+        else
+            vm.connectToScanned(rig.scanned(1), rig.controllerPin(1), false);
+        rig.advance(10);
+        QVERIFY(!vm.pinRefused());
+        QVERIFY(!vm.masterPasswordRefused());
+    }
+
     void masterLoginOpensNewPinSheet()
     {
         AppRig rig;

@@ -35,6 +35,8 @@ private slots:
     void retryDoesNothingAfterStateChanged();
     void disconnectTurnsReconnectionOff();
     void disconnectCancelsScanStop();
+    void poweredOnFollowsTheRadio_data();
+    void poweredOnFollowsTheRadio();
 };
 
 void tst_BleManagerConnection::loginWithRememberedPin()
@@ -432,6 +434,34 @@ void tst_BleManagerConnection::disconnectCancelsScanStop()
     QVERIFY(h.central.isScanning());
     h.clock.advance(BleManager::kManualScanDuration.count());
     QVERIFY(h.central.isScanning());
+}
+
+void tst_BleManagerConnection::poweredOnFollowsTheRadio_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("poweredOn");
+    QTest::newRow("off") << int(CentralState::poweredOff) << false;
+    QTest::newRow("unauthorized") << int(CentralState::unauthorized) << false;
+    QTest::newRow("resetting") << int(CentralState::resetting) << false;
+    QTest::newRow("unknown") << int(CentralState::unknown) << false;
+}
+
+// Published for the screens that explain why nothing is found.
+void tst_BleManagerConnection::poweredOnFollowsTheRadio()
+{
+    QFETCH(int, state);
+    QFETCH(bool, poweredOn);
+    LinkHarness h;
+    QVERIFY(h.link.poweredOn());
+    NotifyRecorder notified(&h.link);
+    h.central.setState(CentralState(state));
+    h.settle();
+    QCOMPARE(h.link.poweredOn(), poweredOn);
+    QCOMPARE(notified.count("poweredOn"), 1);
+    h.central.setState(CentralState::poweredOn);
+    h.settle();
+    QVERIFY(h.link.poweredOn());
+    QCOMPARE(notified.count("poweredOn"), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_BleManagerConnection)

@@ -13,6 +13,8 @@ Window {
 
     required property MainViewModel viewModel
     required property QtObject photoPicker
+    // The radio is the built-in simulated controllers (the shell knows).
+    required property bool simulated
 
     objectName: "appWindow"
     title: "Zarvek Air Ride"
@@ -64,6 +66,8 @@ Window {
         id: screen
         objectName: "routeLoader"
         anchors.fill: parent
+        // The screen shown takes the keys (Escape leaves the menu).
+        focus: true
         sourceComponent: mainScreen
         onLoaded: {
             if (route.isMenu)
@@ -92,6 +96,7 @@ Window {
         MainScreen {
             objectName: "mainScreen"
             viewModel: window.viewModel
+            simulated: window.simulated
             onNavigateToMenu: route.navigateToMenu()
             onNavigateToAuto: route.navigateToAuto()
         }

@@ -22,4 +22,6 @@ struct AppParts
     PhotoPicker &photoPicker;
     /// Requests from the outside to end the app; none: only the window ends it.
     QuitSignals *quitSignals = nullptr;
+    /// The radio is the built-in simulated controllers, not a car's.
+    bool simulated = false;
 };

@@ -41,5 +41,5 @@ DesktopPlatform::~DesktopPlatform() = default;
 AppParts DesktopPlatform::parts() const
 {
     return AppParts{*m_scheduler, *m_central, *m_keyValues, *m_credentials, *m_documents, *m_images, *m_photoPicker,
-                    m_quitSignals.get()};
+                    m_quitSignals.get(), m_radio == Radio::simulated};
 }

@@ -12,7 +12,7 @@
 #include <QQuickWindow>
 
 ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent)
-    : QObject(parent), m_photoPicker(parts.photoPicker)
+    : QObject(parent), m_photoPicker(parts.photoPicker), m_simulated(parts.simulated)
 {
     DarkAppearance::apply();
     // Small text on a desktop screen reads sharper hinted and rasterised by
@@ -35,7 +35,8 @@ bool ZarvekAirRideApp::show()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QString::fromLatin1(kQmlImportPath));
     m_engine->setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(m_viewModel.get())},
-                                    {QStringLiteral("photoPicker"), QVariant::fromValue(&m_photoPicker)}});
+                                    {QStringLiteral("photoPicker"), QVariant::fromValue(&m_photoPicker)},
+                                    {QStringLiteral("simulated"), m_simulated}});
     m_engine->load(kWindowUrl);
     const QList<QObject *> roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());

@@ -15,8 +15,8 @@ class QQuickWindow;
 
 /// The composition root: creates the one view model over the given
 /// platform parts, keeps it for the life of the app and shows the window
-/// with the two routes, always drawn dark; the window gets the view model
-/// and the photo picker.
+/// with the two routes, always drawn dark; the window gets the view model,
+/// the photo picker and whether the radio is the simulated controllers.
 class ZarvekAirRideApp : public QObject
 {
     Q_OBJECT
@@ -46,6 +46,7 @@ private:
     GraphicsDriverWarmUp m_graphicsWarmUp;
     std::unique_ptr<MainViewModel> m_viewModel;
     PhotoPicker &m_photoPicker;
+    bool m_simulated = false;
     // Destroyed before the view model the QML still refers to.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;

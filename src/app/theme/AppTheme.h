@@ -31,6 +31,8 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor white MEMBER m_white CONSTANT)
     Q_PROPERTY(QColor black MEMBER m_black CONSTANT)
     Q_PROPERTY(QColor transparent MEMBER m_transparent CONSTANT)
+    /// Laid over the screen behind a sheet or an alert, so the modal reads as one.
+    Q_PROPERTY(QColor scrim MEMBER m_scrim CONSTANT)
     /// The drawn car's body gradient, top and bottom.
     Q_PROPERTY(QColor carBodyTop MEMBER m_carBodyTop CONSTANT)
     Q_PROPERTY(QColor carBodyBottom MEMBER m_carBodyBottom CONSTANT)
@@ -52,6 +54,8 @@ public:
     static constexpr QRgb kTextPrimary = 0xFFECEFF1;
     static constexpr QRgb kTextSecondary = 0xFF78909C;
     static constexpr QRgb kTextDisabled = 0xFF455A64;
+    /// The screen behind a modal keeps 40 % of its light.
+    static constexpr qreal kScrimOpacity = 0.6;
 
     explicit AppTheme(QObject *parent = nullptr);
 
@@ -88,6 +92,7 @@ private:
     QColor m_white{Qt::white};
     QColor m_black{Qt::black};
     QColor m_transparent{Qt::transparent};
+    QColor m_scrim = withOpacity(QColor(kDeepBlack), kScrimOpacity);
     QColor m_carBodyTop = QColor::fromRgbF(0.12f, 0.17f, 0.27f);
     QColor m_carBodyBottom = QColor::fromRgbF(0.04f, 0.06f, 0.12f);
 };

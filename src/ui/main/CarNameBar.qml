@@ -13,6 +13,8 @@ Item {
     signal editRequested()
     signal edited(string value)
     signal saveRequested()
+    // Escape while editing, also after Return ended the typing.
+    signal cancelRequested()
 
     implicitHeight: editing ? editor.implicitHeight : nameButton.implicitHeight
 
@@ -72,6 +74,8 @@ Item {
         anchors.rightMargin: 24
         active: root.editing
         source: "qrc:/AirRide/Main/CarNameEditor.qml"
+        // A focus scope: it keeps the keys when Return takes them from the field.
+        Keys.onEscapePressed: root.cancelRequested()
     }
 
     Binding {

@@ -34,6 +34,8 @@ RowLayout {
         onTextEdited: root.edited(text)
         // Return only ends the typing.
         onAccepted: focus = false
+        // Opened by a tap on the name: ready for typing.
+        Component.onCompleted: forceActiveFocus()
     }
     Item {
         objectName: "carNameSaveButton"

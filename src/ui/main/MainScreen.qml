@@ -11,12 +11,17 @@ Item {
     id: root
 
     required property MainViewModel viewModel
+    // Set by the shell when it assembled the app on the simulated controllers.
+    property bool simulated: false
 
     signal navigateToMenu()
     signal navigateToAuto()
 
     property bool editingCarName: false
     property string carNameInput: "AIR RIDE"
+    // What Escape brings back: the name shown when the edit began, or the
+    // record's name when it changed meanwhile.
+    property string carNameBeforeEdit
     // 0 to 1 and back, 1.8 s each way: the car name's pulse.
     property real namePulse: 0
 
@@ -26,14 +31,24 @@ Item {
         editingCarName = false
         viewModel.setCarName(carNameInput)
     }
+    function startCarNameEdit() {
+        carNameBeforeEdit = carNameInput
+        editingCarName = true
+    }
+    function cancelCarNameEdit() {
+        editingCarName = false
+        carNameInput = carNameBeforeEdit
+    }
 
     Component.onCompleted: carNameInput = viewModel.activeCarName
 
     Connections {
         target: root.viewModel
         function onActiveDeviceChanged() {
-            if (root.viewModel.hasActiveDevice)
+            if (root.viewModel.hasActiveDevice) {
                 root.carNameInput = root.viewModel.activeCarName
+                root.carNameBeforeEdit = root.carNameInput
+            }
         }
     }
 
@@ -87,6 +102,7 @@ Item {
         MainTopBar {
             Layout.fillWidth: true
             viewModel: root.viewModel
+            simulated: root.simulated
             onNavigateToMenu: root.navigateToMenu()
             onNavigateToAuto: root.navigateToAuto()
         }
@@ -159,7 +175,8 @@ Item {
             editing: root.editingCarName
             text: root.carNameInput
             pulse: root.namePulse
-            onEditRequested: root.editingCarName = true
+            onEditRequested: root.startCarNameEdit()
+            onCancelRequested: root.cancelCarNameEdit()
             onEdited: value => root.carNameInput = value
             onSaveRequested: root.saveCarName()
         }

@@ -10,6 +10,8 @@ Item {
     id: root
 
     required property MainViewModel viewModel
+    // The app runs on the built-in simulated controllers: a small marker says so.
+    property bool simulated: false
 
     signal navigateToMenu()
     signal navigateToAuto()
@@ -44,6 +46,31 @@ Item {
             font.weight: Font.Black
             font.letterSpacing: 2
             color: AppTheme.neonBlue
+        }
+
+        // Gives way first when the bar is narrow.
+        Rectangle {
+            objectName: "simulatorMarker"
+            visible: root.simulated
+            Layout.preferredWidth: markerText.implicitWidth + 12
+            Layout.minimumWidth: 0
+            implicitHeight: markerText.implicitHeight + 6
+            radius: 4
+            color: AppTheme.transparent
+            border.width: 1
+            border.color: AppTheme.textDisabled
+            clip: true
+            Text {
+                id: markerText
+                objectName: "simulatorMarkerText"
+                anchors.centerIn: parent
+                text: "SZIMULÁTOR"
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 8
+                font.bold: true
+                font.letterSpacing: 1
+                color: AppTheme.textSecondary
+            }
         }
 
         Item { Layout.fillWidth: true }

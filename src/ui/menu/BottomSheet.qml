@@ -4,7 +4,9 @@ import AirRide.Theme
 
 // A modal sheet of one fixed height at the bottom of the window. It follows
 // `shown`; dragging it down closes it and reports dismissed(). The content is
-// built afresh for every presentation, so its editing state starts anew.
+// built afresh for every presentation, so its editing state starts anew, and
+// takes the keys from the moment the sheet opens: the item in it with focus
+// gets what is typed while the sheet still slides in.
 Drawer {
     id: sheet
 
@@ -18,6 +20,10 @@ Drawer {
     edge: Qt.BottomEdge
     parent: Overlay.overlay
     width: parent ? parent.width : 0
+    // The window's width on a phone; in a wide window the sheet is as wide as
+    // the main screen's column, centred under it. The popup itself spans the
+    // window, so that its scrim does too.
+    readonly property real bodyWidth: Math.min(width, 560)
     height: sheetHeight
     modal: true
     interactive: true
@@ -25,14 +31,53 @@ Drawer {
     dragMargin: 0
     closePolicy: Popup.CloseOnEscape
     padding: 0
+    focus: true
 
-    background: Rectangle {
-        color: AppTheme.deepBlack
+    // The screen behind dims, so the sheet reads as in front of it.
+    Overlay.modal: Rectangle {
+        color: AppTheme.scrim
     }
 
-    contentItem: Loader {
-        active: sheet.visible
-        sourceComponent: sheet.content
+    // Rounded on top with a hairline edge and a grab handle, square at the
+    // window's bottom.
+    background: Item {
+        Item {
+            objectName: "sheetBody"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: sheet.bodyWidth
+            height: parent.height
+            clip: true
+
+            Rectangle {
+                objectName: "sheetEdge"
+                width: parent.width
+                height: parent.height + radius
+                radius: 16
+                color: AppTheme.deepBlack
+                border.width: 1
+                border.color: AppTheme.textDisabled
+            }
+            Rectangle {
+                objectName: "sheetHandle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 8
+                width: 36
+                height: 5
+                radius: height / 2
+                color: AppTheme.textDisabled
+            }
+        }
+    }
+
+    contentItem: Item {
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: sheet.bodyWidth
+            height: parent.height
+            active: sheet.visible
+            focus: true
+            sourceComponent: sheet.content
+        }
     }
 
     onShownChanged: shown ? open() : close()

@@ -18,6 +18,10 @@ BottomSheet {
 
     content: Component {
         Item {
+            // Return or Enter anywhere in the sheet is "MENTÉS".
+            Keys.onReturnPressed: form.save()
+            Keys.onEnterPressed: form.save()
+
             ChangePinAfterMasterForm {
                 id: form
                 objectName: "changePinAfterMasterForm"
@@ -41,6 +45,7 @@ BottomSheet {
 
                 SheetField {
                     objectName: "newPinField"
+                    focus: true
                     Layout.fillWidth: true
                     placeholderText: "Új 4 jegyű PIN"
                     numeric: true

@@ -29,6 +29,10 @@ BottomSheet {
 
     content: Component {
         Item {
+            // Return or Enter anywhere in the sheet is "CSATLAKOZÁS".
+            Keys.onReturnPressed: form.submit()
+            Keys.onEnterPressed: form.submit()
+
             ConnectScannedPinForm {
                 id: form
                 objectName: "connectScannedPinForm"
@@ -59,6 +63,7 @@ BottomSheet {
                 SheetField {
                     id: pinField
                     objectName: "connectScannedPinField"
+                    focus: true
                     Layout.fillWidth: true
                     placeholderText: form.placeholder
                     outlined: true

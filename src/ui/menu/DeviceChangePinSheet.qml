@@ -22,6 +22,10 @@ BottomSheet {
 
     content: Component {
         Item {
+            // Return or Enter anywhere in the sheet is "MENTÉS".
+            Keys.onReturnPressed: form.save()
+            Keys.onEnterPressed: form.save()
+
             DeviceChangePinForm {
                 id: form
                 objectName: "deviceChangePinForm"
@@ -52,6 +56,7 @@ BottomSheet {
 
                 SheetField {
                     objectName: "deviceNewPinField"
+                    focus: true
                     Layout.fillWidth: true
                     placeholderText: "Új 4 jegyű PIN"
                     numeric: true

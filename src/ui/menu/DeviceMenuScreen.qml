@@ -20,6 +20,19 @@ Rectangle {
     signal navigateBack()
 
     color: AppTheme.deepBlack
+    // Escape goes back to the main screen; an open sheet or alert takes it first.
+    focus: true
+    Keys.onEscapePressed: root.navigateBack()
+
+    // A modal that closed gives the keys back to the menu, unless another
+    // one opened meanwhile (a master login leads from one sheet to the next).
+    function takeKeysBack() {
+        for (const modal of [pinSheet, newPinSheet, deviceSheet, pairingSheet, deleteAlert]) {
+            if (modal.visible)
+                return
+        }
+        root.forceActiveFocus()
+    }
 
     DeviceMenuState {
         id: menuState
@@ -101,6 +114,19 @@ Rectangle {
                 flickableDirection: Flickable.HorizontalFlick
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
+
+                // An ordinary mouse wheel turns vertically: it scrolls the
+                // row sideways too, as does a sideways wheel or touchpad.
+                WheelHandler {
+                    objectName: "menuTabWheel"
+                    acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                    onWheel: event => {
+                        const delta = Math.abs(event.angleDelta.y) > Math.abs(event.angleDelta.x)
+                                    ? event.angleDelta.y : event.angleDelta.x
+                        const most = Math.max(0, tabStrip.contentWidth - tabStrip.width)
+                        tabStrip.contentX = Math.min(most, Math.max(0, tabStrip.contentX - delta / 2))
+                    }
+                }
 
                 // Scrolls just far enough for a tab at x, w wide, to be seen
                 // whole: the selected one, as when the menu opens at a late section.
@@ -262,11 +288,16 @@ Rectangle {
         palette.dark: AppTheme.darkSurface
         palette.light: AppTheme.cardBorder
 
+        // The screen behind dims, and the alert's edge is brighter than a
+        // card's, so it does not read as one more card.
+        Overlay.modal: Rectangle {
+            color: AppTheme.scrim
+        }
         background: Rectangle {
             radius: 12
             color: AppTheme.cardBackground
             border.width: 1
-            border.color: AppTheme.cardBorder
+            border.color: AppTheme.textDisabled
         }
         header: Text {
             objectName: "deleteAlertTitle"
@@ -279,10 +310,11 @@ Rectangle {
             font.pixelSize: 15
             font.bold: true
         }
-        // However it closes, the alert is over.
+        // However it closes, the alert is over, and the menu has the keys again.
         onClosed: {
             if (menuState.hasDeviceToDelete)
                 menuState.cancelDelete()
+            root.takeKeysBack()
         }
 
         Connections {
@@ -324,13 +356,30 @@ Rectangle {
         }
     }
 
-    DeviceChangePinSheet {
+    // The view model's own sheets, here as on the main screen: a PIN refused
+    // while pairing from the menu is asked for where the user is.
+    PinSheetView {
+        id: pinSheet
         viewModel: root.viewModel
+        onClosed: root.takeKeysBack()
+    }
+    ChangePinAfterMasterSheet {
+        id: newPinSheet
+        viewModel: root.viewModel
+        onClosed: root.takeKeysBack()
+    }
+
+    DeviceChangePinSheet {
+        id: deviceSheet
+        viewModel: root.viewModel
+        onClosed: root.takeKeysBack()
         device: menuState.deviceForPinChange === undefined ? null : menuState.deviceForPinChange
         onDismiss: menuState.clearPinChange()
     }
 
     ConnectScannedPinSheet {
+        id: pairingSheet
+        onClosed: root.takeKeysBack()
         scanned: menuState.scannedToConnect === undefined ? null : menuState.scannedToConnect
         pinInput: menuState.connectPinInput
         savePin: menuState.connectSavePin

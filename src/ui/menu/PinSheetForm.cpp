@@ -4,27 +4,56 @@
 
 void PinSheetForm::setViewModel(MainViewModel *viewModel)
 {
+    if (m_viewModel)
+        disconnect(m_viewModel, nullptr, this, nullptr);
     m_viewModel = viewModel;
+    if (m_viewModel)
+        connect(m_viewModel, &MainViewModel::loginRefusalChanged, this, &PinSheetForm::refusalTextChanged);
     emit viewModelChanged();
+    emit refusalTextChanged();
 }
 
 void PinSheetForm::setPinInput(const QString &text)
 {
-    m_pinInput = DigitFilter::filter(text);
+    const QString kept = DigitFilter::filter(text);
+    const bool edited = kept != m_pinInput;
+    m_pinInput = kept;
     // Also when unchanged: a field showing a rejected character re-reads the kept text.
     emit pinInputChanged();
+    if (edited)
+        clearRefusal();
 }
 
 void PinSheetForm::setMasterInput(const QString &text)
 {
+    const bool edited = text != m_masterInput;
     m_masterInput = text;
     emit masterInputChanged();
+    if (edited)
+        clearRefusal();
 }
 
 void PinSheetForm::setShowMaster(bool show)
 {
     m_showMaster = show;
     emit showMasterChanged();
+    emit refusalTextChanged();
+}
+
+QString PinSheetForm::refusalText() const
+{
+    if (!m_viewModel)
+        return {};
+    if (m_showMaster)
+        return m_viewModel->masterPasswordRefused() ? kMasterRefusedText : QString();
+    return m_viewModel->pinRefused() ? kPinRefusedText : QString();
+}
+
+void PinSheetForm::clearRefusal()
+{
+    // The refusal answered what was typed before; a new attempt is being typed.
+    if (m_viewModel && (m_viewModel->pinRefused() || m_viewModel->masterPasswordRefused()))
+        m_viewModel->clearLoginRefusal();
 }
 
 void PinSheetForm::setSavePin(bool save)

@@ -21,10 +21,15 @@ class PinSheetForm : public QObject
     Q_PROPERTY(bool showMaster READ showMaster WRITE setShowMaster NOTIFY showMasterChanged)
     Q_PROPERTY(bool savePin READ savePin WRITE setSavePin NOTIFY savePinChanged)
     Q_PROPERTY(QString title READ title NOTIFY showMasterChanged)
+    /// Why the controller turned the last attempt of this mode down; empty
+    /// when it did not.
+    Q_PROPERTY(QString refusalText READ refusalText NOTIFY refusalTextChanged)
 
 public:
     static inline const QString kPinTitle = QStringLiteral("PIN KÓD");
     static inline const QString kMasterTitle = QStringLiteral("MESTERJELSZÓ");
+    static inline const QString kPinRefusedText = QStringLiteral("Hibás PIN, próbáld újra.");
+    static inline const QString kMasterRefusedText = QStringLiteral("Hibás mesterjelszó, próbáld újra.");
 
     using QObject::QObject;
 
@@ -41,6 +46,7 @@ public:
     void setSavePin(bool save);
 
     QString title() const { return m_showMaster ? kMasterTitle : kPinTitle; }
+    QString refusalText() const;
 
     /// "BELÉPÉS": the master password as typed in master mode; in PIN mode
     /// a login with the PIN, only when it is complete. The sheet stays open.
@@ -54,8 +60,11 @@ signals:
     void masterInputChanged();
     void showMasterChanged();
     void savePinChanged();
+    void refusalTextChanged();
 
 private:
+    void clearRefusal();
+
     QPointer<MainViewModel> m_viewModel;
     QString m_pinInput;
     QString m_masterInput;

@@ -18,10 +18,24 @@ BottomSheet {
 
     content: Component {
         Item {
+            // Return or Enter anywhere in the sheet is "BELÉPÉS".
+            Keys.onReturnPressed: form.submit()
+            Keys.onEnterPressed: form.submit()
+
             PinSheetForm {
                 id: form
                 objectName: "pinSheetForm"
                 viewModel: root.viewModel
+                // Typing goes on in the field the mode shows; after a refusal
+                // its text is selected, so the next attempt replaces it.
+                onShowMasterChanged: (showMaster ? masterField : pinField).forceActiveFocus()
+                onRefusalTextChanged: {
+                    if (refusalText === "")
+                        return
+                    const field = showMaster ? masterField : pinField
+                    field.forceActiveFocus()
+                    field.selectAll()
+                }
             }
 
             ColumnLayout {
@@ -41,14 +55,34 @@ BottomSheet {
                 }
 
                 SheetField {
+                    id: pinField
                     objectName: "pinField"
                     visible: !form.showMaster
+                    focus: true
                     Layout.fillWidth: true
                     placeholderText: "4 jegyű PIN"
                     numeric: true
                     outlined: true
                     outlineColor: AppTheme.neonBlue
                     onTextChanged: form.pinInput = text
+                }
+
+                // The controller's refusal, in the gap under the field of its
+                // mode, so it takes no row of its own.
+                Text {
+                    objectName: "pinRefusalText"
+                    parent: form.showMaster ? masterField : pinField
+                    anchors.top: parent.bottom
+                    anchors.topMargin: 1
+                    anchors.left: parent.left
+                    anchors.leftMargin: 4
+                    visible: text !== ""
+                    text: form.refusalText
+                    textFormat: Text.PlainText
+                    color: AppTheme.neonRed
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
                 }
 
                 SheetSwitch {
@@ -72,6 +106,7 @@ BottomSheet {
                 }
 
                 SheetField {
+                    id: masterField
                     objectName: "masterField"
                     visible: form.showMaster
                     Layout.fillWidth: true

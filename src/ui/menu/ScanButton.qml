@@ -10,7 +10,7 @@ AbstractButton {
 
     topPadding: 14
     bottomPadding: 14
-    opacity: down ? 0.7 : 1
+    opacity: !enabled ? 0.42 : down ? 0.7 : 1
 
     contentItem: Item {
         implicitWidth: label.implicitWidth

@@ -15,10 +15,23 @@ void ScanSectionState::setViewModel(MainViewModel *viewModel)
     if (m_viewModel) {
         connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &ScanSectionState::updateScanning);
         connect(m_viewModel, &MainViewModel::scannedDevicesChanged, this, &ScanSectionState::updateResults);
+        connect(m_viewModel->bleManager(), &BleManager::poweredOnChanged, this, &ScanSectionState::updateRadio);
     }
     emit viewModelChanged();
     updateScanning();
     updateResults();
+    updateRadio();
+}
+
+QString ScanSectionState::statusText() const
+{
+    return m_radioOn ? statusTextFor(m_scanning) : kRadioOffStatusText;
+}
+
+bool ScanSectionState::statusVisible() const
+{
+    // With the adapter off, what is listed cannot be reached: say why.
+    return m_results->count() == 0 || !m_radioOn;
 }
 
 void ScanSectionState::startScan()
@@ -31,6 +44,17 @@ void ScanSectionState::updateScanning()
 {
     m_scanning = m_viewModel && isScanning(m_viewModel->connectionState());
     emit scanningChanged();
+}
+
+void ScanSectionState::updateRadio()
+{
+    const bool on = !m_viewModel || m_viewModel->bleManager()->poweredOn();
+    if (on == m_radioOn)
+        return;
+    m_radioOn = on;
+    emit radioOnChanged();
+    emit scanningChanged();
+    emit statusVisibleChanged();
 }
 
 void ScanSectionState::updateResults()

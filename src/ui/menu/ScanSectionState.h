@@ -21,9 +21,12 @@ class ScanSectionState : public QObject
     /// The scanning look: the link is scanning.
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY scanningChanged)
+    /// Also changes with radioOn (scanningChanged is emitted then too).
     Q_PROPERTY(QString statusText READ statusText NOTIFY scanningChanged)
     /// The status text stands in for the list while nothing is found.
     Q_PROPERTY(bool statusVisible READ statusVisible NOTIFY statusVisibleChanged)
+    /// The Bluetooth adapter is on; while off the status text says so.
+    Q_PROPERTY(bool radioOn READ radioOn NOTIFY radioOnChanged)
     Q_PROPERTY(ScanResultsModel *results READ results CONSTANT)
 
 public:
@@ -32,6 +35,8 @@ public:
     static inline const QString kIdleStatusText = QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!");
     static inline const QString kScanningStatusText =
         QStringLiteral("Keresés a közelben lévő Zarvek Air Ride eszközökre...");
+    static inline const QString kRadioOffStatusText =
+        QStringLiteral("A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!");
 
     explicit ScanSectionState(QObject *parent = nullptr);
 
@@ -44,9 +49,10 @@ public:
 
     bool scanning() const { return m_scanning; }
     QString buttonText() const { return buttonTextFor(m_scanning); }
-    QString statusText() const { return statusTextFor(m_scanning); }
-    bool statusVisible() const { return m_results->count() == 0; }
+    QString statusText() const;
+    bool statusVisible() const;
     ScanResultsModel *results() const { return m_results; }
+    bool radioOn() const { return m_radioOn; }
 
     /// The scan button: a new manual scan on the link, also while one runs.
     Q_INVOKABLE void startScan();
@@ -55,12 +61,15 @@ signals:
     void viewModelChanged();
     void scanningChanged();
     void statusVisibleChanged();
+    void radioOnChanged();
 
 private:
     void updateScanning();
     void updateResults();
+    void updateRadio();
 
     QPointer<MainViewModel> m_viewModel;
     ScanResultsModel *m_results = nullptr;
     bool m_scanning = false;
+    bool m_radioOn = true;
 };

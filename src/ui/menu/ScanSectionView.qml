@@ -42,6 +42,8 @@ Item {
                 objectName: "scanButton"
                 width: parent.width
                 scanning: section.scanning
+                // Nothing to scan with while the adapter is off.
+                enabled: section.radioOn
                 text: section.buttonText
                 onClicked: section.startScan()
             }

@@ -13,6 +13,11 @@ Button {
     bottomPadding: 12
     leftPadding: 0
     rightPadding: 0
+    // Return on the button Tab has put the keys on presses that button, not
+    // the sheet's main one.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
     opacity: down ? 0.7 : 1
 
     contentItem: Text {
@@ -29,5 +34,17 @@ Button {
     background: Rectangle {
         radius: 8
         color: button.fillColor
+
+        // Shown when Tab has put the keys here, not after a click.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            visible: button.visualFocus
+            color: AppTheme.transparent
+            border.width: 2
+            border.color: AppTheme.textPrimary
+        }
     }
 }

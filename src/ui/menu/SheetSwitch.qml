@@ -20,6 +20,18 @@ Switch {
         radius: height / 2
         color: control.checked ? control.onColor : AppTheme.cardBorder
 
+        // Shown when Tab has put the keys here, not after a click.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: height / 2
+            visible: control.visualFocus
+            color: AppTheme.transparent
+            border.width: 2
+            border.color: AppTheme.textPrimary
+        }
+
         Rectangle {
             width: 27
             height: 27

@@ -10,6 +10,11 @@ Button {
 
     flat: true
     padding: 4
+    // Return on the button Tab has put the keys on presses that button, not
+    // the sheet's main one.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
     opacity: down ? 0.6 : 1
 
     contentItem: Text {
@@ -22,5 +27,16 @@ Button {
         verticalAlignment: Text.AlignVCenter
     }
 
-    background: Item {}
+    background: Item {
+        // Shown when Tab has put the keys here, not after a click.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            radius: 6
+            visible: button.visualFocus
+            color: AppTheme.transparent
+            border.width: 2
+            border.color: AppTheme.textPrimary
+        }
+    }
 }

@@ -45,6 +45,27 @@ private slots:
         QCOMPARE(colour.alpha(), 255);
     }
 
+    // Colours with an opacity of their own, drawn over the screen.
+    void translucentColours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hex");
+        QTest::addColumn<int>("alpha");
+        // Dims the screen behind a sheet or an alert to 40 %.
+        QTest::newRow("scrim") << "scrim" << "#090b10" << 153;
+    }
+    void translucentColours()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, hex);
+        QFETCH(int, alpha);
+        AppTheme theme;
+        const QColor colour = theme.property(name.toLatin1()).value<QColor>();
+        QVERIFY2(colour.isValid(), qPrintable(name));
+        QCOMPARE(colour.name(), hex);
+        QCOMPARE(colour.alpha(), alpha);
+    }
+
     void symbols_data()
     {
         QTest::addColumn<QString>("symbol");

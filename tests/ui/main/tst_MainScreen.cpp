@@ -240,6 +240,83 @@ private slots:
         QCOMPARE(view.item("carNameText")->property("text").toString(), QStringLiteral("KOMBI"));
     }
 
+    void carNameEscapeCancelsTheEdit_data()
+    {
+        QTest::addColumn<bool>("returnFirst");
+        QTest::addColumn<bool>("withController");
+        QTest::newRow("while typing") << false << true;
+        QTest::newRow("after return ended the typing") << true << true;
+        QTest::newRow("without a controller") << false << false;
+    }
+
+    // Escape drops the edit: the field closes, the name shown before comes
+    // back and nothing is stored.
+    void carNameEscapeCancelsTheEdit()
+    {
+        QFETCH(bool, returnFirst);
+        QFETCH(bool, withController);
+        AppRig rig(false);
+        if (withController)
+            rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.start();
+        rig.settle();
+        MainScreenView view(rig);
+        const QList<SavedDevice> before = rig.viewModel().deviceStore()->savedDevices();
+
+        editCarName(view, QStringLiteral("Typed"));
+        if (returnFirst) {
+            QTest::keyClick(&view.window(), Qt::Key_Return);
+            QVERIFY(view.isShown("carNameField"));
+        }
+        QTest::keyClick(&view.window(), Qt::Key_Escape);
+        rig.settle();
+        QVERIFY(!view.isShown("carNameField"));
+        QCOMPARE(view.item("carNameText")->property("text").toString(), QStringLiteral("AIR RIDE"));
+        QCOMPARE(rig.viewModel().deviceStore()->savedDevices(), before);
+
+        // The next edit starts from the name shown.
+        view.tap(QStringLiteral("carNameButton"));
+        QTRY_VERIFY(view.isShown("carNameField"));
+        QCOMPARE(view.item("carNameField")->property("text").toString(), QStringLiteral("AIR RIDE"));
+    }
+
+    // Tapping the name opens the field ready for typing.
+    void carNameEditStartsWithTheFieldFocused()
+    {
+        AppRig rig;
+        rig.settle();
+        MainScreenView view(rig);
+        view.tap(QStringLiteral("carNameButton"));
+        QTRY_VERIFY(view.isShown("carNameField"));
+        QTRY_VERIFY(view.item("carNameField")->hasActiveFocus());
+        QTest::keyClick(&view.window(), Qt::Key_End);
+        QTest::keyClick(&view.window(), 'x');
+        QCOMPARE(view.item("carNameField")->property("text").toString(), QStringLiteral("AIR RIDEx"));
+    }
+
+    void simulatorMarker_data()
+    {
+        QTest::addColumn<bool>("simulated");
+        QTest::newRow("simulated controllers") << true;
+        QTest::newRow("real radio") << false;
+    }
+
+    // Only on the simulated controllers does the screen say so.
+    void simulatorMarker()
+    {
+        QFETCH(bool, simulated);
+        AppRig rig;
+        rig.settle();
+        MainScreenView view(rig);
+        QVERIFY(view.screen()->setProperty("simulated", simulated));
+        QCOMPARE(view.isShown("simulatorMarker"), simulated);
+        if (simulated) {
+            QCOMPARE(view.childProperty("simulatorMarker", "simulatorMarkerText", "text").toString(),
+                     QStringLiteral("SZIMULÁTOR"));
+            view.saveScreenshot(QStringLiteral("main-simulator-marker.png"));
+        }
+    }
+
     void recordChangeWhileEditingReplacesTheText()
     {
         AppRig rig(false);

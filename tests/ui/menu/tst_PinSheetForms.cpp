@@ -164,6 +164,95 @@ private slots:
         QCOMPARE(vm.showPinDialog(), !accepted);
     }
 
+    void pinSheet_refusalShowsInItsMode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QString>("pinModeText");
+        QTest::addColumn<QString>("masterModeText");
+
+        const QString pinText = QStringLiteral("Hibás PIN, próbáld újra.");
+        const QString masterText = QStringLiteral("Hibás mesterjelszó, próbáld újra.");
+        QTest::newRow("wrong PIN") << "1111" << false << pinText << "";
+        QTest::newRow("wrong master password") << "nope" << true << "" << masterText;
+        QTest::newRow("right PIN") << kFactoryPin << false << "" << "";
+    }
+
+    // The controller's answer to the sheet's own attempt, shown in the mode it was made in.
+    void pinSheet_refusalShowsInItsMode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, master);
+        QFETCH(QString, pinModeText);
+        QFETCH(QString, masterModeText);
+
+        QVERIFY(waitForPinSheet());
+        PinSheetForm form;
+        form.setViewModel(&m_rig->viewModel());
+        QCOMPARE(form.refusalText(), QString());
+        form.setShowMaster(master);
+        if (master)
+            form.setMasterInput(typed);
+        else
+            form.setPinInput(typed);
+        QSignalSpy changed(&form, &PinSheetForm::refusalTextChanged);
+        form.submit();
+        m_rig->advance(500);
+        QCOMPARE(changed.isEmpty(), pinModeText.isEmpty() && masterModeText.isEmpty());
+        form.setShowMaster(false);
+        QCOMPARE(form.refusalText(), pinModeText);
+        form.setShowMaster(true);
+        QCOMPARE(form.refusalText(), masterModeText);
+    }
+
+    // A sheet opened after the refusal (a pairing refused while its sheet had
+    // closed) shows it; the next real edit clears it, a dropped character does not.
+    void pinSheet_refusalLastsUntilTheNextEdit_data()
+    {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<QString>("rejected");
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("PIN field") << false << "x" << "4";
+        QTest::newRow("master field") << true << "" << "p";
+    }
+
+    void pinSheet_refusalLastsUntilTheNextEdit()
+    {
+        QFETCH(bool, master);
+        QFETCH(QString, rejected);
+        QFETCH(QString, edit);
+
+        m_rig = std::make_unique<AppRig>();
+        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+        m_rig->scanForControllers();
+        MainViewModel &vm = m_rig->viewModel();
+        if (master) {
+            vm.connectToScanned(m_rig->scanned(0), QStringLiteral("1111"), false);
+            m_rig->advance(2000);
+            vm.submitMasterPassword(QStringLiteral("nope"));
+        } else {
+            vm.connectToScanned(m_rig->scanned(0), QStringLiteral("1111"), false);
+        }
+        m_rig->advance(2000);
+        QVERIFY(vm.showPinDialog());
+
+        PinSheetForm form;
+        form.setViewModel(&vm);
+        form.setShowMaster(master);
+        QVERIFY(!form.refusalText().isEmpty());
+        if (!rejected.isEmpty()) {
+            form.setPinInput(rejected);
+            QVERIFY(!form.refusalText().isEmpty());
+        }
+        if (master)
+            form.setMasterInput(edit);
+        else
+            form.setPinInput(edit);
+        QCOMPARE(form.refusalText(), QString());
+        QVERIFY(!vm.pinRefused());
+        QVERIFY(!vm.masterPasswordRefused());
+    }
+
     void pinSheet_modeSwitchesKeepBothFields()
     {
         PinSheetForm form;

@@ -10,6 +10,11 @@
 //                          the smallest window
 //   menu-long-names-<section>.png  the saved devices and the presets with
 //                          the longest names, in the smallest window
+//   sheet-<w>x<h>.png      the PIN sheet over the main screen after a
+//                          refused PIN, on the simulated controllers
+//   menu-refused-<w>x<h>.png  a pairing from the menu refused: the PIN sheet
+//                          over the scan section
+//   delete-alert-<w>x<h>.png  the delete alert over the saved controllers
 // Usage: airride_screenshots [output folder]   (default: screenshots)
 
 #include "AppRig.h"
@@ -192,6 +197,67 @@ int main(int argc, char *argv[])
         out.filePath(QStringLiteral("menu-info-scrolled.png")), [](AppRig &) {},
         [](AppRig &rig, MainViewModel &) { rig.advance(1000); },
         [](QQuickWindow &window) { scrollSection(window, 5, "infoFlickable"); }, kSmallWindow);
+
+    // The modals over what they cover, at a phone's and a desktop's size.
+    for (const QSize size : {QSize(390, 844), QSize(1280, 1000)}) {
+        const QString suffix = QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height());
+        const auto resize = [size](QQuickWindow &window) { window.resize(size); };
+
+        ok &= shoot(
+            out.filePath(QStringLiteral("sheet-") + suffix), [](AppRig &rig) { rig.seedSavedDevice(0, std::nullopt); },
+            [](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(kLoginMs);
+                viewModel.submitPin(QStringLiteral("1111"), true);
+                rig.advance(kLoginMs);
+                if (!viewModel.showPinDialog() || !viewModel.pinRefused())
+                    std::fprintf(stderr, "warning: the PIN sheet does not show a refusal\n");
+            },
+            [resize](QQuickWindow &window) {
+                resize(window);
+                window.setProperty("simulated", true);
+            });
+
+        ok &= shoot(
+            out.filePath(QStringLiteral("menu-refused-") + suffix), [](AppRig &) {},
+            [](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(1000);
+                viewModel.bleManager()->startScan();
+                rig.advance(kScanMs);
+                viewModel.connectToScannedId(rig.controllerId(1), QStringLiteral("1111"), true);
+                rig.advance(kLoginMs);
+                if (!viewModel.showPinDialog() || !viewModel.pinRefused())
+                    std::fprintf(stderr, "warning: the pairing was not refused\n");
+            },
+            [resize](QQuickWindow &window) {
+                resize(window);
+                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
+                QMetaObject::invokeMethod(route, "navigateToMenu");
+                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
+                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
+                if (!menu || !menu->setProperty("currentSection", 1))
+                    std::fprintf(stderr, "warning: the menu did not open at the scan section\n");
+            });
+
+        QString deleteId;
+        ok &= shoot(
+            out.filePath(QStringLiteral("delete-alert-") + suffix),
+            [](AppRig &rig) { rig.seedSavedDevice(0, rig.controllerPin(0)); },
+            [&deleteId](AppRig &rig, MainViewModel &) {
+                rig.advance(kLoginMs);
+                deleteId = rig.controllerId(0);
+            },
+            [resize, &deleteId](QQuickWindow &window) {
+                resize(window);
+                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
+                QMetaObject::invokeMethod(route, "navigateToMenu");
+                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
+                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
+                QObject *section = menu ? menu->findChild<QObject *>(QStringLiteral("menuSection")) : nullptr;
+                QObject *devices = section ? qvariant_cast<QObject *>(section->property("item")) : nullptr;
+                if (!devices || !QMetaObject::invokeMethod(devices, "deleteRequested", Q_ARG(QString, deleteId)))
+                    std::fprintf(stderr, "warning: the delete alert did not open\n");
+            });
+    }
 
     return ok ? 0 : 1;
 }

@@ -30,9 +30,13 @@ private slots:
     void quitRequestClosesTheWindowAndReleases();
     void pairingASecondControllerFromTheMenu();
     void everyMenuSectionOpensInTheWindow();
+    void escapeLeavesTheMenu();
+    void sheetInAWideWindowIsCentred();
+    void simulatorMarkerFollowsTheRadio_data();
+    void simulatorMarkerFollowsTheRadio();
 
 private:
-    bool launch(const std::optional<QString> &rememberedPin);
+    bool launch(const std::optional<QString> &rememberedPin, bool simulated = false);
     QQuickItem *item(const QString &name) const;
     QQuickItem *screen() const;
     QString screenName() const { return screen() ? screen()->objectName() : QString(); }
@@ -74,13 +78,13 @@ void tst_AppWindow::cleanup()
     m_rig.reset();
 }
 
-bool tst_AppWindow::launch(const std::optional<QString> &rememberedPin)
+bool tst_AppWindow::launch(const std::optional<QString> &rememberedPin, bool simulated)
 {
     m_rig = std::make_unique<AppRig>(false);
     m_rig->seedSavedDevice(0, rememberedPin);
     m_app = std::make_unique<ZarvekAirRideApp>(AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(),
                                                         m_rig->credentials(), m_rig->documents(), m_rig->images(),
-                                                        m_rig->photoPicker(), &m_quitSignals});
+                                                        m_rig->photoPicker(), &m_quitSignals, simulated});
     return m_app->show() && QTest::qWaitForWindowExposed(m_app->window());
 }
 
@@ -319,6 +323,69 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
     }
     QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
     QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+}
+
+// Escape goes back to the main screen, also after a section was clicked into.
+void tst_AppWindow::escapeLeavesTheMenu()
+{
+    QVERIFY(launch(QStringLiteral("4962")));
+    // Keys reach the active window only.
+    m_app->window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_app->window()));
+    QVERIFY(tap(item(QStringLiteral("autoButton"))));
+    QCOMPARE(screenName(), QStringLiteral("deviceMenu"));
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+
+    QVERIFY(tap(item(QStringLiteral("menuButton"))));
+    QVERIFY(tap(item(QStringLiteral("menuTab2"))));
+    QCOMPARE(screenSection(), 2);
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+    // On the main screen Escape changes nothing.
+    QTest::keyClick(m_app->window(), Qt::Key_Escape);
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+}
+
+// On a desktop-wide window the sheet keeps a phone sheet's proportions.
+void tst_AppWindow::sheetInAWideWindowIsCentred()
+{
+    QVERIFY(launch(std::nullopt));
+    m_app->window()->resize(1280, 1000);
+    advance(kConnectTime);
+    QVERIFY(viewModel().showPinDialog());
+    QQuickItem *field = nullptr;
+    QTRY_VERIFY((field = item(QStringLiteral("pinField"))));
+    QObject *sheet = m_app->window()->findChild<QObject *>(QStringLiteral("pinSheet"));
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QQuickItem *body = item(QStringLiteral("sheetBody"));
+    QVERIFY(body);
+    const qreal width = body->width();
+    QVERIFY2(width <= 600, qPrintable(QString::number(width)));
+    QCOMPARE(body->mapToScene(QPointF()), QPointF((1280 - width) / 2, 1000 - body->height()));
+    const qreal fieldX = field->mapToScene(QPointF()).x();
+    QVERIFY(fieldX > (1280 - width) / 2);
+    QVERIFY(fieldX + field->width() < (1280 + width) / 2);
+}
+
+void tst_AppWindow::simulatorMarkerFollowsTheRadio_data()
+{
+    QTest::addColumn<bool>("simulated");
+    QTest::newRow("simulated controllers") << true;
+    QTest::newRow("real radio") << false;
+}
+
+// The shell says which radio it assembled; the main screen shows it again
+// after a visit to the menu.
+void tst_AppWindow::simulatorMarkerFollowsTheRadio()
+{
+    QFETCH(bool, simulated);
+    QVERIFY(launch(QStringLiteral("4962"), simulated));
+    QCOMPARE(item(QStringLiteral("simulatorMarker")) != nullptr, simulated);
+    QVERIFY(tap(item(QStringLiteral("menuButton"))));
+    QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+    QCOMPARE(item(QStringLiteral("simulatorMarker")) != nullptr, simulated);
 }
 
 QTEST_MAIN(tst_AppWindow)

@@ -49,6 +49,8 @@ private slots:
         QCOMPARE(platform.radio(), Radio::simulated);
         QVERIFY(platform.fleet());
         const AppParts parts = platform.parts();
+        // The shell tells the window (its simulator marker).
+        QVERIFY(parts.simulated);
 
         auto *central = qobject_cast<SimulatedCentral *>(&parts.central);
         QVERIFY(central);

@@ -117,7 +117,8 @@ bool tst_MissingModules::launch()
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->setImportPathList({QString::fromLatin1(kQmlImportPath), m_importFolder});
     m_engine->setInitialProperties({{u"viewModel"_s, QVariant::fromValue(&m_rig->viewModel())},
-                                    {u"photoPicker"_s, QVariant::fromValue(m_picker.get())}});
+                                    {u"photoPicker"_s, QVariant::fromValue(m_picker.get())},
+                                    {u"simulated"_s, true}});
     m_engine->load(ZarvekAirRideApp::kWindowUrl);
     if (m_engine->rootObjects().isEmpty())
         return false;

@@ -103,6 +103,11 @@ void TestRig::dropConnection(int index)
     m_rig->peripheral(index).dropConnection();
 }
 
+void TestRig::setRadioPoweredOn(bool on)
+{
+    m_rig->central().setState(on ? CentralState::poweredOn : CentralState::poweredOff);
+}
+
 void TestRig::seedSavedDevice(int index, const QString &pin)
 {
     m_rig->seedSavedDevice(index, pin.isEmpty() ? std::nullopt : std::optional<QString>(pin));

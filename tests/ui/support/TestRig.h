@@ -52,6 +52,8 @@ public:
     Q_INVOKABLE void notifyLine(int index, const QString &line);
     Q_INVOKABLE void setInRange(int index, bool inRange);
     Q_INVOKABLE void dropConnection(int index);
+    /// Switches the Bluetooth adapter on or off.
+    Q_INVOKABLE void setRadioPoweredOn(bool on);
 
     /// Remembers the controller as an earlier run would have; an empty \a pin
     /// remembers none. Call restart() for a view model that sees it.

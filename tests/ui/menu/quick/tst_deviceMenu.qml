@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import AirRide.Menu
 import AirRide.Theme
+import AirRide.MenuTest
 import AirRide.TestSupport
 
 TestCase {
@@ -25,6 +26,9 @@ TestCase {
     Component {
         id: spyComponent
         SignalSpy {}
+    }
+    SheetTestTools {
+        id: tools
     }
 
     property var rig: null
@@ -211,5 +215,151 @@ TestCase {
         waitForRendering(menu)
         verify(grabImage(header).equals(headerBefore), "the header is painted over")
         verify(grabImage(tabRow).equals(tabsBefore), "the tab row is painted over")
+    }
+
+    function test_escapeLeavesTheMenu() {
+        const menu = openMenu(2)
+        const spy = createTemporaryObject(spyComponent, testCase, { target: menu, signalName: "navigateBack" })
+        keyClick(Qt.Key_Escape)
+        compare(spy.count, 1)
+    }
+
+    function test_escapeClosesWhatIsOpenFirst_data() {
+        return [ { tag: "pairing sheet", modal: "connectScannedPinSheet" }, { tag: "delete alert", modal: "deleteAlert" },
+                 { tag: "change-PIN sheet", modal: "deviceChangePinSheet" } ]
+    }
+    function test_escapeClosesWhatIsOpenFirst(data) {
+        rig.seedSavedDevice(0, rig.controllerPin(0))
+        rig.restart()
+        rig.settle()
+        rig.scanForControllers()
+        const menu = openMenu(data.modal === "connectScannedPinSheet" ? 1 : 0)
+        const spy = createTemporaryObject(spyComponent, testCase, { target: menu, signalName: "navigateBack" })
+        if (data.modal === "connectScannedPinSheet")
+            sectionItem(menu).scannedSelected(rig.controllerId(0))
+        else if (data.modal === "deleteAlert")
+            sectionItem(menu).deleteRequested(rig.controllerId(0))
+        else
+            sectionItem(menu).changePinRequested(rig.controllerId(0))
+        const modal = findChild(menu, data.modal)
+        tryCompare(modal, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(modal, "visible", false)
+        compare(spy.count, 0)
+        rig.settle()
+        compare(savedIds(), [rig.controllerId(0)])
+        // Then the menu itself.
+        keyClick(Qt.Key_Escape)
+        compare(spy.count, 1)
+    }
+
+    function test_wheelScrollsTheTabs_data() {
+        return [ { tag: "vertical wheel", dx: 0, dy: -120 }, { tag: "horizontal wheel", dx: -120, dy: 0 } ]
+    }
+    function test_wheelScrollsTheTabs(data) {
+        const menu = openMenu(0, 320)
+        const strip = findChild(menu, "menuTabStrip")
+        compare(strip.contentX, 0)
+        mouseWheel(strip, strip.width / 2, strip.height / 2, data.dx, data.dy)
+        tryVerify(() => strip.contentX > 0)
+        // Never past either end.
+        for (let i = 0; i < 20; ++i)
+            mouseWheel(strip, strip.width / 2, strip.height / 2, data.dx, data.dy)
+        tryVerify(() => Math.abs(strip.contentX - (strip.contentWidth - strip.width)) < 1)
+        for (let i = 0; i < 20; ++i)
+            mouseWheel(strip, strip.width / 2, strip.height / 2, -data.dx, -data.dy)
+        tryCompare(strip, "contentX", 0)
+    }
+
+    function luma(colour) {
+        return 0.2126 * colour.r + 0.7152 * colour.g + 0.0722 * colour.b
+    }
+    function maxLuma(shot, x0, y0, x1, y1) {
+        let best = 0
+        for (let y = Math.max(0, Math.floor(y0)); y < y1; y += 2)
+            for (let x = Math.max(0, Math.floor(x0)); x < x1; x += 1)
+                best = Math.max(best, luma(shot.pixel(x, y)))
+        return best
+    }
+
+    // The screen behind dims clearly, and the alert's edge is not a card's.
+    function test_deleteAlertReadsAsModal() {
+        rig.seedSavedDevice(0, rig.controllerPin(0))
+        rig.restart()
+        rig.settle()
+        const menu = openMenu(0)
+        const header = findChild(menu, "menuHeader")
+        waitForRendering(menu)
+        const before = maxLuma(grabImage(testCase), 0, 0, header.width, header.height)
+        sectionItem(menu).deleteRequested(rig.controllerId(0))
+        const alert = findChild(menu, "deleteAlert")
+        tryCompare(alert, "opened", true)
+        const shot = grabImage(testCase)
+        shot.save(tools.screenshotPath("delete_alert.png"))
+        const after = maxLuma(shot, 0, 0, header.width, header.height)
+        verify(after <= 0.5 * before, "header " + after + " of " + before)
+        const edge = maxLuma(shot, alert.x - 1, alert.y + alert.height / 2, alert.x + 2, alert.y + alert.height / 2 + 4)
+        verify(edge >= 2 * luma(AppTheme.cardBorder), "edge " + edge)
+    }
+
+    // Pairing with a wrong PIN from the menu asks for the PIN again here,
+    // saying why, and the right PIN pairs.
+    function test_refusedPairingAsksAgainInTheMenu() {
+        rig.passStartup()
+        rig.scanForControllers()
+        const menu = openMenu(1)
+        sectionItem(menu).scannedSelected(rig.controllerId(1))
+        const pairing = findChild(menu, "connectScannedPinSheet")
+        tryCompare(pairing, "opened", true)
+        const pairingField = findChild(pairing.contentItem, "connectScannedPinField")
+        mouseClick(pairingField)
+        for (const digit of "1111")
+            keyClick(digit)
+        mouseClick(findChild(pairing.contentItem, "connectScannedConnectButton"))
+        tryCompare(pairing, "visible", false)
+        rig.advance(2000)
+        verify(rig.viewModel.showPinDialog)
+
+        const sheet = findChild(menu, "pinSheet")
+        verify(sheet)
+        tryCompare(sheet, "position", 1)
+        const refusal = findChild(sheet.contentItem, "pinRefusalText")
+        tryCompare(refusal, "visible", true)
+        compare(refusal.text, "Hibás PIN, próbáld újra.")
+        grabImage(testCase).save(tools.screenshotPath("menu_pairing_refused.png"))
+
+        for (const digit of rig.controllerPin(1))
+            keyClick(digit)
+        compare(refusal.visible, false)
+        keyClick(Qt.Key_Return)
+        rig.advance(2000)
+        verify(rig.viewModel.authenticated)
+        compare(rig.viewModel.activeDeviceId, rig.controllerId(1))
+        tryCompare(sheet, "visible", false)
+    }
+
+    // A master login from that PIN sheet leads on to the new-PIN sheet, here too.
+    function test_masterLoginFromTheMenuAsksForTheNewPinHere() {
+        rig.passStartup()
+        rig.scanForControllers()
+        const menu = openMenu(1)
+        rig.viewModel.connectToScannedId(rig.controllerId(0), "1111", false)
+        rig.advance(2000)
+        const sheet = findChild(menu, "pinSheet")
+        tryCompare(sheet, "position", 1)
+        mouseClick(findChild(sheet.contentItem, "useMasterButton"))
+        for (const c of tools.masterPassword)
+            keyClick(c)
+        keyClick(Qt.Key_Return)
+        rig.advance(2000)
+        tryCompare(sheet, "visible", false)
+        const newPin = findChild(menu, "changePinAfterMasterSheet")
+        tryCompare(newPin, "position", 1)
+        for (const digit of "2468")
+            keyClick(digit)
+        keyClick(Qt.Key_Return)
+        rig.advance(500)
+        tryCompare(newPin, "visible", false)
+        compare(rig.controllerPin(0), "2468")
     }
 }

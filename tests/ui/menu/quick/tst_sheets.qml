@@ -15,10 +15,18 @@ TestCase {
     visible: true
     when: windowShown
 
-    // Stands for the screen the sheets slide over.
+    // Stands for the screen the sheets slide over, with one bright spot.
     Rectangle {
         anchors.fill: parent
         color: AppTheme.darkSurface
+    }
+    Rectangle {
+        id: brightPatch
+        x: 20
+        y: 40
+        width: 120
+        height: 40
+        color: AppTheme.neonBlue
     }
 
     Component {
@@ -129,11 +137,6 @@ TestCase {
         compare(field.text, "4962")
         compare(child(sheet, "pinSheetForm").pinInput, "4962")
         compare(field.echoMode, TextInput.Password)
-        // The return key submits nothing.
-        keyClick(Qt.Key_Return)
-        rig.advance(100)
-        compare(written(), [])
-        verify(sheet.visible)
     }
 
     function test_pastedSeparatorsVanish() {
@@ -372,6 +375,222 @@ TestCase {
         verify(!rig.viewModel.showPinDialog)
         rig.advance(100)
         compare(written(), [])
+    }
+
+    // Opens the sheet of data.sheet ("pin", "new-pin", "device") without
+    // waiting for it to slide in.
+    function startSheet(kind) {
+        var component = kind === "pin" ? pinSheetComponent
+                      : kind === "new-pin" ? newPinSheetComponent : deviceSheetComponent
+        var device = null
+        if (kind === "pin") {
+            waitForPinRequest()
+        } else if (kind === "new-pin") {
+            waitForPinRequest()
+            rig.viewModel.submitMasterPassword(tools.masterPassword)
+            rig.advance(500)
+            verify(rig.viewModel.showChangePinAfterMaster)
+        } else {
+            rig.passStartup()
+            verify(rig.logIn(0))
+            rig.advance(1000)
+            device = rig.viewModel.savedDevices[0]
+        }
+        rig.clearWrittenCommands(0)
+        // The view model as it is now: waiting for the PIN request starts a new one.
+        var properties = { viewModel: rig.viewModel }
+        if (device)
+            properties.device = device
+        var sheet = component.createObject(testCase, properties)
+        verify(sheet)
+        sheets.push(sheet)
+        return sheet
+    }
+
+    function luma(colour) {
+        return 0.2126 * colour.r + 0.7152 * colour.g + 0.0722 * colour.b
+    }
+    // The brightest pixel of the rectangle, every second pixel across.
+    function maxLuma(shot, x0, y0, x1, y1) {
+        var best = 0
+        for (var y = Math.max(0, y0); y < y1; ++y)
+            for (var x = Math.max(0, x0); x < x1; x += 2)
+                best = Math.max(best, luma(shot.pixel(x, y)))
+        return best
+    }
+
+    function test_sheetReadsAsModal_data() {
+        return [ { tag: "pin", sheet: "pin" }, { tag: "new-pin", sheet: "new-pin" }, { tag: "device", sheet: "device" } ]
+    }
+
+    // The screen behind dims clearly, and the sheet has an edge and a handle
+    // that set it apart from what it covers.
+    function test_sheetReadsAsModal(data) {
+        var before = grabImage(testCase)
+        var patch = maxLuma(before, brightPatch.x, brightPatch.y, brightPatch.x + brightPatch.width,
+                            brightPatch.y + brightPatch.height)
+        var sheet = startSheet(data.sheet)
+        tryCompare(sheet, "position", 1)
+        var shot = grabImage(testCase)
+        shot.save(tools.screenshotPath("modal_" + data.tag + ".png"))
+        var dimmed = maxLuma(shot, brightPatch.x, brightPatch.y, brightPatch.x + brightPatch.width,
+                             brightPatch.y + brightPatch.height)
+        verify(dimmed <= 0.5 * patch, "behind the sheet " + dimmed + " of " + patch)
+
+        var top = testCase.height - sheet.height
+        var body = luma(shot.pixel(testCase.width - 40, top + 18))
+        var behind = luma(shot.pixel(testCase.width - 40, top - 6))
+        var edge = maxLuma(shot, testCase.width / 2 + 60, top - 1, testCase.width / 2 + 64, top + 3)
+        verify(edge >= 2 * Math.max(body, behind), "edge " + edge + ", body " + body + ", behind " + behind)
+        var handle = maxLuma(shot, testCase.width / 2 - 10, top + 2, testCase.width / 2 + 10, top + 20)
+        verify(handle >= 3 * body, "handle " + handle + ", body " + body)
+    }
+
+    function test_openedSheetTakesDigitsAtOnce_data() {
+        return [
+            { tag: "pin", sheet: "pin", field: "pinField" },
+            { tag: "new-pin", sheet: "new-pin", field: "newPinField" },
+            { tag: "device", sheet: "device", field: "deviceNewPinField" },
+        ]
+    }
+
+    // Typed while the sheet still slides in, without clicking the field.
+    function test_openedSheetTakesDigitsAtOnce(data) {
+        var sheet = startSheet(data.sheet)
+        keyClick("4")
+        keyClick("9")
+        tryCompare(sheet, "position", 1)
+        var field = child(sheet, data.field)
+        verify(field.activeFocus)
+        compare(field.text, "49")
+    }
+
+    function test_enterPressesTheMainButton_data() {
+        return [
+            { tag: "pin sheet, four digits, Return", sheet: "pin", field: "pinField", keys: "4962",
+              key: Qt.Key_Return, written: ["AUTH:4962"] },
+            { tag: "pin sheet, four digits, keypad Enter", sheet: "pin", field: "pinField", keys: "4962",
+              key: Qt.Key_Enter, written: ["AUTH:4962"] },
+            { tag: "pin sheet, three digits", sheet: "pin", field: "pinField", keys: "496",
+              key: Qt.Key_Return, written: [] },
+            { tag: "pin sheet, focus on the switch", sheet: "pin", field: "pinField", keys: "4962",
+              tabs: 1, key: Qt.Key_Return, written: ["AUTH:4962"] },
+            // A button Tab has put the keys on is the one Return presses.
+            { tag: "pin sheet, focus on MÉGSE", sheet: "pin", field: "pinField", keys: "4962",
+              tabs: 3, key: Qt.Key_Return, written: [], closed: true },
+            { tag: "pin sheet, focus on the master-password button", sheet: "pin", field: "pinField", keys: "4962",
+              tabs: 2, key: Qt.Key_Enter, written: [], masterShown: true },
+            { tag: "device sheet, focus on MÉGSE", sheet: "device", field: "deviceNewPinField", keys: "1234",
+              tabs: 2, key: Qt.Key_Return, written: [], closed: true },
+            { tag: "pin sheet, master mode", sheet: "pin", master: true, field: "masterField", keys: "pw",
+              key: Qt.Key_Return, written: ["AUTH_MASTER:pw"] },
+            { tag: "new-pin sheet", sheet: "new-pin", field: "newPinField", keys: "1234",
+              key: Qt.Key_Return, written: ["SET_PIN:1234"] },
+            { tag: "new-pin sheet, three digits", sheet: "new-pin", field: "newPinField", keys: "123",
+              key: Qt.Key_Return, written: [] },
+            { tag: "device sheet", sheet: "device", field: "deviceNewPinField", keys: "1234",
+              key: Qt.Key_Return, written: ["SET_PIN:1234"] },
+            { tag: "device sheet, three digits", sheet: "device", field: "deviceNewPinField", keys: "123",
+              key: Qt.Key_Return, written: [] },
+        ]
+    }
+
+    function test_enterPressesTheMainButton(data) {
+        var sheet = startSheet(data.sheet)
+        tryCompare(sheet, "position", 1)
+        if (data.master)
+            mouseClick(child(sheet, "useMasterButton"))
+        typeInto(child(sheet, data.field), data.keys)
+        for (var i = 0; i < (data.tabs || 0); ++i)
+            keyClick(Qt.Key_Tab)
+        keyClick(data.key)
+        rig.advance(0)
+        compare(written(), data.written)
+        if (data.closed)
+            tryCompare(sheet, "visible", false)
+        if (data.masterShown)
+            verify(child(sheet, "masterField").visible)
+    }
+
+    function test_tabMovesThroughTheFields_data() {
+        return [
+            { tag: "pin sheet", sheet: "pin",
+              chain: ["pinField", "savePinSwitch", "useMasterButton", "pinCancelButton", "pinLoginButton", "pinField"] },
+            { tag: "new-pin sheet", sheet: "new-pin", chain: ["newPinField", "newPinSaveButton", "newPinField"] },
+            { tag: "device sheet with the master field", sheet: "device", master: true,
+              chain: ["deviceNewPinField", "useMasterSwitch", "deviceMasterField", "deviceCancelButton",
+                      "deviceSaveButton", "deviceNewPinField"] },
+        ]
+    }
+
+    // Tab goes round the sheet's own controls, never to the screen behind
+    // it, and shows which button or switch has the keys.
+    function test_tabMovesThroughTheFields(data) {
+        var sheet = startSheet(data.sheet)
+        tryCompare(sheet, "position", 1)
+        if (data.master) {
+            var masterSwitch = child(sheet, "useMasterSwitch")
+            mouseClick(masterSwitch)
+            // A click gives the keys without the ring.
+            verify(!findChild(masterSwitch, "focusRing").visible)
+        }
+        mouseClick(child(sheet, data.chain[0]))
+        verify(child(sheet, data.chain[0]).activeFocus)
+        for (var i = 1; i < data.chain.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            var control = child(sheet, data.chain[i])
+            verify(control.activeFocus, data.chain[i])
+            var ring = findChild(control, "focusRing")
+            if (!(control instanceof TextField)) {
+                verify(ring, data.chain[i])
+                verify(ring.visible, data.chain[i])
+            }
+            if (i > 1) {
+                var left = findChild(child(sheet, data.chain[i - 1]), "focusRing")
+                verify(!left || !left.visible, data.chain[i - 1])
+            }
+            if (data.chain[i] === "pinLoginButton")
+                grabImage(testCase).save(tools.screenshotPath("pin_sheet_tab_focus.png"))
+        }
+    }
+
+    function test_modeSwitchFocusesTheShownField() {
+        var sheet = openPinSheet()
+        mouseClick(child(sheet, "useMasterButton"))
+        keyClick("p")
+        compare(child(sheet, "masterField").text, "p")
+        mouseClick(child(sheet, "backToPinButton"))
+        keyClick("1")
+        compare(child(sheet, "pinField").text, "1")
+    }
+
+    function test_refusalShowsInTheSheet_data() {
+        return [
+            { tag: "wrong PIN", master: false, field: "pinField", keys: "1111",
+              text: "Hibás PIN, próbáld újra." },
+            { tag: "wrong master password", master: true, field: "masterField", keys: "nope",
+              text: "Hibás mesterjelszó, próbáld újra." },
+        ]
+    }
+
+    // Where the user is looking, until the next edit.
+    function test_refusalShowsInTheSheet(data) {
+        var sheet = openPinSheet()
+        if (data.master)
+            mouseClick(child(sheet, "useMasterButton"))
+        typeInto(child(sheet, data.field), data.keys)
+        mouseClick(child(sheet, "pinLoginButton"))
+        rig.advance(500)
+        verify(sheet.visible)
+        var refusal = child(sheet, "pinRefusalText")
+        tryCompare(refusal, "visible", true)
+        compare(refusal.text, data.text)
+        verify(Qt.colorEqual(refusal.color, AppTheme.neonRed))
+        grabImage(testCase).save(tools.screenshotPath("pin_sheet_refused_" + (data.master ? "master" : "pin") + ".png"))
+        // The field has the keys again, its text selected: typing starts anew.
+        keyClick("4")
+        compare(child(sheet, data.field).text, "4")
+        compare(refusal.visible, false)
     }
 
     function test_screenshots() {

@@ -156,6 +156,44 @@ private slots:
         QCOMPARE(listedIds(), QStringList({m_rig->controllerId(1)}));
     }
 
+    void radioOff_saysSoInsteadOfNoResults_data()
+    {
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("nothing found yet") << false;
+        QTest::newRow("controllers listed before") << true;
+    }
+
+    // With the adapter off nothing can be found: the section says why, also
+    // over a list from before, and the button does nothing until it is on.
+    void radioOff_saysSoInsteadOfNoResults()
+    {
+        QFETCH(bool, listed);
+        startRig();
+        if (listed) {
+            m_state->startScan();
+            m_rig->advance(AppRig::kScanTime + BleManager::kManualScanDuration.count());
+            QCOMPARE(listedIds().size(), 2);
+        }
+        QVERIFY(m_state->radioOn());
+        QSignalSpy radioChanged(m_state.get(), &ScanSectionState::radioOnChanged);
+        m_rig->central().setState(CentralState::poweredOff);
+        m_rig->advance(10);
+        QVERIFY(!m_state->radioOn());
+        QVERIFY(radioChanged.count() >= 1);
+        QVERIFY(m_state->statusVisible());
+        QCOMPARE(m_state->statusText(),
+                 QStringLiteral("A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!"));
+        m_state->startScan();
+        m_rig->advance(10);
+        QVERIFY(!m_state->scanning());
+
+        m_rig->central().setState(CentralState::poweredOn);
+        m_rig->advance(10);
+        QVERIFY(m_state->radioOn());
+        QCOMPARE(m_state->statusVisible(), !listed);
+        QCOMPARE(m_state->statusText(), QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!"));
+    }
+
 private:
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<ScanSectionState> m_state;

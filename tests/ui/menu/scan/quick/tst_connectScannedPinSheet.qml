@@ -154,10 +154,29 @@ TestCase {
         compare(field.text, "4962")
         compare(presenter.pin, "4962")
         compare(child("connectScannedConnectButton").fillColor, AppTheme.neonGreen)
-        // The return key connects nothing.
-        keyClick(Qt.Key_Return)
-        compare(connectSpy.count, 0)
         grabImage(testCase).save(tools.screenshotPath("connect_scanned_sheet_pin.png"))
+    }
+
+    // The field has the keys from the opening on; Return or Enter is
+    // "CSATLAKOZÁS", which acts only with the whole PIN.
+    function test_keysFromTheOpeningAndEnterConnects_data() {
+        return [ { tag: "Return", key: Qt.Key_Return }, { tag: "keypad Enter", key: Qt.Key_Enter } ]
+    }
+    function test_keysFromTheOpeningAndEnterConnects(data) {
+        presenter.select(rig.viewModel.scannedDevices[0])
+        keyClick("4")
+        keyClick("9")
+        keyClick("6")
+        tryCompare(presenter.sheet, "position", 1)
+        compare(child("connectScannedPinField").text, "496")
+        keyClick(data.key)
+        compare(connectSpy.count, 0)
+        keyClick("2")
+        keyClick(data.key)
+        compare(connectSpy.count, 1)
+        tryCompare(presenter.sheet, "visible", false)
+        rig.advance(2000)
+        verify(rig.viewModel.authenticated)
     }
 
     function test_pastedSeparatorsVanish() {

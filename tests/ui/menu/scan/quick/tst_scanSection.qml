@@ -109,6 +109,24 @@ TestCase {
         grabImage(testCase).save(tools.screenshotPath("scan_section_idle.png"))
     }
 
+    // The adapter off: the section says so, and the button does nothing.
+    function test_bluetoothOff() {
+        rig.setRadioPoweredOn(false)
+        advance(10)
+        var status = child("scanStatusText")
+        verify(status.visible)
+        compare(status.text, "A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!")
+        grabImage(testCase).save(tools.screenshotPath("scan_section_bluetooth_off.png"))
+        mouseClick(child("scanButton"))
+        advance(200)
+        compare(rig.viewModel.connectionStateName, "disconnected")
+        compareIdleLook()
+
+        rig.setRadioPoweredOn(true)
+        advance(10)
+        compare(status.text, "Nincs találat. Nyomd meg a keresés gombot!")
+    }
+
     function test_scanWithNothingFound() {
         allOutOfRange()
         mouseClick(child("scanButton"))
