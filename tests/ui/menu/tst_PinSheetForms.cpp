@@ -291,6 +291,46 @@ private slots:
         QCOMPARE(m_rig->viewModel().showPinDialog(), !reconnects);
     }
 
+    // A link that is connected but not logged in drops the PIN change while
+    // the master login goes out: when the master login then succeeds, the
+    // PIN remembered must still be the one the controller has.
+    void deviceChangePin_masterWhileNotLoggedInKeepsRememberedPin()
+    {
+        QVERIFY(waitForPinSheet());
+        MainViewModel &vm = m_rig->viewModel();
+        vm.submitPin(kFactoryPin, true);
+        m_rig->advance(2000);
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(rememberedPin(), kFactoryPin);
+        // The reconnection after a lost link finds the controller but, started
+        // without a PIN, waits for one.
+        m_rig->peripheral(0).setInRange(false);
+        m_rig->advance(1000);
+        m_rig->peripheral(0).setInRange(true);
+        m_rig->advance(6000);
+        QVERIFY2(vm.bleManager()->connectionState() == BleConnectionState::authenticating,
+                 "the link must be connected and not logged in here");
+        m_rig->clearWrittenCommands(0);
+
+        DeviceChangePinForm form;
+        form.setViewModel(&vm);
+        form.setUseMaster(true);
+        form.setMasterPw(kMasterPassword);
+        form.setNewPin(QStringLiteral("1234"));
+        form.save();
+        m_rig->advance(2000);
+        QCOMPARE(writtenCommands().value(0), QStringLiteral("AUTH_MASTER:") + kMasterPassword);
+        QVERIFY(!writtenCommands().contains(QStringLiteral("SET_PIN:1234")));
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(controllerPinNow(), kFactoryPin);
+        QCOMPARE(rememberedPin(), kFactoryPin);
+
+        m_rig->restart();
+        m_rig->advance(3000);
+        QVERIFY(m_rig->viewModel().isAuthenticated());
+        QVERIFY(!m_rig->viewModel().showPinDialog());
+    }
+
     void deviceChangePin_masterFieldKeepsItsTextWhileOff()
     {
         DeviceChangePinForm form;
