@@ -333,6 +333,37 @@ private slots:
         QCOMPARE(vm.deviceStore()->savedDevices().first().carName, name);
     }
 
+    // A name typed in the app is cut to its limit, as its field cuts it;
+    // never inside a character that takes two UTF-16 units.
+    void typedNamesAreCutToTheirLimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("carName");
+        QTest::addColumn<QString>("presetName");
+        const QString car32 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+        QTest::newRow("at both limits") << car32 << car32 << car32.left(24);
+        QTest::newRow("above both") << car32 + QStringLiteral("6789") << car32 << car32.left(24);
+        QTest::newRow("a car emoji across the limits")
+            << car32.left(23) + QStringLiteral("\U0001F697") + car32.mid(23, 7) + QStringLiteral("\U0001F697")
+            << car32.left(23) + QStringLiteral("\U0001F697") + car32.mid(23, 7) << car32.left(23);
+        QTest::newRow("short, spaces kept") << QStringLiteral(" Kombi ") << QStringLiteral(" Kombi ")
+                                            << QStringLiteral(" Kombi ");
+    }
+    void typedNamesAreCutToTheirLimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, carName);
+        QFETCH(QString, presetName);
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        vm.setCarName(typed);
+        vm.savePreset(1, PressurePreset{1, typed, 80, 70});
+        rig->restart();
+        rig->settle();
+        QCOMPARE(rig->viewModel().activeCarName(), carName);
+        QCOMPARE(rig->viewModel().presets().at(1).name, presetName);
+    }
+
     void carNameWithoutActiveControllerStoresNothing()
     {
         AppRig rig;

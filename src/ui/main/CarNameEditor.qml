@@ -18,6 +18,7 @@ RowLayout {
         objectName: "carNameField"
         Layout.fillWidth: true
         text: root.text
+        maximumLength: MainScreenRules.maxCarNameLength
         placeholderText: "Autónév / Rendszám"
         placeholderTextColor: AppTheme.textDisabled
         horizontalAlignment: TextInput.AlignHCenter

@@ -193,6 +193,26 @@ TestCase {
         compare(part(c, "nameText").text, "Magas")
     }
 
+    // The name field takes no more than the longest name the cards are laid out for.
+    function test_longPresetName_isCutAtTheLimit() {
+        loggedInView()
+        var c = card(1)
+        tap(part(c, "editNameButton"))
+        var field = part(c, "nameField")
+        tap(field)
+        verify(field.activeFocus)
+        keySequence(StandardKey.SelectAll)
+        keyClick(Qt.Key_Backspace)
+        var typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"
+        for (var i = 0; i < typed.length; ++i)
+            keyClick(typed[i])
+        compare(field.text, "ABCDEFGHIJKLMNOPQRSTUVWX")
+        tap(part(c, "confirmNameButton"))
+        tap(part(c, "saveButton"))
+        rig.advance(200)
+        compare(storedPreset(1).name, "ABCDEFGHIJKLMNOPQRSTUVWX")
+    }
+
     function test_typedTextSurvivesLiveValuesAndOtherCards() {
         loggedInView()
         retype(part(card(1), "rearField"), "71")
