@@ -226,6 +226,9 @@ private slots:
         QCOMPARE(vm.presets().at(0), (PressurePreset{0, QStringLiteral("UTCA"), storedFront, 52.0f}));
         // The controller reports the targets it got: the same preset is held.
         QCOMPARE(vm.activePresetIndex(), 0);
+        rig->restart();
+        rig->settle();
+        QCOMPARE(rig->viewModel().presets().at(0), (PressurePreset{0, QStringLiteral("UTCA"), storedFront, 52.0f}));
     }
 
     void savePresetIgnoresBadSlotAndMissingController_data()
@@ -492,14 +495,20 @@ private slots:
     void backgroundPhotoFromFile_data()
     {
         QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<qint64>("paddedTo"); // 0: as written
         QTest::addColumn<bool>("stored");
-        QTest::newRow("PNG file") << QByteArray("PNG") << true;
-        QTest::newRow("not an image") << QByteArray() << false;
+        QTest::newRow("PNG file") << QByteArray("PNG") << qint64(0) << true;
+        QTest::newRow("not an image") << QByteArray() << qint64(0) << false;
+        QTest::newRow("PNG file at the size limit") << QByteArray("PNG") << ImageCodec::kMaxPhotoFileBytes << true;
+        // Not even read: a larger file is refused by its size.
+        QTest::newRow("PNG file above the size limit")
+            << QByteArray("PNG") << ImageCodec::kMaxPhotoFileBytes + 1 << false;
     }
 
     void backgroundPhotoFromFile()
     {
         QFETCH(QByteArray, format);
+        QFETCH(qint64, paddedTo);
         QFETCH(bool, stored);
         auto rig = loggedIn();
         MainViewModel &vm = rig->viewModel();
@@ -513,6 +522,12 @@ private slots:
             QImage image(5, 5, QImage::Format_RGB32);
             image.fill(Qt::green);
             QVERIFY(image.save(path, format.constData()));
+        }
+        if (paddedTo > 0) {
+            // Bytes after the picture's end, which the decoder ignores.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(paddedTo));
         }
         QSignalSpy loaded(&vm, &MainViewModel::backgroundImageFileLoaded);
         vm.setCustomBackgroundImageFile(QUrl::fromLocalFile(path));

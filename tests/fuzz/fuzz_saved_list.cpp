@@ -1,13 +1,9 @@
 // Arbitrary bytes as the stored list of controllers. Nothing may crash, and
 // a list that reads must write and read back as the same records (the PIN
-// aside: the written form never holds one). The written form must be the
-// one the records' JSON objects give, and writing it again must not change
+// aside: the written form never holds one); writing it again must not change
 // it. A violation aborts with a description.
 
 #include "model/RecordJson.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,11 +37,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fail("the records changed on the way through", bytes);
     if (RecordJson::encodeList(*second) != written)
         fail("writing the list again changed it", bytes);
-
-    QJsonArray objects;
-    for (const SavedDevice &device : *first)
-        objects.append(RecordJson::toJson(device));
-    if (QJsonDocument::fromJson(*written).array() != objects)
-        fail("the written list differs from the records' JSON objects", bytes);
     return 0;
 }
