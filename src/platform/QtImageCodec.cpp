@@ -8,10 +8,10 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-#include <cerrno>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
