@@ -15,7 +15,8 @@ class ImageCodec;
 
 /// The remembered controllers and their background photos. The list is
 /// kept as JSON under storageKey; PINs live in the credential store; photos
-/// are JPEG files in the documents directory.
+/// are JPEG files in the documents directory, and so is a copy of a stored
+/// list that could not be read.
 class DeviceStore : public QObject
 {
     Q_OBJECT
