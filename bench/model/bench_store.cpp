@@ -1,12 +1,15 @@
-// persist() and load() of 50 remembered controllers on the memory stores.
+// persist() and load() of 50 remembered controllers on the memory stores,
+// and persist() into a settings file after a large unreadable list was kept aside.
 
 #include "model/DeviceStore.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/QSettingsKeyValueStore.h"
 #include "platform/QtImageCodec.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -61,6 +64,27 @@ void BM_Load(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
+
+// The kept-aside list lives in a file of its own: the settings every save
+// rewrites hold only the list itself, however large the damaged one was.
+void BM_PersistAfterUnreadableList(benchmark::State &state)
+{
+    constexpr qsizetype kUnreadableBytes = 52 * 1024 * 1024;
+    QTemporaryDir dir;
+    QSettingsKeyValueStore keyValues(dir.filePath(QStringLiteral("airride.conf")));
+    keyValues.setValue(DeviceStore::storageKey, QByteArray(kUnreadableBytes, 'x'));
+    MemoryCredentialStore credentials;
+    TemporaryDocumentsDirectory documents;
+    QtImageCodec images;
+    DeviceStore store(keyValues, credentials, documents, images);
+    store.setSavedDevices(controllers());
+    if (!store.persist())
+        state.SkipWithError("the list was not stored");
+    for (auto _ : state)
+        store.persist();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PersistAfterUnreadableList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "CarMotion.h"
 #include "PresetMatch.h"
+#include "link/CommandFormat.h"
+#include "link/LineParser.h"
 #include "platform/ImageCodec.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Scheduler.h"
@@ -9,8 +11,36 @@
 #include <QHash>
 #include <QThread>
 
+#include <cmath>
 #include <utility>
 
+namespace {
+
+// Names typed in the app are cut to their limit, as their fields cut typing
+// and pasting; never inside a surrogate pair.
+QString cutToLength(const QString &text, int maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    qsizetype end = maxLength;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
+// A pressure as the controller receives it, with one decimal; none when it
+// is not a finite number.
+std::optional<float> asSent(float psi)
+{
+    if (!std::isfinite(psi))
+        return std::nullopt;
+    const std::optional<float> sent = LineParser::parseFloat(CommandFormat::psi(psi));
+    if (!sent || !std::isfinite(*sent))
+        return std::nullopt;
+    return sent;
+}
+
+} // namespace
 
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
                              CredentialStore &credentials, DocumentsDirectory &documents, ImageCodec &images,
@@ -281,8 +311,13 @@ void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString
     setPendingConnectScanned(scanned);
     setPendingPin(pin);
     setPendingSavePin(savePin);
-    m_deviceStore->upsert(SavedDevice::newlyPaired(scanned.id, scanned.name,
-                                                   savePin ? std::optional<QString>(pin) : std::nullopt));
+    const std::optional<QString> pinToSave = savePin ? std::optional<QString>(pin) : std::nullopt;
+    // Pairing again is about the name and the PIN; the car name, presets and
+    // photo of a remembered controller stay, whatever the login brings.
+    SavedDevice record = storedDevice(scanned.id).value_or(SavedDevice::newlyPaired(scanned.id, scanned.name, pinToSave));
+    record.name = scanned.name;
+    record.savedPin = pinToSave;
+    m_deviceStore->upsert(record);
     setActiveDevice(storedDevice(scanned.id));
     m_bleManager->connect(scanned.id, pin);
 }
@@ -305,6 +340,11 @@ void MainViewModel::submitMasterPassword(const QString &password)
 {
     clearLoginRefusal();
     m_bleManager->writeWithResponse(QStringLiteral("AUTH_MASTER:") + password);
+}
+
+bool MainViewModel::pinChangeIsSent() const
+{
+    return m_bleManager->connectionState() == BleConnectionState::authenticated;
 }
 
 void MainViewModel::changePin(const QString &newPin)
@@ -354,11 +394,16 @@ void MainViewModel::setCustomBackgroundImage(const QImage &image)
 {
     if (!m_activeDevice)
         return;
-    const SavedDevice active = *m_activeDevice;
-    if (active.backgroundFilename)
+    const SavedDevice active = activeAsStored();
+    // The new file first: a photo that cannot be stored leaves the old one
+    // in place and named. The old one goes only once the list naming the new
+    // one is stored, and not when the new one took its name (same second).
+    const std::optional<QString> filename = m_deviceStore->saveBackgroundImage(image, active.id);
+    if (!filename)
+        return;
+    const bool stored = m_deviceStore->updateCarInfo(active.id, active.carName, filename);
+    if (stored && active.backgroundFilename && *active.backgroundFilename != *filename)
         m_deviceStore->deleteBackgroundImage(*active.backgroundFilename);
-    if (const auto filename = m_deviceStore->saveBackgroundImage(image, active.id))
-        m_deviceStore->updateCarInfo(active.id, active.carName, filename);
 }
 
 void MainViewModel::setCustomBackgroundImageFile(const QUrl &fileUrl)
@@ -369,7 +414,7 @@ void MainViewModel::setCustomBackgroundImageFile(const QUrl &fileUrl)
     const ImageCodec &images = m_images;
     QThread *load = QThread::create([this, path, &images] {
         std::optional<QImage> image;
-        if (const auto bytes = images.readFile(path))
+        if (const auto bytes = images.readFile(path, ImageCodec::kMaxPhotoFileBytes))
             image = images.decode(*bytes);
         // The view model waits for this thread before it goes, so it is
         // still here to receive the result.
@@ -394,7 +439,7 @@ void MainViewModel::resetBackgroundImage()
 {
     if (!m_activeDevice)
         return;
-    const SavedDevice active = *m_activeDevice;
+    const SavedDevice active = activeAsStored();
     if (active.backgroundFilename)
         m_deviceStore->deleteBackgroundImage(*active.backgroundFilename);
     m_deviceStore->updateCarInfo(active.id, active.carName, std::nullopt);
@@ -404,7 +449,8 @@ void MainViewModel::setCarName(const QString &carName)
 {
     if (!m_activeDevice)
         return;
-    m_deviceStore->updateCarInfo(m_activeDevice->id, carName, m_activeDevice->backgroundFilename);
+    m_deviceStore->updateCarInfo(m_activeDevice->id, cutToLength(carName, SavedDevice::kMaxCarNameLength),
+                                 activeAsStored().backgroundFilename);
 }
 
 // --- Presets, hold and calibration -----------------------------------------
@@ -430,16 +476,22 @@ void MainViewModel::savePreset(int index, const PressurePreset &preset)
         return;
     if (index < 0 || index >= kPresetSlots)
         return;
-    const int heldBefore = activePresetIndex();
-    QList<PressurePreset> list = m_activeDevice->presets;
+    // Stored as the controller is sent it, so the stored preset, the card
+    // refilled from it and the controller's report of the hold agree.
+    const std::optional<float> front = asSent(preset.frontPsi);
+    const std::optional<float> rear = asSent(preset.rearPsi);
+    if (!front || !rear)
+        return;
+    QList<PressurePreset> list = activeAsStored().presets;
+    const int heldBefore = PresetMatch::indexFor(m_holdState, list).value_or(kNoPreset);
     // A hand-edited list may be short: fill the missing slots with the defaults.
     const QList<PressurePreset> defaults = PressurePreset::defaults();
     while (list.size() <= index)
         list.append(defaults.value(list.size(), PressurePreset{int(list.size()), QString(), 0, 0}));
-    PressurePreset stored = preset;
-    stored.id = index;
+    const PressurePreset stored{index, cutToLength(preset.name, PressurePreset::kMaxNameLength), *front, *rear};
     list[index] = stored;
-    m_deviceStore->updatePresets(m_activeDevice->id, list);
+    if (!m_deviceStore->updatePresets(m_activeDevice->id, list))
+        return;
     if (heldBefore == index)
         m_bleManager->holdOn(stored.frontPsi, stored.rearPsi);
 }
@@ -599,6 +651,13 @@ void MainViewModel::setCarState(const CarState &state)
 {
     m_carState = state;
     emit carStateChanged();
+}
+
+// The active record as the store holds it now: the mirror follows one turn
+// late, and a change built on it would undo one made earlier in this turn.
+SavedDevice MainViewModel::activeAsStored() const
+{
+    return storedDevice(m_activeDevice->id).value_or(*m_activeDevice);
 }
 
 std::optional<SavedDevice> MainViewModel::storedDevice(const QString &deviceId) const

@@ -187,6 +187,8 @@ public:
     /// Sends "SET_PIN:" + \a newPin; a remembered PIN is replaced only when
     /// the command went out (the link is logged in).
     Q_INVOKABLE void changePin(const QString &newPin);
+    /// Whether changePin() now would reach the controller: the link drops it unless logged in.
+    bool pinChangeIsSent() const;
     Q_INVOKABLE void deleteDevice(const SavedDevice &device);
     /// deleteDevice() for the saved record with \a deviceId; nothing when there is none.
     Q_INVOKABLE void deleteDeviceId(const QString &deviceId);
@@ -198,10 +200,15 @@ public:
     Q_INVOKABLE void setCustomBackgroundImageFile(const QUrl &fileUrl);
     /// Removes the active controller's photo and its name from the record.
     Q_INVOKABLE void resetBackgroundImage();
-    /// Stores \a carName exactly as given for the active controller; nothing without one.
+    /// Stores \a carName as given, cut to SavedDevice::kMaxCarNameLength, for
+    /// the active controller; nothing without one.
     Q_INVOKABLE void setCarName(const QString &carName);
 
     // Presets, hold and calibration.
+    /// Stores the preset in slot \a index with its pressures as sent (one
+    /// decimal) and its name cut to PressurePreset::kMaxNameLength; re-sends
+    /// the hold when that slot was held. Nothing for a pressure that is not a
+    /// finite number.
     Q_INVOKABLE void savePreset(int index, const PressurePreset &preset);
     Q_INVOKABLE void savePresetValues(int index, const QString &name, float frontPsi, float rearPsi);
     /// Holds the stored targets of slot \a index of the list in effect; nothing for a missing slot.
@@ -260,6 +267,8 @@ private:
     void loginSucceeded();
 
     void setActiveDevice(const std::optional<SavedDevice> &device);
+    /// Only with an active controller.
+    SavedDevice activeAsStored() const;
     void setPendingConnectScanned(const std::optional<ScannedDevice> &scanned);
     void setPendingPin(const std::optional<QString> &pin);
     void setCarState(const CarState &state);

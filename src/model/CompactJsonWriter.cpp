@@ -61,15 +61,43 @@ void CompactJsonWriter::value(float number)
 void CompactJsonWriter::appendString(QStringView text)
 {
     m_out.append('"');
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        // A lone surrogate (a JSON "\ud800" reads as one) has no UTF-8 form;
+        // the escape keeps it as it was read.
+        appendUtf8(text.sliced(runStart, i - runStart));
+        appendEscape(c.unicode());
+        runStart = i + 1;
+    }
+    appendUtf8(text.sliced(runStart));
+    m_out.append('"');
+}
+
+void CompactJsonWriter::appendUtf8(QStringView text)
+{
     for (const char c : text.toUtf8()) {
         const auto byte = uchar(c);
-        if (c == '"' || c == '\\') {
+        if (c == '"' || c == '\\')
             m_out.append('\\').append(c);
-        } else if (byte < kFirstPrintable) {
-            m_out.append("\\u00").append(kHexDigits[byte >> 4]).append(kHexDigits[byte & 0xf]);
-        } else {
+        else if (byte < kFirstPrintable)
+            appendEscape(byte);
+        else
             m_out.append(c);
-        }
     }
-    m_out.append('"');
+}
+
+void CompactJsonWriter::appendEscape(char16_t unit)
+{
+    m_out.append("\\u")
+        .append(kHexDigits[(unit >> 12) & 0xf])
+        .append(kHexDigits[(unit >> 8) & 0xf])
+        .append(kHexDigits[(unit >> 4) & 0xf])
+        .append(kHexDigits[unit & 0xf]);
 }

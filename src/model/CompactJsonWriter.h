@@ -30,6 +30,8 @@ private:
     void close(char bracket);
     void separate();
     void appendString(QStringView text);
+    void appendUtf8(QStringView text);
+    void appendEscape(char16_t unit);
 
     QByteArray m_out;
     bool m_needsComma = false;

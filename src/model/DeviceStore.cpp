@@ -8,16 +8,16 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <cmath>
 
+Q_LOGGING_CATEGORY(lcStore, "airride.store")
+
 namespace {
 
 constexpr double kJpegQuality = 0.85;
-// Enough for any number of damaged lists a person will ever meet; past it
-// the stored list is left alone rather than overwritten.
-constexpr int kMaxKeptAsideLists = 100;
 
 QString keptAsideKey(int number)
 {
@@ -48,12 +48,22 @@ void DeviceStore::setSavedDevices(const QList<SavedDevice> &devices)
 void DeviceStore::load()
 {
     m_unreadableList.reset();
+    moveKeptAsideKeysToFiles();
     const std::optional<QByteArray> stored = m_keyValues.value(storageKey);
     std::optional<QList<SavedDevice>> decoded;
     if (stored) {
-        decoded = RecordJson::decodeList(*stored);
+        if (stored->size() <= kMaxStoredListBytes)
+            decoded = RecordJson::decodeList(*stored);
         if (!decoded)
             m_unreadableList = *stored;
+    }
+    // Kept aside at once, so the user can be told it is safe; the stored
+    // value itself stays until the next persist().
+    setUnreadableListKeptAside(m_unreadableList && keepUnreadableListAside());
+    if (m_unreadableList) {
+        qCWarning(lcStore, "The stored list of controllers (%lld bytes) cannot be read; %s", qlonglong(stored->size()),
+                  m_unreadableListKeptAside ? "it is kept aside in the data folder"
+                                            : "it could not be kept aside and is not overwritten");
     }
     if (!decoded) {
         setSavedDevices({});
@@ -67,30 +77,70 @@ void DeviceStore::load()
     setSavedDevices(*decoded);
 }
 
-void DeviceStore::persist()
+bool DeviceStore::persist()
 {
     const std::optional<QByteArray> bytes = RecordJson::encodeList(m_savedDevices);
     if (!bytes)
-        return;
+        return false;
     // A list this version could not read is kept before it is replaced.
-    if (!m_unreadableList || keepUnreadableListAside()) {
-        if (m_keyValues.setValue(storageKey, *bytes))
+    if (m_unreadableList && !m_unreadableListKeptAside)
+        setUnreadableListKeptAside(keepUnreadableListAside());
+    bool stored = false;
+    if (!m_unreadableList || m_unreadableListKeptAside) {
+        stored = m_keyValues.setValue(storageKey, *bytes);
+        if (stored)
             m_unreadableList.reset();
     }
     syncCredentials();
+    return stored;
 }
 
 bool DeviceStore::keepUnreadableListAside()
 {
+    return keepListAside(*m_unreadableList);
+}
+
+// In a file of its own, so the settings that every persist() rewrites stay
+// small; an earlier copy of the same bytes counts, and no file is replaced.
+bool DeviceStore::keepListAside(const QByteArray &bytes)
+{
+    const QDir folder(m_documents.path());
+    for (int number = 1; number <= kMaxKeptAsideLists; ++number) {
+        const QString path = folder.filePath(keptAsideListFilename(number));
+        switch (m_images.createFileAtomically(path, bytes)) {
+        case ImageCodec::NewFile::created:
+            return true;
+        case ImageCodec::NewFile::failed:
+            return false;
+        case ImageCodec::NewFile::exists:
+            if (m_images.readFile(path, bytes.size()) == bytes)
+                return true;
+            break;
+        }
+    }
+    return false;
+}
+
+// Earlier versions kept unreadable lists under settings keys: each moves to
+// a file, and its key goes only once the file holds it.
+void DeviceStore::moveKeptAsideKeysToFiles()
+{
     for (int number = 1; number <= kMaxKeptAsideLists; ++number) {
         const QString key = keptAsideKey(number);
         const std::optional<QByteArray> kept = m_keyValues.value(key);
-        if (kept == m_unreadableList)
-            return true;
         if (!kept)
-            return m_keyValues.setValue(key, *m_unreadableList);
+            continue;
+        if (keepListAside(*kept) && m_keyValues.remove(key))
+            qCInfo(lcStore, "A kept-aside list moved from the settings into the data folder");
     }
-    return false;
+}
+
+void DeviceStore::setUnreadableListKeptAside(bool kept)
+{
+    if (kept == m_unreadableListKeptAside)
+        return;
+    m_unreadableListKeptAside = kept;
+    emit unreadableListKeptAsideChanged();
 }
 
 void DeviceStore::syncCredentials()
@@ -142,33 +192,34 @@ void DeviceStore::updatePin(const QString &deviceId, const std::optional<QString
     persist();
 }
 
-void DeviceStore::updateCarInfo(const QString &deviceId, const QString &carName,
+bool DeviceStore::updateCarInfo(const QString &deviceId, const QString &carName,
                                 const std::optional<QString> &backgroundFilename)
 {
     const int index = indexOf(deviceId);
     if (index < 0)
-        return;
+        return false;
     m_savedDevices[index].carName = carName;
     emit savedDevicesChanged();
     m_savedDevices[index].backgroundFilename = backgroundFilename;
     emit savedDevicesChanged();
-    persist();
+    return persist();
 }
 
-void DeviceStore::updatePresets(const QString &deviceId, const QList<PressurePreset> &presets)
+bool DeviceStore::updatePresets(const QString &deviceId, const QList<PressurePreset> &presets)
 {
     const int index = indexOf(deviceId);
     if (index < 0)
-        return;
+        return false;
     // The list cannot be encoded with a pressure that is not a number: taking
     // one would make every later persist() fail and lose all later changes.
     for (const PressurePreset &p : presets) {
         if (!std::isfinite(p.frontPsi) || !std::isfinite(p.rearPsi))
-            return;
+            return false;
     }
     m_savedDevices[index].presets = presets;
     emit savedDevicesChanged();
     persist();
+    return true;
 }
 
 QString DeviceStore::backgroundFilenameFor(const QString &deviceId, qint64 unixSeconds)
@@ -202,10 +253,15 @@ std::optional<QImage> DeviceStore::loadBackgroundImage(const QString &filename) 
     const std::optional<QString> path = backgroundImagePath(filename);
     if (!path)
         return std::nullopt;
-    const std::optional<QByteArray> bytes = m_images.readFile(*path);
+    const std::optional<QByteArray> bytes = m_images.readFile(*path, ImageCodec::kMaxPhotoFileBytes);
     if (!bytes)
         return std::nullopt;
     return m_images.decode(*bytes);
+}
+
+QString DeviceStore::keptAsideListFilename(int number)
+{
+    return storageKey + QStringLiteral("_unreadable_%1.json").arg(number);
 }
 
 bool DeviceStore::isPlainFilename(const QString &filename)

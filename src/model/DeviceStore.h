@@ -15,18 +15,26 @@ class ImageCodec;
 
 /// The remembered controllers and their background photos. The list is
 /// kept as JSON under storageKey; PINs live in the credential store; photos
-/// are JPEG files in the documents directory.
+/// are JPEG files in the documents directory, and so is a copy of a stored
+/// list that could not be read.
 class DeviceStore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QList<SavedDevice> savedDevices READ savedDevices WRITE setSavedDevices NOTIFY savedDevicesChanged)
+    /// The list the last load() found could not be read, and is kept in a file of its own.
+    Q_PROPERTY(bool unreadableListKeptAside READ unreadableListKeptAside NOTIFY unreadableListKeptAsideChanged)
 
 public:
     static inline const QString storageKey = QStringLiteral("zarvek_airride_sensor_saved_devices_v1");
-    /// Where a stored list that could not be read is kept before the first
-    /// overwrite; further ones go to this key with "_2", "_3", ... appended.
-    /// The store never changes a value it kept there.
+    /// Where earlier versions kept a list they could not read ("_2", "_3",
+    /// ... appended for further ones); load() moves these into files.
     static inline const QString unreadableListKey = storageKey + QStringLiteral("_unreadable");
+    /// A stored list above this size counts as unreadable: 500 controllers
+    /// take some 250 KB, and a larger value would stall every start and save.
+    static constexpr qsizetype kMaxStoredListBytes = 4 * 1024 * 1024;
+    /// Past this many kept-aside lists an unreadable list is left where it is
+    /// rather than overwritten.
+    static constexpr int kMaxKeptAsideLists = 100;
 
     /// The parts must outlive the store. \a unixSeconds gives the time for
     /// photo file names (the wall clock when not given). Loads the list.
@@ -37,12 +45,19 @@ public:
     /// Notifies on every assignment; does not persist by itself.
     void setSavedDevices(const QList<SavedDevice> &devices);
 
+    bool unreadableListKeptAside() const { return m_unreadableListKeptAside; }
+
     void load();
-    void persist();
+    /// False when the list was not stored (encoding or the write failed, or
+    /// an unreadable list could not be kept aside first).
+    bool persist();
     void upsert(const SavedDevice &device);
     void updatePin(const QString &deviceId, const std::optional<QString> &pin);
-    void updateCarInfo(const QString &deviceId, const QString &carName, const std::optional<QString> &backgroundFilename);
-    void updatePresets(const QString &deviceId, const QList<PressurePreset> &presets);
+    /// False for an unknown id or when the changed list was not stored.
+    bool updateCarInfo(const QString &deviceId, const QString &carName, const std::optional<QString> &backgroundFilename);
+    /// False, and nothing changed, for an unknown id or a pressure that is
+    /// not a finite number.
+    bool updatePresets(const QString &deviceId, const QList<PressurePreset> &presets);
 
     /// Writes the photo as a JPEG file and returns its file name, or none.
     std::optional<QString> saveBackgroundImage(const QImage &image, const QString &deviceId);
@@ -58,13 +73,20 @@ public:
     static QString backgroundFilenameFor(const QString &deviceId, qint64 unixSeconds);
     /// Not empty, not "." or "..", and without a directory separator or NUL.
     static bool isPlainFilename(const QString &filename);
+    /// Kept-aside list \a number (1, 2, ...) in the documents directory:
+    /// storageKey + "_unreadable_" + number + ".json".
+    static QString keptAsideListFilename(int number);
 
 signals:
     void savedDevicesChanged();
+    void unreadableListKeptAsideChanged();
 
 private:
     int indexOf(const QString &deviceId) const;
     bool keepUnreadableListAside();
+    bool keepListAside(const QByteArray &bytes);
+    void moveKeptAsideKeysToFiles();
+    void setUnreadableListKeptAside(bool kept);
     void syncCredentials();
 
     KeyValueStore &m_keyValues;
@@ -76,4 +98,5 @@ private:
     // The bytes under storageKey that the last load() could not read, until
     // they are kept aside and overwritten.
     std::optional<QByteArray> m_unreadableList;
+    bool m_unreadableListKeptAside = false;
 };

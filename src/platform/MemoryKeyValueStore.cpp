@@ -16,3 +16,12 @@ bool MemoryKeyValueStore::setValue(const QString &key, const QByteArray &value)
     ++m_writeCount;
     return true;
 }
+
+bool MemoryKeyValueStore::remove(const QString &key)
+{
+    if (m_failWrites)
+        return false;
+    if (m_values.remove(key))
+        ++m_writeCount;
+    return true;
+}

@@ -10,6 +10,7 @@ class MemoryKeyValueStore : public KeyValueStore
 public:
     std::optional<QByteArray> value(const QString &key) const override;
     bool setValue(const QString &key, const QByteArray &value) override;
+    bool remove(const QString &key) override;
 
     /// While set, every write fails and changes nothing.
     void setFailWrites(bool fail) { m_failWrites = fail; }

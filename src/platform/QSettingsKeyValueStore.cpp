@@ -81,3 +81,19 @@ bool QSettingsKeyValueStore::setValue(const QString &key, const QByteArray &valu
         m_settings->remove(key);
     return false;
 }
+
+bool QSettingsKeyValueStore::remove(const QString &key)
+{
+    if (m_settings->status() != QSettings::NoError)
+        open();
+    const QVariant previous = m_settings->value(key);
+    if (!previous.isValid())
+        return true;
+    removeAbandonedLockFiles(m_settings->fileName());
+    m_settings->remove(key);
+    m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    m_settings->setValue(key, previous);
+    return false;
+}

@@ -20,6 +20,7 @@ public:
 
     std::optional<QByteArray> value(const QString &key) const override;
     bool setValue(const QString &key, const QByteArray &value) override;
+    bool remove(const QString &key) override;
 
 private:
     void open();

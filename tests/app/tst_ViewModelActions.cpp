@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 // Car motion, presets, hold, calibration, car name and photo operations of
 // the view model against a logged-in simulated controller.
 class tst_ViewModelActions : public QObject
@@ -165,6 +167,70 @@ private slots:
         QCOMPARE(vm.deviceStore()->savedDevices().first().presets.at(saved), stored);
     }
 
+    // A preset the store refuses (a pressure that is not a number) is not
+    // sent either, also for the held slot; the stored presets stay.
+    void refusedPresetSendsNothing_data()
+    {
+        QTest::addColumn<float>("front");
+        QTest::addColumn<float>("rear");
+        QTest::newRow("front not a number") << std::numeric_limits<float>::quiet_NaN() << 52.0f;
+        QTest::newRow("rear infinite") << 65.0f << std::numeric_limits<float>::infinity();
+    }
+    void refusedPresetSendsNothing()
+    {
+        QFETCH(float, front);
+        QFETCH(float, rear);
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        vm.holdPreset(0);
+        rig->advance(kReplyTime);
+        QCOMPARE(vm.activePresetIndex(), 0);
+        rig->clearWrittenCommands(0);
+
+        vm.savePresetValues(0, QStringLiteral("ROSSZ"), front, rear);
+        rig->advance(kReplyTime);
+        QCOMPARE(holdCommands(*rig), QStringList());
+        QVERIFY(vm.bleManager()->commandQueue().isEmpty());
+        QCOMPARE(vm.presets(), PressurePreset::defaults());
+        rig->restart();
+        rig->settle();
+        QCOMPARE(rig->viewModel().presets(), PressurePreset::defaults());
+    }
+
+    // What is stored is what the controller is sent, with one decimal, so the
+    // card that refills from the stored preset shows what was saved.
+    void savedPresetHoldsWhatIsSent_data()
+    {
+        QTest::addColumn<float>("front");
+        QTest::addColumn<float>("storedFront");
+        QTest::addColumn<QString>("hold");
+        QTest::newRow("two decimals") << 65.25f << 65.2f << QStringLiteral("HOLD:65.2,52.0");
+        QTest::newRow("just below a half") << 45.55f << 45.5f << QStringLiteral("HOLD:45.5,52.0");
+        QTest::newRow("rounds up") << 80.06f << 80.1f << QStringLiteral("HOLD:80.1,52.0");
+        QTest::newRow("one decimal") << 72.5f << 72.5f << QStringLiteral("HOLD:72.5,52.0");
+    }
+    void savedPresetHoldsWhatIsSent()
+    {
+        QFETCH(float, front);
+        QFETCH(float, storedFront);
+        QFETCH(QString, hold);
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        vm.holdPreset(0);
+        rig->advance(kReplyTime);
+        rig->clearWrittenCommands(0);
+
+        vm.savePresetValues(0, QStringLiteral("UTCA"), front, 52.0f);
+        rig->advance(kReplyTime);
+        QCOMPARE(holdCommands(*rig), QStringList{hold});
+        QCOMPARE(vm.presets().at(0), (PressurePreset{0, QStringLiteral("UTCA"), storedFront, 52.0f}));
+        // The controller reports the targets it got: the same preset is held.
+        QCOMPARE(vm.activePresetIndex(), 0);
+        rig->restart();
+        rig->settle();
+        QCOMPARE(rig->viewModel().presets().at(0), (PressurePreset{0, QStringLiteral("UTCA"), storedFront, 52.0f}));
+    }
+
     void savePresetIgnoresBadSlotAndMissingController_data()
     {
         QTest::addColumn<bool>("withController");
@@ -270,6 +336,37 @@ private slots:
         QCOMPARE(vm.deviceStore()->savedDevices().first().carName, name);
     }
 
+    // A name typed in the app is cut to its limit, as its field cuts it;
+    // never inside a character that takes two UTF-16 units.
+    void typedNamesAreCutToTheirLimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("carName");
+        QTest::addColumn<QString>("presetName");
+        const QString car32 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
+        QTest::newRow("at both limits") << car32 << car32 << car32.left(24);
+        QTest::newRow("above both") << car32 + QStringLiteral("6789") << car32 << car32.left(24);
+        QTest::newRow("a car emoji across the limits")
+            << car32.left(23) + QStringLiteral("\U0001F697") + car32.mid(23, 7) + QStringLiteral("\U0001F697")
+            << car32.left(23) + QStringLiteral("\U0001F697") + car32.mid(23, 7) << car32.left(23);
+        QTest::newRow("short, spaces kept") << QStringLiteral(" Kombi ") << QStringLiteral(" Kombi ")
+                                            << QStringLiteral(" Kombi ");
+    }
+    void typedNamesAreCutToTheirLimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, carName);
+        QFETCH(QString, presetName);
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        vm.setCarName(typed);
+        vm.savePreset(1, PressurePreset{1, typed, 80, 70});
+        rig->restart();
+        rig->settle();
+        QCOMPARE(rig->viewModel().activeCarName(), carName);
+        QCOMPARE(rig->viewModel().presets().at(1).name, presetName);
+    }
+
     void carNameWithoutActiveControllerStoresNothing()
     {
         AppRig rig;
@@ -312,17 +409,106 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // Changes made within one turn, before the mirror of the store follows,
+    // build on each other: none undoes another, and a restart shows them all.
+    void changesWithinOneTurnAllStay()
+    {
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        vm.setCarName(QStringLiteral("Kis Fekete"));
+        vm.savePreset(2, PressurePreset{2, QStringLiteral("HÉTVÉGE"), 50, 45});
+        vm.setCustomBackgroundImage(image);
+        vm.savePreset(3, PressurePreset{3, QStringLiteral("LENT"), 20, 18});
+        vm.setCarName(QStringLiteral("Kis Fekete 2"));
+        rig->restart();
+        rig->settle();
+        const SavedDevice stored = *rig->viewModel().activeDevice();
+        QCOMPARE(stored.carName, QStringLiteral("Kis Fekete 2"));
+        QCOMPARE(stored.presets.at(2), (PressurePreset{2, QStringLiteral("HÉTVÉGE"), 50, 45}));
+        QCOMPARE(stored.presets.at(3), (PressurePreset{3, QStringLiteral("LENT"), 20, 18}));
+        QVERIFY(stored.backgroundFilename);
+        QVERIFY(rig->viewModel().deviceStore()->loadBackgroundImage(*stored.backgroundFilename));
+    }
+
+    // A photo that cannot be stored leaves the old one on disk and named by
+    // the record, through a restart.
+    void photoThatCannotBeStoredKeepsTheOldOne_data()
+    {
+        QTest::addColumn<bool>("nameTakenByFolder");
+        QTest::newRow("cannot be encoded") << false;
+        QTest::newRow("cannot be written") << true;
+    }
+    void photoThatCannotBeStoredKeepsTheOldOne()
+    {
+        QFETCH(bool, nameTakenByFolder);
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        vm.setCustomBackgroundImage(image);
+        rig->settle();
+        const SavedDevice before = *vm.activeDevice();
+        const QString oldPath = vm.activeBackgroundPath();
+        QVERIFY(QFile::exists(oldPath));
+
+        rig->setUnixSeconds(AppRig::kStartUnixSeconds + 60);
+        QImage next = image;
+        if (nameTakenByFolder) {
+            const QString taken = DeviceStore::backgroundFilenameFor(before.id, AppRig::kStartUnixSeconds + 60);
+            QVERIFY(QDir(rig->documents().path()).mkdir(taken));
+        } else {
+            next = QImage();
+        }
+        vm.setCustomBackgroundImage(next);
+        rig->settle();
+        QCOMPARE(*vm.activeDevice(), before);
+        QVERIFY(QFile::exists(oldPath));
+
+        rig->restart();
+        rig->settle();
+        QCOMPARE(rig->viewModel().activeBackgroundPath(), oldPath);
+        QVERIFY(rig->viewModel().deviceStore()->loadBackgroundImage(*before.backgroundFilename));
+    }
+
+    // Two photos within one second share the file name: the second replaces
+    // the first and is not removed as the "old" one.
+    void photoInTheSameSecondReplacesTheFile()
+    {
+        auto rig = loggedIn();
+        MainViewModel &vm = rig->viewModel();
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        vm.setCustomBackgroundImage(image);
+        rig->settle();
+        const QString first = vm.activeDevice()->backgroundFilenameText();
+        image.fill(Qt::blue);
+        vm.setCustomBackgroundImage(image);
+        rig->settle();
+        QCOMPARE(vm.activeDevice()->backgroundFilenameText(), first);
+        const auto loaded = vm.deviceStore()->loadBackgroundImage(first);
+        QVERIFY(loaded);
+        QCOMPARE(QColor(loaded->pixel(4, 3)).blue() > 200, true);
+    }
+
     void backgroundPhotoFromFile_data()
     {
         QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<qint64>("paddedTo"); // 0: as written
         QTest::addColumn<bool>("stored");
-        QTest::newRow("PNG file") << QByteArray("PNG") << true;
-        QTest::newRow("not an image") << QByteArray() << false;
+        QTest::newRow("PNG file") << QByteArray("PNG") << qint64(0) << true;
+        QTest::newRow("not an image") << QByteArray() << qint64(0) << false;
+        QTest::newRow("PNG file at the size limit") << QByteArray("PNG") << ImageCodec::kMaxPhotoFileBytes << true;
+        // Not even read: a larger file is refused by its size.
+        QTest::newRow("PNG file above the size limit")
+            << QByteArray("PNG") << ImageCodec::kMaxPhotoFileBytes + 1 << false;
     }
 
     void backgroundPhotoFromFile()
     {
         QFETCH(QByteArray, format);
+        QFETCH(qint64, paddedTo);
         QFETCH(bool, stored);
         auto rig = loggedIn();
         MainViewModel &vm = rig->viewModel();
@@ -336,6 +522,12 @@ private slots:
             QImage image(5, 5, QImage::Format_RGB32);
             image.fill(Qt::green);
             QVERIFY(image.save(path, format.constData()));
+        }
+        if (paddedTo > 0) {
+            // Bytes after the picture's end, which the decoder ignores.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(paddedTo));
         }
         QSignalSpy loaded(&vm, &MainViewModel::backgroundImageFileLoaded);
         vm.setCustomBackgroundImageFile(QUrl::fromLocalFile(path));

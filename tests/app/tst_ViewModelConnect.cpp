@@ -198,6 +198,61 @@ private slots:
         QCOMPARE(rig.credentials().size(), savePin ? 1 : 0);
     }
 
+    // Pairing a remembered controller again is about its name and PIN: its
+    // car name, presets and photo stay, also when the PIN is refused, and the
+    // next launch shows them.
+    void pairingAgainKeepsTheRecord_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<bool>("savePin");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("right PIN, saved") << SimulatorSettings{}.factoryPin << true << true;
+        QTest::newRow("right PIN, not saved") << SimulatorSettings{}.factoryPin << false << true;
+        QTest::newRow("wrong PIN") << QStringLiteral("1111") << true << false;
+    }
+    void pairingAgainKeepsTheRecord()
+    {
+        QFETCH(QString, pin);
+        QFETCH(bool, savePin);
+        QFETCH(bool, loggedIn);
+        AppRig rig;
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        rig.scanForControllers();
+        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        rig.advance(kLoginTime);
+        vm.setCarName(QStringLiteral("Kis Fekete"));
+        vm.savePreset(2, PressurePreset{2, QStringLiteral("HÉTVÉGE"), 50, 45});
+        QImage image(8, 6, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        vm.setCustomBackgroundImage(image);
+        rig.settle();
+        const SavedDevice customised = *stored(rig, 0);
+        QVERIFY(customised.backgroundFilename);
+        vm.bleManager()->disconnect();
+        rig.advance(1000);
+
+        ScannedDevice renamed = rig.scanned(0);
+        renamed.name = QStringLiteral("Zarvek Air Ride 01 B");
+        vm.connectToScanned(renamed, pin, savePin);
+        SavedDevice expected = customised;
+        expected.name = renamed.name;
+        expected.savedPin = savePin ? std::optional<QString>(pin) : std::nullopt;
+        QCOMPARE(*stored(rig, 0), expected);
+        rig.advance(kLoginTime);
+        QCOMPARE(vm.connectionState() == BleConnectionState::authenticated, loggedIn);
+        if (!loggedIn)
+            expected.savedPin.reset(); // a refused PIN is forgotten, nothing else
+        QCOMPARE(*stored(rig, 0), expected);
+
+        rig.restart();
+        rig.settle();
+        QCOMPARE(rig.viewModel().savedDevices(), QList<SavedDevice>{expected});
+        QCOMPARE(rig.viewModel().activeCarName(), QStringLiteral("Kis Fekete"));
+        QCOMPARE(rig.viewModel().presets().at(2), (PressurePreset{2, QStringLiteral("HÉTVÉGE"), 50, 45}));
+        QVERIFY(rig.viewModel().deviceStore()->loadBackgroundImage(*expected.backgroundFilename));
+    }
+
     void pairWithWrongPinThenRightOne()
     {
         AppRig rig;

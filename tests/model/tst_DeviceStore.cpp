@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +51,14 @@ public:
     {
         return !failWrites && m_codec.writeFileAtomically(path, bytes);
     }
-    std::optional<QByteArray> readFile(const QString &path) const override { return m_codec.readFile(path); }
+    NewFile createFileAtomically(const QString &path, const QByteArray &bytes) override
+    {
+        return failWrites ? NewFile::failed : m_codec.createFileAtomically(path, bytes);
+    }
+    std::optional<QByteArray> readFile(const QString &path, qint64 maxBytes) const override
+    {
+        return m_codec.readFile(path, maxBytes);
+    }
     bool removeFile(const QString &path) override { return m_codec.removeFile(path); }
 
     bool failEncoding = false;
@@ -93,6 +101,29 @@ private:
         return std::make_unique<DeviceStore>(m_keyValues, m_credentials, *m_documents, m_codec, [this] { return m_now; });
     }
     QByteArray stored() const { return m_keyValues.value(kService).value_or(QByteArray()); }
+    QString keptPath(int number) const
+    {
+        return QDir(m_documents->path()).filePath(DeviceStore::keptAsideListFilename(number));
+    }
+    std::optional<QByteArray> keptFile(int number) const
+    {
+        return m_codec.readFile(keptPath(number), std::numeric_limits<qint64>::max());
+    }
+    QStringList keptFiles() const
+    {
+        return QDir(m_documents->path()).entryList({u"*unreadable*"_s}, QDir::Files | QDir::Hidden);
+    }
+    static void expectUnreadableWarning()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot be read; it is kept aside"_s));
+    }
+    // A readable list of one controller whose car name makes it \a size bytes.
+    static QByteArray hugeCarNameList(qsizetype size)
+    {
+        const QByteArray head = "[{\"id\":\"A\",\"name\":\"n\",\"presets\":[],\"carName\":\"";
+        const QByteArray tail = "\"}]";
+        return head + QByteArray(qMax<qsizetype>(0, size - head.size() - tail.size()), 'x') + tail;
+    }
     QJsonArray storedArray() const { return QJsonDocument::fromJson(stored()).array(); }
 
 private slots:
@@ -121,52 +152,127 @@ private slots:
         QTest::newRow("an object") << R"({"version":2,"devices":[]})"_ba;
         QTest::newRow("an element without presets") << R"([{"id":"A","name":"n","carName":"c"}])"_ba;
         QTest::newRow("a damaged byte") << "[{\"id\":\"A\",\"name\":\"n\",\"carName\":\"c\",\"presets\":[]}\x01"_ba;
+        // Readable, but larger than a list of controllers ever is.
+        QTest::newRow("above the size cap") << hugeCarNameList(DeviceStore::kMaxStoredListBytes + 1);
     }
     void unreadableListIsKeptAsideBeforeOverwrite()
     {
         QFETCH(QByteArray, bytes);
         m_keyValues.setValue(kService, bytes);
+        expectUnreadableWarning();
         const auto store = makeStore();
         QVERIFY(store->savedDevices().isEmpty());
+        QVERIFY(store->unreadableListKeptAside());
         QCOMPARE(stored(), bytes);
         QCOMPARE(m_keyValues.keys(), QStringList{kService});
+        QCOMPARE(keptFile(1), std::optional(bytes));
 
         store->upsert(device(u"B"_s));
-        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey), std::optional(bytes));
         QCOMPARE(RecordJson::decodeList(stored()), std::optional(QList<SavedDevice>{device(u"B"_s)}));
-
         store->upsert(device(u"C"_s));
-        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey), std::optional(bytes));
-        QCOMPARE(m_keyValues.keys().size(), 2);
+        QCOMPARE(keptFile(1), std::optional(bytes));
+        // Only the list is in the settings: a save rewrites no kept-aside list.
+        QCOMPARE(m_keyValues.keys(), QStringList{kService});
+        QCOMPARE(keptFiles(), QStringList{DeviceStore::keptAsideListFilename(1)});
+        // The notice stays for the session, also once the list is replaced.
+        QVERIFY(store->unreadableListKeptAside());
+        QVERIFY(!makeStore()->unreadableListKeptAside());
     }
 
-    void laterUnreadableListsGetTheirOwnKey()
+    // The cap is on the stored bytes: a list just under it loads, long names and all.
+    void listUnderTheSizeCapLoads()
+    {
+        const QByteArray bytes = hugeCarNameList(DeviceStore::kMaxStoredListBytes);
+        m_keyValues.setValue(kService, bytes);
+        const auto store = makeStore();
+        QCOMPARE(store->savedDevices().size(), 1);
+        QCOMPARE(store->savedDevices().first().carName.size(), bytes.size() - hugeCarNameList(0).size());
+        QVERIFY(!store->unreadableListKeptAside());
+        QVERIFY(keptFiles().isEmpty());
+    }
+
+    void laterUnreadableListsGetTheirOwnFile()
     {
         m_keyValues.setValue(kService, "first"_ba);
+        expectUnreadableWarning();
         makeStore()->upsert(device(u"A"_s));
         m_keyValues.setValue(kService, "second"_ba);
+        expectUnreadableWarning();
         makeStore()->upsert(device(u"A"_s));
         // The same bytes again are not kept twice.
         m_keyValues.setValue(kService, "second"_ba);
+        expectUnreadableWarning();
+        makeStore()->upsert(device(u"A"_s));
+        // A file of that name that holds something else is not replaced.
+        QVERIFY(m_codec.writeFileAtomically(keptPath(3), "not ours"));
+        m_keyValues.setValue(kService, "third"_ba);
+        expectUnreadableWarning();
         makeStore()->upsert(device(u"A"_s));
 
-        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey), std::optional("first"_ba));
-        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey + u"_2"_s), std::optional("second"_ba));
-        QCOMPARE(m_keyValues.keys().size(), 3);
+        QCOMPARE(keptFile(1), std::optional("first"_ba));
+        QCOMPARE(keptFile(2), std::optional("second"_ba));
+        QCOMPARE(keptFile(3), std::optional("not ours"_ba));
+        QCOMPARE(keptFile(4), std::optional("third"_ba));
+        QCOMPARE(keptFiles().size(), 4);
+        QCOMPARE(m_keyValues.keys(), QStringList{kService});
     }
 
+    // If the copy cannot be written, the list is not overwritten; the copy
+    // is tried again at the next save.
     void unreadableListStaysWhenItCannotBeKeptAside()
     {
         m_keyValues.setValue(kService, "garbage"_ba);
-        m_keyValues.refusedKey = DeviceStore::unreadableListKey;
+        m_codec.failWrites = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot be read; it could not be kept aside"_s));
         const auto store = makeStore();
+        QVERIFY(!store->unreadableListKeptAside());
         store->upsert(device(u"A"_s, u"1234"_s));
         QCOMPARE(stored(), "garbage"_ba);
+        QVERIFY(keptFiles().isEmpty());
 
-        m_keyValues.refusedKey.clear();
-        store->persist();
-        QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey), std::optional("garbage"_ba));
+        m_codec.failWrites = false;
+        QSignalSpy noticed(store.get(), &DeviceStore::unreadableListKeptAsideChanged);
+        QVERIFY(store->persist());
+        QCOMPARE(noticed.count(), 1);
+        QVERIFY(store->unreadableListKeptAside());
+        QCOMPARE(keptFile(1), std::optional("garbage"_ba));
         QCOMPARE(RecordJson::decodeList(stored())->size(), 1);
+    }
+
+    // Lists an earlier version kept under settings keys move into files: the
+    // file first, then the key; a key whose file cannot be written stays.
+    void keptAsideKeysMoveIntoFiles_data()
+    {
+        QTest::addColumn<bool>("filesWritable");
+        QTest::newRow("moved") << true;
+        QTest::newRow("file cannot be written") << false;
+    }
+    void keptAsideKeysMoveIntoFiles()
+    {
+        QFETCH(bool, filesWritable);
+        m_keyValues.setValue(kService, RecordJson::encodeList({device(u"A"_s)}).value());
+        m_keyValues.setValue(DeviceStore::unreadableListKey, "first"_ba);
+        m_keyValues.setValue(DeviceStore::unreadableListKey + u"_2"_s, "second"_ba);
+        m_keyValues.setValue(DeviceStore::unreadableListKey + u"_3"_s, "first"_ba);
+        m_codec.failWrites = !filesWritable;
+        if (filesWritable) {
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"moved from the settings"_s));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"moved from the settings"_s));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"moved from the settings"_s));
+        }
+        const auto store = makeStore();
+        QCOMPARE(store->savedDevices(), QList<SavedDevice>{device(u"A"_s)});
+        QVERIFY(!store->unreadableListKeptAside());
+        if (filesWritable) {
+            QCOMPARE(m_keyValues.keys(), QStringList{kService});
+            QCOMPARE(keptFile(1), std::optional("first"_ba));
+            QCOMPARE(keptFile(2), std::optional("second"_ba));
+            QCOMPARE(keptFiles().size(), 2);
+        } else {
+            QCOMPARE(m_keyValues.keys().size(), 4);
+            QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey + u"_2"_s), std::optional("second"_ba));
+            QVERIFY(keptFiles().isEmpty());
+        }
     }
 
     void failedWriteKeepsOldValue()

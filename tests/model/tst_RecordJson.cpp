@@ -225,6 +225,10 @@ private slots:
         QTest::newRow("del and slash") << u"\u007f/</x>"_s;
         QTest::newRow("hungarian") << u"ŐÜÉ őüé"_s;
         QTest::newRow("emoji") << u"\U0001F697"_s;
+        // A stored "\ud800" reads as a lone surrogate; it must write back as it was.
+        QTest::newRow("lone high surrogate") << QString(QChar(0xD800)) + u"x"_s;
+        QTest::newRow("lone low surrogate at the end") << u"x"_s + QChar(0xDC00);
+        QTest::newRow("surrogates the wrong way round") << QString(QChar(0xDE97)) + QChar(0xD83D);
     }
     void listTextMatchesTheObjectForm()
     {

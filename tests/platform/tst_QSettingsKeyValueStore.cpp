@@ -87,6 +87,34 @@ private slots:
         QCOMPARE(QSettingsKeyValueStore(blocked).value(key), std::optional("now"_ba));
         QCOMPARE(store.value(key), std::optional("kept"_ba));
     }
+
+    void removedKeyStaysRemoved()
+    {
+        {
+            QSettingsKeyValueStore store(m_file);
+            QVERIFY(store.setValue(u"gone"_s, "x"));
+            QVERIFY(store.setValue(u"kept"_s, "y"));
+            QVERIFY(store.remove(u"gone"_s));
+            QVERIFY(store.remove(u"never there"_s));
+            QCOMPARE(store.value(u"gone"_s), std::optional<QByteArray>());
+        }
+        QSettingsKeyValueStore reopened(m_file);
+        QCOMPARE(reopened.value(u"gone"_s), std::optional<QByteArray>());
+        QCOMPARE(reopened.value(u"kept"_s), std::optional("y"_ba));
+    }
+
+    // The file is replaced by a folder after the value was read: the removal
+    // cannot be stored, and the value is still answered.
+    void failedRemovalKeepsTheValue()
+    {
+        QSettingsKeyValueStore store(m_file);
+        QVERIFY(store.setValue(u"k"_s, "kept"));
+        QVERIFY(QFile::remove(m_file));
+        QVERIFY(QDir().mkpath(m_file));
+        QVERIFY(!store.remove(u"k"_s));
+        QCOMPARE(store.value(u"k"_s), std::optional("kept"_ba));
+        QVERIFY(QDir().rmdir(m_file));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_QSettingsKeyValueStore)

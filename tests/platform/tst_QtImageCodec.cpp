@@ -2,6 +2,7 @@
 
 #include "StrictWarnings.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -21,6 +22,53 @@ QImage noise()
             image.setPixel(x, y, random.generate() | 0xff000000u);
     }
     return image;
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The start of a PNG whose header names a picture of the given size; no
+// pixel data follows.
+QByteArray pngHeader(quint32 width, quint32 height)
+{
+    const QByteArray chunk = "IHDR" + bigEndian32(width) + bigEndian32(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1a\n" + bigEndian32(13) + chunk + bigEndian32(crc32(chunk));
+}
+
+// A real JPEG whose frame header is made to name another size.
+QByteArray jpegNaming(quint16 width, quint16 height)
+{
+    QByteArray jpeg = *QtImageCodec().encodeJpeg(noise(), 0.85);
+    const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+    // Marker, length (2), precision (1), then height and width.
+    jpeg[frame + 5] = char(height >> 8);
+    jpeg[frame + 6] = char(height);
+    jpeg[frame + 7] = char(width >> 8);
+    jpeg[frame + 8] = char(width);
+    return jpeg;
+}
+
+QByteArray smallPng()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    noise().save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace
@@ -70,12 +118,59 @@ private slots:
         const QString path = m_dir.filePath(u"bg_A_1.jpg"_s);
         QVERIFY(m_codec.writeFileAtomically(path, "first"));
         QVERIFY(m_codec.writeFileAtomically(path, "second"));
-        QCOMPARE(m_codec.readFile(path), std::optional("second"_ba));
+        QCOMPARE(m_codec.readFile(path, 6), std::optional("second"_ba));
+        QCOMPARE(m_codec.readFile(path, 5), std::optional<QByteArray>()); // too large for the caller
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"bg_A_1.jpg"_s}); // no temporary left
         QVERIFY(m_codec.removeFile(path));
         QVERIFY(!QFile::exists(path));
         QVERIFY(!m_codec.removeFile(path));
-        QCOMPARE(m_codec.readFile(path), std::optional<QByteArray>());
+        QCOMPARE(m_codec.readFile(path, 100), std::optional<QByteArray>());
+    }
+
+    // A new file never replaces one: a taken name, even a dangling link, is
+    // reported and left alone, and a failed write leaves nothing behind.
+    void newFileNeverReplacesOne()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"kept_1.json"_s);
+        QCOMPARE(m_codec.createFileAtomically(path, "first"), ImageCodec::NewFile::created);
+        QCOMPARE(m_codec.createFileAtomically(path, "second"), ImageCodec::NewFile::exists);
+        QCOMPARE(m_codec.readFile(path, 100), std::optional("first"_ba));
+
+        const QString link = dir.filePath(u"kept_2.json"_s);
+        QVERIFY(QFile::link(dir.filePath(u"nowhere"_s), link));
+        QCOMPARE(m_codec.createFileAtomically(link, "x"), ImageCodec::NewFile::exists);
+        QVERIFY(!QFile::exists(dir.filePath(u"nowhere"_s)));
+
+        QCOMPARE(m_codec.createFileAtomically(dir.filePath(u"missing/kept.json"_s), "x"), ImageCodec::NewFile::failed);
+        QDir listing(dir.path());
+        listing.setFilter(QDir::Files | QDir::System | QDir::Hidden);
+        QCOMPARE(listing.entryList(QDir::NoFilter, QDir::Name), (QStringList{u"kept_1.json"_s, u"kept_2.json"_s}));
+    }
+
+    // Refused before any pixel is decoded, whatever the file's own size.
+    void oversizedPhotoIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("PNG header naming 50.4 MP") << pngHeader(7100, 7100);
+        QTest::newRow("JPEG header naming 64 MP") << jpegNaming(8000, 8000);
+        QByteArray padded = smallPng();
+        padded.append(QByteArray(ImageCodec::kMaxPhotoFileBytes + 1 - padded.size(), '\0'));
+        QTest::newRow("file above 40 MB") << padded;
+    }
+    void oversizedPhotoIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!m_codec.decode(bytes));
+    }
+
+    void photoWithinTheLimitsDecodes()
+    {
+        QByteArray padded = smallPng();
+        padded.append(QByteArray(ImageCodec::kMaxPhotoFileBytes - padded.size(), '\0'));
+        const auto decoded = m_codec.decode(padded);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->size(), QSize(64, 48));
     }
 
     void writeIntoMissingFolderFails()

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import AirRide.Main
 import AirRide.Theme
 
 // The car name's text field and its save button, while the name is edited.
@@ -17,6 +18,7 @@ RowLayout {
         objectName: "carNameField"
         Layout.fillWidth: true
         text: root.text
+        maximumLength: MainScreenRules.maxCarNameLength
         placeholderText: "Autónév / Rendszám"
         placeholderTextColor: AppTheme.textDisabled
         horizontalAlignment: TextInput.AlignHCenter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/Records.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -15,6 +17,9 @@ class MainScreenRules : public QObject
     QML_ELEMENT
     QML_SINGLETON
 
+    /// The car-name field's maximum length.
+    Q_PROPERTY(int maxCarNameLength READ maxCarNameLength CONSTANT)
+
 public:
     static inline const QString kHoldLinePrefix = QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  ");
     static constexpr qreal kDimmedPanelOpacity = 0.42;
@@ -23,6 +28,8 @@ public:
     static constexpr qreal kSmallestPixelSize = 8;
 
     using QObject::QObject;
+
+    static int maxCarNameLength() { return SavedDevice::kMaxCarNameLength; }
 
     /// Element \a index of \a values, 0 when the list is shorter.
     Q_INVOKABLE static float pressureAt(const QList<float> &values, int index);

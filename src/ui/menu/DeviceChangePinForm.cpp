@@ -43,11 +43,13 @@ void DeviceChangePinForm::save()
         return;
     if (m_useMaster)
         m_viewModel->submitMasterPassword(m_masterPw);
+    const bool sent = m_viewModel->pinChangeIsSent();
     m_viewModel->changePin(m_newPin);
     // The master login's reply runs the login steps again, and they store the
     // pending PIN of the earlier login: it must be the new PIN by then, or the
     // remembered PIN would fall back to the one the controller no longer takes.
-    if (m_useMaster && m_viewModel->hasPendingPinValue())
+    // A PIN change the link dropped leaves the controller's PIN as it was.
+    if (m_useMaster && sent && m_viewModel->hasPendingPinValue())
         m_viewModel->setPendingPinValue(m_newPin);
     emit dismissRequested();
 }

@@ -71,6 +71,7 @@ Rectangle {
                 Layout.fillWidth: true
                 text: editor.name
                 onTextEdited: editor.name = text
+                maximumLength: editor.maxNameLength
                 placeholderText: "Név"
                 padding: 6
                 color: AppTheme.textPrimary

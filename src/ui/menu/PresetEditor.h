@@ -28,6 +28,8 @@ class PresetEditor : public QObject
     Q_PROPERTY(QString frontText READ frontText WRITE setFrontText NOTIFY frontTextChanged)
     Q_PROPERTY(QString rearText READ rearText WRITE setRearText NOTIFY rearTextChanged)
     Q_PROPERTY(bool editingName READ editingName WRITE setEditingName NOTIFY editingNameChanged)
+    /// The name field's maximum length.
+    Q_PROPERTY(int maxNameLength READ maxNameLength CONSTANT)
 
     // Derived; all notify through stateChanged.
     Q_PROPERTY(bool isValid READ isValid NOTIFY stateChanged)
@@ -72,6 +74,7 @@ public:
     void setRearText(const QString &text);
     bool editingName() const { return m_editingName; }
     void setEditingName(bool editing);
+    static int maxNameLength() { return PressurePreset::kMaxNameLength; }
 
     std::optional<float> parsedFront() const;
     std::optional<float> parsedRear() const;

@@ -14,15 +14,24 @@ void SavedDevicesModel::setViewModel(MainViewModel *viewModel)
             connect(m_viewModel, &MainViewModel::savedDevicesChanged, this, &SavedDevicesModel::sync);
             connect(m_viewModel, &MainViewModel::activeDeviceChanged, this, &SavedDevicesModel::sync);
             connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &SavedDevicesModel::sync);
+            connect(m_viewModel->deviceStore(), &DeviceStore::unreadableListKeptAsideChanged, this,
+                    &SavedDevicesModel::noticeChanged);
             // A view model that goes first leaves an empty list, not dangling rows.
             connect(m_viewModel, &QObject::destroyed, this, [this] {
                 m_viewModel = nullptr;
                 sync();
+                emit noticeChanged();
             });
         }
     }
     sync();
     emit viewModelChanged();
+    emit noticeChanged();
+}
+
+QString SavedDevicesModel::notice() const
+{
+    return SavedDevicesRules::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
 }
 
 int SavedDevicesModel::rowCount(const QModelIndex &parent) const

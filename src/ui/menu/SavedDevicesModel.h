@@ -19,6 +19,8 @@ class SavedDevicesModel : public QAbstractListModel
 
     Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    /// A line above the list, empty when there is nothing to tell.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 
 public:
     enum Role {
@@ -37,6 +39,7 @@ public:
     MainViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(MainViewModel *viewModel);
     int count() const { return int(m_rows.size()); }
+    QString notice() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -49,6 +52,7 @@ public:
 signals:
     void viewModelChanged();
     void countChanged();
+    void noticeChanged();
 
 private:
     struct Row

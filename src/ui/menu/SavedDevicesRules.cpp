@@ -15,6 +15,11 @@ QString SavedDevicesRules::carLine(const QString &carName)
     return kCarLinePrefix + carName;
 }
 
+QString SavedDevicesRules::notice(bool unreadableListKeptAside)
+{
+    return unreadableListKeptAside ? kUnreadableListNotice : QString();
+}
+
 QString SavedDevicesRules::connectLabel(bool active)
 {
     return active ? QStringLiteral("LECSATLAKOZÁS") : QStringLiteral("CSATLAKOZÁS");

@@ -41,6 +41,18 @@ Item {
             width: flickable.width - 2 * 16
             spacing: 12
 
+            Text {
+                objectName: "savedDevicesUnreadableNotice"
+                visible: devices.notice !== ""
+                Layout.fillWidth: true
+                text: devices.notice
+                color: AppTheme.authOrange
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+            }
+
             ColumnLayout {
                 objectName: "savedDevicesEmptyState"
                 visible: devices.count === 0

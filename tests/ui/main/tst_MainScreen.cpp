@@ -227,6 +227,29 @@ private slots:
         QCOMPARE(view.item("carNameText")->property("text").toString(), shown);
     }
 
+    // The field takes no more than the longest car name the screen is laid out for.
+    void carNameFieldStopsAtTheLimit()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.start();
+        rig.settle();
+        MainScreenView view(rig);
+        const QString typed = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        view.tap(QStringLiteral("carNameButton"));
+        view.tap(QStringLiteral("carNameField"));
+        QTRY_VERIFY(view.item("carNameField")->hasActiveFocus());
+        QTest::keySequence(&view.window(), QKeySequence::SelectAll);
+        QTest::keyClick(&view.window(), Qt::Key_Backspace);
+        for (const QChar c : typed)
+            QTest::keyClick(&view.window(), c.toLatin1());
+        const QString kept = typed.left(SavedDevice::kMaxCarNameLength);
+        QCOMPARE(view.item("carNameField")->property("text").toString(), kept);
+        view.tap(QStringLiteral("carNameSaveButton"));
+        rig.settle();
+        QCOMPARE(rig.viewModel().deviceStore()->savedDevices().value(0).carName, kept);
+    }
+
     void carNameWithoutControllerIsNotStored()
     {
         AppRig rig;

@@ -380,6 +380,47 @@ private slots:
         QCOMPARE(m_rig->viewModel().showPinDialog(), !reconnects);
     }
 
+    // A link that is connected but not logged in drops the PIN change while
+    // the master login goes out: when the master login then succeeds, the
+    // PIN remembered must still be the one the controller has.
+    void deviceChangePin_masterWhileNotLoggedInKeepsRememberedPin()
+    {
+        QVERIFY(waitForPinSheet());
+        MainViewModel &vm = m_rig->viewModel();
+        vm.submitPin(kFactoryPin, true);
+        m_rig->advance(2000);
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(rememberedPin(), kFactoryPin);
+        // After a lost link the reconnection finds the controller; between
+        // the subscription and its login the link is up but not logged in.
+        m_rig->peripheral(0).setInRange(false);
+        m_rig->advance(1000);
+        m_rig->peripheral(0).setInRange(true);
+        for (int step = 0; step < 600 && vm.bleManager()->connectionState() != BleConnectionState::connected; ++step)
+            m_rig->advance(10);
+        QVERIFY2(vm.bleManager()->connectionState() == BleConnectionState::connected,
+                 "the link must be connected and not logged in here");
+        m_rig->clearWrittenCommands(0);
+
+        DeviceChangePinForm form;
+        form.setViewModel(&vm);
+        form.setUseMaster(true);
+        form.setMasterPw(kMasterPassword);
+        form.setNewPin(QStringLiteral("1234"));
+        form.save();
+        m_rig->advance(2000);
+        QCOMPARE(writtenCommands().value(0), QStringLiteral("AUTH_MASTER:") + kMasterPassword);
+        QVERIFY(!writtenCommands().contains(QStringLiteral("SET_PIN:1234")));
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(controllerPinNow(), kFactoryPin);
+        QCOMPARE(rememberedPin(), kFactoryPin);
+
+        m_rig->restart();
+        m_rig->advance(3000);
+        QVERIFY(m_rig->viewModel().isAuthenticated());
+        QVERIFY(!m_rig->viewModel().showPinDialog());
+    }
+
     void deviceChangePin_masterFieldKeepsItsTextWhileOff()
     {
         DeviceChangePinForm form;

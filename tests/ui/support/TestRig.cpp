@@ -113,6 +113,22 @@ void TestRig::seedSavedDevice(int index, const QString &pin)
     m_rig->seedSavedDevice(index, pin.isEmpty() ? std::nullopt : std::optional<QString>(pin));
 }
 
+void TestRig::seedStoredList(const QString &bytes)
+{
+    m_rig->keyValues().setValue(DeviceStore::storageKey, bytes.toUtf8());
+}
+
+void TestRig::storePresetName(int slot, const QString &name)
+{
+    MainViewModel &vm = m_rig->viewModel();
+    std::optional<SavedDevice> stored = vm.storedDevice(vm.activeDeviceId());
+    if (!stored || slot < 0 || slot >= stored->presets.size())
+        return;
+    stored->presets[slot].name = name;
+    vm.deviceStore()->updatePresets(stored->id, stored->presets);
+    m_rig->settle();
+}
+
 void TestRig::passStartup()
 {
     m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);

@@ -58,6 +58,13 @@ public:
     /// Remembers the controller as an earlier run would have; an empty \a pin
     /// remembers none. Call restart() for a view model that sees it.
     Q_INVOKABLE void seedSavedDevice(int index, const QString &pin);
+    /// Stores \a bytes as the stored list, as a damaged or foreign file would
+    /// hold it. Call restart() for a view model that loads it.
+    Q_INVOKABLE void seedStoredList(const QString &bytes);
+    /// Names preset \a slot of the active controller in the store itself, as
+    /// an older version or another program may have stored it (the app cuts
+    /// names typed into it).
+    Q_INVOKABLE void storePresetName(int slot, const QString &name);
     /// Lets the start-up reconnection pass, so a test's own connection is not overtaken.
     Q_INVOKABLE void passStartup();
     /// Runs a manual scan for a moment so the controllers are listed.

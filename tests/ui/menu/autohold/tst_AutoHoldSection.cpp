@@ -2,6 +2,7 @@
 #include "StrictWarnings.h"
 #include "app/theme/AppTheme.h"
 #include "ui/menu/AutoHoldSection.h"
+#include "ui/menu/PresetEditor.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -188,6 +189,38 @@ private slots:
         QCOMPARE(written(), QStringList({"HOLD:82.0,71.5"}));
         QCOMPARE(m_section->presetModel()->activeIndex(), 1);
         QCOMPARE(m_section->statusText(), QStringLiteral("Nyomástartás AKTÍV: Magas"));
+    }
+
+    // A card's save of a value with more decimals than are sent: the card
+    // refills from the stored preset and is saved, its switch usable at once.
+    void saveOfTwoDecimals_leavesTheCardSaved_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("65.25") << "65.25" << "65.2";
+        QTest::newRow("decimal comma") << "45,55" << "45.5";
+        QTest::newRow("rounds to whole") << "80.04" << "80";
+    }
+    void saveOfTwoDecimals_leavesTheCardSaved()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QVERIFY(logIn());
+        PresetEditor card;
+        card.setIndex(0);
+        card.setEnabled(m_section->canUse());
+        card.setPreset(m_section->presetModel()->presets().at(0));
+        connect(&card, &PresetEditor::saveRequested, m_section.get(),
+                [this](const PressurePreset &preset) { m_section->savePreset(0, preset); });
+        card.setFrontText(typed);
+        QVERIFY(card.isDirty());
+        card.requestSave();
+        m_rig->advance(100);
+        // As the card's binding hands it the stored preset.
+        card.setPreset(m_section->presetModel()->presets().at(0));
+        QCOMPARE(card.frontText(), shown);
+        QVERIFY(!card.isDirty());
+        QVERIFY(card.switchEnabled());
     }
 
     void viewModelGone_leavesTheLastState()

@@ -1,9 +1,11 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "ui/menu/SavedDevicesModel.h"
+#include "ui/menu/SavedDevicesRules.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,6 +47,36 @@ private slots:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setViewModel(&rig.viewModel());
         QCOMPARE(model.count(), 0);
+    }
+
+    void noticeTellsOfAnUnreadableList_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("nothing stored") << QByteArray() << QString();
+        QTest::newRow("a readable list") << QByteArray("[]") << QString();
+        QTest::newRow("damaged") << QByteArray("[{\"id\": damaged") << SavedDevicesRules::kUnreadableListNotice;
+    }
+    void noticeTellsOfAnUnreadableList()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, notice);
+        AppRig rig(false);
+        if (!stored.isEmpty())
+            rig.keyValues().setValue(DeviceStore::storageKey, stored);
+        if (!notice.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read; it is kept aside")));
+        rig.start();
+        SavedDevicesModel model;
+        QSignalSpy changed(&model, &SavedDevicesModel::noticeChanged);
+        model.setViewModel(&rig.viewModel());
+        QCOMPARE(model.notice(), notice);
+        QCOMPARE(changed.count(), 1);
+        // A new pairing replaces the list; the notice stays for this run.
+        rig.viewModel().deviceStore()->upsert(device(QStringLiteral("a")));
+        rig.settle();
+        QCOMPARE(model.notice(), notice);
+        QCOMPARE(model.count(), 1);
     }
 
     // Whatever the change, each id keeps its row object: rows move, come and

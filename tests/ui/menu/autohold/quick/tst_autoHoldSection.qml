@@ -193,6 +193,26 @@ TestCase {
         compare(part(c, "nameText").text, "Magas")
     }
 
+    // The name field takes no more than the longest name the cards are laid out for.
+    function test_longPresetName_isCutAtTheLimit() {
+        loggedInView()
+        var c = card(1)
+        tap(part(c, "editNameButton"))
+        var field = part(c, "nameField")
+        tap(field)
+        verify(field.activeFocus)
+        keySequence(StandardKey.SelectAll)
+        keyClick(Qt.Key_Backspace)
+        var typed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"
+        for (var i = 0; i < typed.length; ++i)
+            keyClick(typed[i])
+        compare(field.text, "ABCDEFGHIJKLMNOPQRSTUVWX")
+        tap(part(c, "confirmNameButton"))
+        tap(part(c, "saveButton"))
+        rig.advance(200)
+        compare(storedPreset(1).name, "ABCDEFGHIJKLMNOPQRSTUVWX")
+    }
+
     function test_typedTextSurvivesLiveValuesAndOtherCards() {
         loggedInView()
         retype(part(card(1), "rearField"), "71")
@@ -346,6 +366,9 @@ TestCase {
         const name = "Ő".repeat(data.length)
         rig.viewModel.savePresetValues(1, name, 80, 70)
         rig.advance(200)
+        // Longer than the field takes: stored so by an older version.
+        if (data.length > tools.maxPresetNameLength)
+            rig.storePresetName(1, name)
         rig.viewModel.holdPreset(1)
         rig.advance(2000)
         showView()

@@ -97,11 +97,28 @@ TestCase {
         show()
         var empty = findChild(section, "savedDevicesEmptyState")
         verify(empty.visible)
+        verify(!findChild(section, "savedDevicesUnreadableNotice").visible)
         compare(findChild(section, "savedDevicesRepeater").count, 0)
         compare(findChild(section, "savedDevicesEmptyHint").text,
                 "Koppints a nagyító ikonra vagy az \u201EÚJ ESZKÖZ KERESÉSE\u201D fülre.")
         // The hint wraps inside the column instead of running off a narrow screen.
         verify(findChild(section, "savedDevicesEmptyHint").contentWidth <= section.width - 2 * 16)
+    }
+
+    // A stored list that cannot be read does not pass for an empty store.
+    function test_unreadableListIsNoticed() {
+        rig.seedStoredList("[{\"id\": damaged")
+        ignoreWarning(/cannot be read; it is kept aside/)
+        rig.restart()
+        show()
+        var notice = findChild(section, "savedDevicesUnreadableNotice")
+        verify(notice.visible)
+        compare(notice.text, "A korábbi eszközlista nem olvasható \u2013 külön fájlba mentve.")
+        verify(notice.contentWidth <= section.width - 2 * 16)
+        verify(findChild(section, "savedDevicesEmptyState").visible)
+        verify(notice.y < findChild(section, "savedDevicesEmptyState").y)
+        waitForRendering(section)
+        grabImage(section).save(tools.screenshotPath("saved_devices_unreadable_list.png"))
     }
 
     function test_cardsShowNameAndCar() {
