@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QThread>
 
+#include <utility>
+
 
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
                              CredentialStore &credentials, DocumentsDirectory &documents, ImageCodec &images,
@@ -21,6 +23,7 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
     m_deviceStore = new DeviceStore(keyValues, credentials, documents, images, std::move(unixSeconds), this);
     const std::optional<QByteArray> hint = keyValues.value(kFactoryPinHintKey);
     m_factoryPinHint = hint ? QString::fromUtf8(*hint) : kDefaultFactoryPinHint;
+    connect(m_deviceStore, &DeviceStore::pinStorageAvailableChanged, this, &MainViewModel::pinSaveNoticeChanged);
     setupBindings();
     startCarPhysicsTimer();
     m_scheduler.schedule(this, kStartupReconnectDelay, [this] { startupReconnect(); });
@@ -140,6 +143,9 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
     case BleConnectionState::authenticating:
         if (m_activeDevice && m_activeDevice->savedPin)
             break;
+        // Not "no PIN" yet: the keyring is still answering.
+        if (m_activeDevice && m_deviceStore->isPinPending(m_activeDevice->id))
+            break;
         if (m_pendingPinValue)
             break;
         setShowPinDialog(true);
@@ -198,6 +204,11 @@ void MainViewModel::onStatusMessageChanged(const QString &message)
 
 void MainViewModel::startupReconnect()
 {
+    // The link sends the PINs it is given: it gets them once they are read.
+    if (m_deviceStore->arePinsPending()) {
+        connect(m_deviceStore, &DeviceStore::pinsRead, this, &MainViewModel::startupReconnect, Qt::SingleShotConnection);
+        return;
+    }
     const QList<SavedDevice> devices = m_deviceStore->savedDevices();
     if (devices.isEmpty())
         return;
@@ -225,6 +236,18 @@ void MainViewModel::motionTick()
 
 void MainViewModel::connectToDevice(const SavedDevice &device)
 {
+    if (m_deviceStore->isPinPending(device.id)) {
+        // Connecting now would ask for a PIN the keyring is about to give.
+        if (!m_connectWhenPinsRead) {
+            connect(m_deviceStore, &DeviceStore::pinsRead, this, [this] {
+                if (const auto id = std::exchange(m_connectWhenPinsRead, std::nullopt))
+                    connectToDeviceId(*id);
+            }, Qt::SingleShotConnection);
+        }
+        m_connectWhenPinsRead = device.id;
+        return;
+    }
+    m_connectWhenPinsRead.reset();
     setActiveDevice(device);
     setPendingConnectScanned(std::nullopt);
     setPendingPin(device.savedPin);
@@ -240,6 +263,7 @@ void MainViewModel::connectToDeviceId(const QString &deviceId)
 
 void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString &pin, bool savePin)
 {
+    m_connectWhenPinsRead.reset();
     setPendingConnectScanned(scanned);
     setPendingPin(pin);
     setPendingSavePin(savePin);
@@ -280,6 +304,8 @@ void MainViewModel::changePin(const QString &newPin)
 
 void MainViewModel::deleteDevice(const SavedDevice &device)
 {
+    if (m_connectWhenPinsRead == device.id)
+        m_connectWhenPinsRead.reset();
     if (m_activeDevice && m_activeDevice->id == device.id) {
         m_bleManager->disconnect();
         setActiveDevice(std::nullopt);
@@ -452,6 +478,11 @@ void MainViewModel::refreshCalibration()
 QString MainViewModel::connectionStateName() const
 {
     return BleConnection::rawValue(m_connectionState);
+}
+
+QString MainViewModel::pinSaveNotice() const
+{
+    return m_deviceStore->pinStorageAvailable() ? QString() : kPinNotSavableNotice;
 }
 
 QString MainViewModel::activeDeviceId() const

@@ -83,6 +83,12 @@ void MemoryCredentialStore::setStalled(bool stalled)
     m_released.notify_all();
 }
 
+bool MemoryCredentialStore::isStalled() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stalled;
+}
+
 int MemoryCredentialStore::stalledCalls() const
 {
     const std::lock_guard lock(m_mutex);

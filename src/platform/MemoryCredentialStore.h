@@ -29,6 +29,7 @@ public:
     void setLocked(bool locked);
     /// While stalled, every call waits, until released.
     void setStalled(bool stalled);
+    bool isStalled() const;
     /// Calls waiting in a stall now.
     int stalledCalls() const;
     /// Calls made so far (reads, writes, removals, account lists).
