@@ -108,6 +108,11 @@ void TestRig::seedSavedDevice(int index, const QString &pin)
     m_rig->seedSavedDevice(index, pin.isEmpty() ? std::nullopt : std::optional<QString>(pin));
 }
 
+void TestRig::setKeyringAnswering(bool answering)
+{
+    m_rig->credentials().setAnswering(answering);
+}
+
 void TestRig::passStartup()
 {
     m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);

@@ -56,6 +56,9 @@ public:
     /// Remembers the controller as an earlier run would have; an empty \a pin
     /// remembers none. Call restart() for a view model that sees it.
     Q_INVOKABLE void seedSavedDevice(int index, const QString &pin);
+    /// While false, the keyring (the memory credential store) answers nothing,
+    /// as where no Secret Service runs.
+    Q_INVOKABLE void setKeyringAnswering(bool answering);
     /// Lets the start-up reconnection pass, so a test's own connection is not overtaken.
     Q_INVOKABLE void passStartup();
     /// Runs a manual scan for a moment so the controllers are listed.
