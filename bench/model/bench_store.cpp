@@ -168,7 +168,8 @@ void BM_PersistCarNameRealStores(benchmark::State &state)
     if (!stores.keyringHoldsThePins())
         state.SkipWithError("a car-name change lost a PIN");
 }
-BENCHMARK(BM_PersistCarNameRealStores)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Fixed counts: every run fills (and empties) a real keyring, which takes seconds at 500.
+BENCHMARK(BM_PersistCarNameRealStores)->Arg(1)->Arg(50)->Arg(500)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_LoadRealStores(benchmark::State &state)
 {
@@ -195,7 +196,7 @@ void BM_LoadRealStores(benchmark::State &state)
     std::printf("load, %d controllers: GUI thread %.1f us, every PIN read after %.1f ms (on the worker)\n", count,
                 1e6 * guiSeconds / n, 1e3 * allPinsSeconds / n);
 }
-BENCHMARK(BM_LoadRealStores)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadRealStores)->Arg(1)->Arg(50)->Arg(500)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
