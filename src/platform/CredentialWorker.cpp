@@ -22,6 +22,10 @@ struct CredentialWorker::Shared
     std::deque<std::function<void(CredentialStore &, Shared &)>> calls;
     bool running = false;
     bool stopping = false;
+    // Set by a failed read until the queue runs dry: the reads queued behind
+    // it fail without asking, so a stalled keyring costs one timeout and a
+    // locked one one unlock prompt, not one per controller.
+    bool readsFailing = false;
     // Null once the worker is gone; results are then dropped.
     CredentialWorker *receiver = nullptr;
     std::thread thread;
@@ -51,6 +55,8 @@ struct CredentialWorker::Shared
             lock.unlock();
             call(self->store, *self);
             lock.lock();
+            if (self->calls.empty())
+                self->readsFailing = false;
             self->running = false;
             self->changed.notify_all();
         }
@@ -96,8 +102,20 @@ void CredentialWorker::read(const QString &account)
 {
     Shared *shared = m_shared.get();
     enqueue([shared, service = m_service, account](CredentialStore &store) {
-        const CredentialRead result = store.read(service, account);
-        if (result.status == CredentialRead::Status::failed)
+        bool skip = false;
+        {
+            const std::lock_guard lock(shared->mutex);
+            skip = shared->readsFailing;
+        }
+        const CredentialRead result = skip ? CredentialRead::failed() : store.read(service, account);
+        if (result.status == CredentialRead::Status::failed) {
+            const std::lock_guard lock(shared->mutex);
+            shared->readsFailing = true;
+        }
+        if (skip)
+            qCWarning(lcKeyring, "could not read the PIN of %s from the keyring (not asked after a failed read)",
+                      qPrintable(account));
+        else if (result.status == CredentialRead::Status::failed)
             qCWarning(lcKeyring, "could not read the PIN of %s from the keyring", qPrintable(account));
         shared->post([account, result](CredentialWorker *w) { emit w->readFinished(account, result); });
     });

@@ -15,6 +15,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcKeyring)
 /// keyring never holds up the GUI thread. Results come back as signals on
 /// the thread that made the worker, always later than the call. Failures
 /// are logged under "airride.keyring" (the account, never the secret).
+/// After a read fails, the reads already queued behind it fail at once.
 class CredentialWorker : public QObject
 {
     Q_OBJECT

@@ -521,6 +521,30 @@ private slots:
         QCOMPARE(m_credentials.peek(kService, u"B"_s), std::optional(u"3333"_s));
     }
 
+    // A keyring that fails a read is not asked for the other PINs of the
+    // same load (one timeout, one unlock prompt); the next load asks again.
+    void failedReadSparesTheReadsBehindIt()
+    {
+        {
+            auto seed = makeStore();
+            for (const QString &id : {u"A"_s, u"B"_s, u"C"_s})
+                seed->upsert(device(id, u"1111"_s));
+        }
+        m_credentials.setFailReads(true);
+        const int calls = m_credentials.callCount();
+        expectKeyringWarnings({u"could not read the PIN of A"_s, u"could not read the PIN of B"_s,
+                               u"could not read the PIN of C"_s});
+        auto store = makeStore();
+        QCOMPARE(m_credentials.callCount(), calls + 2); // the probe and the first read
+        QVERIFY(!store->arePinsPending());
+        QVERIFY(!store->savedDevices().at(2).savedPin);
+
+        m_credentials.setFailReads(false);
+        store->load();
+        QVERIFY(store->finishCredentialWork(kWait));
+        QCOMPARE(store->savedDevices().at(2).savedPin, std::optional(u"1111"_s));
+    }
+
     // A save hands the keyring only the PIN that changed.
     void onlyChangedPinsAreWritten()
     {

@@ -14,6 +14,7 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -279,7 +280,7 @@ private slots:
             if (fault == u"locked"_s) {
                 QVERIFY(KeyringDaemon::lock());
                 for (const QString &id : ids)
-                    QTest::ignoreMessage(QtWarningMsg, qPrintable(u"could not read the PIN of %1 from the keyring"_s.arg(id)));
+                    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^could not read the PIN of %1 from the keyring"_s.arg(id)));
             } else {
                 QVERIFY(KeyringDaemon::stop());
             }
