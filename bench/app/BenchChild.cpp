@@ -7,7 +7,9 @@
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/PreparedPhotoPicker.h"
+#include "platform/QSettingsKeyValueStore.h"
 #include "platform/QtImageCodec.h"
+#include "platform/SecretServiceCredentialStore.h"
 #include "platform/QtScheduler.h"
 #include "platform/SimulatedCentral.h"
 #include "platform/TemporaryDocumentsDirectory.h"
@@ -141,18 +143,78 @@ struct AppUnderTest
     }
 };
 
+/// The app as it starts on the desktop, on the real stores: a settings file
+/// with remembered controllers and their PINs in the keyring.
+struct AppOnRealStores
+{
+    QtScheduler scheduler;
+    SimulatedCentral central{scheduler};
+    SimulatedControllerFleet fleet{central, scheduler};
+    QSettingsKeyValueStore keyValues;
+    SecretServiceCredentialStore credentials;
+    TemporaryDocumentsDirectory documents;
+    QtImageCodec images;
+    PreparedPhotoPicker photoPicker;
+    std::unique_ptr<ZarvekAirRideApp> app;
+
+    explicit AppOnRealStores(const QString &settingsFile) : keyValues(settingsFile)
+    {
+        app = std::make_unique<ZarvekAirRideApp>(
+            AppParts{scheduler, central, keyValues, credentials, documents, images, photoPicker});
+    }
+};
+
 } // namespace
+
+QList<SavedDevice> BenchChild::rememberedControllers(int count)
+{
+    QList<SavedDevice> devices;
+    for (int i = 0; i < count; ++i) {
+        SavedDevice d = SavedDevice::newlyPaired(QStringLiteral("6E400001-B5A3-F393-E0A9-%1").arg(i, 12, 10, QLatin1Char('0')),
+                                                 QStringLiteral("Zarvek Air Ride"), QString::number(1000 + i));
+        d.carName = QStringLiteral("Autó %1").arg(i);
+        devices.append(d);
+    }
+    return devices;
+}
+
+bool BenchChild::seedRealStores(const QString &settingsFile, int count)
+{
+    QSettingsKeyValueStore keyValues(settingsFile);
+    SecretServiceCredentialStore credentials;
+    TemporaryDocumentsDirectory documents;
+    QtImageCodec images;
+    DeviceStore store(keyValues, credentials, documents, images);
+    store.setSavedDevices(rememberedControllers(count));
+    store.persist();
+    if (!store.finishCredentialWork(std::chrono::minutes(5)))
+        return false;
+    for (const SavedDevice &d : store.savedDevices()) {
+        if (credentials.read(DeviceStore::storageKey, d.id).value() != d.savedPin)
+            return false;
+    }
+    return true;
+}
 
 int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &phase)
 {
     const qint64 mainNs = nowNs();
     QGuiApplication application(argc, argv);
     const bool isApp = kind == QLatin1String("app");
+    const bool onRealStores = kind.startsWith(QLatin1String("real:"));
 
     std::unique_ptr<AppUnderTest> app;
+    std::unique_ptr<AppOnRealStores> realApp;
     std::unique_ptr<QQmlApplicationEngine> minimal;
     QQuickWindow *window = nullptr;
-    if (isApp) {
+    if (onRealStores) {
+        if (phase != QLatin1String("start"))
+            return 2;
+        realApp = std::make_unique<AppOnRealStores>(kind.mid(5));
+        if (!realApp->app->show())
+            return 2;
+        window = realApp->app->window();
+    } else if (isApp) {
         app = std::make_unique<AppUnderTest>();
         if (!app->app->show())
             return 2;
@@ -171,7 +233,7 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
 
     FrameMeter meter(window);
     QTimer baseline;
-    if (!isApp) {
+    if (!isApp && !onRealStores) {
         QObject::connect(&baseline, &QTimer::timeout, window, [window] { window->update(); });
         baseline.start(kBaselineFrameMs);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/Records.h"
+
+#include <QList>
 #include <QString>
 
 /// The measured side of bench_app: a process that shows either the app's
@@ -15,6 +18,14 @@ class BenchChild
 public:
     static constexpr int kMeasureMs = 10000;
 
-    /// \a kind is "app" or "minimal". Returns the process exit code.
+    /// \a kind is "app", "minimal", or "real:" + a settings file: the app on
+    /// that file and the session's keyring (phase "start" only). Returns the
+    /// process exit code.
     static int run(int argc, char *argv[], const QString &kind, const QString &phase);
+
+    /// \a count remembered controllers, each with a PIN.
+    static QList<SavedDevice> rememberedControllers(int count);
+    /// Writes them to \a settingsFile and their PINs to the keyring; false
+    /// when the keyring did not take them.
+    static bool seedRealStores(const QString &settingsFile, int count);
 };

@@ -4,10 +4,16 @@
 // 10 s with the car moving. Each figure is printed for both windows with the
 // ratio app / minimal. Goals: start-up and peak memory at most 1.5x.
 //
+// Start-up is also measured on the real stores with 50 remembered
+// controllers: a settings file and gnome-keyring, in a private D-Bus session
+// the program starts for itself (never the user's keyring). Goal: at most
+// 1.5x the minimal window.
+//
 // Run under a display, e.g.  xvfb-run -a -s "-screen 0 1280x1024x24" bench_app
 // Every measured window is a child process (bench_app --child=KIND --phase=PHASE).
 
 #include "BenchChild.h"
+#include "PrivateKeyringSession.h"
 #include "app/shell/QmlPlugins.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +36,7 @@ constexpr int kStartTimeoutMs = 30000;
 constexpr int kRunTimeoutMs = 120000;
 constexpr double kStartGoal = 1.5;
 constexpr double kMemoryGoal = 1.5;
+constexpr int kRememberedControllers = 50;
 
 using Figures = QMap<QString, double>;
 
@@ -105,6 +112,9 @@ struct Results
     Comparison startMs;
     Comparison loadMs;
     Comparison renderMs;
+    // The app on the real stores with kRememberedControllers, against the minimal window.
+    Comparison realStoresStartMs;
+    bool realStoresSeeded = false;
     Figures app;
     Figures minimal;
 
@@ -127,6 +137,16 @@ struct Results
                 (app ? r.startMs.app : r.startMs.minimal) = median(start);
                 (app ? r.loadMs.app : r.loadMs.minimal) = median(load);
                 (app ? r.renderMs.app : r.renderMs.minimal) = median(render);
+            }
+            const QString settings = PrivateKeyringSession::folder() + QStringLiteral("/real-stores.ini");
+            r.realStoresSeeded = BenchChild::seedRealStores(settings, kRememberedControllers);
+            if (r.realStoresSeeded) {
+                std::vector<double> start;
+                for (int i = 0; i < kStartRuns; ++i) {
+                    if (const auto run = coldStart(QStringLiteral("real:") + settings))
+                        start.push_back(run->firstFrameMs);
+                }
+                r.realStoresStartMs = {median(start), r.startMs.minimal};
             }
             r.app = runFigures(QStringLiteral("app"));
             r.minimal = runFigures(QStringLiteral("minimal"));
@@ -156,6 +176,23 @@ void BM_ColdStartToFirstFrame(benchmark::State &state)
     state.counters["app_first_frame_ms"] = r.renderMs.app;
     state.counters["minimal_first_frame_ms"] = r.renderMs.minimal;
     state.counters["goal_met"] = c.ratio() > 0 && c.ratio() <= kStartGoal;
+}
+
+void BM_ColdStartRealStores(benchmark::State &state)
+{
+    const Results &r = Results::get();
+    if (!r.realStoresSeeded) {
+        state.SkipWithError("the keyring did not take the PINs (no Secret Service?)");
+        return;
+    }
+    const Comparison c = r.realStoresStartMs;
+    publish(state, c, c.app / 1000, "ms");
+    state.counters["controllers"] = kRememberedControllers;
+    state.counters["goal_met"] = c.ratio() > 0 && c.ratio() <= kStartGoal;
+    std::printf("start-up to first frame, %d remembered controllers on the settings file and the keyring: "
+                "%.1f ms, minimal window %.1f ms, ratio %.2f (goal <= %.1f: %s)\n",
+                kRememberedControllers, c.app, c.minimal, c.ratio(), kStartGoal,
+                c.ratio() > 0 && c.ratio() <= kStartGoal ? "met" : "NOT met");
 }
 
 void BM_PeakMemory(benchmark::State &state)
@@ -197,6 +234,7 @@ void BM_CarMovingCpu(benchmark::State &state) { cpuFigures(state, "move"); }
 void registerBenchmarks()
 {
     for (auto *b : {benchmark::RegisterBenchmark("ColdStartToFirstFrame", BM_ColdStartToFirstFrame),
+                    benchmark::RegisterBenchmark("ColdStartToFirstFrame50RealStores", BM_ColdStartRealStores),
                     benchmark::RegisterBenchmark("PeakMemory", BM_PeakMemory),
                     benchmark::RegisterBenchmark("StreamingFrameTime", BM_StreamingFrameTime),
                     benchmark::RegisterBenchmark("StreamingCpu", BM_StreamingCpu),
@@ -223,11 +261,17 @@ int main(int argc, char *argv[])
     if (const auto kind = argValue(argc, argv, "--child="))
         return BenchChild::run(argc, argv, *kind, argValue(argc, argv, "--phase=").value_or(QStringLiteral("run")));
 
-    QCoreApplication application(argc, argv);
-    g_self = QCoreApplication::applicationFilePath();
-    benchmark::Initialize(&argc, argv);
-    registerBenchmarks();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    // The real-store start-up uses a keyring of its own, never the user's.
+    if (!PrivateKeyringSession::enter(argc, argv))
+        return 1;
+    {
+        QCoreApplication application(argc, argv);
+        g_self = QCoreApplication::applicationFilePath();
+        benchmark::Initialize(&argc, argv);
+        registerBenchmarks();
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    PrivateKeyringSession::leave();
     return 0;
 }

@@ -53,6 +53,7 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
     m_deviceStore = new DeviceStore(keyValues, credentials, documents, images, std::move(unixSeconds), this);
     const std::optional<QByteArray> hint = keyValues.value(kFactoryPinHintKey);
     m_factoryPinHint = hint ? QString::fromUtf8(*hint) : kDefaultFactoryPinHint;
+    connect(m_deviceStore, &DeviceStore::pinStorageAvailableChanged, this, &MainViewModel::pinSaveNoticeChanged);
     setupBindings();
     startCarPhysicsTimer();
     m_scheduler.schedule(this, kStartupReconnectDelay, [this] { startupReconnect(); });
@@ -187,6 +188,10 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
         // or from an earlier attempt may not be the one this login uses.
         if (const auto pin = m_bleManager->pendingPin(); pin && !pin->isEmpty())
             break;
+        // Not "no PIN" yet: the keyring is still answering; the start-up
+        // reconnection goes on once it has.
+        if (m_activeDevice && m_deviceStore->isPinPending(m_activeDevice->id))
+            break;
         setShowPinDialog(true);
         break;
     case BleConnectionState::authenticated:
@@ -256,6 +261,11 @@ void MainViewModel::onStatusMessageChanged(const QString &message)
 
 void MainViewModel::startupReconnect()
 {
+    // The link sends the PINs it is given: it gets them once they are read.
+    if (m_deviceStore->arePinsPending()) {
+        connect(m_deviceStore, &DeviceStore::pinsRead, this, &MainViewModel::startupReconnect, Qt::SingleShotConnection);
+        return;
+    }
     const QList<SavedDevice> devices = m_deviceStore->savedDevices();
     if (devices.isEmpty())
         return;
@@ -291,6 +301,18 @@ void MainViewModel::motionTick()
 
 void MainViewModel::connectToDevice(const SavedDevice &device)
 {
+    if (m_deviceStore->isPinPending(device.id)) {
+        // Connecting now would ask for a PIN the keyring is about to give.
+        if (!m_connectWhenPinsRead) {
+            connect(m_deviceStore, &DeviceStore::pinsRead, this, [this] {
+                if (const auto id = std::exchange(m_connectWhenPinsRead, std::nullopt))
+                    connectToDeviceId(*id);
+            }, Qt::SingleShotConnection);
+        }
+        m_connectWhenPinsRead = device.id;
+        return;
+    }
+    m_connectWhenPinsRead.reset();
     clearLoginRefusal();
     setActiveDevice(device);
     setPendingConnectScanned(std::nullopt);
@@ -308,6 +330,7 @@ void MainViewModel::connectToDeviceId(const QString &deviceId)
 void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString &pin, bool savePin)
 {
     clearLoginRefusal();
+    m_connectWhenPinsRead.reset();
     setPendingConnectScanned(scanned);
     setPendingPin(pin);
     setPendingSavePin(savePin);
@@ -364,6 +387,8 @@ void MainViewModel::changePin(const QString &newPin)
 
 void MainViewModel::deleteDevice(const SavedDevice &device)
 {
+    if (m_connectWhenPinsRead == device.id)
+        m_connectWhenPinsRead.reset();
     if (m_activeDevice && m_activeDevice->id == device.id) {
         ++m_controllerGeneration;
         m_bleManager->disconnect();
@@ -553,6 +578,11 @@ void MainViewModel::refreshCalibration()
 QString MainViewModel::connectionStateName() const
 {
     return BleConnection::rawValue(m_connectionState);
+}
+
+QString MainViewModel::pinSaveNotice() const
+{
+    return m_deviceStore->pinStorageAvailable() ? QString() : kPinNotSavableNotice;
 }
 
 QString MainViewModel::activeDeviceId() const

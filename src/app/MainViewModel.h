@@ -92,6 +92,9 @@ class MainViewModel : public QObject
     /// Name of the held preset, "EGYEDI" when no preset matches.
     Q_PROPERTY(QString activePresetName READ activePresetName NOTIFY activePresetIndexChanged)
     Q_PROPERTY(bool authenticated READ isAuthenticated NOTIFY connectionStateChanged)
+    /// Shown near the PIN sheets' save switch while no PIN can be remembered
+    /// (the keyring does not answer); empty otherwise.
+    Q_PROPERTY(QString pinSaveNotice READ pinSaveNotice NOTIFY pinSaveNoticeChanged)
     /// The controllers' factory PIN as the pairing sheet hints it; a setting
     /// (empty: no hint), so the app's code holds no credential.
     Q_PROPERTY(QString factoryPinHint READ factoryPinHint CONSTANT)
@@ -106,6 +109,8 @@ public:
     static constexpr std::chrono::milliseconds kMotionInterval{35};
     static inline const QString kFactoryPinHintKey = QStringLiteral("zarvek_airride_factory_pin_hint");
     static inline const QString kDefaultFactoryPinHint = QStringLiteral("4962");
+    static inline const QString kPinNotSavableNotice =
+        QStringLiteral("A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
 
     /// Builds the link on \a central and \a scheduler and the store on the
     /// given stores; all parts must outlive the view model. \a unixSeconds
@@ -117,6 +122,7 @@ public:
 
     BleManager *bleManager() const { return m_bleManager; }
     QString factoryPinHint() const { return m_factoryPinHint; }
+    QString pinSaveNotice() const;
     /// The remembered controller with \a deviceId as the store holds it now, or none.
     std::optional<SavedDevice> storedDevice(const QString &deviceId) const;
     /// The controller with \a deviceId in the scan results, or none.
@@ -247,6 +253,7 @@ signals:
     void loginRefusalChanged();
     void presetsChanged();
     void activePresetIndexChanged();
+    void pinSaveNoticeChanged();
     /// A photo given to setCustomBackgroundImageFile() was read and, if it
     /// decoded, applied.
     void backgroundImageFileLoaded();
@@ -310,6 +317,8 @@ private:
     LoginRefusal m_loginRefusal = LoginRefusal::none;
 
     TaskHandle m_animTimer;
+    // A saved controller to connect once its remembered PIN has been read.
+    std::optional<QString> m_connectWhenPinsRead;
     // Photo loads still running; waited for when the view model goes.
     QList<QThread *> m_photoLoads;
 };

@@ -2,10 +2,12 @@
 
 #include "model/RecordJson.h"
 #include "platform/CredentialStore.h"
+#include "platform/CredentialWorker.h"
 #include "platform/DocumentsDirectory.h"
 #include "platform/ImageCodec.h"
 #include "platform/KeyValueStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLoggingCategory>
@@ -36,11 +38,29 @@ DeviceStore::DeviceStore(KeyValueStore &keyValues, CredentialStore &credentials,
     , m_images(images)
     , m_unixSeconds(unixSeconds ? std::move(unixSeconds) : [] { return QDateTime::currentSecsSinceEpoch(); })
 {
+    m_credentialWorker = new CredentialWorker(credentials, storageKey, this);
+    connect(m_credentialWorker, &CredentialWorker::readFinished, this, &DeviceStore::onPinRead);
+    connect(m_credentialWorker, &CredentialWorker::writeFinished, this, &DeviceStore::onPinStored);
+    connect(m_credentialWorker, &CredentialWorker::removeFinished, this, &DeviceStore::onPinStored);
+    connect(m_credentialWorker, &CredentialWorker::probeFinished, this, &DeviceStore::setPinStorageAvailable);
+    m_credentialWorker->probe();
     load();
+}
+
+DeviceStore::~DeviceStore()
+{
+    // Before the members the results would be applied to.
+    delete m_credentialWorker;
 }
 
 void DeviceStore::setSavedDevices(const QList<SavedDevice> &devices)
 {
+    // A PIN changed by the caller is written at the next persist().
+    for (const SavedDevice &device : devices) {
+        const int index = indexOf(device.id);
+        if (index < 0 || m_savedDevices.at(index).savedPin != device.savedPin)
+            m_pinsSet.insert(device.id);
+    }
     m_savedDevices = devices;
     emit savedDevicesChanged();
 }
@@ -65,16 +85,22 @@ void DeviceStore::load()
                   m_unreadableListKeptAside ? "it is kept aside in the data folder"
                                             : "it could not be kept aside and is not overwritten");
     }
+    m_pins.clear();
     if (!decoded) {
         setSavedDevices({});
+        m_pinsSet.clear();
         return;
     }
-    for (SavedDevice &device : *decoded) {
-        // A PIN an older list still carries in its JSON stays until persist() moves it.
-        if (const auto pin = m_credentials.read(storageKey, device.id))
-            device.savedPin = pin;
+    // The list shows at once; each PIN follows when the keyring has answered.
+    // A PIN an older list still carries in its JSON stays until then.
+    for (const SavedDevice &device : std::as_const(*decoded)) {
+        PinEntry &entry = m_pins[device.id];
+        entry.state = PinEntry::State::reading;
+        entry.shown = device.savedPin;
+        m_credentialWorker->read(device.id);
     }
     setSavedDevices(*decoded);
+    m_pinsSet.clear();
 }
 
 bool DeviceStore::persist()
@@ -145,21 +171,141 @@ void DeviceStore::setUnreadableListKeptAside(bool kept)
 
 void DeviceStore::syncCredentials()
 {
-    QStringList ids;
+    QSet<QString> listed;
     for (const SavedDevice &device : std::as_const(m_savedDevices)) {
-        ids.append(device.id);
-        if (device.savedPin)
-            m_credentials.write(storageKey, device.id, *device.savedPin);
-        else
-            m_credentials.remove(storageKey, device.id);
+        listed.insert(device.id);
+        const auto found = m_pins.find(device.id);
+        if (found == m_pins.end()) {
+            // New to the store: paired now, with or without a PIN.
+            storePin(device.id, m_pins[device.id], device.savedPin);
+            continue;
+        }
+        PinEntry &entry = *found;
+        const bool set = m_pinsSet.contains(device.id);
+        if (entry.state == PinEntry::State::known) {
+            if (set || entry.stored != device.savedPin) {
+                if (entry.stored != device.savedPin || entry.callFailed)
+                    storePin(device.id, entry, device.savedPin);
+            }
+        } else if (set || entry.shown != device.savedPin) {
+            // An entry that was not read is replaced only by the caller's own PIN.
+            storePin(device.id, entry, device.savedPin);
+        }
     }
-    const std::optional<QStringList> accounts = m_credentials.accounts(storageKey);
-    if (!accounts)
+    // Controllers deleted from the list. Entries of controllers the store
+    // never listed (a list kept aside, another copy of the app) stay.
+    for (auto it = m_pins.begin(); it != m_pins.end();) {
+        if (listed.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_credentialWorker->remove(it.key());
+        it = m_pins.erase(it);
+    }
+    m_pinsSet.clear();
+}
+
+void DeviceStore::storePin(const QString &deviceId, PinEntry &entry, const std::optional<QString> &pin)
+{
+    if (pin)
+        m_credentialWorker->write(deviceId, *pin);
+    else
+        m_credentialWorker->remove(deviceId);
+    entry.state = PinEntry::State::known;
+    entry.stored = pin;
+    entry.callFailed = false;
+    ++entry.callsRunning;
+}
+
+void DeviceStore::onPinRead(const QString &deviceId, const CredentialRead &result)
+{
+    const auto found = m_pins.find(deviceId);
+    if (found == m_pins.end() || found->state != PinEntry::State::reading)
+        return; // deleted or given a new PIN meanwhile
+    PinEntry &entry = *found;
+    const int index = indexOf(deviceId);
+    switch (result.status) {
+    case CredentialRead::Status::found:
+        entry.state = PinEntry::State::known;
+        entry.stored = result.secret;
+        setPinStorageAvailable(true);
+        if (index >= 0 && !m_pinsSet.contains(deviceId) && m_savedDevices.at(index).savedPin == entry.shown) {
+            m_savedDevices[index].savedPin = result.secret;
+            publishPinsLater();
+        }
+        break;
+    case CredentialRead::Status::absent:
+        entry.state = PinEntry::State::known;
+        setPinStorageAvailable(true);
+        // A PIN only the old JSON held moves into the keyring now, before a
+        // persist() drops it from the JSON.
+        if (entry.shown && index >= 0 && m_savedDevices.at(index).savedPin == entry.shown)
+            storePin(deviceId, entry, entry.shown);
+        break;
+    case CredentialRead::Status::failed:
+        // Not "no PIN": the entry is left alone until the caller sets one.
+        entry.state = PinEntry::State::unknown;
+        setPinStorageAvailable(false);
+        break;
+    }
+    if (!arePinsPending())
+        emit pinsRead();
+}
+
+void DeviceStore::onPinStored(const QString &deviceId, bool ok)
+{
+    setPinStorageAvailable(ok);
+    const auto found = m_pins.find(deviceId);
+    if (found == m_pins.end())
         return;
-    for (const QString &account : *accounts) {
-        if (!ids.contains(account))
-            m_credentials.remove(storageKey, account);
+    found->callFailed = found->callFailed || !ok;
+    if (--found->callsRunning > 0)
+        return;
+    // A write that failed is tried again at the next persist().
+    if (found->callFailed)
+        m_pinsSet.insert(deviceId);
+}
+
+void DeviceStore::setPinStorageAvailable(bool available)
+{
+    if (m_pinStorageAvailable == available)
+        return;
+    m_pinStorageAvailable = available;
+    emit pinStorageAvailableChanged();
+}
+
+void DeviceStore::publishPinsLater()
+{
+    // PINs read in one burst are published as one change.
+    if (m_publishPending)
+        return;
+    m_publishPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_publishPending = false;
+        emit savedDevicesChanged();
+    }, Qt::QueuedConnection);
+}
+
+bool DeviceStore::isPinPending(const QString &deviceId) const
+{
+    const auto found = m_pins.constFind(deviceId);
+    return found != m_pins.constEnd() && found->state == PinEntry::State::reading;
+}
+
+bool DeviceStore::arePinsPending() const
+{
+    for (const PinEntry &entry : m_pins) {
+        if (entry.state == PinEntry::State::reading)
+            return true;
     }
+    return false;
+}
+
+bool DeviceStore::finishCredentialWork(std::chrono::milliseconds timeout)
+{
+    const bool idle = m_credentialWorker->waitForIdle(timeout);
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return idle;
 }
 
 int DeviceStore::indexOf(const QString &deviceId) const
@@ -174,6 +320,9 @@ int DeviceStore::indexOf(const QString &deviceId) const
 void DeviceStore::upsert(const SavedDevice &device)
 {
     const int index = indexOf(device.id);
+    // A new or replaced record brings its own PIN (none: paired without one).
+    if (index < 0 || !(m_savedDevices.at(index) == device))
+        m_pinsSet.insert(device.id);
     if (index < 0)
         m_savedDevices.append(device);
     else
@@ -188,6 +337,7 @@ void DeviceStore::updatePin(const QString &deviceId, const std::optional<QString
     if (index < 0)
         return;
     m_savedDevices[index].savedPin = pin;
+    m_pinsSet.insert(deviceId);
     emit savedDevicesChanged();
     persist();
 }

@@ -2,9 +2,12 @@
 
 #include "model/Records.h"
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QSet>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -12,17 +15,28 @@ class KeyValueStore;
 class CredentialStore;
 class DocumentsDirectory;
 class ImageCodec;
+class CredentialWorker;
+struct CredentialRead;
 
 /// The remembered controllers and their background photos. The list is
 /// kept as JSON under storageKey; PINs live in the credential store; photos
 /// are JPEG files in the documents directory, and so is a copy of a stored
 /// list that could not be read.
+///
+/// The credential store is used from a worker thread only: load() shows the
+/// list at once and each PIN arrives when it has been read; persist() hands
+/// the worker only the PINs that changed. An entry is removed only for a
+/// controller deleted from the list or given no PIN by the caller, never
+/// because it could not be read.
 class DeviceStore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QList<SavedDevice> savedDevices READ savedDevices WRITE setSavedDevices NOTIFY savedDevicesChanged)
     /// The list the last load() found could not be read, and is kept in a file of its own.
     Q_PROPERTY(bool unreadableListKeptAside READ unreadableListKeptAside NOTIFY unreadableListKeptAsideChanged)
+    /// False while the keyring does not answer (none on the bus, locked,
+    /// failing): PINs cannot be remembered then.
+    Q_PROPERTY(bool pinStorageAvailable READ pinStorageAvailable NOTIFY pinStorageAvailableChanged)
 
 public:
     static inline const QString storageKey = QStringLiteral("zarvek_airride_sensor_saved_devices_v1");
@@ -40,6 +54,8 @@ public:
     /// photo file names (the wall clock when not given). Loads the list.
     DeviceStore(KeyValueStore &keyValues, CredentialStore &credentials, DocumentsDirectory &documents,
                 ImageCodec &images, std::function<qint64()> unixSeconds = {}, QObject *parent = nullptr);
+    /// Waits a bounded time for the keyring calls still queued.
+    ~DeviceStore() override;
 
     QList<SavedDevice> savedDevices() const { return m_savedDevices; }
     /// Notifies on every assignment; does not persist by itself.
@@ -77,17 +93,45 @@ public:
     /// storageKey + "_unreadable_" + number + ".json".
     static QString keptAsideListFilename(int number);
 
+    /// True while the remembered PIN of \a deviceId is still being read.
+    bool isPinPending(const QString &deviceId) const;
+    /// True while any PIN of the loaded list is still being read.
+    bool arePinsPending() const;
+    bool pinStorageAvailable() const { return m_pinStorageAvailable; }
+    /// Waits up to \a timeout for the keyring calls asked for so far and
+    /// applies their results; true when none is left.
+    bool finishCredentialWork(std::chrono::milliseconds timeout);
+
 signals:
     void savedDevicesChanged();
     void unreadableListKeptAsideChanged();
+    /// The last PIN that load() asked for has been read (or failed).
+    void pinsRead();
+    void pinStorageAvailableChanged();
 
 private:
+    // What the store knows of one controller's keyring entry.
+    struct PinEntry
+    {
+        enum class State { reading, known, unknown };
+        State state = State::unknown;
+        std::optional<QString> stored; // the entry's PIN, when known
+        std::optional<QString> shown;  // the PIN the record had while reading
+        int callsRunning = 0;
+        bool callFailed = false;
+    };
+
     int indexOf(const QString &deviceId) const;
     bool keepUnreadableListAside();
     bool keepListAside(const QByteArray &bytes);
     void moveKeptAsideKeysToFiles();
     void setUnreadableListKeptAside(bool kept);
     void syncCredentials();
+    void storePin(const QString &deviceId, PinEntry &entry, const std::optional<QString> &pin);
+    void onPinRead(const QString &deviceId, const CredentialRead &result);
+    void onPinStored(const QString &deviceId, bool ok);
+    void setPinStorageAvailable(bool available);
+    void publishPinsLater();
 
     KeyValueStore &m_keyValues;
     CredentialStore &m_credentials;
@@ -99,4 +143,11 @@ private:
     // they are kept aside and overwritten.
     std::optional<QByteArray> m_unreadableList;
     bool m_unreadableListKeptAside = false;
+
+    CredentialWorker *m_credentialWorker = nullptr;
+    QHash<QString, PinEntry> m_pins;
+    // Controllers whose PIN a caller set since the last persist().
+    QSet<QString> m_pinsSet;
+    bool m_pinStorageAvailable = true;
+    bool m_publishPending = false;
 };

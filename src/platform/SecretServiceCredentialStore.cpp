@@ -37,16 +37,32 @@ bool failed(GError *error)
 
 } // namespace
 
-std::optional<QString> SecretServiceCredentialStore::read(const QString &service, const QString &account) const
+CredentialRead SecretServiceCredentialStore::read(const QString &service, const QString &account) const
 {
+    // A plain lookup answers "nothing" for a locked item whose unlock prompt
+    // was dismissed; a search tells the locked item apart from a missing one.
     GError *error = nullptr;
-    gchar *secret = secret_password_lookup_sync(schema(), nullptr, &error,
-                                                kServiceAttribute, service.toUtf8().constData(),
-                                                kAccountAttribute, account.toUtf8().constData(), nullptr);
-    if (failed(error) || !secret)
-        return std::nullopt;
-    const QString result = QString::fromUtf8(secret);
-    secret_password_free(secret);
+    GList *items = secret_password_search_sync(
+        schema(), static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr, &error,
+        kServiceAttribute, service.toUtf8().constData(), kAccountAttribute, account.toUtf8().constData(), nullptr);
+    if (failed(error))
+        return CredentialRead::failed();
+    if (!items)
+        return CredentialRead::absent();
+    CredentialRead result = CredentialRead::failed();
+    auto *first = static_cast<GObject *>(items->data);
+    if (SECRET_IS_ITEM(first) && !secret_item_get_locked(SECRET_ITEM(first))) {
+        SecretValue *value = secret_item_get_secret(SECRET_ITEM(first));
+        if (!value)
+            value = secret_retrievable_retrieve_secret_sync(SECRET_RETRIEVABLE(first), nullptr, &error);
+        if (value) {
+            if (const gchar *text = secret_value_get_text(value))
+                result = CredentialRead::found(QString::fromUtf8(text));
+            secret_value_unref(value);
+        }
+        failed(error);
+    }
+    g_list_free_full(items, g_object_unref);
     return result;
 }
 

@@ -19,12 +19,15 @@
 
 #include <limits>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kService = DeviceStore::storageKey;
+// Far more than the memory store ever needs; a hang fails instead of blocking.
+constexpr std::chrono::milliseconds kWait{5000};
 
 // Refuses writes to one key, as a full or failing store would.
 class KeyRefusingStore : public MemoryKeyValueStore
@@ -76,6 +79,13 @@ SavedDevice device(const QString &id, const std::optional<QString> &pin = {})
     return d;
 }
 
+// Announces warnings of the keyring log, each containing one of \a parts.
+void expectKeyringWarnings(const QStringList &parts)
+{
+    for (const QString &part : parts)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(part)));
+}
+
 QImage photo()
 {
     QImage image(32, 24, QImage::Format_RGB32);
@@ -96,7 +106,16 @@ private:
     SwitchableCodec m_codec;
     qint64 m_now = 1700000000;
 
+    // A store whose PINs have been read.
     std::unique_ptr<DeviceStore> makeStore()
+    {
+        auto store = startStore();
+        if (!store->finishCredentialWork(kWait))
+            qFatal("the credential worker did not finish");
+        return store;
+    }
+    // A store right after its constructor: PINs may still be being read.
+    std::unique_ptr<DeviceStore> startStore()
     {
         return std::make_unique<DeviceStore>(m_keyValues, m_credentials, *m_documents, m_codec, [this] { return m_now; });
     }
@@ -127,11 +146,17 @@ private:
     QJsonArray storedArray() const { return QJsonDocument::fromJson(stored()).array(); }
 
 private slots:
+    void cleanup()
+    {
+        // A failed test must not leave a stalled call behind for the next.
+        m_credentials.setStalled(false);
+    }
+
     void init()
     {
         failOnAnyWarning();
         m_keyValues = KeyRefusingStore();
-        m_credentials = MemoryCredentialStore();
+        m_credentials.reset();
         m_documents = std::make_unique<TemporaryDocumentsDirectory>();
         m_codec.failEncoding = m_codec.failWrites = false;
         m_now = 1700000000;
@@ -305,24 +330,28 @@ private slots:
         const QList<SavedDevice> expected{device(u"A"_s), replacement, device(u"C"_s)};
         QCOMPARE(store->savedDevices(), expected);
         QCOMPARE(RecordJson::decodeList(stored()), std::optional(expected));
-        QVERIFY(!m_credentials.read(kService, u"B"_s));
+        QVERIFY(store->finishCredentialWork(kWait));
+        QVERIFY(!m_credentials.peek(kService, u"B"_s));
     }
 
     void pinLivesOnlyInCredentialStore()
     {
         const auto store = makeStore();
         store->upsert(device(u"A"_s, u"4962"_s));
-        QCOMPARE(m_credentials.read(kService, u"A"_s), std::optional(u"4962"_s));
+        QVERIFY(store->finishCredentialWork(kWait));
+        QCOMPARE(m_credentials.peek(kService, u"A"_s), std::optional(u"4962"_s));
         QVERIFY(!stored().contains("savedPin"));
         QVERIFY(!stored().contains("4962"));
 
         store->updatePin(u"A"_s, u"1111"_s);
-        QCOMPARE(m_credentials.read(kService, u"A"_s), std::optional(u"1111"_s));
+        QVERIFY(store->finishCredentialWork(kWait));
+        QCOMPARE(m_credentials.peek(kService, u"A"_s), std::optional(u"1111"_s));
         QCOMPARE(store->savedDevices().first().savedPin, std::optional(u"1111"_s));
         QVERIFY(!stored().contains("1111"));
 
         store->updatePin(u"A"_s, std::nullopt);
-        QVERIFY(!m_credentials.read(kService, u"A"_s));
+        QVERIFY(store->finishCredentialWork(kWait));
+        QVERIFY(!m_credentials.peek(kService, u"A"_s));
         QCOMPARE(m_credentials.size(), 0);
         QVERIFY(!store->savedDevices().first().savedPin);
         QVERIFY(!stored().contains("savedPin"));
@@ -344,28 +373,34 @@ private slots:
         QCOMPARE(stored(), old);
 
         store->persist();
+        QVERIFY(store->finishCredentialWork(kWait));
         QVERIFY(!stored().contains("savedPin"));
-        QCOMPARE(m_credentials.read(kService, u"A"_s), std::optional(u"1111"_s));
-        QCOMPARE(m_credentials.read(kService, u"B"_s), std::optional(u"9999"_s));
+        QCOMPARE(m_credentials.peek(kService, u"A"_s), std::optional(u"1111"_s));
+        QCOMPARE(m_credentials.peek(kService, u"B"_s), std::optional(u"9999"_s));
         QCOMPARE(m_credentials.size(), 2);
         QCOMPARE(makeStore()->savedDevices(), devices);
     }
 
     void credentialEntriesFollowTheList()
     {
-        m_credentials.write(kService, u"gone"_s, u"0000"_s);
+        // An entry of a controller this list never held may belong to a list
+        // kept aside: it stays.
+        m_credentials.write(kService, u"stranger"_s, u"0000"_s);
         m_credentials.write(u"other.service"_s, u"A"_s, u"5555"_s);
         const auto store = makeStore();
         store->upsert(device(u"A"_s, u"1111"_s));
         store->upsert(device(u"B"_s, u"2222"_s));
-        QCOMPARE(m_credentials.accounts(kService), std::optional(QStringList{u"A"_s, u"B"_s}));
+        QVERIFY(store->finishCredentialWork(kWait));
+        QCOMPARE(m_credentials.accounts(kService), std::optional(QStringList{u"A"_s, u"B"_s, u"stranger"_s}));
 
         // Deletion as the view model does it: the list without the record, then persist().
         store->setSavedDevices({store->savedDevices().at(1)});
-        QVERIFY(m_credentials.read(kService, u"A"_s)); // not before the persist
+        QVERIFY(store->finishCredentialWork(kWait));
+        QVERIFY(m_credentials.peek(kService, u"A"_s)); // not before the persist
         store->persist();
-        QCOMPARE(m_credentials.accounts(kService), std::optional(QStringList{u"B"_s}));
-        QCOMPARE(m_credentials.read(u"other.service"_s, u"A"_s), std::optional(u"5555"_s));
+        QVERIFY(store->finishCredentialWork(kWait));
+        QCOMPARE(m_credentials.accounts(kService), std::optional(QStringList{u"B"_s, u"stranger"_s}));
+        QCOMPARE(m_credentials.peek(u"other.service"_s, u"A"_s), std::optional(u"5555"_s));
     }
 
     void silentCredentialStoreKeepsNoPin()
@@ -373,19 +408,24 @@ private slots:
         m_credentials.write(kService, u"A"_s, u"1111"_s);
         m_keyValues.setValue(kService, RecordJson::encodeList({device(u"A"_s)}).value());
         m_credentials.setAnswering(false);
+        expectKeyringWarnings({u"no keyring"_s, u"could not read the PIN of A"_s});
         const auto store = makeStore();
         QVERIFY(!store->savedDevices().first().savedPin);
+        QVERIFY(!store->pinStorageAvailable());
 
+        expectKeyringWarnings({u"could not store the PIN of B"_s});
         store->upsert(device(u"B"_s, u"2222"_s));
+        QVERIFY(store->finishCredentialWork(kWait));
         QCOMPARE(store->savedDevices().last().savedPin, std::optional(u"2222"_s));
         QCOMPARE(RecordJson::decodeList(stored())->size(), 2);
         QVERIFY(!stored().contains("2222"));
         QVERIFY(!stored().contains("savedPin"));
+        expectKeyringWarnings({u"no keyring"_s, u"could not read the PIN of A"_s, u"could not read the PIN of B"_s});
         QVERIFY(!makeStore()->savedDevices().last().savedPin);
 
         m_credentials.setAnswering(true);
-        QCOMPARE(m_credentials.read(kService, u"A"_s), std::optional(u"1111"_s));
-        QVERIFY(!m_credentials.read(kService, u"B"_s));
+        QCOMPARE(m_credentials.peek(kService, u"A"_s), std::optional(u"1111"_s));
+        QVERIFY(!m_credentials.peek(kService, u"B"_s));
     }
 
     void updatesOfUnknownIdAreIgnored_data()
@@ -482,7 +522,206 @@ private slots:
         broken.presets[1].frontPsi = std::numeric_limits<float>::quiet_NaN();
         store->upsert(broken);
         QCOMPARE(stored(), before);
-        QVERIFY(!m_credentials.read(kService, u"B"_s));
+        QVERIFY(!m_credentials.peek(kService, u"B"_s));
+    }
+
+    // The list of an older version (or a damaged one) is kept aside; its
+    // controllers' PINs stay in the keyring, so it can be restored with them.
+    void unreadableListKeepsItsKeyringEntries()
+    {
+        const QByteArray list = RecordJson::encodeList({device(u"X"_s), device(u"Y"_s)}).value();
+        m_credentials.write(kService, u"X"_s, u"1111"_s);
+        m_credentials.write(kService, u"Y"_s, u"2222"_s);
+        m_keyValues.setValue(kService, list + "\x01"_ba);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot be read; it is kept aside"_s));
+        auto store = makeStore();
+        QVERIFY(store->savedDevices().isEmpty());
+
+        store->upsert(device(u"B"_s, u"3333"_s));
+        store->updateCarInfo(u"B"_s, u"Kombi"_s, std::nullopt);
+        store.reset();
+        QCOMPARE(m_credentials.peek(kService, u"X"_s), std::optional(u"1111"_s));
+        QCOMPARE(m_credentials.peek(kService, u"Y"_s), std::optional(u"2222"_s));
+        QCOMPARE(m_credentials.peek(kService, u"B"_s), std::optional(u"3333"_s));
+
+        // Restored by hand: every controller comes back with its PIN.
+        m_keyValues.setValue(kService, list);
+        QCOMPARE(makeStore()->savedDevices(), (QList<SavedDevice>{device(u"X"_s, u"1111"_s), device(u"Y"_s, u"2222"_s)}));
+    }
+
+    // A read that fails is no "no PIN": saves leave the entry alone, and the
+    // next start with a working keyring has every PIN.
+    void failedReadKeepsTheEntry_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QStringList>("warnings");
+        const QStringList reads{u"could not read the PIN of A"_s, u"could not read the PIN of B"_s};
+        QTest::newRow("reads fail") << u"reads"_s << reads;
+        QTest::newRow("locked") << u"locked"_s << reads;
+        QTest::newRow("no secret service") << u"silent"_s << QStringList{u"no keyring"_s} + reads;
+    }
+    void failedReadKeepsTheEntry()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QStringList, warnings);
+        {
+            auto seed = makeStore();
+            seed->upsert(device(u"A"_s, u"1111"_s));
+            seed->upsert(device(u"B"_s, u"2222"_s));
+        }
+        m_credentials.setFailReads(fault == u"reads"_s);
+        m_credentials.setLocked(fault == u"locked"_s);
+        m_credentials.setAnswering(fault != u"silent"_s);
+        expectKeyringWarnings(warnings);
+        auto store = makeStore();
+        QCOMPARE(store->savedDevices().size(), 2);
+        QVERIFY(!store->savedDevices().at(0).savedPin);
+        QVERIFY(!store->arePinsPending());
+        QVERIFY(!store->pinStorageAvailable());
+
+        store->updateCarInfo(u"A"_s, u"Kombi"_s, std::nullopt);
+        store->updatePresets(u"B"_s, {{0, u"Egy"_s, 10, 20}});
+        QVERIFY(store->finishCredentialWork(kWait));
+        store.reset();
+        QCOMPARE(m_credentials.peek(kService, u"A"_s), std::optional(u"1111"_s));
+        QCOMPARE(m_credentials.peek(kService, u"B"_s), std::optional(u"2222"_s));
+
+        m_credentials.setFailReads(false);
+        m_credentials.setLocked(false);
+        m_credentials.setAnswering(true);
+        const auto restarted = makeStore();
+        QCOMPARE(restarted->savedDevices().at(0).savedPin, std::optional(u"1111"_s));
+        QCOMPARE(restarted->savedDevices().at(0).carName, u"Kombi"_s);
+        QCOMPARE(restarted->savedDevices().at(1).savedPin, std::optional(u"2222"_s));
+        QVERIFY(restarted->pinStorageAvailable());
+    }
+
+    // While the keyring does not answer, the list is there and saves go on;
+    // the PINs arrive when it answers again, and a PIN set meanwhile wins.
+    void stalledKeyringHoldsNothingUp()
+    {
+        {
+            auto seed = makeStore();
+            seed->upsert(device(u"A"_s, u"1111"_s));
+            seed->upsert(device(u"B"_s, u"2222"_s));
+        }
+        m_credentials.setStalled(true);
+        auto store = startStore();
+        QSignalSpy read(store.get(), &DeviceStore::pinsRead);
+        QCOMPARE(store->savedDevices().size(), 2);
+        QVERIFY(store->isPinPending(u"A"_s));
+        QVERIFY(store->arePinsPending());
+        QVERIFY(!store->isPinPending(u"unknown"_s));
+
+        store->updateCarInfo(u"A"_s, u"Kombi"_s, std::nullopt);
+        QCOMPARE(RecordJson::decodeList(stored())->at(0).carName, u"Kombi"_s);
+        store->updatePin(u"B"_s, u"3333"_s);
+        QVERIFY(!store->isPinPending(u"B"_s));
+        QVERIFY(!store->finishCredentialWork(std::chrono::milliseconds(0)));
+
+        m_credentials.setStalled(false);
+        QVERIFY(store->finishCredentialWork(kWait));
+        QTRY_COMPARE(read.count(), 1);
+        QCOMPARE(store->savedDevices().at(0).savedPin, std::optional(u"1111"_s));
+        QCOMPARE(store->savedDevices().at(1).savedPin, std::optional(u"3333"_s));
+        QCOMPARE(m_credentials.peek(kService, u"A"_s), std::optional(u"1111"_s));
+        QCOMPARE(m_credentials.peek(kService, u"B"_s), std::optional(u"3333"_s));
+    }
+
+    // A keyring that fails a read is not asked for the other PINs of the
+    // same load (one timeout, one unlock prompt); the next load asks again.
+    void failedReadSparesTheReadsBehindIt()
+    {
+        {
+            auto seed = makeStore();
+            for (const QString &id : {u"A"_s, u"B"_s, u"C"_s})
+                seed->upsert(device(id, u"1111"_s));
+        }
+        m_credentials.setFailReads(true);
+        const int calls = m_credentials.callCount();
+        expectKeyringWarnings({u"could not read the PIN of A"_s, u"could not read the PIN of B"_s,
+                               u"could not read the PIN of C"_s});
+        auto store = makeStore();
+        QCOMPARE(m_credentials.callCount(), calls + 2); // the probe and the first read
+        QVERIFY(!store->arePinsPending());
+        QVERIFY(!store->savedDevices().at(2).savedPin);
+
+        m_credentials.setFailReads(false);
+        store->load();
+        QVERIFY(store->finishCredentialWork(kWait));
+        QCOMPARE(store->savedDevices().at(2).savedPin, std::optional(u"1111"_s));
+    }
+
+    // A save hands the keyring only the PIN that changed.
+    void onlyChangedPinsAreWritten()
+    {
+        {
+            auto seed = makeStore();
+            for (const QString &id : {u"A"_s, u"B"_s, u"C"_s})
+                seed->upsert(device(id, u"1111"_s));
+        }
+        const auto store = makeStore();
+        const int calls = m_credentials.callCount();
+        store->updateCarInfo(u"A"_s, u"Kombi"_s, std::nullopt);
+        store->updatePresets(u"C"_s, {{0, u"Egy"_s, 10, 20}});
+        store->upsert(store->savedDevices().at(1)); // unchanged record
+        QVERIFY(store->finishCredentialWork(kWait));
+        QCOMPARE(m_credentials.callCount(), calls);
+
+        store->updatePin(u"B"_s, u"2222"_s);
+        QVERIFY(store->finishCredentialWork(kWait));
+        QCOMPARE(m_credentials.callCount(), calls + 1);
+        QCOMPARE(m_credentials.peek(kService, u"B"_s), std::optional(u"2222"_s));
+    }
+
+    // Paired again without saving the PIN: the old entry goes, also when it
+    // could not be read.
+    void pairingAgainWithoutPinRemovesTheEntry()
+    {
+        {
+            auto seed = makeStore();
+            seed->upsert(device(u"A"_s, u"1111"_s));
+        }
+        m_credentials.setFailReads(true);
+        expectKeyringWarnings({u"could not read the PIN of A"_s});
+        const auto store = makeStore();
+        m_credentials.setFailReads(false);
+        store->upsert(SavedDevice::newlyPaired(u"A"_s, u"Zarvek Air Ride"_s, std::nullopt));
+        QVERIFY(store->finishCredentialWork(kWait));
+        QVERIFY(!m_credentials.peek(kService, u"A"_s));
+    }
+
+    // Going away waits a bounded time for the keyring: writes queued before
+    // are done, a keyring that never answers is given up.
+    void destructionWaitsForQueuedWrites()
+    {
+        m_credentials.setStalled(true);
+        auto store = startStore();
+        store->upsert(device(u"A"_s, u"1111"_s));
+        store->upsert(device(u"B"_s, u"2222"_s));
+        std::thread releaser([this] {
+            while (m_credentials.stalledCalls() == 0)
+                std::this_thread::yield();
+            // Let the destructor start its wait first.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            m_credentials.setStalled(false);
+        });
+        store.reset();
+        releaser.join();
+        QCOMPARE(m_credentials.peek(kService, u"A"_s), std::optional(u"1111"_s));
+        QCOMPARE(m_credentials.peek(kService, u"B"_s), std::optional(u"2222"_s));
+    }
+    void destructionGivesUpOnAStalledKeyring()
+    {
+        m_credentials.setStalled(true);
+        auto store = startStore();
+        store->upsert(device(u"A"_s, u"1111"_s));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"did not answer within 2000 ms; queued calls dropped: 1"_s));
+        store.reset();
+        QCOMPARE(m_credentials.stalledCalls(), 1);
+        m_credentials.setStalled(false);
+        QTRY_COMPARE(m_credentials.stalledCalls(), 0);
+        QVERIFY(!m_credentials.peek(kService, u"A"_s));
     }
 
     void restartReadsTheSameList()

@@ -7,10 +7,133 @@
 #include "StrictWarnings.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
 
+#include <chrono>
+#include <signal.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSecretsName = u"org.freedesktop.secrets"_s;
+const QString kSecretsPath = u"/org/freedesktop/secrets"_s;
+const QString kServiceInterface = u"org.freedesktop.Secret.Service"_s;
+// The password the test session gives the login keyring (run-tests.sh, test-session.sh).
+const QByteArray kTestKeyringPassword = "airride-tests";
+// A stopped keyring answers nothing; the bus gives up on a call after 25 s.
+constexpr int kKeyringTimeoutMs = 30000;
+
+// A Secret Service secret: session, parameters, value, content type.
+struct WireSecret
+{
+    QDBusObjectPath session;
+    QByteArray parameters;
+    QByteArray value;
+    QString contentType;
+};
+
+QDBusArgument &operator<<(QDBusArgument &arg, const WireSecret &secret)
+{
+    arg.beginStructure();
+    arg << secret.session << secret.parameters << secret.value << secret.contentType;
+    arg.endStructure();
+    return arg;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &arg, WireSecret &secret)
+{
+    arg.beginStructure();
+    arg >> secret.session >> secret.parameters >> secret.value >> secret.contentType;
+    arg.endStructure();
+    return arg;
+}
+
+// The private session's keyring daemon, driven from outside as a user or a
+// hung daemon would: stopped and continued, locked and unlocked.
+class KeyringDaemon
+{
+public:
+    static uint pid()
+    {
+        const auto reply = QDBusConnection::sessionBus().interface()->servicePid(kSecretsName);
+        return reply.isValid() ? reply.value() : 0;
+    }
+    static bool stop() { return pid() > 1 && ::kill(pid_t(pid()), SIGSTOP) == 0; }
+    static bool resume(uint pid) { return pid > 1 && ::kill(pid_t(pid), SIGCONT) == 0; }
+
+    static bool lock()
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(kSecretsName, kSecretsPath, kServiceInterface, u"Lock"_s);
+        call << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(u"/org/freedesktop/secrets/aliases/default"_s)});
+        return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage && isLocked();
+    }
+
+    // Unlocks without a prompt, through the daemon's own interface, with the
+    // test session's password.
+    static bool unlock()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusMessage open = QDBusMessage::createMethodCall(kSecretsName, kSecretsPath, kServiceInterface, u"OpenSession"_s);
+        open << u"plain"_s << QVariant::fromValue(QDBusVariant(QString()));
+        const QDBusMessage opened = bus.call(open);
+        if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() < 2)
+            return false;
+        const auto session = opened.arguments().at(1).value<QDBusObjectPath>();
+        QDBusMessage unlock = QDBusMessage::createMethodCall(
+            kSecretsName, kSecretsPath, u"org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"_s,
+            u"UnlockWithMasterPassword"_s);
+        unlock << QVariant::fromValue(QDBusObjectPath(u"/org/freedesktop/secrets/collection/login"_s))
+               << QVariant::fromValue(WireSecret{session, {}, kTestKeyringPassword, u"text/plain"_s});
+        return bus.call(unlock).type() == QDBusMessage::ReplyMessage && !isLocked();
+    }
+
+    static bool isLocked()
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(kSecretsName, u"/org/freedesktop/secrets/aliases/default"_s,
+                                                          u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+        get << u"org.freedesktop.Secret.Collection"_s << u"Locked"_s;
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(get);
+        return reply.type() == QDBusMessage::ReplyMessage
+            && reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+    }
+};
+
+// Continues a stopped daemon however the test ends.
+class ResumeOnExit
+{
+public:
+    explicit ResumeOnExit(uint pid) : m_pid(pid) {}
+    ~ResumeOnExit() { KeyringDaemon::resume(m_pid); }
+
+private:
+    uint m_pid;
+};
+
+// Unlocks a locked keyring however the test ends.
+class UnlockOnExit
+{
+public:
+    ~UnlockOnExit()
+    {
+        if (KeyringDaemon::isLocked())
+            KeyringDaemon::unlock();
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(WireSecret)
 
 // Runs against a real Secret Service in a private D-Bus session. When none
 // answers, the test fails: the store would then keep no PIN at all.
@@ -35,7 +158,9 @@ private:
 private slots:
     void initTestCase()
     {
+        qDBusRegisterMetaType<WireSecret>();
         QVERIFY2(m_store.accounts(m_service).has_value(), "no Secret Service answers on the session bus");
+        QVERIFY2(!KeyringDaemon::isLocked(), "the session's keyring is locked");
     }
     void init()
     {
@@ -46,6 +171,7 @@ private slots:
     {
         clear();
         m_store.remove(DeviceStore::storageKey, u"6E400001-B5A3-F393-E0A9-E50E24DCCA9E"_s);
+        m_store.remove(DeviceStore::storageKey, u"6E400001-B5A3-F393-E0A9-E50E24DCCA9F"_s);
     }
 
     void writeReadReplace_data()
@@ -59,10 +185,11 @@ private slots:
     {
         QFETCH(QString, secret);
         const QString account = u"6E400001-B5A3-F393-E0A9-E50E24DCCA9E"_s;
-        QVERIFY(!m_store.read(m_service, account));
+        QCOMPARE(m_store.read(m_service, account).status, CredentialRead::Status::absent);
         QVERIFY(m_store.write(m_service, account, u"1111"_s));
         QVERIFY(m_store.write(m_service, account, secret));
-        QCOMPARE(m_store.read(m_service, account), std::optional(secret));
+        QCOMPARE(m_store.read(m_service, account).status, CredentialRead::Status::found);
+        QCOMPARE(m_store.read(m_service, account).value(), std::optional(secret));
         QCOMPARE(m_store.accounts(m_service), std::optional(QStringList{account}));
     }
 
@@ -71,9 +198,9 @@ private slots:
         QVERIFY(m_store.write(m_service, u"A"_s, u"1"_s));
         QVERIFY(m_store.write(m_service, u"B"_s, u"2"_s));
         QVERIFY(m_store.write(m_otherService, u"A"_s, u"3"_s));
-        QCOMPARE(m_store.read(m_service, u"A"_s), std::optional(u"1"_s));
-        QCOMPARE(m_store.read(m_otherService, u"A"_s), std::optional(u"3"_s));
-        QVERIFY(!m_store.read(m_otherService, u"B"_s));
+        QCOMPARE(m_store.read(m_service, u"A"_s).value(), std::optional(u"1"_s));
+        QCOMPARE(m_store.read(m_otherService, u"A"_s).value(), std::optional(u"3"_s));
+        QCOMPARE(m_store.read(m_otherService, u"B"_s).status, CredentialRead::Status::absent);
         QStringList accounts = m_store.accounts(m_service).value_or(QStringList());
         accounts.sort();
         QCOMPARE(accounts, (QStringList{u"A"_s, u"B"_s}));
@@ -85,9 +212,9 @@ private slots:
         QVERIFY(m_store.write(m_service, u"A"_s, u"1"_s));
         QVERIFY(m_store.write(m_otherService, u"A"_s, u"3"_s));
         QVERIFY(m_store.remove(m_service, u"A"_s));
-        QVERIFY(!m_store.read(m_service, u"A"_s));
+        QCOMPARE(m_store.read(m_service, u"A"_s).status, CredentialRead::Status::absent);
         QCOMPARE(m_store.accounts(m_service), std::optional(QStringList()));
-        QCOMPARE(m_store.read(m_otherService, u"A"_s), std::optional(u"3"_s));
+        QCOMPARE(m_store.read(m_otherService, u"A"_s).value(), std::optional(u"3"_s));
         QVERIFY(m_store.remove(m_service, u"A"_s)); // nothing left to remove is no failure
     }
 
@@ -105,10 +232,83 @@ private slots:
         }
         QVERIFY(!keyValues.value(DeviceStore::storageKey)->contains("4962"));
         DeviceStore restarted(keyValues, m_store, documents, images);
+        QVERIFY(restarted.finishCredentialWork(std::chrono::milliseconds(kKeyringTimeoutMs)));
         QCOMPARE(restarted.savedDevices().value(0).savedPin, std::optional(u"4962"_s));
         restarted.setSavedDevices({});
         restarted.persist();
-        QVERIFY(!m_store.read(DeviceStore::storageKey, id));
+        QVERIFY(restarted.finishCredentialWork(std::chrono::milliseconds(kKeyringTimeoutMs)));
+        QCOMPARE(m_store.read(DeviceStore::storageKey, id).status, CredentialRead::Status::absent);
+    }
+
+    // A locked entry is a read that failed, not a missing PIN.
+    void lockedEntryIsNoAbsentOne()
+    {
+        UnlockOnExit unlockAfter;
+        QVERIFY(m_store.write(m_service, u"A"_s, u"1"_s));
+        QVERIFY(KeyringDaemon::lock());
+        QCOMPARE(m_store.read(m_service, u"A"_s).status, CredentialRead::Status::failed);
+        QVERIFY(!m_store.write(m_service, u"B"_s, u"2"_s));
+        QVERIFY(KeyringDaemon::unlock());
+        QCOMPARE(m_store.read(m_service, u"A"_s).value(), std::optional(u"1"_s));
+    }
+
+    // The store's faults on the real keyring: a locked one and a stopped
+    // one. Saves in between keep every entry, and a restart with the
+    // keyring back shows every controller with its PIN.
+    void deviceStoreKeepsPinsThroughAFault_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("locked") << u"locked"_s;
+        QTest::newRow("stalled") << u"stalled"_s;
+    }
+    void deviceStoreKeepsPinsThroughAFault()
+    {
+        QFETCH(QString, fault);
+        UnlockOnExit unlockAfter;
+        MemoryKeyValueStore keyValues;
+        TemporaryDocumentsDirectory documents;
+        QtImageCodec images;
+        const QStringList ids{u"6E400001-B5A3-F393-E0A9-E50E24DCCA9E"_s, u"6E400001-B5A3-F393-E0A9-E50E24DCCA9F"_s};
+        {
+            DeviceStore seed(keyValues, m_store, documents, images);
+            for (const QString &id : ids)
+                seed.upsert(SavedDevice::newlyPaired(id, u"Zarvek Air Ride"_s, u"49"_s + id.right(2)));
+        }
+        {
+            const uint daemon = KeyringDaemon::pid();
+            ResumeOnExit resumeAfter(daemon);
+            if (fault == u"locked"_s) {
+                QVERIFY(KeyringDaemon::lock());
+                for (const QString &id : ids)
+                    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^could not read the PIN of %1 from the keyring"_s.arg(id)));
+            } else {
+                QVERIFY(KeyringDaemon::stop());
+            }
+            DeviceStore store(keyValues, m_store, documents, images);
+            QCOMPARE(store.savedDevices().size(), 2);
+            store.updateCarInfo(ids.at(0), u"Kombi"_s, std::nullopt);
+            QVERIFY(keyValues.value(DeviceStore::storageKey)->contains("Kombi"));
+            if (fault == u"stalled"_s) {
+                QVERIFY(store.arePinsPending());
+                QVERIFY(KeyringDaemon::resume(daemon));
+                QTRY_VERIFY_WITH_TIMEOUT(!store.arePinsPending(), kKeyringTimeoutMs);
+                QCOMPARE(store.savedDevices().at(0).savedPin, std::optional(u"499E"_s));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(!store.arePinsPending(), kKeyringTimeoutMs);
+                QVERIFY(!store.pinStorageAvailable());
+                store.updatePresets(ids.at(1), PressurePreset::defaults());
+                QVERIFY(store.finishCredentialWork(std::chrono::milliseconds(kKeyringTimeoutMs)));
+                QVERIFY(KeyringDaemon::unlock());
+            }
+        }
+        DeviceStore restarted(keyValues, m_store, documents, images);
+        QVERIFY(restarted.finishCredentialWork(std::chrono::milliseconds(kKeyringTimeoutMs)));
+        QCOMPARE(restarted.savedDevices().value(0).carName, u"Kombi"_s);
+        QCOMPARE(restarted.savedDevices().value(0).savedPin, std::optional(u"499E"_s));
+        QCOMPARE(restarted.savedDevices().value(1).savedPin, std::optional(u"499F"_s));
+        QVERIFY(restarted.pinStorageAvailable());
+        for (const QString &id : ids)
+            m_store.remove(DeviceStore::storageKey, id);
     }
 };
 

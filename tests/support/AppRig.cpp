@@ -23,6 +23,9 @@ void AppRig::start()
     Q_ASSERT(!m_viewModel);
     m_viewModel = std::make_unique<MainViewModel>(m_central.operator*(), m_clock, m_keyValues, m_credentials,
                                                   m_documents, m_images, [this] { return m_unixSeconds; });
+    // As before the first frame, the memory store has answered the reads.
+    if (!m_credentials.isStalled())
+        m_viewModel->deviceStore()->finishCredentialWork(kCredentialWait);
 }
 
 void AppRig::restart()
@@ -117,5 +120,9 @@ void AppRig::settle()
 
 void AppRig::deliverPostedEvents()
 {
+    // The keyring answers on its worker thread; a memory store answers at
+    // once, so its results are taken in the same step, unless it is stalled.
+    if (m_viewModel && !m_credentials.isStalled())
+        m_viewModel->deviceStore()->finishCredentialWork(kCredentialWait);
     QCoreApplication::sendPostedEvents();
 }

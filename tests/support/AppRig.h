@@ -25,13 +25,17 @@
 ///
 /// Time moves only through advance(); between clock steps the Qt events the
 /// view model posts (its bindings) are delivered, so the view model sees the
-/// link one event-loop turn late, as in the app.
+/// link one event-loop turn late, as in the app. The store's keyring calls
+/// (on the memory store) are answered within the step that made them,
+/// unless the memory store is stalled.
 class AppRig
 {
 public:
     static constexpr int kControllerCount = SimulatedControllerFleet::kControllerCount;
     static constexpr qint64 kStartUnixSeconds = 1'700'000'000;
     static constexpr qint64 kScanTime = 200;
+    // Real time a memory store's answer may take on the keyring worker.
+    static constexpr std::chrono::milliseconds kCredentialWait{5000};
 
     /// Builds everything; the view model is created unless \a startViewModel
     /// is false (seed the stores first, then call start()).

@@ -27,6 +27,8 @@ public:
     /// Builds the view model (which starts the link, the store and the
     /// automatic reconnection). Needs the QGuiApplication.
     explicit ZarvekAirRideApp(const AppParts &parts, QObject *parent = nullptr);
+    /// Waits a bounded time (CredentialWorker::kQuitWait) for keyring writes
+    /// still queued, as the store goes with the view model.
     ~ZarvekAirRideApp() override;
 
     /// Loads and shows the window; false when the window could not be built.

@@ -16,6 +16,8 @@ BottomSheet {
     property bool savePin: true
     // The factory PIN the field hints at (a setting of the app); empty for none.
     property string factoryPinHint
+    // Why the PIN cannot be remembered now; empty when it can.
+    property string pinSaveNotice
 
     signal pinInputEdited(string value)
     signal savePinEdited(bool value)
@@ -23,7 +25,7 @@ BottomSheet {
     signal cancelRequested()
 
     objectName: "connectScannedPinSheet"
-    sheetHeight: 280
+    sheetHeight: pinSaveNotice === "" ? 280 : 304
     shown: scanned !== null && scanned !== undefined
     onDismissed: root.cancelRequested()
 
@@ -93,6 +95,17 @@ BottomSheet {
                     labelPixelSize: 12
                     checked: root.savePin
                     onToggled: root.savePinEdited(checked)
+                }
+
+                Text {
+                    objectName: "connectScannedPinSaveNotice"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: root.pinSaveNotice
+                    wrapMode: Text.WordWrap
+                    color: AppTheme.authOrange
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
                 }
 
                 RowLayout {

@@ -384,6 +384,7 @@ Rectangle {
         pinInput: menuState.connectPinInput
         savePin: menuState.connectSavePin
         factoryPinHint: root.viewModel.factoryPinHint
+        pinSaveNotice: root.viewModel.pinSaveNotice
         onPinInputEdited: value => menuState.connectPinInput = value
         onSavePinEdited: value => menuState.connectSavePin = value
         onConnectRequested: menuState.connectScanned()

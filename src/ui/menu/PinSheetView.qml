@@ -12,7 +12,7 @@ BottomSheet {
     required property MainViewModel viewModel
 
     objectName: "pinSheet"
-    sheetHeight: 310
+    sheetHeight: viewModel.pinSaveNotice === "" ? 310 : 334
     shown: viewModel.showPinDialog
     onDismissed: viewModel.showPinDialog = false
 
@@ -94,6 +94,17 @@ BottomSheet {
                     labelPixelSize: 13
                     checked: form.savePin
                     onToggled: form.savePin = checked
+                }
+
+                Text {
+                    objectName: "pinSaveNotice"
+                    visible: !form.showMaster && text !== ""
+                    Layout.fillWidth: true
+                    text: root.viewModel.pinSaveNotice
+                    wrapMode: Text.WordWrap
+                    color: AppTheme.authOrange
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
                 }
 
                 SheetTextButton {

@@ -129,6 +129,11 @@ void TestRig::storePresetName(int slot, const QString &name)
     m_rig->settle();
 }
 
+void TestRig::setKeyringAnswering(bool answering)
+{
+    m_rig->credentials().setAnswering(answering);
+}
+
 void TestRig::passStartup()
 {
     m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);

@@ -65,6 +65,9 @@ public:
     /// an older version or another program may have stored it (the app cuts
     /// names typed into it).
     Q_INVOKABLE void storePresetName(int slot, const QString &name);
+    /// While false, the keyring (the memory credential store) answers nothing,
+    /// as where no Secret Service runs.
+    Q_INVOKABLE void setKeyringAnswering(bool answering);
     /// Lets the start-up reconnection pass, so a test's own connection is not overtaken.
     Q_INVOKABLE void passStartup();
     /// Runs a manual scan for a moment so the controllers are listed.

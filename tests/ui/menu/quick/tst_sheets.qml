@@ -201,6 +201,29 @@ TestCase {
         verify(sheet.visible)
     }
 
+    // Without a keyring the save switch cannot keep the PIN: a line says so.
+    function test_noticeWhileNoPinCanBeRemembered() {
+        rig.seedSavedDevice(0, "")
+        rig.setKeyringAnswering(false)
+        ignoreWarning(/no keyring .* answers/)
+        ignoreWarning(/could not read the PIN of /)
+        rig.restart()
+        rig.advance(2000)
+        verify(rig.viewModel.showPinDialog)
+        var sheet = showSheet(pinSheetComponent, { viewModel: rig.viewModel })
+        var notice = child(sheet, "pinSaveNotice")
+        verify(notice.visible)
+        compare(notice.text, "A rendszer kulcstartója nem érhető el, a PIN nem menthető.")
+        verify(notice.y > child(sheet, "savePinSwitch").y)
+        mouseClick(child(sheet, "useMasterButton"))
+        verify(!notice.visible)
+    }
+
+    function test_noNoticeWithAKeyring() {
+        var sheet = openPinSheet()
+        verify(!child(sheet, "pinSaveNotice").visible)
+    }
+
     function test_modeSwitchesKeepBothFields() {
         var sheet = openPinSheet()
         typeInto(child(sheet, "pinField"), "12")
