@@ -239,6 +239,13 @@ void SimulatedCentral::writeValue(const QString &peripheralId, const QBluetoothU
     const int needed = type == BleWriteType::withResponse ? BleProperty::write : BleProperty::writeWithoutResponse;
     if (!(rx->properties & needed))
         return;
+    if (p->m_failWrites > 0) {
+        --p->m_failWrites;
+        deliverForConnection(p, [this, p, characteristic, value] {
+            emit writeFailed(p->id(), characteristic, value, QStringLiteral("Write failed"));
+        });
+        return;
+    }
     p->m_writes.append({value, type});
     emit p->written(value, type);
 }
@@ -310,6 +317,11 @@ void SimulatedCentral::attemptConnection(SimulatedPeripheral *p)
 void SimulatedCentral::reportDisconnected(const QString &peripheralId, const QString &error)
 {
     deliver([this, peripheralId, error] { emit disconnected(peripheralId, error); });
+}
+
+void SimulatedCentral::reportNotificationsStopped(SimulatedPeripheral *p)
+{
+    deliverForConnection(p, [this, p] { emit notificationStateChanged(p->id(), kTxUuid, false, QString()); });
 }
 
 void SimulatedCentral::reportValue(SimulatedPeripheral *p, const QBluetoothUuid &characteristic,
