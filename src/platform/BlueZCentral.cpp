@@ -2,6 +2,7 @@
 
 #include "BlueZConnection.h"
 #include "BlueZObjects.h"
+#include "QtScheduler.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>
@@ -11,7 +12,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
-#include <QTimer>
 
 namespace {
 
@@ -19,7 +19,22 @@ constexpr auto kIdentifierPrefix = "00000000-0000-0000-0000-";
 
 } // namespace
 
-BlueZCentral::BlueZCentral(QObject *parent) : BleCentral(parent)
+BlueZCentral::BlueZCentral(QObject *parent)
+    : BleCentral(parent)
+    , m_ownScheduler(std::make_unique<QtScheduler>())
+    , m_scheduler(*m_ownScheduler)
+{
+    start();
+}
+
+BlueZCentral::BlueZCentral(Scheduler &scheduler, QObject *parent)
+    : BleCentral(parent)
+    , m_scheduler(scheduler)
+{
+    start();
+}
+
+void BlueZCentral::start()
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (bus.isConnected()) {
@@ -306,20 +321,30 @@ BlueZConnection *BlueZCentral::connection(const QString &peripheralId) const
 void BlueZCentral::connectPeripheral(const QString &peripheralId)
 {
     const auto it = m_peripherals.find(peripheralId);
-    if (it == m_peripherals.end() || it->connection || it->attemptWanted)
+    if (it == m_peripherals.end() || it->attemptWanted || (it->connection && !it->connection->isClosing()))
         return;
     it->attemptWanted = true;
+    // One that was cancelled or failed may still be closing; the new one follows it.
+    if (it->connection) {
+        it->reopenWhenClosed = true;
+        return;
+    }
     openConnection(peripheralId);
 }
 
-bool BlueZCentral::inRange(const QBluetoothAddress &address)
+bool BlueZCentral::listedOutOfRange(const QBluetoothAddress &address)
 {
     const QList<BlueZObjects::Object> objects = BlueZObjects::managedObjects();
-    return std::any_of(objects.begin(), objects.end(), [&](const BlueZObjects::Object &o) {
+    bool listed = false;
+    for (const BlueZObjects::Object &o : objects) {
         const QVariantMap device = o.interfaces.value(BlueZObjects::kDeviceInterface);
-        return QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) == address
-                && device.contains(QStringLiteral("RSSI"));
-    });
+        if (QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) != address)
+            continue;
+        if (device.contains(QStringLiteral("RSSI")))
+            return false;
+        listed = true;
+    }
+    return listed;
 }
 
 void BlueZCentral::openConnection(const QString &peripheralId)
@@ -327,21 +352,22 @@ void BlueZCentral::openConnection(const QString &peripheralId)
     const auto it = m_peripherals.find(peripheralId);
     if (it == m_peripherals.end() || it->connection || !it->attemptWanted || m_state != CentralState::poweredOn)
         return;
-    auto *connection = new BlueZConnection(it->info, m_adapterAddress, this);
+    auto *connection = new BlueZConnection(it->info, m_adapterAddress, m_scheduler, kServicesResolveTimeout, this);
     it->connection = connection;
     const QString id = peripheralId;
     QObject::connect(connection, &BlueZConnection::connected, this, [this, id] {
         m_peripherals[id].attemptWanted = false;
         post([this, id] { emit connected(id); });
     });
-    QObject::connect(connection, &BlueZConnection::failedToConnect, this, [this, id](const QString &error) {
+    QObject::connect(connection, &BlueZConnection::failedToConnect, this, [this, id, connection](const QString &error) {
         Peripheral &p = m_peripherals[id];
         if (!p.attemptWanted)
             return; // cancelled
         // BlueZ gives up on a device out of range after a while; a pending
-        // connection waits for it instead, as the link expects.
-        if (m_state == CentralState::poweredOn && !inRange(p.info.address())) {
-            QTimer::singleShot(kConnectRetryInterval, this, [this, id] { openConnection(id); });
+        // connection waits for it instead, as the link expects. A device
+        // BlueZ forgot, or one that connected but resolved nothing, fails.
+        if (m_state == CentralState::poweredOn && connection->mayRetry() && listedOutOfRange(p.info.address())) {
+            m_scheduler.schedule(this, kConnectRetryInterval, [this, id] { openConnection(id); });
             return;
         }
         p.attemptWanted = false;
@@ -351,7 +377,10 @@ void BlueZCentral::openConnection(const QString &peripheralId)
                      [this, id] { post([this, id] { emit disconnected(id, QString()); }); });
     QObject::connect(connection, &BlueZConnection::closed, this, [this, id, connection] {
         connection->deleteLater();
-        m_peripherals[id].connection = nullptr;
+        Peripheral &p = m_peripherals[id];
+        p.connection = nullptr;
+        if (std::exchange(p.reopenWhenClosed, false))
+            openConnection(id);
     });
     QObject::connect(connection, &BlueZConnection::servicesDiscovered, this, [this, id](const QString &error) {
         post([this, id, error] { emit servicesDiscovered(id, error); });
@@ -365,6 +394,10 @@ void BlueZCentral::openConnection(const QString &peripheralId)
                          post([this, id, characteristic, enabled, error] {
                              emit notificationStateChanged(id, characteristic, enabled, error);
                          });
+                     });
+    QObject::connect(connection, &BlueZConnection::writeFailed, this,
+                     [this, id](const QBluetoothUuid &characteristic, const QByteArray &value, const QString &error) {
+                         post([this, id, characteristic, value, error] { emit writeFailed(id, characteristic, value, error); });
                      });
     QObject::connect(connection, &BlueZConnection::valueUpdated, this,
                      [this, id](const QBluetoothUuid &characteristic, const QByteArray &value) {
