@@ -102,7 +102,7 @@ void BlueZCentral::onInterfacesAdded(const QDBusMessage &message)
         const QString path = message.arguments().at(0).value<QDBusObjectPath>().path();
         m_deviceProperties.insert(path, device);
         if (m_agent && m_agent->isActive())
-            report(BlueZObjects::deviceInfo(device));
+            report(device);
         return;
     }
     if (interfaces.contains(BlueZObjects::kAdapterInterface))
@@ -139,7 +139,7 @@ void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
     for (auto c = changed.cbegin(); c != changed.cend(); ++c)
         it->insert(c.key(), c.value());
     if (changed.contains(QStringLiteral("RSSI")) && m_agent && m_agent->isActive())
-        report(BlueZObjects::deviceInfo(*it));
+        report(*it);
 }
 
 // Qt's local device never notices an adapter that comes or goes after it was
@@ -210,30 +210,31 @@ void BlueZCentral::updateState()
     emit stateChanged();
 }
 
-void BlueZCentral::report(const QBluetoothDeviceInfo &info)
+void BlueZCentral::report(const QVariantMap &deviceProperties)
 {
     if (m_state != CentralState::poweredOn || !m_agent || !m_agent->isActive())
         return;
+    // Whatever is in range fills these; only what passes the checks is reported.
+    const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(deviceProperties);
     // BlueZ lists devices it merely remembers with no signal strength: not seen now.
-    const int rssi = info.rssi();
-    if (rssi == 0)
+    if (!ad || !ad->rssi)
         return;
     // Qt hands BlueZ no service filter, so the advertised services are checked here.
     if (!m_scanServices.isEmpty()) {
-        const QList<QBluetoothUuid> advertised = info.serviceUuids();
         const bool match = std::any_of(m_scanServices.begin(), m_scanServices.end(),
-                                       [&](const QBluetoothUuid &s) { return advertised.contains(s); });
+                                       [&](const QBluetoothUuid &s) { return ad->serviceUuids.contains(s); });
         if (!match)
             return;
     }
-    const QString id = identifierForAddress(info.address());
+    const QString id = identifierForAddress(ad->address);
     if (!m_scanAllowDuplicates) {
         if (m_reportedThisScan.contains(id))
             return;
         m_reportedThisScan.insert(id);
     }
-    m_peripherals[id].info = info;
-    const std::optional<QString> name = info.name().isEmpty() ? std::nullopt : std::optional(info.name());
+    m_peripherals[id].info = BlueZObjects::deviceInfo(*ad);
+    const std::optional<QString> name = ad->name;
+    const int rssi = *ad->rssi;
     post([this, id, name, rssi] { emit discovered(id, name, name, rssi); });
 }
 
@@ -256,7 +257,7 @@ void BlueZCentral::scanForPeripherals(const QList<QBluetoothUuid> &services, boo
         if (device.isEmpty())
             continue;
         m_deviceProperties.insert(o.path, device);
-        report(BlueZObjects::deviceInfo(device));
+        report(device);
     }
 }
 
@@ -291,12 +292,13 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
                 continue;
             if (device.value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path() != adapterPath)
                 continue;
-            QString name = device.value(QStringLiteral("Alias")).toString();
-            if (name.isEmpty())
-                name = device.value(QStringLiteral("Name")).toString();
-            QBluetoothDeviceInfo info(address, name, 0);
-            info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
-            m_peripherals[id].info = info;
+            const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(device);
+            if (!ad)
+                continue;
+            BlueZAdvertisement known = *ad;
+            known.rssi.reset();
+            known.serviceUuids.clear();
+            m_peripherals[id].info = BlueZObjects::deviceInfo(known);
             found.append(id);
             break;
         }

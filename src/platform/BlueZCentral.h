@@ -91,7 +91,7 @@ private:
     void refreshAdapter();
     void updateState();
     void rebuildAgent();
-    void report(const QBluetoothDeviceInfo &info);
+    void report(const QVariantMap &deviceProperties);
     BlueZConnection *connection(const QString &peripheralId) const;
     void openConnection(const QString &peripheralId);
     /// BlueZ lists the device but has no signal of it now.

@@ -82,16 +82,11 @@ QHash<QBluetoothUuid, QString> BlueZObjects::characteristicPaths(const QString &
     return paths;
 }
 
-QBluetoothDeviceInfo BlueZObjects::deviceInfo(const QVariantMap &properties)
+QBluetoothDeviceInfo BlueZObjects::deviceInfo(const BlueZAdvertisement &advertisement)
 {
-    QBluetoothDeviceInfo info(QBluetoothAddress(properties.value(QStringLiteral("Address")).toString()),
-                              properties.value(QStringLiteral("Alias")).toString(), 0);
+    QBluetoothDeviceInfo info(advertisement.address, advertisement.name.value_or(QString()), 0);
     info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
-    info.setRssi(properties.value(QStringLiteral("RSSI")).value<qint16>());
-    QList<QBluetoothUuid> uuids;
-    const QStringList texts = properties.value(QStringLiteral("UUIDs")).toStringList();
-    for (const QString &text : texts)
-        uuids.append(QBluetoothUuid(text));
-    info.setServiceUuids(uuids);
+    info.setRssi(qint16(advertisement.rssi.value_or(0)));
+    info.setServiceUuids(advertisement.serviceUuids);
     return info;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BlueZAdvertisement.h"
+
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QBluetoothUuid>
@@ -40,6 +42,6 @@ public:
     /// \a devicePath, by characteristic UUID.
     static QHash<QBluetoothUuid, QString> characteristicPaths(const QString &devicePath, const QBluetoothUuid &service);
 
-    /// A device as its org.bluez.Device1 properties describe it; RSSI 0 when BlueZ has none.
-    static QBluetoothDeviceInfo deviceInfo(const QVariantMap &properties);
+    /// The device for a Qt connection, as \a advertisement describes it; RSSI 0 when it has none.
+    static QBluetoothDeviceInfo deviceInfo(const BlueZAdvertisement &advertisement);
 };
