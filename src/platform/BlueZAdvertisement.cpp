@@ -71,7 +71,7 @@ std::optional<BlueZAdvertisement> BlueZAdvertisement::fromProperties(const QVari
     if (ad.address.isNull())
         return std::nullopt;
 
-    for (const QString key : {QStringLiteral("Alias"), QStringLiteral("Name")}) {
+    for (const QString &key : {QStringLiteral("Alias"), QStringLiteral("Name")}) {
         if (const std::optional<QString> name = text(properties.value(key)))
             ad.name = cleanName(*name);
         if (ad.name)
