@@ -65,6 +65,20 @@ private:
     size_t m_pos = 0;
 };
 
+// D-Bus lets only valid object paths through: "/" and segments of [A-Za-z0-9_].
+QDBusObjectPath objectPath(const QByteArray &bytes)
+{
+    static const char kAllowed[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    QString path;
+    for (const char b : bytes) {
+        const uchar c = uchar(b);
+        if (c % 8 == 0 || path.isEmpty())
+            path.append(u'/');
+        path.append(QLatin1Char(kAllowed[c % (sizeof kAllowed - 1)]));
+    }
+    return QDBusObjectPath(path.isEmpty() ? QStringLiteral("/") : path);
+}
+
 QVariant readValue(Reader &in, int depth)
 {
     const uint8_t type = in.byte();
@@ -103,7 +117,7 @@ QVariant readValue(Reader &in, int depth)
         }
         return map;
     }
-    case 12: return QVariant::fromValue(QDBusObjectPath(QString::fromUtf8(in.chunk())));
+    case 12: return QVariant::fromValue(objectPath(in.chunk()));
     case 13: return depth < kMaxDepth ? QVariant::fromValue(QDBusVariant(readValue(in, depth + 1))) : QVariant();
     case 14: {
         // Huge: one piece of text repeated up to 64 K units.
