@@ -96,8 +96,8 @@ public:
     virtual void setNotifyValue(const QString &peripheralId, const QBluetoothUuid &service,
                                 const QBluetoothUuid &characteristic, bool enabled) = 0;
 
-    /// Writes \a value. A success is not reported; a write the peripheral
-    /// or the stack refuses is reported through writeFailed().
+    /// Writes \a value. A success is not reported; a write to a connected
+    /// peripheral that it or the stack refuses is reported through writeFailed().
     virtual void writeValue(const QString &peripheralId, const QBluetoothUuid &service,
                             const QBluetoothUuid &characteristic, const QByteArray &value, BleWriteType type) = 0;
 

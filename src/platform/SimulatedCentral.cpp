@@ -237,12 +237,16 @@ void SimulatedCentral::writeValue(const QString &peripheralId, const QBluetoothU
         return;
     // A stack refuses a write type the characteristic does not offer.
     const int needed = type == BleWriteType::withResponse ? BleProperty::write : BleProperty::writeWithoutResponse;
-    if (!(rx->properties & needed))
-        return;
-    if (p->m_failWrites > 0) {
+    QString refusal;
+    if (!(rx->properties & needed)) {
+        refusal = QStringLiteral("Write type not supported");
+    } else if (p->m_failWrites > 0) {
         --p->m_failWrites;
-        deliverForConnection(p, [this, p, characteristic, value] {
-            emit writeFailed(p->id(), characteristic, value, QStringLiteral("Write failed"));
+        refusal = QStringLiteral("Write failed");
+    }
+    if (!refusal.isEmpty()) {
+        deliverForConnection(p, [this, p, characteristic, value, refusal] {
+            emit writeFailed(p->id(), characteristic, value, refusal);
         });
         return;
     }

@@ -181,10 +181,16 @@ void tst_SimulatedCentral::refusesWriteTypeRxLacks()
     Rig r;
     r.p->setRxProperties(BleProperty::write);
     r.openSession();
+    QSignalSpy failed(&r.central, &BleCentral::writeFailed);
     r.write("A", BleWriteType::withoutResponse);
     r.write("B", BleWriteType::withResponse);
     const QList<Write> expected{Write{"B", BleWriteType::withResponse}};
     QCOMPARE(r.p->writes(), expected);
+    // The refusal is reported, later.
+    QCOMPARE(failed.count(), 0);
+    r.clock.runDue();
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(2).toByteArray(), QByteArray("A"));
 }
 
 void tst_SimulatedCentral::connectionAttemptWaitsForRange()
