@@ -92,7 +92,8 @@ private slots:
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
         QTRY_VERIFY(fakeConnected());
-        settle();
+        // The central has seen the link come up: its limit runs.
+        QTRY_COMPARE(m_clock->pendingCount(), 1);
         m_clock->advance(BlueZCentral::kServicesResolveTimeout.count() - 1);
         settle();
         QCOMPARE(failed.size(), 0);
@@ -124,12 +125,13 @@ private slots:
         m_central->connectPeripheral(id);
         QTRY_COMPARE(connectAttempts(), 1);
         for (int i = 0; i < 3; ++i) {
-            settle();
+            // The attempt failed and the next one waits on the clock.
+            QTRY_COMPARE(m_clock->pendingCount(), 1);
             m_clock->advance(BlueZCentral::kServicesResolveTimeout.count());
             QTRY_COMPARE(connectAttempts(), i + 2);
         }
         m_host.run([](FakeBluez &f) { f.setConnectable(kControllerAddress, true); });
-        settle();
+        QTRY_COMPARE(m_clock->pendingCount(), 1);
         m_clock->advance(BlueZCentral::kConnectRetryInterval.count());
         QTRY_COMPARE(connected.size(), 1);
         m_clock->advance(2 * BlueZCentral::kServicesResolveTimeout.count());
@@ -242,7 +244,8 @@ private slots:
         makeLink();
         m_link->startAutoScan({{idOf(kControllerAddress), kPin}});
         QTRY_VERIFY(fakeConnected());
-        settle();
+        // The link's queue timer and the central's limit.
+        QTRY_COMPARE(m_clock->pendingCount(), 2);
         QCOMPARE(m_link->connectionState(), BleConnectionState::connecting);
         m_clock->advance(BlueZCentral::kServicesResolveTimeout.count());
         QTRY_COMPARE(m_link->connectionState(), BleConnectionState::error);
