@@ -52,9 +52,18 @@ BleManager::BleManager(BleCentral &central, Scheduler &scheduler, QObject *paren
     QObject::connect(&m_central, &BleCentral::characteristicsDiscovered, this,
                      &BleManager::onCharacteristicsDiscovered);
     QObject::connect(&m_central, &BleCentral::notificationStateChanged, this,
-                     [this](const QString &id, const QBluetoothUuid &characteristic, bool, const QString &) {
-                         if (isActive(id))
+                     [this](const QString &id, const QBluetoothUuid &characteristic, bool enabled, const QString &error) {
+                         if (!isActive(id))
+                             return;
+                         if (characteristic == txCharUUID && !enabled && error.isEmpty())
+                             onNotificationsStopped(id);
+                         else
                              onNotificationStateChanged(characteristic);
+                     });
+    QObject::connect(&m_central, &BleCentral::writeFailed, this,
+                     [this](const QString &id, const QBluetoothUuid &, const QByteArray &value, const QString &) {
+                         if (isActive(id))
+                             onWriteFailed(id, value);
                      });
     QObject::connect(&m_central, &BleCentral::valueUpdated, this,
                      [this](const QString &id, const QBluetoothUuid &, const std::optional<QByteArray> &value,
@@ -82,6 +91,7 @@ void BleManager::clearPeripheral()
     m_stateBeforeScan.reset();
     m_rxChar.reset();
     m_txChar.reset();
+    m_repeatedOffs.clear();
 }
 
 void BleManager::endConnection()
@@ -109,6 +119,9 @@ void BleManager::onCentralStateChanged()
     // autoDevices stays, so the search resumes when the radio is back.
     setConnectionState(BleConnectionState::disconnected);
     clearPeripheral();
+    // Not every central reports the connection's end: the lamps and the car
+    // must not go on showing valves nobody can see any more.
+    setRelayStates({false, false, false, false});
 }
 
 void BleManager::startScan()
@@ -255,6 +268,19 @@ void BleManager::onFailedToConnect(const QString &peripheralId)
         return;
     setConnectionState(BleConnectionState::error);
     clearPeripheral();
+    retryAfterFailedAttempt();
+}
+
+void BleManager::retryAfterFailedAttempt()
+{
+    // A controller that vanished during the attempt is searched for again,
+    // as after a lost connection; a connection started since keeps its peripheral.
+    if (m_autoDevices.isEmpty())
+        return;
+    m_scheduler.schedule(this, kReconnectDelay, [this] {
+        if (m_connectionState == BleConnectionState::error && !m_activePeripheral)
+            startAutoScan(m_autoDevices);
+    });
 }
 
 void BleManager::onServicesDiscovered(const QString &peripheralId, const QString &error)
@@ -303,6 +329,17 @@ void BleManager::onNotificationStateChanged(const QBluetoothUuid &characteristic
         if (m_pendingPin && !m_pendingPin->isEmpty())
             writeWithResponse(CommandFormat::auth(*m_pendingPin));
     });
+}
+
+void BleManager::onNotificationsStopped(const QString &peripheralId)
+{
+    if (!m_activePeripheral || *m_activePeripheral != peripheralId)
+        return;
+    // Without TX the link hears no login reply and no relay state: it is
+    // lost, and the automatic reconnection (when on) makes a new one.
+    const QString id = *m_activePeripheral;
+    m_central.cancelPeripheralConnection(id);
+    onDisconnected(id);
 }
 
 void BleManager::authenticate(const QString &pin)
@@ -383,6 +420,7 @@ void BleManager::writeWithResponse(const QString &command)
 
 void BleManager::writeWithoutResponse(const QString &command)
 {
+    m_repeatedOffs.remove(command);
     if (m_connectionState != BleConnectionState::authenticated)
         return;
     writeToRx(command, false);
@@ -403,6 +441,19 @@ void BleManager::writeToRx(const QString &command, bool preferResponse)
         type = (m_rxChar->properties & BleProperty::writeWithoutResponse) ? BleWriteType::withoutResponse
                                                                           : BleWriteType::withResponse;
     m_central.writeValue(*m_activePeripheral, serviceUUID, rxCharUUID, bytes, type);
+}
+
+void BleManager::onWriteFailed(const QString &peripheralId, const QByteArray &value)
+{
+    if (!m_activePeripheral || *m_activePeripheral != peripheralId)
+        return;
+    // An OFF is idempotent and a lost one leaves a valve open: it goes once
+    // more, past the login gate. Other commands are not repeated.
+    const QString command = QString::fromUtf8(value);
+    if (!CommandFormat::isRelayOff(command) || m_repeatedOffs.remove(command))
+        return;
+    m_repeatedOffs.insert(command);
+    writeToRx(command, false);
 }
 
 void BleManager::enqueue(const QString &command)

@@ -8,6 +8,7 @@
 #include <QBluetoothUuid>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -139,6 +140,9 @@ private:
                                      const QString &error);
     void onNotificationStateChanged(const QBluetoothUuid &characteristic);
     void onValueUpdated(const std::optional<QByteArray> &value, const QString &error);
+    void onNotificationsStopped(const QString &peripheralId);
+    void onWriteFailed(const QString &peripheralId, const QByteArray &value);
+    void retryAfterFailedAttempt();
 
     bool isPoweredOn() const;
     /// Only the active peripheral's reports count.
@@ -203,4 +207,6 @@ private:
     QString m_connectedDeviceId;
 
     QStringList m_commandQueue;
+    // Relay OFFs written once more after a failed write, until written anew.
+    QSet<QString> m_repeatedOffs;
 };

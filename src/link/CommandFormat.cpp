@@ -1,5 +1,6 @@
 #include "CommandFormat.h"
 
+#include <algorithm>
 #include <charconv>
 
 QString CommandFormat::psi(float value)
@@ -29,4 +30,13 @@ QString CommandFormat::calibrateReset(int sensor)
 QString CommandFormat::holdOn(float frontPsi, float rearPsi)
 {
     return QStringLiteral("HOLD:") + psi(frontPsi) + u',' + psi(rearPsi);
+}
+
+bool CommandFormat::isRelayOff(QStringView command)
+{
+    if (!command.startsWith(u'R') || !command.endsWith(u":OFF"))
+        return false;
+    const QStringView selector = command.sliced(1, command.size() - 5);
+    return !selector.isEmpty()
+            && std::all_of(selector.begin(), selector.end(), [](QChar c) { return c >= u'1' && c <= u'4'; });
 }

@@ -20,4 +20,7 @@ public:
     static QString calibrateSpan(int sensor, float referencePsi);
     static QString calibrateReset(int sensor);
     static QString holdOn(float frontPsi, float rearPsi);
+
+    /// "R" + a selector of relays 1 to 4 + ":OFF", as the drive controls send on release.
+    static bool isRelayOff(QStringView command);
 };

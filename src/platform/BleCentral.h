@@ -101,7 +101,8 @@ public:
     virtual void setNotifyValue(const QString &peripheralId, const QBluetoothUuid &service,
                                 const QBluetoothUuid &characteristic, bool enabled) = 0;
 
-    /// Writes \a value; no confirmation is reported.
+    /// Writes \a value. A success is not reported; a write to a connected
+    /// peripheral that it or the stack refuses is reported through writeFailed().
     virtual void writeValue(const QString &peripheralId, const QBluetoothUuid &service,
                             const QBluetoothUuid &characteristic, const QByteArray &value, BleWriteType type) = 0;
 
@@ -116,8 +117,14 @@ signals:
     void disconnected(const QString &peripheralId, const QString &error);
     void servicesDiscovered(const QString &peripheralId, const QString &error);
     void characteristicsDiscovered(const QString &peripheralId, const QBluetoothUuid &service, const QString &error);
+    /// Also reported when notifications end without being asked to (the
+    /// peripheral or the system turned them off): \a enabled false, no error.
     void notificationStateChanged(const QString &peripheralId, const QBluetoothUuid &characteristic, bool enabled,
                                   const QString &error);
+    /// A write of \a value (either type) that did not reach the peripheral;
+    /// \a error is never empty.
+    void writeFailed(const QString &peripheralId, const QBluetoothUuid &characteristic, const QByteArray &value,
+                     const QString &error);
     /// A new value of a characteristic (a notification); \a value is absent
     /// when the characteristic has none.
     void valueUpdated(const QString &peripheralId, const QBluetoothUuid &characteristic,

@@ -2,6 +2,7 @@
 
 #include "BlueZConnection.h"
 #include "BlueZObjects.h"
+#include "QtScheduler.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>
@@ -11,9 +12,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
-#include <QTimer>
-
-#include <utility>
 
 namespace {
 
@@ -21,7 +19,22 @@ constexpr auto kIdentifierPrefix = "00000000-0000-0000-0000-";
 
 } // namespace
 
-BlueZCentral::BlueZCentral(QObject *parent) : BleCentral(parent)
+BlueZCentral::BlueZCentral(QObject *parent)
+    : BleCentral(parent)
+    , m_ownScheduler(std::make_unique<QtScheduler>())
+    , m_scheduler(*m_ownScheduler)
+{
+    start();
+}
+
+BlueZCentral::BlueZCentral(Scheduler &scheduler, QObject *parent)
+    : BleCentral(parent)
+    , m_scheduler(scheduler)
+{
+    start();
+}
+
+void BlueZCentral::start()
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (bus.isConnected()) {
@@ -89,7 +102,7 @@ void BlueZCentral::onInterfacesAdded(const QDBusMessage &message)
         const QString path = message.arguments().at(0).value<QDBusObjectPath>().path();
         m_deviceProperties.insert(path, device);
         if (m_agent && m_agent->isActive())
-            report(BlueZObjects::deviceInfo(device));
+            report(device);
         return;
     }
     if (interfaces.contains(BlueZObjects::kAdapterInterface))
@@ -126,7 +139,7 @@ void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
     for (auto c = changed.cbegin(); c != changed.cend(); ++c)
         it->insert(c.key(), c.value());
     if (changed.contains(QStringLiteral("RSSI")) && m_agent && m_agent->isActive())
-        report(BlueZObjects::deviceInfo(*it));
+        report(*it);
 }
 
 // Qt's local device never notices an adapter that comes or goes after it was
@@ -197,30 +210,31 @@ void BlueZCentral::updateState()
     emit stateChanged();
 }
 
-void BlueZCentral::report(const QBluetoothDeviceInfo &info)
+void BlueZCentral::report(const QVariantMap &deviceProperties)
 {
     if (m_state != CentralState::poweredOn || !m_agent || !m_agent->isActive())
         return;
+    // Whatever is in range fills these; only what passes the checks is reported.
+    const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(deviceProperties);
     // BlueZ lists devices it merely remembers with no signal strength: not seen now.
-    const int rssi = info.rssi();
-    if (rssi == 0)
+    if (!ad || !ad->rssi)
         return;
     // Qt hands BlueZ no service filter, so the advertised services are checked here.
     if (!m_scanServices.isEmpty()) {
-        const QList<QBluetoothUuid> advertised = info.serviceUuids();
         const bool match = std::any_of(m_scanServices.begin(), m_scanServices.end(),
-                                       [&](const QBluetoothUuid &s) { return advertised.contains(s); });
+                                       [&](const QBluetoothUuid &s) { return ad->serviceUuids.contains(s); });
         if (!match)
             return;
     }
-    const QString id = identifierForAddress(info.address());
+    const QString id = identifierForAddress(ad->address);
     if (!m_scanAllowDuplicates) {
         if (m_reportedThisScan.contains(id))
             return;
         m_reportedThisScan.insert(id);
     }
-    m_peripherals[id].info = info;
-    const std::optional<QString> name = info.name().isEmpty() ? std::nullopt : std::optional(info.name());
+    m_peripherals[id].info = BlueZObjects::deviceInfo(*ad);
+    const std::optional<QString> name = ad->name;
+    const int rssi = *ad->rssi;
     post([this, id, name, rssi] { emit discovered(id, name, name, rssi); });
 }
 
@@ -243,7 +257,7 @@ void BlueZCentral::scanForPeripherals(const QList<QBluetoothUuid> &services, boo
         if (device.isEmpty())
             continue;
         m_deviceProperties.insert(o.path, device);
-        report(BlueZObjects::deviceInfo(device));
+        report(device);
     }
 }
 
@@ -278,12 +292,13 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
                 continue;
             if (device.value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path() != adapterPath)
                 continue;
-            QString name = device.value(QStringLiteral("Alias")).toString();
-            if (name.isEmpty())
-                name = device.value(QStringLiteral("Name")).toString();
-            QBluetoothDeviceInfo info(address, name, 0);
-            info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
-            m_peripherals[id].info = info;
+            const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(device);
+            if (!ad)
+                continue;
+            BlueZAdvertisement known = *ad;
+            known.rssi.reset();
+            known.serviceUuids.clear();
+            m_peripherals[id].info = BlueZObjects::deviceInfo(known);
             found.append(id);
             break;
         }
@@ -311,29 +326,37 @@ void BlueZCentral::connectPeripheral(const QString &peripheralId)
     // Dropped while the radio is off, as the switch-off ends pending attempts.
     if (it == m_peripherals.end() || m_state != CentralState::poweredOn)
         return;
-    if (it->connection && it->cancelled) {
-        it->attemptWanted = true; // opened once the old link is closed
-        return;
-    }
-    if (it->connection && it->connection->isUp()) {
+    const bool open = it->connection && !it->connection->isClosing();
+    // A connection that is up answers at once, and goes on as it was.
+    if (open && it->connection->isUp()) {
         post([this, id = peripheralId] { emit connected(id); });
         return;
     }
     // Otherwise an attempt or its retry is under way and answers.
-    if (it->connection || it->attemptWanted)
+    if (open || it->attemptWanted)
         return;
     it->attemptWanted = true;
+    // One that was cancelled or failed may still be closing; the new one follows it.
+    if (it->connection) {
+        it->reopenWhenClosed = true;
+        return;
+    }
     openConnection(peripheralId);
 }
 
-bool BlueZCentral::inRange(const QBluetoothAddress &address)
+bool BlueZCentral::listedOutOfRange(const QBluetoothAddress &address)
 {
     const QList<BlueZObjects::Object> objects = BlueZObjects::managedObjects();
-    return std::any_of(objects.begin(), objects.end(), [&](const BlueZObjects::Object &o) {
+    bool listed = false;
+    for (const BlueZObjects::Object &o : objects) {
         const QVariantMap device = o.interfaces.value(BlueZObjects::kDeviceInterface);
-        return QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) == address
-                && device.contains(QStringLiteral("RSSI"));
-    });
+        if (QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) != address)
+            continue;
+        if (device.contains(QStringLiteral("RSSI")))
+            return false;
+        listed = true;
+    }
+    return listed;
 }
 
 void BlueZCentral::openConnection(const QString &peripheralId)
@@ -341,24 +364,25 @@ void BlueZCentral::openConnection(const QString &peripheralId)
     const auto it = m_peripherals.find(peripheralId);
     if (it == m_peripherals.end() || it->connection || !it->attemptWanted || m_state != CentralState::poweredOn)
         return;
-    auto *connection = new BlueZConnection(it->info, m_adapterAddress, this);
+    auto *connection = new BlueZConnection(it->info, m_adapterAddress, m_scheduler, kServicesResolveTimeout, this);
     it->connection = connection;
     const QString id = peripheralId;
-    QObject::connect(connection, &BlueZConnection::connected, this, [this, id] {
-        Peripheral &p = m_peripherals[id];
-        if (p.cancelled)
-            return; // closing anyway
-        p.attemptWanted = false;
+    QObject::connect(connection, &BlueZConnection::connected, this, [this, id, connection] {
+        // A connection being closed is over, whatever it reports now.
+        if (connection->isClosing())
+            return;
+        m_peripherals[id].attemptWanted = false;
         post([this, id] { emit connected(id); });
     });
-    QObject::connect(connection, &BlueZConnection::failedToConnect, this, [this, id](const QString &error) {
+    QObject::connect(connection, &BlueZConnection::failedToConnect, this, [this, id, connection](const QString &error) {
         Peripheral &p = m_peripherals[id];
-        if (!p.attemptWanted || p.cancelled)
+        if (!p.attemptWanted)
             return; // cancelled
         // BlueZ gives up on a device out of range after a while; a pending
-        // connection waits for it instead, as the link expects.
-        if (m_state == CentralState::poweredOn && !inRange(p.info.address())) {
-            QTimer::singleShot(kConnectRetryInterval, this, [this, id] { openConnection(id); });
+        // connection waits for it instead, as the link expects. A device
+        // BlueZ forgot, or one that connected but resolved nothing, fails.
+        if (m_state == CentralState::poweredOn && connection->mayRetry() && listedOutOfRange(p.info.address())) {
+            m_scheduler.schedule(this, kConnectRetryInterval, [this, id] { openConnection(id); });
             return;
         }
         p.attemptWanted = false;
@@ -370,9 +394,8 @@ void BlueZCentral::openConnection(const QString &peripheralId)
         connection->deleteLater();
         Peripheral &p = m_peripherals[id];
         p.connection = nullptr;
-        // Asked for again while it closed.
-        if (std::exchange(p.cancelled, false) && p.attemptWanted)
-            post([this, id] { openConnection(id); });
+        if (std::exchange(p.reopenWhenClosed, false))
+            openConnection(id);
     });
     QObject::connect(connection, &BlueZConnection::servicesDiscovered, this, [this, id](const QString &error) {
         post([this, id, error] { emit servicesDiscovered(id, error); });
@@ -387,6 +410,10 @@ void BlueZCentral::openConnection(const QString &peripheralId)
                              emit notificationStateChanged(id, characteristic, enabled, error);
                          });
                      });
+    QObject::connect(connection, &BlueZConnection::writeFailed, this,
+                     [this, id](const QBluetoothUuid &characteristic, const QByteArray &value, const QString &error) {
+                         post([this, id, characteristic, value, error] { emit writeFailed(id, characteristic, value, error); });
+                     });
     QObject::connect(connection, &BlueZConnection::valueUpdated, this,
                      [this, id](const QBluetoothUuid &characteristic, const QByteArray &value) {
                          post([this, id, characteristic, value] { emit valueUpdated(id, characteristic, value, QString()); });
@@ -400,10 +427,8 @@ void BlueZCentral::cancelPeripheralConnection(const QString &peripheralId)
     if (it == m_peripherals.end())
         return;
     it->attemptWanted = false;
-    if (it->connection) {
-        it->cancelled = true;
+    if (it->connection)
         it->connection->close();
-    }
 }
 
 void BlueZCentral::discoverServices(const QString &peripheralId, const QList<QBluetoothUuid> &serviceUuids)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BleCentral.h"
+#include "Scheduler.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class BlueZConnection;
 class QBluetoothDeviceDiscoveryAgent;
@@ -29,8 +31,14 @@ class BlueZCentral final : public BleCentral
 public:
     /// Pause before a connection attempt BlueZ gave up is made again.
     static constexpr std::chrono::milliseconds kConnectRetryInterval{1000};
+    /// How long a device BlueZ connected may take to resolve its services
+    /// before the attempt fails; a device out of range is waited for without limit.
+    static constexpr std::chrono::milliseconds kServicesResolveTimeout{15000};
 
+    /// Runs its timers on Qt timers.
     explicit BlueZCentral(QObject *parent = nullptr);
+    /// Runs its timers on \a scheduler, which must outlive the central.
+    explicit BlueZCentral(Scheduler &scheduler, QObject *parent = nullptr);
     ~BlueZCentral() override;
 
     /// True when a BlueZ daemon with at least one adapter is on the system bus.
@@ -73,20 +81,24 @@ private:
         QPointer<BlueZConnection> connection;
         // connectPeripheral() was called and neither succeeded, failed for good nor was cancelled.
         bool attemptWanted = false;
-        // The connection was cancelled and is closing; a new one waits for its end.
-        bool cancelled = false;
+        // connectPeripheral() came while the last connection was still closing.
+        bool reopenWhenClosed = false;
     };
 
+    void start();
     void post(std::function<void()> task);
     void scheduleAdapterRefresh();
     void refreshAdapter();
     void updateState();
     void rebuildAgent();
-    void report(const QBluetoothDeviceInfo &info);
+    void report(const QVariantMap &deviceProperties);
     BlueZConnection *connection(const QString &peripheralId) const;
     void openConnection(const QString &peripheralId);
-    static bool inRange(const QBluetoothAddress &address);
+    /// BlueZ lists the device but has no signal of it now.
+    static bool listedOutOfRange(const QBluetoothAddress &address);
 
+    std::unique_ptr<Scheduler> m_ownScheduler;
+    Scheduler &m_scheduler;
     CentralState m_state = CentralState::unknown;
     QBluetoothLocalDevice *m_localDevice = nullptr;
     QBluetoothAddress m_adapterAddress;

@@ -1,17 +1,35 @@
 #include "BlueZConnection.h"
 
+#include "BlueZObjects.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
 
 BlueZConnection::BlueZConnection(const QBluetoothDeviceInfo &device, const QBluetoothAddress &adapter,
-                                 QObject *parent)
+                                 Scheduler &scheduler, std::chrono::milliseconds resolveTimeout, QObject *parent)
     : QObject(parent)
+    , m_scheduler(scheduler)
+    , m_resolveTimeout(resolveTimeout)
 {
+    // Qt tells neither when BlueZ connected a device that resolves no
+    // services nor when notifications end by themselves, nor which write failed.
+    m_devicePath = BlueZObjects::devicePath(adapter, device.address());
+    if (!m_devicePath.isEmpty()) {
+        QDBusConnection::systemBus().connect(BlueZObjects::kService, QString(), BlueZObjects::kPropertiesInterface,
+                                             QStringLiteral("PropertiesChanged"), this,
+                                             SLOT(onPropertiesChanged(QDBusMessage)));
+    }
+
     QLowEnergyController *controller = adapter.isNull() ? QLowEnergyController::createCentral(device, this)
                                                         : QLowEnergyController::createCentral(device, adapter, this);
     m_controller = controller;
 
     connect(controller, &QLowEnergyController::connected, this, [this] {
+        m_resolveTimer.cancel();
         m_up = true;
         emit connected();
     });
@@ -23,7 +41,9 @@ BlueZConnection::BlueZConnection(const QBluetoothDeviceInfo &device, const QBlue
     connect(controller, &QLowEnergyController::errorOccurred, this, [this, controller](QLowEnergyController::Error) {
         const QString error = controller->errorString();
         if (!m_up) {
-            emit failedToConnect(error);
+            // Once per attempt: closing a timed-out one makes Qt report it again.
+            if (!m_servicesTimedOut)
+                emit failedToConnect(error);
             end();
         } else if (m_discoveringServices) {
             // A failed service discovery ends without discoveryFinished().
@@ -67,6 +87,7 @@ void BlueZConnection::close()
 {
     if (!m_controller)
         return;
+    m_closing = true;
     const auto s = m_controller->state();
     if (s != QLowEnergyController::UnconnectedState && s != QLowEnergyController::ClosingState)
         m_controller->disconnectFromDevice();
@@ -78,12 +99,53 @@ void BlueZConnection::end()
         return;
     m_ended = true;
     m_up = false;
+    m_resolveTimer.cancel();
     m_discoveringServices = false;
     m_services.reset();
     m_serviceObjects.clear();
     m_characteristics.clear();
     m_pendingNotify.clear();
+    m_characteristicPaths.clear();
+    m_notifying.clear();
     emit closed();
+}
+
+void BlueZConnection::onPropertiesChanged(const QDBusMessage &message)
+{
+    const QList<QVariant> args = message.arguments();
+    const QString path = message.path();
+    if (m_ended || args.size() < 2 || (path != m_devicePath && !path.startsWith(m_devicePath + QLatin1Char('/'))))
+        return;
+    const QString interface = args.at(0).toString();
+    const QVariantMap changed = qdbus_cast<QVariantMap>(args.at(1));
+    if (path == m_devicePath && interface == BlueZObjects::kDeviceInterface) {
+        const auto connected = changed.constFind(QStringLiteral("Connected"));
+        if (connected == changed.cend())
+            return;
+        m_resolveTimer.cancel();
+        if (connected->toBool() && !m_up)
+            m_resolveTimer = m_scheduler.schedule(this, m_resolveTimeout, [this] { servicesTimedOut(); });
+        return;
+    }
+    const auto notifying = changed.constFind(QStringLiteral("Notifying"));
+    if (interface != BlueZObjects::kCharacteristicInterface || notifying == changed.cend() || notifying->toBool())
+        return;
+    for (const auto &paths : std::as_const(m_characteristicPaths)) {
+        const QBluetoothUuid characteristic = paths.key(path);
+        if (!characteristic.isNull() && m_notifying.remove(characteristic)) {
+            emit notificationStateChanged(characteristic, false, QString());
+            return;
+        }
+    }
+}
+
+void BlueZConnection::servicesTimedOut()
+{
+    if (m_up || m_ended)
+        return;
+    m_servicesTimedOut = true;
+    emit failedToConnect(QStringLiteral("Services not resolved"));
+    close();
 }
 
 void BlueZConnection::discoverServices(const QList<QBluetoothUuid> &serviceUuids)
@@ -168,7 +230,7 @@ void BlueZConnection::watchService(QLowEnergyService *service)
                            && e != QLowEnergyService::CharacteristicWriteError) {
                     emit characteristicsDiscovered(serviceUuid, error);
                 }
-                // Write errors are not reported: writes are not confirmed.
+                // Writes go to BlueZ directly and report their own errors.
             });
     connect(service, &QLowEnergyService::descriptorWritten, this,
             [this, serviceUuid](const QLowEnergyDescriptor &descriptor, const QByteArray &value) {
@@ -178,8 +240,10 @@ void BlueZConnection::watchService(QLowEnergyService *service)
                 if (pending.isEmpty())
                     return;
                 const QBluetoothUuid characteristic = pending.takeFirst().characteristic;
-                emit notificationStateChanged(characteristic, value != QLowEnergyCharacteristic::CCCDDisable,
-                                              QString());
+                const bool enabled = value != QLowEnergyCharacteristic::CCCDDisable;
+                if (enabled)
+                    m_notifying.insert(characteristic);
+                emit notificationStateChanged(characteristic, enabled, QString());
             });
     connect(service, &QLowEnergyService::characteristicChanged, this,
             [this](const QLowEnergyCharacteristic &c, const QByteArray &value) { emit valueUpdated(c.uuid(), value); });
@@ -198,6 +262,7 @@ void BlueZConnection::finishCharacteristicDiscovery(QLowEnergyService *service)
         list.append({c.uuid(), int(c.properties().toInt())});
     }
     m_characteristics.insert(serviceUuid, list);
+    m_characteristicPaths.insert(serviceUuid, BlueZObjects::characteristicPaths(m_devicePath, serviceUuid));
     emit characteristicsDiscovered(serviceUuid, QString());
 }
 
@@ -225,6 +290,8 @@ void BlueZConnection::setNotifyValue(const QBluetoothUuid &service, const QBluet
         emit notificationStateChanged(characteristic, !enabled, QStringLiteral("Characteristic cannot notify"));
         return;
     }
+    if (!enabled)
+        m_notifying.remove(characteristic);
     m_pendingNotify[service].append({characteristic, enabled});
     object->writeDescriptor(config, enabled ? QLowEnergyCharacteristic::CCCDEnableNotification
                                             : QLowEnergyCharacteristic::CCCDDisable);
@@ -236,10 +303,23 @@ void BlueZConnection::writeValue(const QBluetoothUuid &service, const QBluetooth
     QLowEnergyService *object = discoveredService(service);
     if (!object)
         return;
-    const QLowEnergyCharacteristic c = object->characteristic(characteristic);
-    if (!c.isValid())
+    if (!object->characteristic(characteristic).isValid())
         return;
-    object->writeCharacteristic(c, value,
-                                type == BleWriteType::withResponse ? QLowEnergyService::WriteWithResponse
-                                                                   : QLowEnergyService::WriteWithoutResponse);
+    // Written straight to BlueZ, since Qt's write error names no write.
+    const QString path = m_characteristicPaths.value(service).value(characteristic);
+    if (path.isEmpty()) {
+        emit writeFailed(characteristic, value, QStringLiteral("Characteristic not on the bus"));
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(BlueZObjects::kService, path,
+                                                       BlueZObjects::kCharacteristicInterface, QStringLiteral("WriteValue"));
+    const QVariantMap options{{QStringLiteral("type"), type == BleWriteType::withResponse ? QStringLiteral("request")
+                                                                                         : QStringLiteral("command")}};
+    call << value << options;
+    auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, characteristic, value] {
+        watcher->deleteLater();
+        if (watcher->isError() && !m_ended)
+            emit writeFailed(characteristic, value, watcher->error().name() + QStringLiteral(": ") + watcher->error().message());
+    });
 }

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "BleCentral.h"
+#include "Scheduler.h"
 
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+
+#include <chrono>
 
 #include <optional>
 
+class QDBusMessage;
 class QLowEnergyController;
 class QLowEnergyService;
 
@@ -20,15 +25,23 @@ class QLowEnergyService;
 class BlueZConnection : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE(<QDBusMessage>)
 
 public:
-    BlueZConnection(const QBluetoothDeviceInfo &device, const QBluetoothAddress &adapter, QObject *parent = nullptr);
+    /// Services BlueZ has not resolved \a resolveTimeout after the link came
+    /// up fail the attempt; the timer runs on \a scheduler.
+    BlueZConnection(const QBluetoothDeviceInfo &device, const QBluetoothAddress &adapter, Scheduler &scheduler,
+                    std::chrono::milliseconds resolveTimeout, QObject *parent = nullptr);
     /// An open link is closed in the background; the controller goes once it is.
     ~BlueZConnection() override;
 
     void open();
     void close();
     bool isUp() const { return m_up; }
+    /// close() was called; the connection ends soon.
+    bool isClosing() const { return m_closing; }
+    /// False once the attempt failed in a way that waiting does not mend.
+    bool mayRetry() const { return !m_servicesTimedOut; }
 
     void discoverServices(const QList<QBluetoothUuid> &serviceUuids);
     std::optional<QList<QBluetoothUuid>> services() const { return m_services; }
@@ -48,6 +61,10 @@ signals:
     void characteristicsDiscovered(const QBluetoothUuid &service, const QString &error);
     void notificationStateChanged(const QBluetoothUuid &characteristic, bool enabled, const QString &error);
     void valueUpdated(const QBluetoothUuid &characteristic, const QByteArray &value);
+    void writeFailed(const QBluetoothUuid &characteristic, const QByteArray &value, const QString &error);
+
+private slots:
+    void onPropertiesChanged(const QDBusMessage &message);
 
 private:
     struct PendingNotify
@@ -61,9 +78,20 @@ private:
     void watchService(QLowEnergyService *service);
     QLowEnergyService *discoveredService(const QBluetoothUuid &service) const;
     void end();
+    void servicesTimedOut();
 
+    Scheduler &m_scheduler;
+    std::chrono::milliseconds m_resolveTimeout;
+    TaskHandle m_resolveTimer;
+    bool m_servicesTimedOut = false;
+    // BlueZ's object of the device, and of the characteristics per service.
+    QString m_devicePath;
+    QHash<QBluetoothUuid, QHash<QBluetoothUuid, QString>> m_characteristicPaths;
+    // Characteristics notifying as this connection asked.
+    QSet<QBluetoothUuid> m_notifying;
     QPointer<QLowEnergyController> m_controller;
     bool m_up = false;
+    bool m_closing = false;
     bool m_ended = false;
     bool m_discoveringServices = false;
     QList<QBluetoothUuid> m_serviceFilter;

@@ -41,16 +41,52 @@ QList<BlueZObjects::Object> BlueZObjects::managedObjects()
     return objects;
 }
 
-QBluetoothDeviceInfo BlueZObjects::deviceInfo(const QVariantMap &properties)
+QString BlueZObjects::devicePath(const QBluetoothAddress &adapter, const QBluetoothAddress &device)
 {
-    QBluetoothDeviceInfo info(QBluetoothAddress(properties.value(QStringLiteral("Address")).toString()),
-                              properties.value(QStringLiteral("Alias")).toString(), 0);
+    const QList<Object> objects = managedObjects();
+    QString adapterPath;
+    for (const Object &o : objects) {
+        const QVariantMap a = o.interfaces.value(kAdapterInterface);
+        if (!a.isEmpty() && QBluetoothAddress(a.value(QStringLiteral("Address")).toString()) == adapter)
+            adapterPath = o.path;
+    }
+    for (const Object &o : objects) {
+        const QVariantMap d = o.interfaces.value(kDeviceInterface);
+        if (d.isEmpty() || QBluetoothAddress(d.value(QStringLiteral("Address")).toString()) != device)
+            continue;
+        if (adapter.isNull() || d.value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path() == adapterPath)
+            return o.path;
+    }
+    return {};
+}
+
+QHash<QBluetoothUuid, QString> BlueZObjects::characteristicPaths(const QString &devicePath, const QBluetoothUuid &service)
+{
+    QHash<QBluetoothUuid, QString> paths;
+    if (devicePath.isEmpty())
+        return paths;
+    const QString prefix = devicePath + QLatin1Char('/');
+    const QList<Object> objects = managedObjects();
+    QStringList servicePaths;
+    for (const Object &o : objects) {
+        const QVariantMap s = o.interfaces.value(kServiceInterface);
+        if (o.path.startsWith(prefix) && !s.isEmpty() && QBluetoothUuid(s.value(QStringLiteral("UUID")).toString()) == service)
+            servicePaths.append(o.path);
+    }
+    for (const Object &o : objects) {
+        const QVariantMap c = o.interfaces.value(kCharacteristicInterface);
+        if (c.isEmpty() || !servicePaths.contains(c.value(QStringLiteral("Service")).value<QDBusObjectPath>().path()))
+            continue;
+        paths.insert(QBluetoothUuid(c.value(QStringLiteral("UUID")).toString()), o.path);
+    }
+    return paths;
+}
+
+QBluetoothDeviceInfo BlueZObjects::deviceInfo(const BlueZAdvertisement &advertisement)
+{
+    QBluetoothDeviceInfo info(advertisement.address, advertisement.name.value_or(QString()), 0);
     info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
-    info.setRssi(properties.value(QStringLiteral("RSSI")).value<qint16>());
-    QList<QBluetoothUuid> uuids;
-    const QStringList texts = properties.value(QStringLiteral("UUIDs")).toStringList();
-    for (const QString &text : texts)
-        uuids.append(QBluetoothUuid(text));
-    info.setServiceUuids(uuids);
+    info.setRssi(qint16(advertisement.rssi.value_or(0)));
+    info.setServiceUuids(advertisement.serviceUuids);
     return info;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "BlueZAdvertisement.h"
+
 #include <QBluetoothAddress>
 #include <QBluetoothDeviceInfo>
+#include <QBluetoothUuid>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -16,6 +20,9 @@ public:
     static inline const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
     static inline const QString kAdapterInterface = QStringLiteral("org.bluez.Adapter1");
     static inline const QString kDeviceInterface = QStringLiteral("org.bluez.Device1");
+    static inline const QString kServiceInterface = QStringLiteral("org.bluez.GattService1");
+    static inline const QString kCharacteristicInterface = QStringLiteral("org.bluez.GattCharacteristic1");
+    static inline const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
     using InterfaceMap = QMap<QString, QVariantMap>;
 
@@ -28,6 +35,13 @@ public:
     /// Every object BlueZ exports; empty when no daemon answers.
     static QList<Object> managedObjects();
 
-    /// A device as its org.bluez.Device1 properties describe it; RSSI 0 when BlueZ has none.
-    static QBluetoothDeviceInfo deviceInfo(const QVariantMap &properties);
+    /// The object path of the device at \a device on the adapter at \a adapter
+    /// (any adapter when null); empty when BlueZ lists none.
+    static QString devicePath(const QBluetoothAddress &adapter, const QBluetoothAddress &device);
+    /// Object paths of the characteristics of \a service of the device at
+    /// \a devicePath, by characteristic UUID.
+    static QHash<QBluetoothUuid, QString> characteristicPaths(const QString &devicePath, const QBluetoothUuid &service);
+
+    /// The device for a Qt connection, as \a advertisement describes it; RSSI 0 when it has none.
+    static QBluetoothDeviceInfo deviceInfo(const BlueZAdvertisement &advertisement);
 };

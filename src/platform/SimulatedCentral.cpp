@@ -242,8 +242,19 @@ void SimulatedCentral::writeValue(const QString &peripheralId, const QBluetoothU
         return;
     // A stack refuses a write type the characteristic does not offer.
     const int needed = type == BleWriteType::withResponse ? BleProperty::write : BleProperty::writeWithoutResponse;
-    if (!(rx->properties & needed))
+    QString refusal;
+    if (!(rx->properties & needed)) {
+        refusal = QStringLiteral("Write type not supported");
+    } else if (p->m_failWrites > 0) {
+        --p->m_failWrites;
+        refusal = QStringLiteral("Write failed");
+    }
+    if (!refusal.isEmpty()) {
+        deliverForConnection(p, [this, p, characteristic, value, refusal] {
+            emit writeFailed(p->id(), characteristic, value, refusal);
+        });
         return;
+    }
     p->m_writes.append({value, type});
     emit p->written(value, type);
 }
@@ -315,6 +326,11 @@ void SimulatedCentral::attemptConnection(SimulatedPeripheral *p)
 void SimulatedCentral::reportDisconnected(const QString &peripheralId, const QString &error)
 {
     deliver([this, peripheralId, error] { emit disconnected(peripheralId, error); });
+}
+
+void SimulatedCentral::reportNotificationsStopped(SimulatedPeripheral *p)
+{
+    deliverForConnection(p, [this, p] { emit notificationStateChanged(p->id(), kTxUuid, false, QString()); });
 }
 
 void SimulatedCentral::reportValue(SimulatedPeripheral *p, const QBluetoothUuid &characteristic,

@@ -79,6 +79,7 @@ private:
     void advertiseNow(SimulatedPeripheral *p);
     void attemptConnection(SimulatedPeripheral *p);
     void reportDisconnected(const QString &peripheralId, const QString &error);
+    void reportNotificationsStopped(SimulatedPeripheral *p);
     void reportValue(SimulatedPeripheral *p, const QBluetoothUuid &characteristic,
                      const std::optional<QByteArray> &value, const QString &error);
 

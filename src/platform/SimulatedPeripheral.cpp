@@ -65,6 +65,14 @@ void SimulatedPeripheral::dropConnection(const QString &error)
         endConnection(error, true);
 }
 
+void SimulatedPeripheral::stopNotifications()
+{
+    if (!sessionOpen())
+        return;
+    setSubscribed(false);
+    central()->reportNotificationsStopped(this);
+}
+
 void SimulatedPeripheral::notify(const QByteArray &bytes)
 {
     if (sessionOpen())

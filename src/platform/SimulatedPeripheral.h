@@ -73,6 +73,11 @@ public:
     void setFailCharacteristicDiscovery(bool fail) { m_failCharacteristicDiscovery = fail; }
     /// Enabling notifications reports an error and leaves them off.
     void setFailSubscription(bool fail) { m_failSubscription = fail; }
+    /// The next \a n writes to RX fail: the central reports each through writeFailed().
+    void failNextWrites(int n) { m_failWrites = qMax(0, n); }
+    /// Notifications on TX end without the central asking (the device or its
+    /// stack turned them off); the central reports the change.
+    void stopNotifications();
     /// Property bits of the RX characteristic; writes of a type it lacks are refused.
     void setRxProperties(int bits) { m_rxProperties = bits; }
     int rxProperties() const { return m_rxProperties; }
@@ -127,6 +132,7 @@ private:
     bool m_failDiscovery = false;
     bool m_failCharacteristicDiscovery = false;
     bool m_failSubscription = false;
+    int m_failWrites = 0;
     int m_rxProperties = kDefaultRxProperties;
 
     bool m_connected = false;

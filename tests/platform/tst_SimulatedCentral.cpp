@@ -29,6 +29,8 @@ private slots:
     void notificationsOfEndedConnectionAreDropped();
     void radioOffEndsConnectionsSilently();
     void connectingConnectedPeripheralReportsConnected();
+    void failNextWritesReportsThemLater();
+    void stoppedNotificationsAreReported();
 
 private:
     struct Rig
@@ -180,10 +182,16 @@ void tst_SimulatedCentral::refusesWriteTypeRxLacks()
     Rig r;
     r.p->setRxProperties(BleProperty::write);
     r.openSession();
+    QSignalSpy failed(&r.central, &BleCentral::writeFailed);
     r.write("A", BleWriteType::withoutResponse);
     r.write("B", BleWriteType::withResponse);
     const QList<Write> expected{Write{"B", BleWriteType::withResponse}};
     QCOMPARE(r.p->writes(), expected);
+    // The refusal is reported, later.
+    QCOMPARE(failed.count(), 0);
+    r.clock.runDue();
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(2).toByteArray(), QByteArray("A"));
 }
 
 void tst_SimulatedCentral::connectionAttemptWaitsForRange()
@@ -313,6 +321,64 @@ void tst_SimulatedCentral::connectingConnectedPeripheralReportsConnected()
     QCOMPARE(reports, QStringList({"disconnected", "connected"}));
     QVERIFY(r.p->isConnected());
     QVERIFY(!r.p->isSubscribed());
+}
+
+void tst_SimulatedCentral::failNextWritesReportsThemLater()
+{
+    Rig r;
+    r.openSession();
+    QSignalSpy failed(&r.central, &BleCentral::writeFailed);
+    QSignalSpy written(r.p, &SimulatedPeripheral::written);
+    r.p->failNextWrites(2);
+    r.write("R1:OFF", BleWriteType::withoutResponse);
+    r.write("AUTH:1", BleWriteType::withResponse);
+    r.write("R2:OFF", BleWriteType::withoutResponse);
+    QCOMPARE(failed.count(), 0);
+    r.clock.runDue();
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(failed.at(0).at(0).toString(), r.id);
+    QCOMPARE(failed.at(0).at(1).value<QBluetoothUuid>(), SimulatedCentral::kRxUuid);
+    QCOMPARE(failed.at(0).at(2).toByteArray(), QByteArray("R1:OFF"));
+    QVERIFY(!failed.at(0).at(3).toString().isEmpty());
+    QCOMPARE(failed.at(1).at(2).toByteArray(), QByteArray("AUTH:1"));
+    // Failed writes never reach the peripheral; the third went through.
+    QCOMPARE(r.p->writes(), (QList<Write>{{"R2:OFF", BleWriteType::withoutResponse}}));
+    QCOMPARE(written.count(), 1);
+
+    // A failure still due when the connection ends is not reported.
+    r.p->failNextWrites(1);
+    r.write("R3:OFF", BleWriteType::withoutResponse);
+    r.p->dropConnection();
+    r.clock.runDue();
+    QCOMPARE(failed.count(), 2);
+}
+
+void tst_SimulatedCentral::stoppedNotificationsAreReported()
+{
+    Rig r;
+    QSignalSpy session(r.p, &SimulatedPeripheral::sessionChanged);
+    r.openSession();
+    QSignalSpy notifying(&r.central, &BleCentral::notificationStateChanged);
+    r.p->stopNotifications();
+    QVERIFY(!r.p->isSubscribed());
+    QVERIFY(r.p->isConnected());
+    QCOMPARE(notifying.count(), 0);
+    r.clock.runDue();
+    QCOMPARE(notifying.count(), 1);
+    QCOMPARE(notifying.at(0).at(1).value<QBluetoothUuid>(), SimulatedCentral::kTxUuid);
+    QCOMPARE(notifying.at(0).at(2).toBool(), false);
+    QCOMPARE(notifying.at(0).at(3).toString(), QString());
+    QCOMPARE(session.count(), 2);
+    QCOMPARE(session.last().at(0).toBool(), false);
+    // Nothing notifies any more.
+    QSignalSpy values(&r.central, &BleCentral::valueUpdated);
+    r.p->notify("P:1,2,3");
+    r.clock.runDue();
+    QCOMPARE(values.count(), 0);
+    // Stopping again (not subscribed) reports nothing.
+    r.p->stopNotifications();
+    r.clock.runDue();
+    QCOMPARE(notifying.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_SimulatedCentral)

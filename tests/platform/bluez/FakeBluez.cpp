@@ -54,6 +54,7 @@ void FakeBluez::reset()
         delete d.controller;
     }
     m_devices.clear();
+    m_pendingConnects.clear();
     m_nvStores.clear();
     m_writes.clear();
     m_connectAttempts = 0;
@@ -215,6 +216,8 @@ void FakeBluez::setConnected(Device &d, bool connected)
     d.connected = connected;
     if (connected) {
         emitChanged(path, kDevice, {{QStringLiteral("Connected"), true}});
+        if (!d.resolvesServices)
+            return;
         d.gattExported = true;
         const FakeObjectMap gatt = gattObjects(d);
         for (auto it = gatt.cbegin(); it != gatt.cend(); ++it)
@@ -330,6 +333,44 @@ void FakeBluez::setRxFlags(const QString &address, const QStringList &flags)
 void FakeBluez::setHasTx(const QString &address, bool hasTx)
 {
     m_devices[address].hasTx = hasTx;
+}
+
+void FakeBluez::setConnectHangs(const QString &address, bool hangs)
+{
+    m_devices[address].connectHangs = hangs;
+}
+
+void FakeBluez::setResolvesServices(const QString &address, bool resolves)
+{
+    m_devices[address].resolvesServices = resolves;
+}
+
+void FakeBluez::removeDevice(const QString &address)
+{
+    if (!m_devices.contains(address))
+        return;
+    Device &d = m_devices[address];
+    setConnected(d, false);
+    unexportDevice(d);
+    d.rssi.reset();
+    for (const QDBusMessage &call : m_pendingConnects.take(address))
+        replyError(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("Device removed"));
+}
+
+void FakeBluez::stopNotifications(const QString &address)
+{
+    const auto it = m_devices.find(address);
+    if (it == m_devices.end() || !it->connected || !it->txNotifying)
+        return;
+    it->txNotifying = false;
+    if (it->controller)
+        it->controller->setSessionOpen(false);
+    emitChanged(txPath(address), kCharacteristic, {{QStringLiteral("Notifying"), false}});
+}
+
+void FakeBluez::failNextWrites(const QString &address, int n)
+{
+    m_devices[address].failWrites = n;
 }
 
 void FakeBluez::attachController(const QString &address, const QString &pin)
@@ -484,6 +525,11 @@ bool FakeBluez::handleDevice(const QDBusMessage &message, Device &d)
             replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("le-connection-abort-by-local"));
             return true;
         }
+        if (d.connectHangs) {
+            message.setDelayedReply(true);
+            m_pendingConnects[d.address].append(message);
+            return true;
+        }
         setConnected(d, true);
         m_bus.send(message.createReply());
     } else if (member == QLatin1String("Disconnect")) {
@@ -511,6 +557,11 @@ bool FakeBluez::handleCharacteristic(const QDBusMessage &message, Device &d, boo
         const QString flag = type == QLatin1String("command") ? QStringLiteral("write-without-response") : QStringLiteral("write");
         if (!d.rxFlags.contains(flag)) {
             replyError(message, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Write not permitted"));
+            return true;
+        }
+        if (d.failWrites > 0) {
+            --d.failWrites;
+            replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("Operation failed with ATT error: 0x0e"));
             return true;
         }
         m_writes.append({d.address, value, type});

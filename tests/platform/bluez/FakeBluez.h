@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
 #include <QMap>
@@ -54,6 +55,10 @@ public:
         bool connectable = true;
         bool hasTx = true;
         bool txNotifying = false;
+        // Fault switches.
+        bool connectHangs = false;
+        bool resolvesServices = true;
+        int failWrites = 0;
         QStringList rxFlags{QStringLiteral("write"), QStringLiteral("write-without-response")};
         QByteArray txValue;
         ControllerSimulator *controller = nullptr;
@@ -81,6 +86,16 @@ public:
     void setConnectable(const QString &address, bool connectable);
     void setRxFlags(const QString &address, const QStringList &flags);
     void setHasTx(const QString &address, bool hasTx);
+    /// Connect calls get no answer until the device is removed.
+    void setConnectHangs(const QString &address, bool hangs);
+    /// Connected devices never resolve their services (no GATT objects, no ServicesResolved).
+    void setResolvesServices(const QString &address, bool resolves);
+    /// BlueZ forgets the device: its object leaves the bus; a pending Connect fails.
+    void removeDevice(const QString &address);
+    /// Notifications on TX end without the client asking (Notifying goes false).
+    void stopNotifications(const QString &address);
+    /// The next \a n WriteValue calls on RX fail.
+    void failNextWrites(const QString &address, int n);
     /// A simulated controller with \a pin answers the device's RX writes on TX.
     void attachController(const QString &address, const QString &pin);
     /// Sends \a value on TX, if notifications are on.
@@ -137,6 +152,8 @@ private:
     QMap<QString, Device> m_devices;
     QList<Write> m_writes;
     int m_connectAttempts = 0;
+    // Connect calls left unanswered, by device address.
+    QMap<QString, QList<QDBusMessage>> m_pendingConnects;
     std::unique_ptr<QtScheduler> m_scheduler;
     QMap<QString, std::shared_ptr<MemoryControllerNvStore>> m_nvStores;
 };
