@@ -7,6 +7,7 @@
 //   "ended <code> relays <R1R2R3R4>" after the app is gone (1 = on).
 
 #include "app/MainViewModel.h"
+#include "VisibleItem.h"
 #include "app/shell/DesktopPlatform.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/shell/ZarvekAirRideApp.h"
@@ -31,17 +32,6 @@ void say(const QByteArray &line)
 {
     std::printf("%s\n", line.constData());
     std::fflush(stdout);
-}
-
-QQuickItem *findVisible(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 } // namespace

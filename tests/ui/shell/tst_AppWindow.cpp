@@ -3,6 +3,7 @@
 
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "VisibleItem.h"
 #include "app/MainViewModel.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/shell/ZarvekAirRideApp.h"
@@ -53,17 +54,6 @@ private:
 };
 
 namespace {
-
-QQuickItem *findVisible(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // Time for the controller to be found, connected and subscribed after start-up.
 constexpr qint64 kConnectTime = 1500;

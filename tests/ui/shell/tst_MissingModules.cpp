@@ -4,6 +4,7 @@
 
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "VisibleItem.h"
 #include "app/MainViewModel.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/shell/ZarvekAirRideApp.h"
@@ -25,17 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QQuickItem *findVisible(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // Links every entry of \a from into \a to but those named in \a left out
 // ("QtQuick/Dialogs" leaves out that folder inside QtQuick).

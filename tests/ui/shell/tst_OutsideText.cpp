@@ -4,6 +4,7 @@
 
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "VisibleItem.h"
 #include "app/MainViewModel.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/shell/ZarvekAirRideApp.h"
@@ -30,17 +31,6 @@ constexpr qint64 kLoginTime = 3000;
 constexpr qint64 kHoldTime = 4000;
 // Qt::PlainText as Text.textFormat.
 constexpr int kPlainText = 0;
-
-QQuickItem *findVisible(QQuickItem *root, const QString &name)
-{
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findVisible(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
