@@ -16,18 +16,6 @@
 
 namespace {
 
-// Names typed in the app are cut to their limit, as their fields cut typing
-// and pasting; never inside a surrogate pair.
-QString cutToLength(const QString &text, int maxLength)
-{
-    if (text.size() <= maxLength)
-        return text;
-    qsizetype end = maxLength;
-    if (text.at(end - 1).isHighSurrogate())
-        --end;
-    return text.left(end);
-}
-
 // A pressure as the controller receives it, with one decimal; none when it
 // is not a finite number.
 std::optional<float> asSent(float psi)
@@ -474,6 +462,7 @@ void MainViewModel::setCarName(const QString &carName)
 {
     if (!m_activeDevice)
         return;
+    // Cut to the limit, as the field cuts typing and pasting.
     m_deviceStore->updateCarInfo(m_activeDevice->id, cutToLength(carName, SavedDevice::kMaxCarNameLength),
                                  activeAsStored().backgroundFilename);
 }

@@ -77,6 +77,8 @@ void DeviceStore::load()
         if (!decoded)
             m_unreadableList = *stored;
     }
+    if (decoded)
+        cutOverlongNames(*decoded);
     // Kept aside at once, so the user can be told it is safe; the stored
     // value itself stays until the next persist().
     setUnreadableListKeptAside(m_unreadableList && keepUnreadableListAside());
@@ -119,6 +121,28 @@ bool DeviceStore::persist()
     }
     syncCredentials();
     return stored;
+}
+
+// A name of a million characters (a damaged or foreign list) would freeze
+// the window laying it out; no field ever stored one that long.
+void DeviceStore::cutOverlongNames(QList<SavedDevice> &devices)
+{
+    constexpr int kMax = SavedDevice::kMaxStoredTextLength;
+    bool cut = false;
+    const auto fit = [&cut](QString &text) {
+        if (text.size() > kMax) {
+            text = cutToLength(text, kMax);
+            cut = true;
+        }
+    };
+    for (SavedDevice &device : devices) {
+        fit(device.name);
+        fit(device.carName);
+        for (PressurePreset &preset : device.presets)
+            fit(preset.name);
+    }
+    if (cut)
+        qCWarning(lcStore, "Names longer than %d characters in the stored list were cut", kMax);
 }
 
 bool DeviceStore::keepUnreadableListAside()

@@ -123,6 +123,7 @@ private:
 
     int indexOf(const QString &deviceId) const;
     bool keepUnreadableListAside();
+    static void cutOverlongNames(QList<SavedDevice> &devices);
     bool keepListAside(const QByteArray &bytes);
     void moveKeptAsideKeysToFiles();
     void setUnreadableListKeptAside(bool kept);

@@ -23,3 +23,13 @@ QList<SensorCal> defaultCalibrations()
 {
     return {SensorCal{}, SensorCal{}, SensorCal{}};
 }
+
+QString cutToLength(const QString &text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
+    qsizetype end = maxLength;
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}

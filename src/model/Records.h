@@ -96,6 +96,9 @@ public:
     static inline const QString kDefaultCarName = QStringLiteral("AIR RIDE");
     /// Longest car name the app accepts, in characters; the main screen is laid out for it.
     static constexpr int kMaxCarNameLength = 32;
+    /// Longest name of any kind a stored list may give the screens: far past
+    /// every field's limit, short enough that laying it out costs nothing.
+    static constexpr int kMaxStoredTextLength = 1024;
 
     QString id;
     QString name;
@@ -129,3 +132,6 @@ public:
 
 /// Three default calibrations, one per sensor.
 QList<SensorCal> defaultCalibrations();
+
+/// \a text cut to at most \a maxLength UTF-16 units, never inside a surrogate pair.
+QString cutToLength(const QString &text, qsizetype maxLength);

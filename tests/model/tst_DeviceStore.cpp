@@ -209,11 +209,56 @@ private slots:
     {
         const QByteArray bytes = hugeCarNameList(DeviceStore::kMaxStoredListBytes);
         m_keyValues.setValue(kService, bytes);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"longer than 1024 characters .* were cut"_s));
         const auto store = makeStore();
         QCOMPARE(store->savedDevices().size(), 1);
-        QCOMPARE(store->savedDevices().first().carName.size(), bytes.size() - hugeCarNameList(0).size());
+        // Read, and its four-million-character name cut to what a screen can lay out.
+        QCOMPARE(store->savedDevices().first().carName, QString(SavedDevice::kMaxStoredTextLength, u'x'));
         QVERIFY(!store->unreadableListKeptAside());
         QVERIFY(keptFiles().isEmpty());
+    }
+
+    // Every name a stored list gives the screens is bounded; the rest of the
+    // record is kept, and names within the bound stay as they are.
+    void overlongStoredNamesAreCut_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("kept");
+        constexpr int max = SavedDevice::kMaxStoredTextLength;
+        for (const char *field : {"name", "carName", "preset"}) {
+            QTest::addRow("%s at the bound", field) << QString::fromLatin1(field) << max << max;
+            QTest::addRow("%s past it", field) << QString::fromLatin1(field) << 50 * max << max;
+        }
+    }
+    void overlongStoredNamesAreCut()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        QFETCH(int, kept);
+        SavedDevice seeded = device(u"A"_s);
+        seeded.carName = u"Kombi"_s;
+        const QString text(length, u'Ő');
+        if (field == u"name"_s)
+            seeded.name = text;
+        else if (field == u"carName"_s)
+            seeded.carName = text;
+        else
+            seeded.presets[2].name = text;
+        m_keyValues.setValue(kService, RecordJson::encodeList({seeded}).value());
+        if (length > kept)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"were cut"_s));
+        const auto store = makeStore();
+        QCOMPARE(store->savedDevices().size(), 1);
+        SavedDevice expected = seeded;
+        const QString cut(kept, u'Ő');
+        if (field == u"name"_s)
+            expected.name = cut;
+        else if (field == u"carName"_s)
+            expected.carName = cut;
+        else
+            expected.presets[2].name = cut;
+        QCOMPARE(store->savedDevices().first(), expected);
     }
 
     void laterUnreadableListsGetTheirOwnFile()

@@ -84,6 +84,26 @@ private slots:
         QVERIFY(a != b);
     }
 
+    void cutToLength_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("shorter") << u"AIR"_s << 4 << u"AIR"_s;
+        QTest::newRow("exact") << u"AIRR"_s << 4 << u"AIRR"_s;
+        QTest::newRow("longer") << u"AIR RIDE"_s << 4 << u"AIR "_s;
+        QTest::newRow("pair at the end") << u"ab\U0001F697"_s << 3 << u"ab"_s;
+        QTest::newRow("pair before the end") << u"a\U0001F697b"_s << 3 << u"a\U0001F697"_s;
+        QTest::newRow("nothing kept") << u"ab"_s << 0 << QString();
+    }
+    void cutToLength()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, max);
+        QFETCH(QString, cut);
+        QCOMPARE(::cutToLength(text, max), cut);
+    }
+
     void defaultCalibration()
     {
         const QList<SensorCal> cals = defaultCalibrations();
