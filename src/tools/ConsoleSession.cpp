@@ -1,13 +1,15 @@
 #include "ConsoleSession.h"
 
+#include "model/DisplayNumber.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
 
 namespace {
-constexpr int kPsiDecimals = 1;
-constexpr int kVoltDecimals = 3;
+constexpr int kPsiDecimals = DisplayNumber::kPsiDecimals;
+constexpr int kVoltDecimals = DisplayNumber::kVoltDecimals;
 
 QString yesNo(bool value)
 {
@@ -111,7 +113,7 @@ QString ConsoleSession::describe(const QList<float> &values, int decimals)
 {
     QStringList parts;
     for (float value : values)
-        parts.append(QString::number(double(value), 'f', decimals));
+        parts.append(DisplayNumber::fixed(value, decimals));
     return parts.join(u',');
 }
 
@@ -119,16 +121,15 @@ QString ConsoleSession::describe(const QList<SensorCal> &calibrations)
 {
     QStringList parts;
     for (const SensorCal &cal : calibrations)
-        parts.append(QString::number(double(cal.zeroV), 'f', 4) + QStringLiteral(" V/")
-                     + QString::number(double(cal.psiPerV), 'f', 3) + QStringLiteral(" psi/V"));
+        parts.append(DisplayNumber::fixed(cal.zeroV, 4) + QStringLiteral(" V/") + DisplayNumber::fixed(cal.psiPerV, 3)
+                     + QStringLiteral(" psi/V"));
     return parts.join(QStringLiteral("; "));
 }
 
 QString ConsoleSession::describe(const HoldState &hold)
 {
     if (hold.active)
-        return QStringLiteral("on %1,%2").arg(QString::number(double(hold.frontPsi), 'f', kPsiDecimals),
-                                             QString::number(double(hold.rearPsi), 'f', kPsiDecimals));
+        return QStringLiteral("on %1,%2").arg(DisplayNumber::psi(hold.frontPsi), DisplayNumber::psi(hold.rearPsi));
     return hold.error ? QStringLiteral("off, stopped by the controller") : QStringLiteral("off");
 }
 

@@ -75,6 +75,15 @@ private slots:
         QCOMPARE(ConsoleSession::describe(QList<SensorCal>{{0.5f, 37.5f}}), QStringLiteral("0.5000 V/37.500 psi/V"));
     }
 
+    // Exact binary ties round to even, as printf does and the app's screens show them.
+    void descriptions_roundTiesAsTheApp()
+    {
+        QCOMPARE(ConsoleSession::describe(QList<float>{12.25f, 0.75f}, 1), QStringLiteral("12.2,0.8"));
+        QCOMPARE(ConsoleSession::describe(HoldState{true, 65.25f, 52.75f, false}), QStringLiteral("on 65.2,52.8"));
+        QCOMPARE(ConsoleSession::describe(QList<SensorCal>{{0.03125f, 37.0625f}}),
+                 QStringLiteral("0.0312 V/37.062 psi/V"));
+    }
+
     void logsInToTheFirstController()
     {
         startSession({QStringLiteral("4962"), std::nullopt});

@@ -1,19 +1,15 @@
 #include "PressureCardText.h"
 
 #include "app/theme/AppTheme.h"
+#include "model/DisplayNumber.h"
 
 #include <cmath>
 
 QString PressureCardText::valueText(float psi, bool enabled, bool adsOk)
 {
-    if (!enabled)
-        return QStringLiteral("--.-");
-    if (!adsOk)
+    if (enabled && !adsOk)
         return QStringLiteral("ERR");
-    // Also catches NaN and -0.0, which would print as "-0.0".
-    const float shown = psi > 0 ? psi : 0.0f;
-    // asprintf ignores the user's locale: always a decimal point.
-    return QString::asprintf("%.1f", double(shown));
+    return DisplayNumber::reading(psi, enabled);
 }
 
 float PressureCardText::barFraction(float psi, bool enabled, bool adsOk)
@@ -35,10 +31,6 @@ QColor PressureCardText::stateColor(const QColor &color, bool enabled, bool adsO
 
 QString PressureCardText::targetText(bool hasTarget, float target)
 {
-    // Whole numbers of at most 2^63 fit a signed 64-bit integer.
-    static constexpr double kLimit = 9223372036854775808.0;
-    const double whole = std::trunc(double(target));
-    if (!hasTarget || !std::isfinite(whole) || whole >= kLimit || whole < -kLimit)
-        return QStringLiteral(" ");
-    return QStringLiteral("CÉLpsi: ") + QString::number(qint64(whole));
+    const std::optional<qint64> whole = hasTarget ? DisplayNumber::wholePsi(target) : std::nullopt;
+    return whole ? QStringLiteral("CÉLpsi: ") + QString::number(*whole) : QStringLiteral(" ");
 }

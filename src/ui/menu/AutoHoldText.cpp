@@ -1,9 +1,7 @@
 #include "AutoHoldText.h"
 
 #include "app/theme/AppTheme.h"
-#include "link/CommandFormat.h"
-
-#include <cmath>
+#include "model/DisplayNumber.h"
 
 namespace {
 constexpr float kActiveBorderOpacity = 0.6f;
@@ -11,10 +9,7 @@ constexpr float kActiveBorderOpacity = 0.6f;
 
 QString AutoHoldText::liveValueText(float psi, bool authenticated)
 {
-    if (!authenticated)
-        return kNoValue;
-    // Also catches NaN and -0.0, which would print as "-0.0".
-    return CommandFormat::psi(psi > 0 ? psi : 0.0f);
+    return DisplayNumber::reading(psi, authenticated);
 }
 
 QColor AutoHoldText::liveValueColor(bool authenticated)
@@ -24,14 +19,7 @@ QColor AutoHoldText::liveValueColor(bool authenticated)
 
 std::optional<qint64> AutoHoldText::wholeTarget(std::optional<float> target)
 {
-    // Whole numbers of magnitude below 2^63 fit a signed 64-bit integer.
-    static constexpr double kLimit = 9223372036854775808.0;
-    if (!target)
-        return std::nullopt;
-    const double whole = std::trunc(double(*target));
-    if (!std::isfinite(whole) || whole >= kLimit || whole < -kLimit)
-        return std::nullopt;
-    return qint64(whole);
+    return target ? DisplayNumber::wholePsi(*target) : std::nullopt;
 }
 
 QString AutoHoldText::unitText(std::optional<float> target)

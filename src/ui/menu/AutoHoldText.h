@@ -13,7 +13,6 @@
 class AutoHoldText
 {
 public:
-    static inline const QString kNoValue = QStringLiteral("--.-");
     static inline const QString kUnit = QStringLiteral("PSI");
     static inline const QString kTargetPrefix = QStringLiteral("cél: ");
     static inline const QString kStoppedByDevice =

@@ -5,8 +5,8 @@
 #include "app/theme/AppTheme.h"
 #include "link/CommandFormat.h"
 #include "link/LineParser.h"
+#include "model/DisplayNumber.h"
 
-#include <charconv>
 #include <limits>
 
 namespace {
@@ -16,37 +16,26 @@ constexpr float kFillOpacity = 0.2f;
 constexpr float kDirtyBorderOpacity = 0.6f;
 constexpr float kStatusBorderOpacity = 0.5f;
 
-// to_chars is printf in the C locale, whose numbers read as en_US ones.
-QString fixed(float value, int decimals)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, decimals);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
 } // namespace
 
 QString CalibrationText::pressureText(float psi, bool enabled)
 {
-    if (!enabled)
-        return kNoPressure;
-    // Also catches NaN and -0.0, which would print as "-0.0".
-    return CommandFormat::psi(psi > 0 ? psi : 0.0f);
+    return DisplayNumber::reading(psi, enabled);
 }
 
 QString CalibrationText::voltageText(float volts, bool enabled)
 {
-    return enabled ? fixed(volts, 3) + QStringLiteral(" V") : kNoVoltage;
+    return DisplayNumber::volts(volts, enabled);
 }
 
 QString CalibrationText::zeroPointText(float zeroV)
 {
-    return fixed(zeroV, 3) + QStringLiteral(" V");
+    return DisplayNumber::volts(zeroV);
 }
 
 QString CalibrationText::slopeText(float psiPerV)
 {
-    return fixed(psiPerV, 2) + QStringLiteral(" psi/V");
+    return DisplayNumber::psiPerVolt(psiPerV);
 }
 
 std::optional<float> CalibrationText::readReference(const QString &text)

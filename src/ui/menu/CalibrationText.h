@@ -19,8 +19,6 @@ public:
     /// The largest reference pressure a span takes, psi.
     static constexpr float kMaxReferencePsi = 200.0f;
 
-    static inline const QString kNoPressure = QStringLiteral("--.-");
-    static inline const QString kNoVoltage = QStringLiteral("-");
     static inline const QString kModuleOk = QStringLiteral("Nyomásmérő modul: OK");
     static inline const QString kModuleMissing = QStringLiteral("Nyomásmérő modul: NEM TALÁLHATÓ");
     static inline const QString kModuleOffline = QStringLiteral("Nyomásmérő modul: csatlakozz az eszközhöz");

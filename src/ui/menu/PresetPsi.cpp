@@ -2,9 +2,7 @@
 
 #include "TypedPressure.h"
 
-#include "link/CommandFormat.h"
-
-#include <cmath>
+#include "model/DisplayNumber.h"
 
 std::optional<float> PresetPsi::parse(QStringView text)
 {
@@ -13,11 +11,7 @@ std::optional<float> PresetPsi::parse(QStringView text)
 
 QString PresetPsi::format(float psi)
 {
-    if (std::isfinite(psi) && std::trunc(psi) == psi) {
-        // + 0.0 turns -0 into 0, which would otherwise print its sign.
-        return QString::number(double(psi) + 0.0, 'f', 0);
-    }
-    return CommandFormat::psi(psi);
+    return DisplayNumber::editablePsi(psi);
 }
 
 bool PresetPsi::inRange(float psi)

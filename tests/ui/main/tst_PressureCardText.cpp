@@ -27,6 +27,8 @@ private slots:
         const float nan = std::numeric_limits<float>::quiet_NaN();
         QTest::newRow("one decimal") << 12.345f << true << true << "12.3" << 12.345f / 150 << accent;
         QTest::newRow("rounds up") << 12.35f << true << true << "12.4" << 12.35f / 150 << accent;
+        // 12.25 is exact in binary: printf rounds the tie to even, as the other screens show it.
+        QTest::newRow("exact tie") << 12.25f << true << true << "12.2" << 12.25f / 150 << accent;
         QTest::newRow("half") << 75.0f << true << true << "75.0" << 0.5f << accent;
         QTest::newRow("full scale") << 150.0f << true << true << "150.0" << 1.0f << accent;
         QTest::newRow("over full") << 180.0f << true << true << "180.0" << 1.0f << accent;
