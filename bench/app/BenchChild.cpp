@@ -242,8 +242,8 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
     bool up = true;
     QObject::connect(&mover, &QTimer::timeout, [&] {
         BleManager *link = app->app->viewModel()->bleManager();
-        link->writeWithoutResponse(up ? QStringLiteral("R24:OFF") : QStringLiteral("R13:OFF"));
-        link->writeWithoutResponse(up ? QStringLiteral("R13:ON") : QStringLiteral("R24:ON"));
+        link->switchRelays(up ? DriveControl::allDown : DriveControl::allUp, false);
+        link->switchRelays(up ? DriveControl::allUp : DriveControl::allDown, true);
         up = !up;
     });
 

@@ -350,7 +350,7 @@ void MainViewModel::submitPin(const QString &pin, bool savePin)
 void MainViewModel::submitMasterPassword(const QString &password)
 {
     clearLoginRefusal();
-    m_bleManager->writeWithResponse(QStringLiteral("AUTH_MASTER:") + password);
+    m_bleManager->sendMasterPassword(password);
 }
 
 bool MainViewModel::pinChangeIsSent() const
@@ -363,7 +363,7 @@ void MainViewModel::changePin(const QString &newPin)
     // The link drops the write unless logged in; remembering a PIN the
     // controller never got would make the next login fail and forget it.
     const bool sent = m_bleManager->connectionState() == BleConnectionState::authenticated;
-    m_bleManager->writeWithoutResponse(QStringLiteral("SET_PIN:") + newPin);
+    m_bleManager->sendNewPin(newPin);
     if (sent && m_activeDevice && m_activeDevice->savedPin)
         m_deviceStore->updatePin(m_activeDevice->id, newPin);
     // The attempt's PIN is remembered again after the next login; the
@@ -525,7 +525,7 @@ void MainViewModel::holdPreset(int index)
 
 void MainViewModel::holdOff()
 {
-    m_bleManager->enqueue(QStringLiteral("HOLD:OFF"));
+    m_bleManager->holdOff();
 }
 
 void MainViewModel::setPresetHold(int index, bool on)
@@ -553,13 +553,13 @@ void MainViewModel::calibrateReset(int sensor)
 
 void MainViewModel::saveCalibration()
 {
-    m_bleManager->enqueue(QStringLiteral("CAL_SAVE"));
+    m_bleManager->saveCalibration();
 }
 
 void MainViewModel::refreshCalibration()
 {
     if (isAuthenticated())
-        m_bleManager->enqueue(QStringLiteral("CAL_GET"));
+        m_bleManager->requestCalibration();
 }
 
 // --- Property helpers -------------------------------------------------------

@@ -1,9 +1,10 @@
 #pragma once
 
-// QML names of the link, the store, the records and the connection state,
+// QML names of the link, the store, the records, the connection state and the drive controls,
 // registered with the AirRide.State module.
 
 #include "link/BleManager.h"
+#include "link/DriveControl.h"
 #include "model/BleConnectionState.h"
 #include "model/DeviceStore.h"
 #include "model/Records.h"
@@ -34,6 +35,15 @@ class BleConnectionStateQml : public QObject
     QML_NAMED_ELEMENT(BleConnectionState)
     QML_UNCREATABLE("BleConnectionState only names the link states")
     QML_EXTENDED_NAMESPACE(BleConnection)
+};
+
+// The drive controls, scoped as the link states: DriveControl.Control.allUp.
+class DriveControlQml : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DriveControl)
+    QML_UNCREATABLE("DriveControl only names the drive controls")
+    QML_EXTENDED_NAMESPACE(Drive)
 };
 
 struct SensorCalForeign

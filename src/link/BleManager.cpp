@@ -488,6 +488,36 @@ void BleManager::holdOn(float frontPsi, float rearPsi)
     enqueue(CommandFormat::holdOn(frontPsi, rearPsi));
 }
 
+void BleManager::holdOff()
+{
+    enqueue(CommandFormat::kHoldOff);
+}
+
+void BleManager::saveCalibration()
+{
+    enqueue(CommandFormat::kCalSave);
+}
+
+void BleManager::requestCalibration()
+{
+    enqueue(CommandFormat::kCalGet);
+}
+
+void BleManager::sendMasterPassword(const QString &password)
+{
+    writeWithResponse(CommandFormat::authMaster(password));
+}
+
+void BleManager::sendNewPin(const QString &newPin)
+{
+    writeWithoutResponse(CommandFormat::setPin(newPin));
+}
+
+void BleManager::switchRelays(DriveControl control, bool on)
+{
+    writeWithoutResponse(on ? CommandFormat::relayOn(control) : CommandFormat::relayOff(control));
+}
+
 // --- Decoding ---------------------------------------------------------------
 
 void BleManager::onValueUpdated(const std::optional<QByteArray> &value, const QString &error)

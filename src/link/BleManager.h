@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/DriveControl.h"
 #include "model/BleConnectionState.h"
 #include "model/Records.h"
 #include "platform/BleCentral.h"
@@ -102,6 +103,15 @@ public:
     Q_INVOKABLE void calibrateSpan(int sensor, float referencePsi);
     Q_INVOKABLE void calibrateReset(int sensor);
     Q_INVOKABLE void holdOn(float frontPsi, float rearPsi);
+    void holdOff();
+    void saveCalibration();
+    void requestCalibration();
+    /// The master-password login, written with response; changes no state.
+    void sendMasterPassword(const QString &password);
+    /// Written at once; dropped unless logged in.
+    void sendNewPin(const QString &newPin);
+    /// The relay command of \a control, written at once (not queued).
+    void switchRelays(DriveControl control, bool on);
 
     // Internal state, read-only, for observers that need to explain a state.
     std::optional<QString> pendingPin() const { return m_pendingPin; }

@@ -32,11 +32,63 @@ QString CommandFormat::holdOn(float frontPsi, float rearPsi)
     return QStringLiteral("HOLD:") + psi(frontPsi) + u',' + psi(rearPsi);
 }
 
+QString CommandFormat::relaySelector(DriveControl control)
+{
+    switch (control) {
+    case DriveControl::frontUp: return QStringLiteral("1");
+    case DriveControl::frontDown: return QStringLiteral("2");
+    case DriveControl::rearUp: return QStringLiteral("3");
+    case DriveControl::rearDown: return QStringLiteral("4");
+    case DriveControl::allUp: return QStringLiteral("13");
+    case DriveControl::allDown: return QStringLiteral("24");
+    }
+    return {};
+}
+
+QString CommandFormat::relaySwitch(const QString &selector, bool on)
+{
+    return QStringLiteral("R") + selector + (on ? QStringLiteral(":ON") : QStringLiteral(":OFF"));
+}
+
+namespace {
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Length of the digits after the leading "R", or 0 when there is no "R" or no digit.
+qsizetype selectorLength(QStringView command)
+{
+    if (!command.startsWith(u'R'))
+        return 0;
+    qsizetype n = 1;
+    while (n < command.size() && isDigit(command.at(n)))
+        ++n;
+    return n - 1;
+}
+} // namespace
+
+std::optional<CommandFormat::RelaySwitch> CommandFormat::parseRelaySwitch(QStringView command)
+{
+    const qsizetype digits = selectorLength(command);
+    if (digits == 0)
+        return std::nullopt;
+    const QStringView rest = command.sliced(1 + digits);
+    if (rest != u":ON" && rest != u":OFF")
+        return std::nullopt;
+    return RelaySwitch{command.sliced(1, digits).toString(), rest == u":ON"};
+}
+
+bool CommandFormat::isRelayCommand(QStringView command)
+{
+    const qsizetype digits = selectorLength(command);
+    return digits > 0 && command.size() > 1 + digits && command.at(1 + digits) == u':';
+}
+
 bool CommandFormat::isRelayOff(QStringView command)
 {
-    if (!command.startsWith(u'R') || !command.endsWith(u":OFF"))
-        return false;
-    const QStringView selector = command.sliced(1, command.size() - 5);
-    return !selector.isEmpty()
-            && std::all_of(selector.begin(), selector.end(), [](QChar c) { return c >= u'1' && c <= u'4'; });
+    const std::optional<RelaySwitch> relay = parseRelaySwitch(command);
+    return relay && !relay->on
+            && std::all_of(relay->selector.cbegin(), relay->selector.cend(),
+                           [](QChar c) { return c >= u'1' && c <= u'4'; });
 }

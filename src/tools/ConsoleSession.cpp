@@ -1,8 +1,8 @@
 #include "ConsoleSession.h"
 
+#include "link/CommandFormat.h"
 #include "model/DisplayNumber.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -46,7 +46,7 @@ void ConsoleSession::send(const QString &typed)
     trackRelay(command);
     switch (routeFor(command)) {
     case Route::login:
-        m_link->authenticate(command.mid(QStringLiteral("AUTH:").size()));
+        m_link->authenticate(command.mid(CommandFormat::kAuthPrefix.size()));
         break;
     case Route::withResponse:
         m_link->writeWithResponse(command);
@@ -62,14 +62,12 @@ void ConsoleSession::send(const QString &typed)
 
 void ConsoleSession::trackRelay(const QString &command)
 {
-    static const QRegularExpression kSwitch(QStringLiteral("^R([0-9]+):(ON|OFF)$"));
-    const QRegularExpressionMatch match = kSwitch.match(command);
-    if (!match.hasMatch())
+    const std::optional<CommandFormat::RelaySwitch> relay = CommandFormat::parseRelaySwitch(command);
+    if (!relay)
         return;
-    const QString selector = match.captured(1);
-    m_heldSelectors.removeAll(selector);
-    if (match.captured(2) == QLatin1String("ON"))
-        m_heldSelectors.append(selector);
+    m_heldSelectors.removeAll(relay->selector);
+    if (relay->on)
+        m_heldSelectors.append(relay->selector);
 }
 
 int ConsoleSession::releaseRelays()
@@ -85,18 +83,17 @@ int ConsoleSession::releaseRelays()
             selectors.append(single);
     }
     for (const QString &selector : std::as_const(selectors))
-        send(QStringLiteral("R%1:OFF").arg(selector));
+        send(CommandFormat::relaySwitch(selector, false));
     return int(selectors.size());
 }
 
 ConsoleSession::Route ConsoleSession::routeFor(const QString &command)
 {
-    static const QRegularExpression kRelay(QStringLiteral("^R[0-9]+:"));
-    if (command.startsWith(QLatin1String("AUTH:")))
+    if (command.startsWith(CommandFormat::kAuthPrefix))
         return Route::login;
-    if (command.startsWith(QLatin1String("AUTH_MASTER:")))
+    if (command.startsWith(CommandFormat::kAuthMasterPrefix))
         return Route::withResponse;
-    if (command.startsWith(QLatin1String("SET_PIN:")) || kRelay.match(command).hasMatch())
+    if (command.startsWith(CommandFormat::kSetPinPrefix) || CommandFormat::isRelayCommand(command))
         return Route::withoutResponse;
     return Route::queued;
 }

@@ -231,7 +231,7 @@ void tst_BleManagerQueue::commandTexts_data()
     QTest::addColumn<int>("operation");
     QTest::addColumn<QByteArray>("expected");
 
-    enum { holdOn, span, zero, reset, save };
+    enum { holdOn, span, zero, reset, save, holdOff, calibrationRequest, masterPassword, newPin, relays };
     for (const QByteArray &locale : {QByteArray(), QByteArray("hu_HU.UTF-8")}) {
         const char *suffix = locale.isEmpty() ? "" : " (hu_HU)";
         QTest::addRow("hold 65/52%s", suffix) << locale << int(holdOn) << QByteArray("HOLD:65.0,52.0");
@@ -239,6 +239,11 @@ void tst_BleManagerQueue::commandTexts_data()
         QTest::addRow("zero of sensor 1%s", suffix) << locale << int(zero) << QByteArray("CAL_ZERO:1");
         QTest::addRow("reset of sensor 0%s", suffix) << locale << int(reset) << QByteArray("CAL_RESET:0");
         QTest::addRow("save has no terminator%s", suffix) << locale << int(save) << QByteArray("CAL_SAVE");
+        QTest::addRow("hold off%s", suffix) << locale << int(holdOff) << QByteArray("HOLD:OFF");
+        QTest::addRow("calibration request%s", suffix) << locale << int(calibrationRequest) << QByteArray("CAL_GET");
+        QTest::addRow("master password%s", suffix) << locale << int(masterPassword) << QByteArray("AUTH_MASTER:x y");
+        QTest::addRow("new pin%s", suffix) << locale << int(newPin) << QByteArray("SET_PIN:1357");
+        QTest::addRow("both axles down released%s", suffix) << locale << int(relays) << QByteArray("R24:OFF");
     }
 }
 
@@ -256,7 +261,12 @@ void tst_BleManagerQueue::commandTexts()
     case 1: h.link.calibrateSpan(2, 100); break;
     case 2: h.link.calibrateZero(1); break;
     case 3: h.link.calibrateReset(0); break;
-    default: h.link.enqueue(QStringLiteral("CAL_SAVE")); break;
+    case 4: h.link.saveCalibration(); break;
+    case 5: h.link.holdOff(); break;
+    case 6: h.link.requestCalibration(); break;
+    case 7: h.link.sendMasterPassword(QStringLiteral("x y")); break;
+    case 8: h.link.sendNewPin(QStringLiteral("1357")); break;
+    default: h.link.switchRelays(DriveControl::allDown, false); break;
     }
     h.clock.advance(BleManager::kQueueInterval.count());
     QCOMPARE(h.writtenBytes(), QList<QByteArray>{expected});

@@ -22,8 +22,8 @@ ColumnLayout {
         id: axle
         property string caption
         property color accent
-        property string upRelay
-        property string downRelay
+        property int upControl
+        property int downControl
         property string namePrefix
 
         Layout.preferredWidth: 120
@@ -39,8 +39,8 @@ ColumnLayout {
             font.letterSpacing: 1
             color: MainScreenRules.withOpacity(axle.accent, 0.75)
         }
-        RelayDrive { tracker: upButton.tracker; link: root.link; relay: axle.upRelay }
-        RelayDrive { tracker: downButton.tracker; link: root.link; relay: axle.downRelay }
+        RelayDrive { tracker: upButton.tracker; link: root.link; control: axle.upControl }
+        RelayDrive { tracker: downButton.tracker; link: root.link; control: axle.downControl }
         ArrowButton {
             id: upButton
             objectName: axle.namePrefix + "UpButton"
@@ -68,8 +68,8 @@ ColumnLayout {
         AxleColumn {
             caption: "ELSŐ\nTENGELY"
             accent: AppTheme.neonBlue
-            upRelay: "R1"
-            downRelay: "R2"
+            upControl: DriveControl.Control.frontUp
+            downControl: DriveControl.Control.frontDown
             namePrefix: "front"
         }
         Item { Layout.fillWidth: true }
@@ -83,8 +83,8 @@ ColumnLayout {
         AxleColumn {
             caption: "HÁTSÓ\nTENGELY"
             accent: AppTheme.neonCyan
-            upRelay: "R3"
-            downRelay: "R4"
+            upControl: DriveControl.Control.rearUp
+            downControl: DriveControl.Control.rearDown
             namePrefix: "rear"
         }
         Item { Layout.fillWidth: true }
@@ -94,8 +94,8 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 12
 
-        RelayDrive { tracker: allUp.tracker; link: root.link; relay: "R13" }
-        RelayDrive { tracker: allDown.tracker; link: root.link; relay: "R24" }
+        RelayDrive { tracker: allUp.tracker; link: root.link; control: DriveControl.Control.allUp }
+        RelayDrive { tracker: allDown.tracker; link: root.link; control: DriveControl.Control.allDown }
         ComboActionButton {
             id: allUp
             objectName: "allUpButton"

@@ -33,20 +33,21 @@ void RelayDrive::setLink(BleManager *link)
     emit linkChanged();
 }
 
-void RelayDrive::setRelay(const QString &relay)
+void RelayDrive::setControl(DriveControl control)
 {
-    m_relay = relay;
-    emit relayChanged();
+    m_control = control;
+    m_hasControl = true;
+    emit controlChanged();
 }
 
 void RelayDrive::switchOn()
 {
-    if (m_on || !m_link || m_relay.isEmpty())
+    if (m_on || !m_link || !m_hasControl)
         return;
     m_on = true;
-    m_onRelay = m_relay;
+    m_onControl = m_control;
     m_onLink = m_link;
-    m_link->writeWithoutResponse(m_relay + QStringLiteral(":ON"));
+    m_link->switchRelays(m_control, true);
 }
 
 void RelayDrive::switchOff()
@@ -55,5 +56,5 @@ void RelayDrive::switchOff()
         return;
     m_on = false;
     if (m_onLink)
-        m_onLink->writeWithoutResponse(m_onRelay + QStringLiteral(":OFF"));
+        m_onLink->switchRelays(m_onControl, false);
 }

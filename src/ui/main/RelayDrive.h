@@ -5,11 +5,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QString>
 #include <QtQml/qqmlregistration.h>
 
-/// Sends a drive control's relay commands: "<relay>:ON" when its touch
-/// area is pressed and "<relay>:OFF" when it is released, written at once
+/// Sends a drive control's relay commands: its ON when its touch area is
+/// pressed and its OFF when it is released, written at once
 /// (not queued). Connected in C++ to the area itself, so the OFF also goes
 /// out when the screen is being torn down and its QML handlers no longer
 /// run; if this object goes first while the relay is on, it sends the OFF
@@ -21,7 +20,7 @@ class RelayDrive : public QObject
 
     Q_PROPERTY(PressHoldTracker *tracker READ tracker WRITE setTracker NOTIFY trackerChanged)
     Q_PROPERTY(BleManager *link READ link WRITE setLink NOTIFY linkChanged)
-    Q_PROPERTY(QString relay READ relay WRITE setRelay NOTIFY relayChanged)
+    Q_PROPERTY(Drive::Control control READ control WRITE setControl NOTIFY controlChanged)
 
 public:
     explicit RelayDrive(QObject *parent = nullptr);
@@ -31,13 +30,13 @@ public:
     void setTracker(PressHoldTracker *tracker);
     BleManager *link() const { return m_link; }
     void setLink(BleManager *link);
-    QString relay() const { return m_relay; }
-    void setRelay(const QString &relay);
+    DriveControl control() const { return m_control; }
+    void setControl(DriveControl control);
 
 signals:
     void trackerChanged();
     void linkChanged();
-    void relayChanged();
+    void controlChanged();
 
 private:
     void switchOn();
@@ -45,9 +44,11 @@ private:
 
     QPointer<PressHoldTracker> m_tracker;
     QPointer<BleManager> m_link;
-    QString m_relay;
-    // The relay and link the last ON went to, until its OFF.
-    QString m_onRelay;
+    DriveControl m_control = DriveControl::frontUp;
+    // Nothing is sent before a control is named.
+    bool m_hasControl = false;
+    // The control and link the last ON went to, until its OFF.
+    DriveControl m_onControl = DriveControl::frontUp;
     QPointer<BleManager> m_onLink;
     bool m_on = false;
     QMetaObject::Connection m_pressConnection;

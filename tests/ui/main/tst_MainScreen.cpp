@@ -93,6 +93,33 @@ private slots:
         QCOMPARE(relayCommands(rig), (QStringList{QStringLiteral("R1:ON"), QStringLiteral("R1:OFF")}));
     }
 
+    // Each control on the screen is wired to its own relays.
+    void eachControlSwitchesItsRelays_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("relay");
+        QTest::newRow("front up") << "frontUpButton" << "R1";
+        QTest::newRow("front down") << "frontDownButton" << "R2";
+        QTest::newRow("rear up") << "rearUpButton" << "R3";
+        QTest::newRow("rear down") << "rearDownButton" << "R4";
+        QTest::newRow("both up") << "allUpButton" << "R13";
+        QTest::newRow("both down") << "allDownButton" << "R24";
+    }
+    void eachControlSwitchesItsRelays()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, relay);
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.clearWrittenCommands(0);
+        view.press(control);
+        rig.advance(200);
+        view.release(control);
+        rig.advance(200);
+        QCOMPARE(relayCommands(rig), (QStringList{relay + QStringLiteral(":ON"), relay + QStringLiteral(":OFF")}));
+    }
+
     void bothAxleButtonsSendOneCommand()
     {
         AppRig rig(false);

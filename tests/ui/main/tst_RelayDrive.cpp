@@ -32,7 +32,7 @@ private slots:
         PressHoldTracker tracker;
         RelayDrive drive;
         drive.setLink(m_rig->viewModel().bleManager());
-        drive.setRelay(QStringLiteral("R3"));
+        drive.setControl(DriveControl::rearUp);
         drive.setTracker(&tracker);
         emit tracker.press();
         m_rig->advance(50);
@@ -56,7 +56,7 @@ private slots:
         auto tracker = std::make_unique<PressHoldTracker>();
         auto drive = std::make_unique<RelayDrive>();
         drive->setLink(m_rig->viewModel().bleManager());
-        drive->setRelay(QStringLiteral("R13"));
+        drive->setControl(DriveControl::allUp);
         drive->setTracker(tracker.get());
         tracker->setIsEnabled(true);
         // A real press, so the area's own release follows its end.
@@ -78,15 +78,15 @@ private slots:
         QCOMPARE(written().size(), 2);
     }
 
-    void relayRenamedWhileOnSwitchesOffTheOneSwitchedOn()
+    void controlChangedWhileOnSwitchesOffTheOneSwitchedOn()
     {
         PressHoldTracker tracker;
         RelayDrive drive;
         drive.setLink(m_rig->viewModel().bleManager());
-        drive.setRelay(QStringLiteral("R1"));
+        drive.setControl(DriveControl::frontUp);
         drive.setTracker(&tracker);
         emit tracker.press();
-        drive.setRelay(QStringLiteral("R2"));
+        drive.setControl(DriveControl::frontDown);
         emit tracker.release();
         m_rig->advance(50);
         QCOMPARE(written(), (QStringList{QStringLiteral("R1:ON"), QStringLiteral("R1:OFF")}));
@@ -96,7 +96,20 @@ private slots:
     {
         PressHoldTracker tracker;
         RelayDrive drive;
-        drive.setRelay(QStringLiteral("R1"));
+        drive.setControl(DriveControl::frontUp);
+        drive.setTracker(&tracker);
+        emit tracker.press();
+        emit tracker.release();
+        m_rig->advance(50);
+        QVERIFY(written().isEmpty());
+    }
+
+    // A drive whose control was never named sends nothing, not the first control's relay.
+    void withoutControlNothingIsSent()
+    {
+        PressHoldTracker tracker;
+        RelayDrive drive;
+        drive.setLink(m_rig->viewModel().bleManager());
         drive.setTracker(&tracker);
         emit tracker.press();
         emit tracker.release();
