@@ -85,9 +85,9 @@ Item {
         readonly property var stops: MainScreenRules.darkening(photo.shown)
         positions: [0, 0.5, 1]
         colors: [
-            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[0]),
-            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[1]),
-            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[2])
+            AppTheme.withOpacity(AppTheme.deepBlack, darkening.stops[0]),
+            AppTheme.withOpacity(AppTheme.deepBlack, darkening.stops[1]),
+            AppTheme.withOpacity(AppTheme.deepBlack, darkening.stops[2])
         ]
     }
 

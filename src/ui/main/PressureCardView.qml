@@ -22,9 +22,9 @@ Rectangle {
     implicitHeight: column.implicitHeight + 12
     implicitWidth: column.implicitWidth + 16
     radius: 10
-    color: MainScreenRules.withOpacity(AppTheme.cardBackground, 0.82)
+    color: AppTheme.withOpacity(AppTheme.cardBackground, 0.82)
     border.width: 1
-    border.color: hasTarget ? MainScreenRules.withOpacity(AppTheme.neonGreen, 0.6) : AppTheme.cardBorder
+    border.color: hasTarget ? AppTheme.withOpacity(AppTheme.neonGreen, 0.6) : AppTheme.cardBorder
 
     Column {
         id: column
