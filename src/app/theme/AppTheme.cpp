@@ -144,3 +144,17 @@ QColor AppTheme::toneSurface(Tone tone, Part part, bool enabled)
         return QColor(look.quiet);
     return withOpacity(toneColor(tone), look.opacity);
 }
+
+qreal AppTheme::panelOpacity(bool usable)
+{
+    return usable ? 1.0 : kDimmedPanelOpacity;
+}
+
+QVariantList AppTheme::darkening(bool photoShown)
+{
+    const QList<qreal> stops = photoShown ? QList<qreal>{0.55, 0.3, 0.65} : QList<qreal>{0.9, 0.7, 0.95};
+    QVariantList colours;
+    for (const qreal opacity : stops)
+        colours.append(withOpacity(QColor(kDeepBlack), opacity));
+    return colours;
+}

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 /// The app's fixed palette and fonts, one QML singleton shared read-only by
@@ -56,6 +57,8 @@ public:
     static constexpr QRgb kTextDisabled = 0xFF455A64;
     /// The screen behind a modal keeps 40 % of its light.
     static constexpr qreal kScrimOpacity = 0.6;
+    /// The drive panel while it cannot be used.
+    static constexpr qreal kDimmedPanelOpacity = 0.42;
 
     /// What a presenter says about a thing it shows; the theme alone turns it
     /// into a colour.
@@ -92,6 +95,12 @@ public:
     /// \a color with its opacity multiplied by \a opacity: the palette's
     /// colours are opaque, and each view states the opacity it draws them at.
     Q_INVOKABLE static QColor withOpacity(const QColor &color, qreal opacity);
+
+    /// The drive panel's opacity: dimmed while it cannot be used.
+    Q_INVOKABLE static qreal panelOpacity(bool usable);
+    /// The screen's darkening gradient, top, middle and bottom: lighter over
+    /// a photo, so the photo shows.
+    Q_INVOKABLE static QVariantList darkening(bool photoShown);
 
     /// \a color, or the disabled grey while the control is not usable.
     Q_INVOKABLE static QColor usableColor(const QColor &color, bool enabled);

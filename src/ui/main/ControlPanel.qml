@@ -16,7 +16,7 @@ ColumnLayout {
     property BleManager link
 
     spacing: 14
-    opacity: MainScreenRules.panelOpacity(authenticated)
+    opacity: AppTheme.panelOpacity(authenticated)
 
     component AxleColumn: ColumnLayout {
         id: axle

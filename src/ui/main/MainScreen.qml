@@ -82,13 +82,8 @@ Item {
         id: darkening
         objectName: "darkening"
         anchors.fill: parent
-        readonly property var stops: MainScreenRules.darkening(photo.shown)
         positions: [0, 0.5, 1]
-        colors: [
-            AppTheme.withOpacity(AppTheme.deepBlack, darkening.stops[0]),
-            AppTheme.withOpacity(AppTheme.deepBlack, darkening.stops[1]),
-            AppTheme.withOpacity(AppTheme.deepBlack, darkening.stops[2])
-        ]
+        colors: AppTheme.darkening(photo.shown)
     }
 
     ColumnLayout {

@@ -31,15 +31,3 @@ qreal MainScreenRules::fitScale(qreal naturalWidth, qreal availableWidth, qreal 
     const qreal smallest = kSmallestPixelSize / pixelSize;
     return std::max(smallest, std::max<qreal>(availableWidth, 0) / naturalWidth);
 }
-
-qreal MainScreenRules::panelOpacity(bool authenticated)
-{
-    return authenticated ? 1.0 : kDimmedPanelOpacity;
-}
-
-QList<qreal> MainScreenRules::darkening(bool photoShown)
-{
-    if (photoShown)
-        return {0.55, 0.3, 0.65};
-    return {0.9, 0.7, 0.95};
-}

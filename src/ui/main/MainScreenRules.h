@@ -20,7 +20,6 @@ class MainScreenRules : public QObject
 
 public:
     static inline const QString kHoldLinePrefix = QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  ");
-    static constexpr qreal kDimmedPanelOpacity = 0.42;
     /// The smallest text the screen is designed with (card captions, lamp
     /// labels); a long name never shrinks below it.
     static constexpr qreal kSmallestPixelSize = 8;
@@ -43,8 +42,5 @@ public:
     /// kSmallestPixelSize (what still does not fit is elided).
     Q_INVOKABLE static qreal fitScale(qreal naturalWidth, qreal availableWidth, qreal pixelSize);
 
-    Q_INVOKABLE static qreal panelOpacity(bool authenticated);
 
-    /// Darkening gradient opacities, top to bottom.
-    Q_INVOKABLE static QList<qreal> darkening(bool photoShown);
 };

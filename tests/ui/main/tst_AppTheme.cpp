@@ -133,6 +133,33 @@ private slots:
         QCOMPARE(colour.alpha(), alpha);
     }
 
+    void panelOpacity()
+    {
+        QCOMPARE(AppTheme::panelOpacity(true), 1.0);
+        QCOMPARE(AppTheme::panelOpacity(false), 0.42);
+    }
+
+    // Black at each stop's opacity; over a photo lighter, so the photo shows.
+    void darkening_data()
+    {
+        QTest::addColumn<bool>("photoShown");
+        QTest::addColumn<QList<int>>("alphas");
+        QTest::newRow("photo") << true << QList<int>{140, 77, 166};
+        QTest::newRow("no photo") << false << QList<int>{230, 179, 242};
+    }
+    void darkening()
+    {
+        QFETCH(bool, photoShown);
+        QFETCH(QList<int>, alphas);
+        const QVariantList colours = AppTheme::darkening(photoShown);
+        QCOMPARE(colours.size(), alphas.size());
+        for (qsizetype i = 0; i < colours.size(); ++i) {
+            const QColor colour = colours.at(i).value<QColor>();
+            QCOMPARE(colour.name(), "#090b10");
+            QCOMPARE(colour.alpha(), alphas.at(i));
+        }
+    }
+
     void symbols_data()
     {
         QTest::addColumn<QString>("symbol");

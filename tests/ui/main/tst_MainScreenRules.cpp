@@ -77,18 +77,6 @@ private slots:
         QCOMPARE(MainScreenRules::fitScale(natural, available, pixelSize), scale);
     }
 
-    void panelOpacity()
-    {
-        QCOMPARE(MainScreenRules::panelOpacity(true), 1.0);
-        QCOMPARE(MainScreenRules::panelOpacity(false), 0.42);
-    }
-
-    void darkening()
-    {
-        QCOMPARE(MainScreenRules::darkening(true), (QList<qreal>{0.55, 0.3, 0.65}));
-        QCOMPARE(MainScreenRules::darkening(false), (QList<qreal>{0.9, 0.7, 0.95}));
-    }
-
     void photoCover_data()
     {
         QTest::addColumn<QSizeF>("image");
