@@ -135,6 +135,11 @@ QColor AppTheme::toneColor(Tone tone, bool enabled)
     return QColor(kTextSecondary);
 }
 
+QColor AppTheme::accentColor(Tone tone, const QColor &accent)
+{
+    return tone == Tone::Plain ? accent : toneColor(tone);
+}
+
 QColor AppTheme::toneSurface(Tone tone, Part part, bool enabled)
 {
     if (!enabled)

@@ -106,6 +106,9 @@ public:
     Q_INVOKABLE static QColor usableColor(const QColor &color, bool enabled);
     /// The colour of \a tone as text; a control not \a enabled is disabled.
     Q_INVOKABLE static QColor toneColor(AppTheme::Tone tone, bool enabled = true);
+    /// A thing with a colour of its own (a pressure card's accent): that
+    /// colour while \a tone is plain, else the tone's colour.
+    Q_INVOKABLE static QColor accentColor(AppTheme::Tone tone, const QColor &accent);
     /// The colour of \a tone drawn as \a part.
     Q_INVOKABLE static QColor toneSurface(AppTheme::Tone tone, AppTheme::Part part, bool enabled = true);
 

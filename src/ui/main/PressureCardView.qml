@@ -15,7 +15,7 @@ Rectangle {
     property real target: 0
 
     readonly property string valueText: PressureCardText.valueText(psi, enabled, adsOk)
-    readonly property color stateColor: PressureCardText.stateColor(accent, enabled, adsOk)
+    readonly property color stateColor: AppTheme.accentColor(PressureCardText.stateTone(enabled, adsOk), accent)
     readonly property real fraction: PressureCardText.barFraction(psi, enabled, adsOk)
     readonly property string targetText: PressureCardText.targetText(hasTarget, target)
 

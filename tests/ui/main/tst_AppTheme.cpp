@@ -95,6 +95,9 @@ private slots:
         QCOMPARE(AppTheme::toneSurface(tone, AppTheme::Part::Fill, false).name(), "#0f1218");
         QCOMPARE(AppTheme::usableColor(colour, true), colour);
         QCOMPARE(AppTheme::usableColor(colour, false).name(), "#455a64");
+        // Only a plain tone leaves a thing its own colour.
+        const QColor accent(Qt::magenta);
+        QCOMPARE(AppTheme::accentColor(tone, accent), tone == AppTheme::Tone::Plain ? accent : colour);
     }
 
     // A loud tone is its colour at the part's opacity; a quiet one takes the
