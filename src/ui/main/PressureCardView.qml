@@ -24,7 +24,7 @@ Rectangle {
     radius: 10
     color: AppTheme.withOpacity(AppTheme.cardBackground, 0.82)
     border.width: 1
-    border.color: hasTarget ? AppTheme.withOpacity(AppTheme.neonGreen, 0.6) : AppTheme.cardBorder
+    border.color: AppTheme.toneSurface(hasTarget ? AppTheme.Good : AppTheme.Idle, AppTheme.Border)
 
     Column {
         id: column
