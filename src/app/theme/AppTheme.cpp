@@ -12,6 +12,38 @@ QString s_textFamily;
 QString s_iconFamily;
 bool s_registered = false;
 
+struct PartLook
+{
+    qreal opacity;
+    QRgb quiet; // 0: the quiet tones keep their own colour
+};
+
+PartLook lookOf(AppTheme::Part part)
+{
+    switch (part) {
+    case AppTheme::Part::Content:
+        return {1.0, 0};
+    case AppTheme::Part::Border:
+        return {0.6, AppTheme::kCardBorder};
+    case AppTheme::Part::Fill:
+        return {0.2, AppTheme::kDarkSurface};
+    case AppTheme::Part::SwitchFill:
+        return {0.18, AppTheme::kDarkSurface};
+    case AppTheme::Part::Frame:
+        return {0.05, AppTheme::kCardBackground};
+    case AppTheme::Part::FrameBorder:
+        return {0.7, AppTheme::kCardBorder};
+    case AppTheme::Part::StatusBorder:
+        return {0.5, 0};
+    }
+    return {1.0, 0};
+}
+
+bool isQuiet(AppTheme::Tone tone)
+{
+    return tone == AppTheme::Tone::Idle || tone == AppTheme::Tone::Plain || tone == AppTheme::Tone::Disabled;
+}
+
 QString addFont(const QString &resource)
 {
     const int id = QFontDatabase::addApplicationFont(resource);
@@ -71,4 +103,63 @@ QColor AppTheme::withOpacity(const QColor &color, qreal opacity)
     QColor shown = color;
     shown.setAlphaF(float(color.alphaF() * opacity));
     return shown;
+}
+
+QColor AppTheme::usableColor(const QColor &color, bool enabled)
+{
+    return enabled ? color : QColor(kTextDisabled);
+}
+
+QColor AppTheme::toneColor(Tone tone, bool enabled)
+{
+    if (!enabled)
+        tone = Tone::Disabled;
+    switch (tone) {
+    case Tone::Idle:
+        return QColor(kTextSecondary);
+    case Tone::Plain:
+        return QColor(kTextPrimary);
+    case Tone::Disabled:
+        return QColor(kTextDisabled);
+    case Tone::Info:
+        return QColor(kNeonBlue);
+    case Tone::Searching:
+        return QColor(kNeonCyan);
+    case Tone::Pending:
+        return QColor(kAuthOrange);
+    case Tone::Good:
+        return QColor(kNeonGreen);
+    case Tone::Error:
+        return QColor(kNeonRed);
+    }
+    return QColor(kTextSecondary);
+}
+
+QColor AppTheme::accentColor(Tone tone, const QColor &accent)
+{
+    return tone == Tone::Plain ? accent : toneColor(tone);
+}
+
+QColor AppTheme::toneSurface(Tone tone, Part part, bool enabled)
+{
+    if (!enabled)
+        tone = Tone::Disabled;
+    const PartLook look = lookOf(part);
+    if (look.quiet != 0 && isQuiet(tone))
+        return QColor(look.quiet);
+    return withOpacity(toneColor(tone), look.opacity);
+}
+
+qreal AppTheme::panelOpacity(bool usable)
+{
+    return usable ? 1.0 : kDimmedPanelOpacity;
+}
+
+QVariantList AppTheme::darkening(bool photoShown)
+{
+    const QList<qreal> stops = photoShown ? QList<qreal>{0.55, 0.3, 0.65} : QList<qreal>{0.9, 0.7, 0.95};
+    QVariantList colours;
+    for (const qreal opacity : stops)
+        colours.append(withOpacity(QColor(kDeepBlack), opacity));
+    return colours;
 }

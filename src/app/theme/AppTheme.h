@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 /// The app's fixed palette and fonts, one QML singleton shared read-only by
@@ -56,6 +57,35 @@ public:
     static constexpr QRgb kTextDisabled = 0xFF455A64;
     /// The screen behind a modal keeps 40 % of its light.
     static constexpr qreal kScrimOpacity = 0.6;
+    /// The drive panel while it cannot be used.
+    static constexpr qreal kDimmedPanelOpacity = 0.42;
+
+    /// What a presenter says about a thing it shows; the theme alone turns it
+    /// into a colour.
+    enum class Tone {
+        Idle,      ///< offline, unchanged, off
+        Plain,     ///< an ordinary control, nothing to say
+        Disabled,  ///< not usable now
+        Info,      ///< usable, or the link on its way
+        Searching, ///< looking for controllers
+        Pending,   ///< waiting for the user: unsaved, logging in, chosen
+        Good,      ///< on, working, saved
+        Error,     ///< a fault
+    };
+    Q_ENUM(Tone)
+
+    /// Where a tone is drawn. The loud tones are their colour at the part's
+    /// opacity; idle, plain and disabled sink into the part's quiet colour.
+    enum class Part {
+        Content,      ///< text and icons
+        Border,       ///< a box's or a button's outline
+        Fill,         ///< a button's face
+        SwitchFill,   ///< a toggle's face
+        Frame,        ///< a card's face
+        FrameBorder,  ///< a card's outline
+        StatusBorder, ///< a status box's outline, tinted even when quiet
+    };
+    Q_ENUM(Part)
 
     explicit AppTheme(QObject *parent = nullptr);
 
@@ -64,7 +94,23 @@ public:
 
     /// \a color with its opacity multiplied by \a opacity: the palette's
     /// colours are opaque, and each view states the opacity it draws them at.
-    static QColor withOpacity(const QColor &color, qreal opacity);
+    Q_INVOKABLE static QColor withOpacity(const QColor &color, qreal opacity);
+
+    /// The drive panel's opacity: dimmed while it cannot be used.
+    Q_INVOKABLE static qreal panelOpacity(bool usable);
+    /// The screen's darkening gradient, top, middle and bottom: lighter over
+    /// a photo, so the photo shows.
+    Q_INVOKABLE static QVariantList darkening(bool photoShown);
+
+    /// \a color, or the disabled grey while the control is not usable.
+    Q_INVOKABLE static QColor usableColor(const QColor &color, bool enabled);
+    /// The colour of \a tone as text; a control not \a enabled is disabled.
+    Q_INVOKABLE static QColor toneColor(AppTheme::Tone tone, bool enabled = true);
+    /// A thing with a colour of its own (a pressure card's accent): that
+    /// colour while \a tone is plain, else the tone's colour.
+    Q_INVOKABLE static QColor accentColor(AppTheme::Tone tone, const QColor &accent);
+    /// The colour of \a tone drawn as \a part.
+    Q_INVOKABLE static QColor toneSurface(AppTheme::Tone tone, AppTheme::Part part, bool enabled = true);
 
     QString fontFamily() const;
     QString iconFontFamily() const;

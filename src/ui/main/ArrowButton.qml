@@ -83,10 +83,10 @@ Item {
             inset: 8
             up: root.up
             topColor: root.color
-            bottomColor: MainScreenRules.withOpacity(root.color, 0.55)
-            strokeColor: MainScreenRules.withOpacity(root.color, 0.85)
+            bottomColor: AppTheme.withOpacity(root.color, 0.55)
+            strokeColor: AppTheme.withOpacity(root.color, 0.85)
             shadowRadius: 5
-            shadowColor: MainScreenRules.withOpacity(AppTheme.black, 0.5)
+            shadowColor: AppTheme.withOpacity(AppTheme.black, 0.5)
             opacity: 1 - root.pressAmount
         }
         ArrowShape {

@@ -41,10 +41,10 @@ Item {
             y: -glowRadius
             width: parent.width + 2 * glowRadius
             height: parent.height + 2 * glowRadius
-            color: MainScreenRules.withOpacity(root.color, 0.38)
+            color: AppTheme.withOpacity(root.color, 0.38)
             cornerRadius: 24
             glowRadius: 12
-            glowColor: MainScreenRules.withOpacity(root.color, 0.7)
+            glowColor: AppTheme.withOpacity(root.color, 0.7)
             opacity: root.pressAmount
             // Painted on the first press, not at start.
             visible: opacity > 0
@@ -53,15 +53,15 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 24
-            color: MainScreenRules.withOpacity(root.color, 0.08 + 0.30 * root.pressAmount)
+            color: AppTheme.withOpacity(root.color, 0.08 + 0.30 * root.pressAmount)
         }
 
         GradientRing {
             anchors.fill: parent
             cornerRadius: 24
             borderWidth: 1.5
-            startColor: MainScreenRules.withOpacity(root.color, 0.65)
-            endColor: MainScreenRules.withOpacity(AppTheme.neonBlue, 0.45)
+            startColor: AppTheme.withOpacity(root.color, 0.65)
+            endColor: AppTheme.withOpacity(AppTheme.neonBlue, 0.45)
         }
 
         Text {
@@ -73,7 +73,7 @@ Item {
             font.pixelSize: 12
             font.bold: true
             font.letterSpacing: 1
-            color: MainScreenRules.comboLabelColor(root.color, root.isEnabled, root.isPressed)
+            color: AppTheme.usableColor(root.isPressed ? AppTheme.white : root.color, root.isEnabled)
         }
     }
 

@@ -9,7 +9,7 @@ Rectangle {
     property int state: 0
     property string deviceName
 
-    readonly property color stateColor: StatusBadgeText.color(state)
+    readonly property color stateColor: AppTheme.toneColor(StatusBadgeText.tone(state))
     readonly property string text: StatusBadgeText.text(state, deviceName)
     property real pulse: 0
 
@@ -19,9 +19,9 @@ Rectangle {
     implicitWidth: Math.ceil(8 + row.spacing + badgeText.implicitWidth + 18)
     implicitHeight: row.implicitHeight + 10
     radius: 12
-    color: MainScreenRules.withOpacity(stateColor, 0.1)
+    color: AppTheme.withOpacity(stateColor, 0.1)
     border.width: 1
-    border.color: MainScreenRules.withOpacity(stateColor, 0.45)
+    border.color: AppTheme.withOpacity(stateColor, 0.45)
 
     SequentialAnimation on pulse {
         loops: Animation.Infinite
@@ -46,7 +46,7 @@ Rectangle {
             opacity: StatusBadgeText.pulses(root.state) ? 1 - 0.65 * root.pulse : 1
             SoftDisc {
                 anchors.centerIn: parent
-                color: MainScreenRules.withOpacity(root.stateColor, 0.8)
+                color: AppTheme.withOpacity(root.stateColor, 0.8)
                 diameter: 8
                 blur: 4
             }

@@ -16,7 +16,7 @@ ColumnLayout {
     property BleManager link
 
     spacing: 14
-    opacity: MainScreenRules.panelOpacity(authenticated)
+    opacity: AppTheme.panelOpacity(authenticated)
 
     component AxleColumn: ColumnLayout {
         id: axle
@@ -37,7 +37,7 @@ ColumnLayout {
             font.pixelSize: 10
             font.bold: true
             font.letterSpacing: 1
-            color: MainScreenRules.withOpacity(axle.accent, 0.75)
+            color: AppTheme.withOpacity(axle.accent, 0.75)
         }
         RelayDrive { tracker: upButton.tracker; link: root.link; control: axle.upControl }
         RelayDrive { tracker: downButton.tracker; link: root.link; control: axle.downControl }
@@ -47,7 +47,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             up: true
             size: 88
-            color: MainScreenRules.arrowColor(axle.accent, 1, root.authenticated)
+            color: AppTheme.usableColor(axle.accent, root.authenticated)
             isEnabled: root.authenticated
         }
         ArrowButton {
@@ -56,7 +56,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             up: false
             size: 88
-            color: MainScreenRules.arrowColor(axle.accent, 0.85, root.authenticated)
+            color: AppTheme.usableColor(AppTheme.withOpacity(axle.accent, 0.85), root.authenticated)
             isEnabled: root.authenticated
         }
     }

@@ -14,9 +14,9 @@ Item {
         positions: [0, 0.25, 0.5, 0.75, 1]
         colors: [
             AppTheme.transparent,
-            MainScreenRules.withOpacity(AppTheme.neonBlue, 0.5),
-            MainScreenRules.withOpacity(AppTheme.neonCyan, 0.85),
-            MainScreenRules.withOpacity(AppTheme.neonBlue, 0.5),
+            AppTheme.withOpacity(AppTheme.neonBlue, 0.5),
+            AppTheme.withOpacity(AppTheme.neonCyan, 0.85),
+            AppTheme.withOpacity(AppTheme.neonBlue, 0.5),
             AppTheme.transparent
         ]
     }

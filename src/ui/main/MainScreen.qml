@@ -82,13 +82,8 @@ Item {
         id: darkening
         objectName: "darkening"
         anchors.fill: parent
-        readonly property var stops: MainScreenRules.darkening(photo.shown)
         positions: [0, 0.5, 1]
-        colors: [
-            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[0]),
-            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[1]),
-            MainScreenRules.withOpacity(AppTheme.deepBlack, darkening.stops[2])
-        ]
+        colors: AppTheme.darkening(photo.shown)
     }
 
     ColumnLayout {

@@ -2,11 +2,9 @@
 
 #include "model/Records.h"
 
-#include <QColor>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,7 +20,6 @@ class MainScreenRules : public QObject
 
 public:
     static inline const QString kHoldLinePrefix = QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  ");
-    static constexpr qreal kDimmedPanelOpacity = 0.42;
     /// The smallest text the screen is designed with (card captions, lamp
     /// labels); a long name never shrinks below it.
     static constexpr qreal kSmallestPixelSize = 8;
@@ -45,18 +42,5 @@ public:
     /// kSmallestPixelSize (what still does not fit is elided).
     Q_INVOKABLE static qreal fitScale(qreal naturalWidth, qreal availableWidth, qreal pixelSize);
 
-    /// Lamp colour: grey while not authenticated, green when energised.
-    Q_INVOKABLE static QColor relayColor(bool active, bool enabled);
-    /// \a color with its opacity multiplied by \a opacity.
-    Q_INVOKABLE static QColor withOpacity(const QColor &color, qreal opacity);
-    /// Drive arrow colour: \a color at \a opacity, or the disabled grey.
-    Q_INVOKABLE static QColor arrowColor(const QColor &color, qreal opacity, bool enabled);
-    /// Label of a both-axle button.
-    Q_INVOKABLE static QColor comboLabelColor(const QColor &color, bool enabled, bool pressed);
-    Q_INVOKABLE static qreal panelOpacity(bool authenticated);
 
-    /// The photo file as a URL; empty for no path.
-    Q_INVOKABLE static QUrl photoUrl(const QString &absolutePath);
-    /// Darkening gradient opacities, top to bottom.
-    Q_INVOKABLE static QList<qreal> darkening(bool photoShown);
 };

@@ -92,7 +92,7 @@ Item {
             radius: 8
             color: AppTheme.darkSurface
             border.width: 1
-            border.color: MainScreenRules.withOpacity(AppTheme.neonCyan, 0.65)
+            border.color: AppTheme.withOpacity(AppTheme.neonCyan, 0.65)
             Text {
                 id: autoText
                 anchors.centerIn: parent

@@ -22,11 +22,11 @@ float PressureCardText::barFraction(float psi, bool enabled, bool adsOk)
     return std::min(fraction, 1.0f);
 }
 
-QColor PressureCardText::stateColor(const QColor &color, bool enabled, bool adsOk)
+AppTheme::Tone PressureCardText::stateTone(bool enabled, bool adsOk)
 {
     if (!enabled)
-        return QColor(AppTheme::kTextDisabled);
-    return adsOk ? color : QColor(AppTheme::kNeonRed);
+        return AppTheme::Tone::Disabled;
+    return adsOk ? AppTheme::Tone::Plain : AppTheme::Tone::Error;
 }
 
 QString PressureCardText::targetText(bool hasTarget, float target)

@@ -15,16 +15,16 @@ Rectangle {
     property real target: 0
 
     readonly property string valueText: PressureCardText.valueText(psi, enabled, adsOk)
-    readonly property color stateColor: PressureCardText.stateColor(accent, enabled, adsOk)
+    readonly property color stateColor: AppTheme.accentColor(PressureCardText.stateTone(enabled, adsOk), accent)
     readonly property real fraction: PressureCardText.barFraction(psi, enabled, adsOk)
     readonly property string targetText: PressureCardText.targetText(hasTarget, target)
 
     implicitHeight: column.implicitHeight + 12
     implicitWidth: column.implicitWidth + 16
     radius: 10
-    color: MainScreenRules.withOpacity(AppTheme.cardBackground, 0.82)
+    color: AppTheme.withOpacity(AppTheme.cardBackground, 0.82)
     border.width: 1
-    border.color: hasTarget ? MainScreenRules.withOpacity(AppTheme.neonGreen, 0.6) : AppTheme.cardBorder
+    border.color: AppTheme.toneSurface(hasTarget ? AppTheme.Good : AppTheme.Idle, AppTheme.Border)
 
     Column {
         id: column

@@ -10,7 +10,7 @@ Item {
     property bool active: false
     property bool enabled: true
 
-    readonly property color indicatorColor: MainScreenRules.relayColor(active, enabled)
+    readonly property color indicatorColor: AppTheme.toneColor(active ? AppTheme.Good : AppTheme.Idle, enabled)
     readonly property bool lit: active && enabled
     property real litAmount: lit ? 1 : 0
 

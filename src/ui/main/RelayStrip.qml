@@ -12,7 +12,7 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 16
     radius: 8
-    color: MainScreenRules.withOpacity(AppTheme.cardBackground, 0.82)
+    color: AppTheme.withOpacity(AppTheme.cardBackground, 0.82)
     border.width: 1
     border.color: AppTheme.cardBorder
 

@@ -25,24 +25,24 @@ QString StatusBadgeText::text(BleConnectionState state, const QString &deviceNam
     return QString();
 }
 
-QColor StatusBadgeText::color(BleConnectionState state)
+AppTheme::Tone StatusBadgeText::tone(BleConnectionState state)
 {
     switch (state) {
     case BleConnectionState::disconnected:
-        return QColor(AppTheme::kTextSecondary);
+        return AppTheme::Tone::Idle;
     case BleConnectionState::scanning:
-        return QColor(AppTheme::kNeonCyan);
+        return AppTheme::Tone::Searching;
     case BleConnectionState::connecting:
     case BleConnectionState::connected:
-        return QColor(AppTheme::kNeonBlue);
+        return AppTheme::Tone::Info;
     case BleConnectionState::authenticating:
-        return QColor(AppTheme::kAuthOrange);
+        return AppTheme::Tone::Pending;
     case BleConnectionState::authenticated:
-        return QColor(AppTheme::kNeonGreen);
+        return AppTheme::Tone::Good;
     case BleConnectionState::error:
-        return QColor(AppTheme::kNeonRed);
+        return AppTheme::Tone::Error;
     }
-    return QColor(AppTheme::kTextSecondary);
+    return AppTheme::Tone::Idle;
 }
 
 bool StatusBadgeText::pulses(BleConnectionState state)

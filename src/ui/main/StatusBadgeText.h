@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/theme/AppTheme.h"
 #include "model/BleConnectionState.h"
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-/// The rules of the link-state badge: its word and its colour.
+/// The rules of the link-state badge: its word and its tone.
 class StatusBadgeText : public QObject
 {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     /// The word for \a state; while authenticated the device name without
     /// the controllers' name prefix, "AKTÍV" when nothing is left.
     Q_INVOKABLE static QString text(BleConnectionState state, const QString &deviceName);
-    Q_INVOKABLE static QColor color(BleConnectionState state);
+    Q_INVOKABLE static AppTheme::Tone tone(BleConnectionState state);
     /// Only the dot of an authenticated link blinks.
     Q_INVOKABLE static bool pulses(BleConnectionState state);
 };

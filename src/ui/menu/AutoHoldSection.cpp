@@ -42,8 +42,8 @@ void AutoHoldSection::refresh()
     m_canUse = authenticated && vm->hasActiveDevice();
     m_holdActive = hold.active;
     m_statusText = AutoHoldText::statusText(hold, active, presets);
-    m_statusColor = AutoHoldText::statusColor(hold);
-    m_statusBorderColor = AutoHoldText::statusBorderColor(hold.active);
+    m_statusTone = AutoHoldText::statusTone(hold);
+    m_holdTone = AutoHoldText::holdTone(hold.active);
 
     // Targets under the axle columns only, and only while the hold runs.
     const std::optional<float> targets[kLiveColumns] = {
@@ -53,13 +53,13 @@ void AutoHoldSection::refresh()
     };
     m_liveValueTexts.clear();
     m_unitTexts.clear();
-    m_unitColors.clear();
+    m_unitTones.clear();
     for (int column = 0; column < kLiveColumns; ++column) {
         m_liveValueTexts.append(AutoHoldText::liveValueText(pressures.value(column, 0.0f), authenticated));
         m_unitTexts.append(AutoHoldText::unitText(targets[column]));
-        m_unitColors.append(AutoHoldText::unitColor(targets[column]));
+        m_unitTones.append(int(AutoHoldText::unitTone(targets[column])));
     }
-    m_liveValueColor = AutoHoldText::liveValueColor(authenticated);
+    m_liveValueTone = AutoHoldText::liveValueTone(authenticated);
     emit stateChanged();
 }
 

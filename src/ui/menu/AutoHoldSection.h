@@ -2,8 +2,8 @@
 
 #include "PresetListModel.h"
 #include "app/MainViewModel.h"
+#include "app/theme/AppTheme.h"
 
-#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -27,14 +27,14 @@ class AutoHoldSection : public QObject
     /// The controller reports a running hold: the turn-off button shows.
     Q_PROPERTY(bool holdActive READ holdActive NOTIFY stateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY stateChanged)
-    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY stateChanged)
-    Q_PROPERTY(QColor statusBorderColor READ statusBorderColor NOTIFY stateChanged)
+    Q_PROPERTY(AppTheme::Tone statusTone READ statusTone NOTIFY stateChanged)
+    Q_PROPERTY(AppTheme::Tone holdTone READ holdTone NOTIFY stateChanged)
     /// Front, common and rear reading.
     Q_PROPERTY(QStringList liveValueTexts READ liveValueTexts NOTIFY stateChanged)
-    Q_PROPERTY(QColor liveValueColor READ liveValueColor NOTIFY stateChanged)
-    /// Unit line and its colour under each reading.
+    Q_PROPERTY(AppTheme::Tone liveValueTone READ liveValueTone NOTIFY stateChanged)
+    /// Unit line and its tone under each reading.
     Q_PROPERTY(QStringList unitTexts READ unitTexts NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList unitColors READ unitColors NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList unitTones READ unitTones NOTIFY stateChanged)
 
 public:
     static constexpr int kLiveColumns = 3;
@@ -48,12 +48,12 @@ public:
     bool canUse() const { return m_canUse; }
     bool holdActive() const { return m_holdActive; }
     QString statusText() const { return m_statusText; }
-    QColor statusColor() const { return m_statusColor; }
-    QColor statusBorderColor() const { return m_statusBorderColor; }
+    AppTheme::Tone statusTone() const { return m_statusTone; }
+    AppTheme::Tone holdTone() const { return m_holdTone; }
     QStringList liveValueTexts() const { return m_liveValueTexts; }
-    QColor liveValueColor() const { return m_liveValueColor; }
+    AppTheme::Tone liveValueTone() const { return m_liveValueTone; }
     QStringList unitTexts() const { return m_unitTexts; }
-    QVariantList unitColors() const { return m_unitColors; }
+    QVariantList unitTones() const { return m_unitTones; }
 
     /// A card's save: stores \a preset in slot \a index of the active controller.
     Q_INVOKABLE void savePreset(int index, const PressurePreset &preset);
@@ -76,10 +76,10 @@ private:
     bool m_canUse = false;
     bool m_holdActive = false;
     QString m_statusText;
-    QColor m_statusColor;
-    QColor m_statusBorderColor;
+    AppTheme::Tone m_statusTone = AppTheme::Tone::Idle;
+    AppTheme::Tone m_holdTone = AppTheme::Tone::Idle;
     QStringList m_liveValueTexts;
-    QColor m_liveValueColor;
+    AppTheme::Tone m_liveValueTone = AppTheme::Tone::Disabled;
     QStringList m_unitTexts;
-    QVariantList m_unitColors;
+    QVariantList m_unitTones;
 };

@@ -60,7 +60,7 @@ Item {
                 radius: 12
                 color: AppTheme.cardBackground
                 border.width: 1
-                border.color: section.statusBorderColor
+                border.color: AppTheme.toneSurface(section.holdTone, AppTheme.Border)
 
                 ColumnLayout {
                     id: statusColumn
@@ -77,27 +77,27 @@ Item {
                             objectName: "liveFront"
                             label: "ELSŐ"
                             valueText: section.liveValueTexts[0]
-                            valueColor: section.liveValueColor
+                            valueColor: AppTheme.toneColor(section.liveValueTone)
                             unitText: section.unitTexts[0]
-                            unitColor: section.unitColors[0]
+                            unitColor: AppTheme.toneColor(section.unitTones[0])
                         }
                         Item { Layout.fillWidth: true }
                         AutoHoldLiveColumn {
                             objectName: "liveCommon"
                             label: "KÖZÖS"
                             valueText: section.liveValueTexts[1]
-                            valueColor: section.liveValueColor
+                            valueColor: AppTheme.toneColor(section.liveValueTone)
                             unitText: section.unitTexts[1]
-                            unitColor: section.unitColors[1]
+                            unitColor: AppTheme.toneColor(section.unitTones[1])
                         }
                         Item { Layout.fillWidth: true }
                         AutoHoldLiveColumn {
                             objectName: "liveRear"
                             label: "HÁTSÓ"
                             valueText: section.liveValueTexts[2]
-                            valueColor: section.liveValueColor
+                            valueColor: AppTheme.toneColor(section.liveValueTone)
                             unitText: section.unitTexts[2]
-                            unitColor: section.unitColors[2]
+                            unitColor: AppTheme.toneColor(section.unitTones[2])
                         }
                         Item { Layout.fillWidth: true }
                     }
@@ -108,7 +108,7 @@ Item {
                         textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: section.statusText
-                        color: section.statusColor
+                        color: AppTheme.toneColor(section.statusTone)
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         font.family: AppTheme.fontFamily

@@ -4,7 +4,6 @@
 #include "model/DisplayNumber.h"
 
 namespace {
-constexpr float kActiveBorderOpacity = 0.6f;
 } // namespace
 
 QString AutoHoldText::liveValueText(float psi, bool authenticated)
@@ -12,9 +11,9 @@ QString AutoHoldText::liveValueText(float psi, bool authenticated)
     return DisplayNumber::reading(psi, authenticated);
 }
 
-QColor AutoHoldText::liveValueColor(bool authenticated)
+AppTheme::Tone AutoHoldText::liveValueTone(bool authenticated)
 {
-    return QColor(authenticated ? AppTheme::kNeonBlue : AppTheme::kTextDisabled);
+    return authenticated ? AppTheme::Tone::Info : AppTheme::Tone::Disabled;
 }
 
 std::optional<qint64> AutoHoldText::wholeTarget(std::optional<float> target)
@@ -28,9 +27,9 @@ QString AutoHoldText::unitText(std::optional<float> target)
     return whole ? kTargetPrefix + QString::number(*whole) : kUnit;
 }
 
-QColor AutoHoldText::unitColor(std::optional<float> target)
+AppTheme::Tone AutoHoldText::unitTone(std::optional<float> target)
 {
-    return QColor(wholeTarget(target) ? AppTheme::kNeonGreen : AppTheme::kTextSecondary);
+    return wholeTarget(target) ? AppTheme::Tone::Good : AppTheme::Tone::Idle;
 }
 
 QString AutoHoldText::statusText(const HoldState &hold, std::optional<int> activeIndex,
@@ -45,14 +44,14 @@ QString AutoHoldText::statusText(const HoldState &hold, std::optional<int> activ
     return kActivePrefix + kCustomTargets;
 }
 
-QColor AutoHoldText::statusColor(const HoldState &hold)
+AppTheme::Tone AutoHoldText::statusTone(const HoldState &hold)
 {
     if (hold.error)
-        return QColor(AppTheme::kNeonRed);
-    return QColor(hold.active ? AppTheme::kNeonGreen : AppTheme::kTextSecondary);
+        return AppTheme::Tone::Error;
+    return hold.active ? AppTheme::Tone::Good : AppTheme::Tone::Idle;
 }
 
-QColor AutoHoldText::statusBorderColor(bool holdActive)
+AppTheme::Tone AutoHoldText::holdTone(bool holdActive)
 {
-    return holdActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveBorderOpacity) : QColor(AppTheme::kCardBorder);
+    return holdActive ? AppTheme::Tone::Good : AppTheme::Tone::Idle;
 }

@@ -53,14 +53,9 @@ bool CalibrationSection::cardsEnabled() const
     return authenticated() && adsOk();
 }
 
-QColor CalibrationSection::statusColor() const
+AppTheme::Tone CalibrationSection::moduleTone() const
 {
-    return CalibrationText::statusColor(authenticated(), adsOk());
-}
-
-QColor CalibrationSection::statusBorderColor() const
-{
-    return CalibrationText::statusBorderColor(authenticated(), adsOk());
+    return CalibrationText::moduleTone(authenticated(), adsOk());
 }
 
 QString CalibrationSection::statusIcon() const
@@ -88,29 +83,14 @@ QString CalibrationSection::saveStatusText() const
     return CalibrationText::saveStatusText(m_savedMsg, dirty());
 }
 
-QColor CalibrationSection::saveStatusColor() const
+AppTheme::Tone CalibrationSection::saveTone() const
 {
-    return CalibrationText::saveStatusColor(m_savedMsg, dirty());
+    return CalibrationText::saveTone(m_savedMsg, dirty());
 }
 
-QColor CalibrationSection::saveBoxBorderColor() const
+AppTheme::Tone CalibrationSection::unsavedTone() const
 {
-    return CalibrationText::saveBoxBorderColor(dirty());
-}
-
-QColor CalibrationSection::saveButtonColor() const
-{
-    return CalibrationText::saveButtonColor(authenticated());
-}
-
-QColor CalibrationSection::saveButtonFillColor() const
-{
-    return CalibrationText::saveButtonFillColor(authenticated());
-}
-
-QColor CalibrationSection::saveButtonBorderColor() const
-{
-    return CalibrationText::saveButtonBorderColor();
+    return CalibrationText::unsavedTone(dirty());
 }
 
 void CalibrationSection::appear()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "app/theme/AppTheme.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,20 +30,16 @@ class CalibrationSection : public QObject
     Q_PROPERTY(bool authenticated READ authenticated NOTIFY linkStateChanged)
     /// The cards' controls are usable: logged in and the converter answers.
     Q_PROPERTY(bool cardsEnabled READ cardsEnabled NOTIFY linkStateChanged)
-    Q_PROPERTY(QColor statusColor READ statusColor NOTIFY linkStateChanged)
-    Q_PROPERTY(QColor statusBorderColor READ statusBorderColor NOTIFY linkStateChanged)
+    Q_PROPERTY(AppTheme::Tone moduleTone READ moduleTone NOTIFY linkStateChanged)
     Q_PROPERTY(QString statusIcon READ statusIcon NOTIFY linkStateChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY linkStateChanged)
     Q_PROPERTY(bool showsFaultAdvice READ showsFaultAdvice NOTIFY linkStateChanged)
     Q_PROPERTY(QString faultAdvice READ faultAdvice CONSTANT)
 
     Q_PROPERTY(QString saveStatusText READ saveStatusText NOTIFY saveStatusChanged)
-    Q_PROPERTY(QColor saveStatusColor READ saveStatusColor NOTIFY saveStatusChanged)
-    Q_PROPERTY(QColor saveBoxBorderColor READ saveBoxBorderColor NOTIFY dirtyChanged)
+    Q_PROPERTY(AppTheme::Tone saveTone READ saveTone NOTIFY saveStatusChanged)
+    Q_PROPERTY(AppTheme::Tone unsavedTone READ unsavedTone NOTIFY dirtyChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY linkStateChanged)
-    Q_PROPERTY(QColor saveButtonColor READ saveButtonColor NOTIFY linkStateChanged)
-    Q_PROPERTY(QColor saveButtonFillColor READ saveButtonFillColor NOTIFY linkStateChanged)
-    Q_PROPERTY(QColor saveButtonBorderColor READ saveButtonBorderColor CONSTANT)
 
 public:
     /// How long the save confirmation stays.
@@ -61,18 +58,14 @@ public:
     bool cardsEnabled() const;
     /// The save button works while logged in, also without a converter.
     bool canSave() const { return authenticated(); }
-    QColor statusColor() const;
-    QColor statusBorderColor() const;
+    AppTheme::Tone moduleTone() const;
     QString statusIcon() const;
     QString statusText() const;
     bool showsFaultAdvice() const;
     QString faultAdvice() const;
     QString saveStatusText() const;
-    QColor saveStatusColor() const;
-    QColor saveBoxBorderColor() const;
-    QColor saveButtonColor() const;
-    QColor saveButtonFillColor() const;
-    QColor saveButtonBorderColor() const;
+    AppTheme::Tone saveTone() const;
+    AppTheme::Tone unsavedTone() const;
 
     /// The section is shown: counts the saves so far as seen and, when logged
     /// in, asks the controller for its stored lines.

@@ -9,15 +9,6 @@
 
 #include <limits>
 
-namespace {
-
-constexpr float kBorderOpacity = 0.6f;
-constexpr float kFillOpacity = 0.2f;
-constexpr float kDirtyBorderOpacity = 0.6f;
-constexpr float kStatusBorderOpacity = 0.5f;
-
-} // namespace
-
 QString CalibrationText::pressureText(float psi, bool enabled)
 {
     return DisplayNumber::reading(psi, enabled);
@@ -64,36 +55,11 @@ double CalibrationText::referencePsi(const QString &text)
     return readReference(text).value_or(std::numeric_limits<float>::quiet_NaN());
 }
 
-QColor CalibrationText::pressureColor(bool enabled)
-{
-    return QColor(enabled ? AppTheme::kNeonBlue : AppTheme::kTextDisabled);
-}
-
-QColor CalibrationText::actionColor(const QColor &color, bool enabled)
-{
-    return enabled ? color : QColor(AppTheme::kTextDisabled);
-}
-
-QColor CalibrationText::actionBorderColor(const QColor &color, bool enabled)
-{
-    return enabled ? faded(color, kBorderOpacity) : QColor(AppTheme::kCardBorder);
-}
-
-QColor CalibrationText::spanFillColor(bool allowed)
-{
-    return allowed ? faded(QColor(AppTheme::kNeonGreen), kFillOpacity) : QColor(AppTheme::kDarkSurface);
-}
-
-QColor CalibrationText::statusColor(bool authenticated, bool adsOk)
+AppTheme::Tone CalibrationText::moduleTone(bool authenticated, bool adsOk)
 {
     if (!authenticated)
-        return QColor(AppTheme::kTextSecondary);
-    return QColor(adsOk ? AppTheme::kNeonGreen : AppTheme::kNeonRed);
-}
-
-QColor CalibrationText::statusBorderColor(bool authenticated, bool adsOk)
-{
-    return faded(statusColor(authenticated, adsOk), kStatusBorderOpacity);
+        return AppTheme::Tone::Idle;
+    return adsOk ? AppTheme::Tone::Good : AppTheme::Tone::Error;
 }
 
 QString CalibrationText::statusIcon(bool authenticated, bool adsOk)
@@ -115,34 +81,14 @@ QString CalibrationText::saveStatusText(bool savedMsg, bool dirty)
     return dirty ? kUnsaved : kInSync;
 }
 
-QColor CalibrationText::saveStatusColor(bool savedMsg, bool dirty)
+AppTheme::Tone CalibrationText::saveTone(bool savedMsg, bool dirty)
 {
     if (savedMsg)
-        return QColor(AppTheme::kNeonGreen);
-    return QColor(dirty ? AppTheme::kAuthOrange : AppTheme::kTextSecondary);
+        return AppTheme::Tone::Good;
+    return dirty ? AppTheme::Tone::Pending : AppTheme::Tone::Idle;
 }
 
-QColor CalibrationText::saveBoxBorderColor(bool dirty)
+AppTheme::Tone CalibrationText::unsavedTone(bool dirty)
 {
-    return dirty ? faded(QColor(AppTheme::kAuthOrange), kDirtyBorderOpacity) : QColor(AppTheme::kCardBorder);
-}
-
-QColor CalibrationText::saveButtonColor(bool authenticated)
-{
-    return QColor(authenticated ? AppTheme::kNeonBlue : AppTheme::kTextDisabled);
-}
-
-QColor CalibrationText::saveButtonFillColor(bool authenticated)
-{
-    return authenticated ? faded(QColor(AppTheme::kNeonBlue), kFillOpacity) : QColor(AppTheme::kDarkSurface);
-}
-
-QColor CalibrationText::saveButtonBorderColor()
-{
-    return faded(QColor(AppTheme::kNeonBlue), kBorderOpacity);
-}
-
-QColor CalibrationText::faded(const QColor &color, float opacity)
-{
-    return AppTheme::withOpacity(color, opacity);
+    return dirty ? AppTheme::Tone::Pending : AppTheme::Tone::Idle;
 }

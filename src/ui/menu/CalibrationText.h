@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "app/theme/AppTheme.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -8,7 +9,7 @@
 #include <optional>
 
 /// The rules of the calibration section and its sensor cards: value texts,
-/// the typed reference pressure, which controls are usable and their colours.
+/// the typed reference pressure, which controls are usable and the tones of its boxes.
 class CalibrationText : public QObject
 {
     Q_OBJECT
@@ -55,29 +56,15 @@ public:
     /// The typed reference for QML; NaN when there is none.
     Q_INVOKABLE static double referencePsi(const QString &text);
 
-    // Card colours.
-    Q_INVOKABLE static QColor pressureColor(bool enabled);
-    /// A card button's text: its colour while enabled, else the disabled grey.
-    Q_INVOKABLE static QColor actionColor(const QColor &color, bool enabled);
-    /// A card button's border: its colour at 60 % while enabled, else the card border.
-    Q_INVOKABLE static QColor actionBorderColor(const QColor &color, bool enabled);
-    /// VÉGPONT's fill: green at 20 % while allowed, else the dark surface.
-    Q_INVOKABLE static QColor spanFillColor(bool allowed);
-
     // The section's module box and save box.
-    static QColor statusColor(bool authenticated, bool adsOk);
-    /// The module box's border: the status colour at 50 %.
-    static QColor statusBorderColor(bool authenticated, bool adsOk);
+    /// Offline while not logged in, else whether the converter answers.
+    static AppTheme::Tone moduleTone(bool authenticated, bool adsOk);
     static QString statusIcon(bool authenticated, bool adsOk);
     static QString statusText(bool authenticated, bool adsOk);
     static bool showsFaultAdvice(bool authenticated, bool adsOk) { return authenticated && !adsOk; }
     static QString saveStatusText(bool savedMsg, bool dirty);
-    static QColor saveStatusColor(bool savedMsg, bool dirty);
-    static QColor saveBoxBorderColor(bool dirty);
-    static QColor saveButtonColor(bool authenticated);
-    static QColor saveButtonFillColor(bool authenticated);
-    static QColor saveButtonBorderColor();
-
-    /// \a color with its alpha multiplied by \a opacity.
-    static QColor faded(const QColor &color, float opacity);
+    /// The save line: confirmed, waiting to be saved, or in sync.
+    static AppTheme::Tone saveTone(bool savedMsg, bool dirty);
+    /// The save box's outline calls for a save while anything is unsaved.
+    static AppTheme::Tone unsavedTone(bool dirty);
 };

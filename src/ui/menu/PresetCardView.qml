@@ -23,8 +23,8 @@ Rectangle {
     objectName: "presetCard" + index
     implicitHeight: content.implicitHeight + 2 * 14
     radius: 12
-    color: editor.frameFill
-    border.color: editor.frameBorderColor
+    color: AppTheme.toneSurface(editor.activeTone, AppTheme.Frame)
+    border.color: AppTheme.toneSurface(editor.activeTone, AppTheme.FrameBorder)
     border.width: editor.frameBorderWidth
 
     PresetEditor {
@@ -212,14 +212,14 @@ Rectangle {
                     SymbolIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "square.and.arrow.down"
-                        color: editor.saveContentColor
+                        color: AppTheme.toneColor(editor.saveTone)
                         size: 14
                     }
                     Text {
                         objectName: "saveLabel"
                         anchors.verticalCenter: parent.verticalCenter
                         text: "MÓDOSÍTÁS MENTÉSE"
-                        color: editor.saveContentColor
+                        color: AppTheme.toneColor(editor.saveTone)
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                         font.bold: true
@@ -268,7 +268,7 @@ Rectangle {
 
                     SymbolIcon {
                         name: editor.switchIcon
-                        color: editor.switchContentColor
+                        color: AppTheme.toneColor(editor.activeTone)
                         size: 20
                     }
                     Text {
@@ -276,7 +276,7 @@ Rectangle {
                         Layout.fillWidth: true
                         text: editor.switchText
                         wrapMode: Text.Wrap
-                        color: editor.switchContentColor
+                        color: AppTheme.toneColor(editor.activeTone)
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -286,9 +286,9 @@ Rectangle {
 
             background: Rectangle {
                 radius: 10
-                color: editor.switchFill
+                color: AppTheme.toneSurface(editor.activeTone, AppTheme.SwitchFill)
                 border.width: 1.5
-                border.color: editor.switchBorderColor
+                border.color: AppTheme.toneSurface(editor.activeTone, AppTheme.Border)
             }
         }
     }

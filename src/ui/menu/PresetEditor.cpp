@@ -1,15 +1,10 @@
 #include "PresetEditor.h"
 
 #include "PresetPsi.h"
-#include "app/theme/AppTheme.h"
 
 namespace {
-constexpr float kActiveFrameFillOpacity = 0.05f;
-constexpr float kActiveFrameBorderOpacity = 0.7f;
 constexpr qreal kActiveFrameBorderWidth = 1.5;
 constexpr qreal kFrameBorderWidth = 1;
-constexpr float kActiveSwitchFillOpacity = 0.18f;
-constexpr float kActiveSwitchBorderOpacity = 0.6f;
 } // namespace
 
 void PresetEditor::setIndex(int index)
@@ -111,37 +106,6 @@ QString PresetEditor::switchText() const
     if (isDirty())
         return kSaveFirst;
     return m_isActive ? kOnTapToTurnOff : kOffTapToTurnOn;
-}
-
-QColor PresetEditor::switchContentColor() const
-{
-    return QColor(m_isActive ? AppTheme::kNeonGreen : AppTheme::kTextPrimary);
-}
-
-QColor PresetEditor::switchFill() const
-{
-    return m_isActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveSwitchFillOpacity) : QColor(AppTheme::kDarkSurface);
-}
-
-QColor PresetEditor::switchBorderColor() const
-{
-    return m_isActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveSwitchBorderOpacity) : QColor(AppTheme::kCardBorder);
-}
-
-QColor PresetEditor::saveContentColor() const
-{
-    return QColor(isValid() ? AppTheme::kAuthOrange : AppTheme::kTextDisabled);
-}
-
-QColor PresetEditor::frameFill() const
-{
-    return m_isActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveFrameFillOpacity)
-                      : QColor(AppTheme::kCardBackground);
-}
-
-QColor PresetEditor::frameBorderColor() const
-{
-    return m_isActive ? AppTheme::withOpacity(AppTheme::kNeonGreen, kActiveFrameBorderOpacity) : QColor(AppTheme::kCardBorder);
 }
 
 qreal PresetEditor::frameBorderWidth() const

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/theme/AppTheme.h"
 #include "model/Records.h"
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -38,12 +38,10 @@ class PresetEditor : public QObject
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY stateChanged)
     Q_PROPERTY(QString switchText READ switchText NOTIFY stateChanged)
     Q_PROPERTY(QString switchIcon READ switchIcon NOTIFY stateChanged)
-    Q_PROPERTY(QColor switchContentColor READ switchContentColor NOTIFY stateChanged)
-    Q_PROPERTY(QColor switchFill READ switchFill NOTIFY stateChanged)
-    Q_PROPERTY(QColor switchBorderColor READ switchBorderColor NOTIFY stateChanged)
-    Q_PROPERTY(QColor saveContentColor READ saveContentColor NOTIFY stateChanged)
-    Q_PROPERTY(QColor frameFill READ frameFill NOTIFY stateChanged)
-    Q_PROPERTY(QColor frameBorderColor READ frameBorderColor NOTIFY stateChanged)
+    /// The card and its switch light up while the preset is the running one.
+    Q_PROPERTY(AppTheme::Tone activeTone READ activeTone NOTIFY stateChanged)
+    /// The save button calls for a save only while the typed preset is valid.
+    Q_PROPERTY(AppTheme::Tone saveTone READ saveTone NOTIFY stateChanged)
     Q_PROPERTY(qreal frameBorderWidth READ frameBorderWidth NOTIFY stateChanged)
 
 public:
@@ -86,12 +84,8 @@ public:
     QString badgeText() const;
     QString switchText() const;
     QString switchIcon() const { return m_isActive ? kIconOn : kIconOff; }
-    QColor switchContentColor() const;
-    QColor switchFill() const;
-    QColor switchBorderColor() const;
-    QColor saveContentColor() const;
-    QColor frameFill() const;
-    QColor frameBorderColor() const;
+    AppTheme::Tone activeTone() const { return m_isActive ? AppTheme::Tone::Good : AppTheme::Tone::Plain; }
+    AppTheme::Tone saveTone() const { return isValid() ? AppTheme::Tone::Pending : AppTheme::Tone::Disabled; }
     qreal frameBorderWidth() const;
 
     /// The preset a save stores: slot id, trimmed name, typed pressures; none while not valid.

@@ -83,7 +83,7 @@ Rectangle {
                     id: pressureValue
                     objectName: "pressureValue"
                     text: CalibrationText.pressureText(card.psi, card.enabled)
-                    color: CalibrationText.pressureColor(card.enabled)
+                    color: AppTheme.toneColor(AppTheme.Info, card.enabled)
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 24
                     font.weight: Font.Black
@@ -154,8 +154,8 @@ Rectangle {
                 topPadding: 10
                 bottomPadding: 10
                 text: "NULLPONT"
-                textColor: CalibrationText.actionColor(AppTheme.neonBlue, card.enabled)
-                borderColor: CalibrationText.actionBorderColor(AppTheme.neonBlue, card.enabled)
+                textColor: AppTheme.toneColor(AppTheme.Info, card.enabled)
+                borderColor: AppTheme.toneSurface(AppTheme.Info, AppTheme.Border, card.enabled)
                 onClicked: card.zero()
             }
 
@@ -166,8 +166,8 @@ Rectangle {
                 topPadding: 10
                 bottomPadding: 10
                 text: "ALAPÉRTÉK"
-                textColor: CalibrationText.actionColor(AppTheme.authOrange, card.enabled)
-                borderColor: CalibrationText.actionBorderColor(AppTheme.authOrange, card.enabled)
+                textColor: AppTheme.toneColor(AppTheme.Pending, card.enabled)
+                borderColor: AppTheme.toneSurface(AppTheme.Pending, AppTheme.Border, card.enabled)
                 onClicked: card.reset()
             }
         }
@@ -208,9 +208,9 @@ Rectangle {
                 bottomPadding: 12
                 enabled: card.spanAllowed
                 text: "VÉGPONT"
-                textColor: CalibrationText.actionColor(AppTheme.neonGreen, card.spanAllowed)
-                fillColor: CalibrationText.spanFillColor(card.spanAllowed)
-                borderColor: CalibrationText.actionBorderColor(AppTheme.neonGreen, card.spanAllowed)
+                textColor: AppTheme.toneColor(AppTheme.Good, card.spanAllowed)
+                fillColor: AppTheme.toneSurface(AppTheme.Good, AppTheme.Fill, card.spanAllowed)
+                borderColor: AppTheme.toneSurface(AppTheme.Good, AppTheme.Border, card.spanAllowed)
                 // Read again at the tap; the text stays in the field.
                 onClicked: card.span(CalibrationText.referencePsi(referenceField.text))
             }

@@ -71,7 +71,7 @@ Item {
                 radius: 10
                 color: AppTheme.cardBackground
                 border.width: 1
-                border.color: section.statusBorderColor
+                border.color: AppTheme.toneSurface(section.moduleTone, AppTheme.StatusBorder)
 
                 RowLayout {
                     id: statusRow
@@ -83,7 +83,7 @@ Item {
                         objectName: "moduleStatusIcon"
                         name: section.statusIcon
                         size: 20
-                        color: section.statusColor
+                        color: AppTheme.toneColor(section.moduleTone)
                     }
 
                     ColumnLayout {
@@ -95,7 +95,7 @@ Item {
                             Layout.fillWidth: true
                             text: section.statusText
                             wrapMode: Text.Wrap
-                            color: section.statusColor
+                            color: AppTheme.toneColor(section.moduleTone)
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 13
                             font.bold: true
@@ -141,7 +141,7 @@ Item {
                 radius: 12
                 color: AppTheme.cardBackground
                 border.width: 1
-                border.color: section.saveBoxBorderColor
+                border.color: AppTheme.toneSurface(section.unsavedTone, AppTheme.Border)
 
                 ColumnLayout {
                     id: saveColumn
@@ -154,7 +154,7 @@ Item {
                         Layout.fillWidth: true
                         text: section.saveStatusText
                         wrapMode: Text.Wrap
-                        color: section.saveStatusColor
+                        color: AppTheme.toneColor(section.saveTone)
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -171,9 +171,9 @@ Item {
                         pixelSize: 12
                         letterSpacing: 1
                         radius: 10
-                        textColor: section.saveButtonColor
-                        fillColor: section.saveButtonFillColor
-                        borderColor: section.saveButtonBorderColor
+                        textColor: AppTheme.toneColor(AppTheme.Info, section.canSave)
+                        fillColor: AppTheme.toneSurface(AppTheme.Info, AppTheme.Fill, section.canSave)
+                        borderColor: AppTheme.toneSurface(AppTheme.Info, AppTheme.Border)
                         onClicked: section.save()
                     }
                 }

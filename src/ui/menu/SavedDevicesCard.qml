@@ -14,8 +14,9 @@ Rectangle {
     required property string carLine
     required property bool active
     required property string connectLabel
-    required property color accentColor
-    required property color outlineColor
+    required property int connectTone
+    required property int cardTone
+    readonly property color accentColor: AppTheme.toneColor(connectTone)
 
     signal connectClicked()
     signal changePinClicked()
@@ -26,7 +27,7 @@ Rectangle {
     radius: 12
     color: AppTheme.cardBackground
     border.width: 1
-    border.color: outlineColor
+    border.color: AppTheme.toneSurface(cardTone, AppTheme.Border)
 
     ColumnLayout {
         id: content

@@ -56,10 +56,10 @@ QVariant SavedDevicesModel::data(const QModelIndex &index, int role) const
         return row.active;
     case ConnectLabelRole:
         return SavedDevicesRules::connectLabel(row.active);
-    case AccentColorRole:
-        return SavedDevicesRules::accentColor(row.active);
-    case OutlineColorRole:
-        return SavedDevicesRules::outlineColor(row.active);
+    case ConnectToneRole:
+        return int(SavedDevicesRules::connectTone(row.active));
+    case CardToneRole:
+        return int(SavedDevicesRules::cardTone(row.active));
     }
     return {};
 }
@@ -72,8 +72,8 @@ QHash<int, QByteArray> SavedDevicesModel::roleNames() const
         {CarLineRole, "carLine"},
         {ActiveRole, "active"},
         {ConnectLabelRole, "connectLabel"},
-        {AccentColorRole, "accentColor"},
-        {OutlineColorRole, "outlineColor"},
+        {ConnectToneRole, "connectTone"},
+        {CardToneRole, "cardTone"},
     };
 }
 
@@ -109,7 +109,7 @@ void SavedDevicesModel::updateRow(int index, const Row &row)
     if (current.carName != row.carName)
         roles << CarLineRole;
     if (current.active != row.active)
-        roles << ActiveRole << ConnectLabelRole << AccentColorRole << OutlineColorRole;
+        roles << ActiveRole << ConnectLabelRole << ConnectToneRole << CardToneRole;
     if (roles.isEmpty())
         return;
     current = row;

@@ -29,8 +29,8 @@ public:
         CarLineRole,
         ActiveRole,
         ConnectLabelRole,
-        AccentColorRole,
-        OutlineColorRole,
+        ConnectToneRole,
+        CardToneRole,
     };
     Q_ENUM(Role)
 

@@ -25,14 +25,12 @@ QString SavedDevicesRules::connectLabel(bool active)
     return active ? QStringLiteral("LECSATLAKOZÁS") : QStringLiteral("CSATLAKOZÁS");
 }
 
-QColor SavedDevicesRules::accentColor(bool active)
+AppTheme::Tone SavedDevicesRules::connectTone(bool active)
 {
-    return QColor(active ? AppTheme::kAuthOrange : AppTheme::kNeonBlue);
+    return active ? AppTheme::Tone::Pending : AppTheme::Tone::Info;
 }
 
-QColor SavedDevicesRules::outlineColor(bool active)
+AppTheme::Tone SavedDevicesRules::cardTone(bool active)
 {
-    if (!active)
-        return QColor(AppTheme::kCardBorder);
-    return AppTheme::withOpacity(QColor(AppTheme::kNeonGreen), kActiveOutlineOpacity);
+    return active ? AppTheme::Tone::Good : AppTheme::Tone::Plain;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/theme/AppTheme.h"
 #include "model/BleConnectionState.h"
 
-#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -16,7 +16,6 @@ public:
     /// Above the list when the stored list could not be read and was kept aside.
     static inline const QString kUnreadableListNotice =
         QStringLiteral("A korábbi eszközlista nem olvasható – külön fájlba mentve.");
-    static constexpr float kActiveOutlineOpacity = 0.6f;
 
     /// True only for the active controller while the link is up (connected
     /// or logged in); a link still connecting or logging in does not count.
@@ -28,8 +27,8 @@ public:
     /// The notice line of the section: empty unless a list was kept aside.
     static QString notice(bool unreadableListKeptAside);
     static QString connectLabel(bool active);
-    /// Text, fill and outline of the connect button.
-    static QColor accentColor(bool active);
-    /// The card's outline, with its opacity.
-    static QColor outlineColor(bool active);
+    /// The connect button: a disconnect waits on the user, a connect is ready.
+    static AppTheme::Tone connectTone(bool active);
+    /// The card's outline lights up for the connected controller.
+    static AppTheme::Tone cardTone(bool active);
 };

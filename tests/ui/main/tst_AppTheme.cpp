@@ -66,6 +66,103 @@ private slots:
         QCOMPARE(colour.alpha(), alpha);
     }
 
+    // The one mapping from what a presenter says to what is drawn.
+    void tones_data()
+    {
+        using Tone = AppTheme::Tone;
+        QTest::addColumn<Tone>("tone");
+        QTest::addColumn<QString>("hex");
+        QTest::newRow("idle") << Tone::Idle << "#78909c";
+        QTest::newRow("plain") << Tone::Plain << "#eceff1";
+        QTest::newRow("disabled") << Tone::Disabled << "#455a64";
+        QTest::newRow("info") << Tone::Info << "#00bfff";
+        QTest::newRow("searching") << Tone::Searching << "#00ffea";
+        QTest::newRow("pending") << Tone::Pending << "#ffab00";
+        QTest::newRow("good") << Tone::Good << "#39ff14";
+        QTest::newRow("error") << Tone::Error << "#ff1744";
+    }
+    void tones()
+    {
+        QFETCH(AppTheme::Tone, tone);
+        QFETCH(QString, hex);
+        const QColor colour = AppTheme::toneColor(tone);
+        QCOMPARE(colour.name(), hex);
+        QCOMPARE(colour.alpha(), 255);
+        QCOMPARE(AppTheme::toneSurface(tone, AppTheme::Part::Content), colour);
+        // A control that cannot be used now is disabled whatever its tone.
+        QCOMPARE(AppTheme::toneColor(tone, false).name(), "#455a64");
+        QCOMPARE(AppTheme::toneSurface(tone, AppTheme::Part::Border, false).name(), "#1e2635");
+        QCOMPARE(AppTheme::toneSurface(tone, AppTheme::Part::Fill, false).name(), "#0f1218");
+        QCOMPARE(AppTheme::usableColor(colour, true), colour);
+        QCOMPARE(AppTheme::usableColor(colour, false).name(), "#455a64");
+        // Only a plain tone leaves a thing its own colour.
+        const QColor accent(Qt::magenta);
+        QCOMPARE(AppTheme::accentColor(tone, accent), tone == AppTheme::Tone::Plain ? accent : colour);
+    }
+
+    // A loud tone is its colour at the part's opacity; a quiet one takes the
+    // part's quiet colour, except on a status outline, which stays tinted.
+    void toneSurfaces_data()
+    {
+        using Tone = AppTheme::Tone;
+        using Part = AppTheme::Part;
+        QTest::addColumn<Tone>("tone");
+        QTest::addColumn<Part>("part");
+        QTest::addColumn<QString>("hex");
+        QTest::addColumn<int>("alpha");
+        QTest::newRow("border, good") << Tone::Good << Part::Border << "#39ff14" << 153;
+        QTest::newRow("border, pending") << Tone::Pending << Part::Border << "#ffab00" << 153;
+        QTest::newRow("border, idle") << Tone::Idle << Part::Border << "#1e2635" << 255;
+        QTest::newRow("border, disabled") << Tone::Disabled << Part::Border << "#1e2635" << 255;
+        QTest::newRow("fill, info") << Tone::Info << Part::Fill << "#00bfff" << 51;
+        QTest::newRow("fill, disabled") << Tone::Disabled << Part::Fill << "#0f1218" << 255;
+        QTest::newRow("switch, good") << Tone::Good << Part::SwitchFill << "#39ff14" << 46;
+        QTest::newRow("switch, plain") << Tone::Plain << Part::SwitchFill << "#0f1218" << 255;
+        QTest::newRow("frame, good") << Tone::Good << Part::Frame << "#39ff14" << 13;
+        QTest::newRow("frame, plain") << Tone::Plain << Part::Frame << "#151a23" << 255;
+        QTest::newRow("frame border, good") << Tone::Good << Part::FrameBorder << "#39ff14" << 179;
+        QTest::newRow("frame border, plain") << Tone::Plain << Part::FrameBorder << "#1e2635" << 255;
+        QTest::newRow("status, error") << Tone::Error << Part::StatusBorder << "#ff1744" << 128;
+        QTest::newRow("status, idle") << Tone::Idle << Part::StatusBorder << "#78909c" << 128;
+    }
+    void toneSurfaces()
+    {
+        QFETCH(AppTheme::Tone, tone);
+        QFETCH(AppTheme::Part, part);
+        QFETCH(QString, hex);
+        QFETCH(int, alpha);
+        const QColor colour = AppTheme::toneSurface(tone, part);
+        QCOMPARE(colour.name(), hex);
+        QCOMPARE(colour.alpha(), alpha);
+    }
+
+    void panelOpacity()
+    {
+        QCOMPARE(AppTheme::panelOpacity(true), 1.0);
+        QCOMPARE(AppTheme::panelOpacity(false), 0.42);
+    }
+
+    // Black at each stop's opacity; over a photo lighter, so the photo shows.
+    void darkening_data()
+    {
+        QTest::addColumn<bool>("photoShown");
+        QTest::addColumn<QList<int>>("alphas");
+        QTest::newRow("photo") << true << QList<int>{140, 77, 166};
+        QTest::newRow("no photo") << false << QList<int>{230, 179, 242};
+    }
+    void darkening()
+    {
+        QFETCH(bool, photoShown);
+        QFETCH(QList<int>, alphas);
+        const QVariantList colours = AppTheme::darkening(photoShown);
+        QCOMPARE(colours.size(), alphas.size());
+        for (qsizetype i = 0; i < colours.size(); ++i) {
+            const QColor colour = colours.at(i).value<QColor>();
+            QCOMPARE(colour.name(), "#090b10");
+            QCOMPARE(colour.alpha(), alphas.at(i));
+        }
+    }
+
     void symbols_data()
     {
         QTest::addColumn<QString>("symbol");

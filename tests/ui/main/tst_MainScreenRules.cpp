@@ -77,44 +77,6 @@ private slots:
         QCOMPARE(MainScreenRules::fitScale(natural, available, pixelSize), scale);
     }
 
-    void colours_data()
-    {
-        QTest::addColumn<bool>("active");
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QRgb>("lamp");
-        QTest::newRow("energised") << true << true << AppTheme::kNeonGreen;
-        QTest::newRow("off") << false << true << AppTheme::kTextSecondary;
-        QTest::newRow("not authenticated") << true << false << AppTheme::kTextDisabled;
-        QTest::newRow("not authenticated, off") << false << false << AppTheme::kTextDisabled;
-    }
-    void colours()
-    {
-        QFETCH(bool, active);
-        QFETCH(bool, enabled);
-        QFETCH(QRgb, lamp);
-        QCOMPARE(MainScreenRules::relayColor(active, enabled).rgba(), lamp);
-    }
-
-    void driveColours()
-    {
-        const QColor blue(AppTheme::kNeonBlue);
-        QCOMPARE(MainScreenRules::arrowColor(blue, 1, true), blue);
-        QCOMPARE(MainScreenRules::arrowColor(blue, 0.85, true).alphaF(), 0.85f);
-        QCOMPARE(MainScreenRules::arrowColor(blue, 0.85, true).rgb(), blue.rgb());
-        QCOMPARE(MainScreenRules::arrowColor(blue, 0.85, false), QColor(AppTheme::kTextDisabled));
-        QCOMPARE(MainScreenRules::comboLabelColor(blue, true, false), blue);
-        QCOMPARE(MainScreenRules::comboLabelColor(blue, true, true), QColor(Qt::white));
-        QCOMPARE(MainScreenRules::comboLabelColor(blue, false, true), QColor(AppTheme::kTextDisabled));
-        QCOMPARE(MainScreenRules::panelOpacity(true), 1.0);
-        QCOMPARE(MainScreenRules::panelOpacity(false), 0.42);
-    }
-
-    void darkening()
-    {
-        QCOMPARE(MainScreenRules::darkening(true), (QList<qreal>{0.55, 0.3, 0.65}));
-        QCOMPARE(MainScreenRules::darkening(false), (QList<qreal>{0.9, 0.7, 0.95}));
-    }
-
     void photoCover_data()
     {
         QTest::addColumn<QSizeF>("image");

@@ -21,9 +21,9 @@ private slots:
         QTest::addColumn<bool>("adsOk");
         QTest::addColumn<QString>("text");
         QTest::addColumn<float>("fraction");
-        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<AppTheme::Tone>("tone");
 
-        const QRgb accent = AppTheme::kNeonCyan;
+        const AppTheme::Tone accent = AppTheme::Tone::Plain;
         const float nan = std::numeric_limits<float>::quiet_NaN();
         QTest::newRow("one decimal") << 12.345f << true << true << "12.3" << 12.345f / 150 << accent;
         QTest::newRow("rounds up") << 12.35f << true << true << "12.4" << 12.35f / 150 << accent;
@@ -36,10 +36,10 @@ private slots:
         QTest::newRow("negative") << -4.0f << true << true << "0.0" << 0.0f << accent;
         QTest::newRow("negative zero") << -0.0f << true << true << "0.0" << 0.0f << accent;
         QTest::newRow("nan") << nan << true << true << "0.0" << 0.0f << accent;
-        QTest::newRow("disabled") << 50.0f << false << true << "--.-" << 0.0f << AppTheme::kTextDisabled;
+        QTest::newRow("disabled") << 50.0f << false << true << "--.-" << 0.0f << AppTheme::Tone::Disabled;
         QTest::newRow("disabled, converter failed") << 50.0f << false << false << "--.-" << 0.0f
-                                                    << AppTheme::kTextDisabled;
-        QTest::newRow("converter failed") << 50.0f << true << false << "ERR" << 0.0f << AppTheme::kNeonRed;
+                                                    << AppTheme::Tone::Disabled;
+        QTest::newRow("converter failed") << 50.0f << true << false << "ERR" << 0.0f << AppTheme::Tone::Error;
     }
     void reading()
     {
@@ -48,10 +48,10 @@ private slots:
         QFETCH(bool, adsOk);
         QFETCH(QString, text);
         QFETCH(float, fraction);
-        QFETCH(QRgb, colour);
+        QFETCH(AppTheme::Tone, tone);
         QCOMPARE(PressureCardText::valueText(psi, enabled, adsOk), text);
         QCOMPARE(PressureCardText::barFraction(psi, enabled, adsOk), fraction);
-        QCOMPARE(PressureCardText::stateColor(QColor(AppTheme::kNeonCyan), enabled, adsOk).rgba(), colour);
+        QCOMPARE(PressureCardText::stateTone(enabled, adsOk), tone);
     }
 
     void valueIgnoresTheUserLocale()

@@ -16,37 +16,38 @@ private slots:
         QTest::addColumn<BleConnectionState>("state");
         QTest::addColumn<QString>("deviceName");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<AppTheme::Tone>("tone");
         QTest::addColumn<bool>("pulses");
         using S = BleConnectionState;
+        using T = AppTheme::Tone;
         const QString name = QStringLiteral("Zarvek Air Ride 01");
-        QTest::newRow("disconnected") << S::disconnected << name << "OFFLINE" << AppTheme::kTextSecondary << false;
-        QTest::newRow("scanning") << S::scanning << name << "KERESÉS" << AppTheme::kNeonCyan << false;
-        QTest::newRow("connecting") << S::connecting << name << "CSATL..." << AppTheme::kNeonBlue << false;
-        QTest::newRow("connected") << S::connected << name << "CSATL..." << AppTheme::kNeonBlue << false;
-        QTest::newRow("authenticating") << S::authenticating << name << "PIN..." << AppTheme::kAuthOrange << false;
-        QTest::newRow("error") << S::error << name << "HIBA" << AppTheme::kNeonRed << false;
-        QTest::newRow("authenticated, prefix removed") << S::authenticated << name << "01" << AppTheme::kNeonGreen
+        QTest::newRow("disconnected") << S::disconnected << name << "OFFLINE" << T::Idle << false;
+        QTest::newRow("scanning") << S::scanning << name << "KERESÉS" << T::Searching << false;
+        QTest::newRow("connecting") << S::connecting << name << "CSATL..." << T::Info << false;
+        QTest::newRow("connected") << S::connected << name << "CSATL..." << T::Info << false;
+        QTest::newRow("authenticating") << S::authenticating << name << "PIN..." << T::Pending << false;
+        QTest::newRow("error") << S::error << name << "HIBA" << T::Error << false;
+        QTest::newRow("authenticated, prefix removed") << S::authenticated << name << "01" << T::Good
                                                        << true;
         QTest::newRow("only the prefix") << S::authenticated << "Zarvek Air Ride " << "AKTÍV"
-                                         << AppTheme::kNeonGreen << true;
+                                         << T::Good << true;
         QTest::newRow("prefix without its blank stays") << S::authenticated << "Zarvek Air Ride" << "Zarvek Air Ride"
-                                                        << AppTheme::kNeonGreen << true;
-        QTest::newRow("empty name") << S::authenticated << "" << "AKTÍV" << AppTheme::kNeonGreen << true;
-        QTest::newRow("other name unchanged") << S::authenticated << "Garage" << "Garage" << AppTheme::kNeonGreen
+                                                        << T::Good << true;
+        QTest::newRow("empty name") << S::authenticated << "" << "AKTÍV" << T::Good << true;
+        QTest::newRow("other name unchanged") << S::authenticated << "Garage" << "Garage" << T::Good
                                               << true;
         QTest::newRow("every occurrence") << S::authenticated << "Zarvek Air Ride A Zarvek Air Ride B" << "A B"
-                                          << AppTheme::kNeonGreen << true;
+                                          << T::Good << true;
     }
     void badge()
     {
         QFETCH(BleConnectionState, state);
         QFETCH(QString, deviceName);
         QFETCH(QString, text);
-        QFETCH(QRgb, colour);
+        QFETCH(AppTheme::Tone, tone);
         QFETCH(bool, pulses);
         QCOMPARE(StatusBadgeText::text(state, deviceName), text);
-        QCOMPARE(StatusBadgeText::color(state).rgba(), colour);
+        QCOMPARE(StatusBadgeText::tone(state), tone);
         QCOMPARE(StatusBadgeText::pulses(state), pulses);
     }
 };

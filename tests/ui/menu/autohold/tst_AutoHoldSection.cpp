@@ -54,7 +54,7 @@ private slots:
         QCOMPARE(m_section->canUse(), false);
         QCOMPARE(m_section->presetModel()->presets(), PressurePreset::defaults());
         QCOMPARE(m_section->liveValueTexts(), QStringList({"--.-", "--.-", "--.-"}));
-        QCOMPARE(m_section->liveValueColor(), QColor(AppTheme::kTextDisabled));
+        QCOMPARE(m_section->liveValueTone(), AppTheme::Tone::Disabled);
         QCOMPARE(m_section->unitTexts(), QStringList({"PSI", "PSI", "PSI"}));
         QCOMPARE(m_section->statusText(), QStringLiteral("Nyomástartás kikapcsolva"));
         QCOMPARE(m_section->holdActive(), false);
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(m_section->canUse(), true);
         notify(QStringLiteral("P:12.34,-3,88.06"));
         QCOMPARE(m_section->liveValueTexts(), QStringList({"12.3", "0.0", "88.1"}));
-        QCOMPARE(m_section->liveValueColor(), QColor(AppTheme::kNeonBlue));
+        QCOMPARE(m_section->liveValueTone(), AppTheme::Tone::Info);
     }
 
     void connectedButNotLoggedIn_cannotSwitch()
@@ -97,10 +97,11 @@ private slots:
         QCOMPARE(m_section->holdActive(), true);
         QCOMPARE(m_section->presetModel()->activeIndex(), 3);
         QCOMPARE(m_section->statusText(), QStringLiteral("Nyomástartás AKTÍV: 4. ÉRTÉK"));
-        QCOMPARE(m_section->statusColor(), QColor(AppTheme::kNeonGreen));
+        QCOMPARE(m_section->statusTone(), AppTheme::Tone::Good);
+        QCOMPARE(m_section->holdTone(), AppTheme::Tone::Good);
         QCOMPARE(m_section->unitTexts(), QStringList({"cél: 30", "PSI", "cél: 25"}));
-        QCOMPARE(m_section->unitColors(), QVariantList({QColor(AppTheme::kNeonGreen), QColor(AppTheme::kTextSecondary),
-                                                        QColor(AppTheme::kNeonGreen)}));
+        const int held = int(AppTheme::Tone::Good);
+        QCOMPARE(m_section->unitTones(), QVariantList({held, int(AppTheme::Tone::Idle), held}));
         // Only the held row changed; the rows' presets were left alone.
         QCOMPARE(rowsChanged.count(), 1);
         QCOMPARE(rowsChanged.at(0).at(0).toModelIndex().row(), 3);
@@ -147,7 +148,7 @@ private slots:
         QCOMPARE(m_section->presetModel()->activeIndex(), -1);
         QCOMPARE(m_section->statusText(),
                  QStringLiteral("⚠ A nyomástartást az eszköz leállította (időtúllépés, vagy túlzott nyomáseltérés)."));
-        QCOMPARE(m_section->statusColor(), QColor(AppTheme::kNeonRed));
+        QCOMPARE(m_section->statusTone(), AppTheme::Tone::Error);
     }
 
     void equalPresets_theLowerSlotIsHeld()

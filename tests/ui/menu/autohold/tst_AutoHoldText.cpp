@@ -50,8 +50,8 @@ private slots:
         QFETCH(bool, authenticated);
         QFETCH(QString, text);
         QCOMPARE(AutoHoldText::liveValueText(psi, authenticated), text);
-        QCOMPARE(AutoHoldText::liveValueColor(authenticated),
-                 QColor(authenticated ? AppTheme::kNeonBlue : AppTheme::kTextDisabled));
+        QCOMPARE(AutoHoldText::liveValueTone(authenticated),
+                 authenticated ? AppTheme::Tone::Info : AppTheme::Tone::Disabled);
     }
 
     void unit_data()
@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, hasTarget);
         QCOMPARE(AutoHoldText::unitText(target), text);
-        QCOMPARE(AutoHoldText::unitColor(target), QColor(hasTarget ? AppTheme::kNeonGreen : AppTheme::kTextSecondary));
+        QCOMPARE(AutoHoldText::unitTone(target), hasTarget ? AppTheme::Tone::Good : AppTheme::Tone::Idle);
     }
 
     void status_data()
@@ -86,10 +86,10 @@ private slots:
         QTest::addColumn<HoldState>("hold");
         QTest::addColumn<int>("activeIndex");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QColor>("color");
+        QTest::addColumn<AppTheme::Tone>("tone");
 
-        const QColor green(AppTheme::kNeonGreen);
-        QTest::newRow("off") << HoldState{} << -1 << "Nyomástartás kikapcsolva" << QColor(AppTheme::kTextSecondary);
+        const AppTheme::Tone green = AppTheme::Tone::Good;
+        QTest::newRow("off") << HoldState{} << -1 << "Nyomástartás kikapcsolva" << AppTheme::Tone::Idle;
         QTest::newRow("holding a preset") << HoldState{true, 80, 70, false} << 2 << "Nyomástartás AKTÍV: Sport" << green;
         QTest::newRow("holding custom targets")
             << HoldState{true, 61, 49, false} << -1 << "Nyomástartás AKTÍV: egyedi érték" << green;
@@ -98,11 +98,11 @@ private slots:
         QTest::newRow("stopped by the controller")
             << HoldState{false, 65, 52, true} << -1
             << "⚠ A nyomástartást az eszköz leállította (időtúllépés, vagy túlzott nyomáseltérés)."
-            << QColor(AppTheme::kNeonRed);
+            << AppTheme::Tone::Error;
         QTest::newRow("error wins over active")
             << HoldState{true, 65, 52, true} << 0
             << "⚠ A nyomástartást az eszköz leállította (időtúllépés, vagy túlzott nyomáseltérés)."
-            << QColor(AppTheme::kNeonRed);
+            << AppTheme::Tone::Error;
     }
 
     void status()
@@ -110,19 +110,14 @@ private slots:
         QFETCH(HoldState, hold);
         QFETCH(int, activeIndex);
         QFETCH(QString, text);
-        QFETCH(QColor, color);
+        QFETCH(AppTheme::Tone, tone);
         const std::optional<int> index = activeIndex >= 0 ? std::optional<int>(activeIndex) : std::nullopt;
         QCOMPARE(AutoHoldText::statusText(hold, index, namedPresets()), text);
-        QCOMPARE(AutoHoldText::statusColor(hold), color);
+        QCOMPARE(AutoHoldText::statusTone(hold), tone);
+        // The outline follows the running hold alone, a fault or not.
+        QCOMPARE(AutoHoldText::holdTone(hold.active), hold.active ? AppTheme::Tone::Good : AppTheme::Tone::Idle);
     }
 
-    void statusBorder()
-    {
-        QColor active(AppTheme::kNeonGreen);
-        active.setAlphaF(0.6f);
-        QCOMPARE(AutoHoldText::statusBorderColor(true), active);
-        QCOMPARE(AutoHoldText::statusBorderColor(false), QColor(AppTheme::kCardBorder));
-    }
 };
 
 QTEST_APPLESS_MAIN(TestAutoHoldText)

@@ -8,13 +8,6 @@
 
 namespace {
 const PressurePreset kStored{0, QStringLiteral("Utazó"), 65.0f, 52.0f};
-
-QColor withOpacity(QRgb rgb, float opacity)
-{
-    QColor color(rgb);
-    color.setAlphaF(opacity);
-    return color;
-}
 } // namespace
 
 // One preset card's editing state: filling, validity, dirtiness, save and switch.
@@ -111,7 +104,7 @@ private slots:
         QCOMPARE(editor.isValid(), valid);
         QCOMPARE(editor.isDirty(), dirty);
         QCOMPARE(editor.editedPreset().has_value(), valid);
-        QCOMPARE(editor.saveContentColor(), QColor(valid ? AppTheme::kAuthOrange : AppTheme::kTextDisabled));
+        QCOMPARE(editor.saveTone(), valid ? AppTheme::Tone::Pending : AppTheme::Tone::Disabled);
         QCOMPARE(editor.switchEnabled(), !dirty);
         if (dirty)
             QCOMPARE(editor.switchText(), QStringLiteral("Mentsd el előbb a módosítást"));
@@ -194,19 +187,11 @@ private slots:
     void activeStyling_data()
     {
         QTest::addColumn<bool>("active");
-        QTest::addColumn<QColor>("frameFill");
-        QTest::addColumn<QColor>("frameBorder");
+        QTest::addColumn<AppTheme::Tone>("tone");
         QTest::addColumn<qreal>("frameBorderWidth");
-        QTest::addColumn<QColor>("switchContent");
-        QTest::addColumn<QColor>("switchFill");
-        QTest::addColumn<QColor>("switchBorder");
 
-        QTest::newRow("active") << true << withOpacity(AppTheme::kNeonGreen, 0.05f)
-                                << withOpacity(AppTheme::kNeonGreen, 0.7f) << 1.5 << QColor(AppTheme::kNeonGreen)
-                                << withOpacity(AppTheme::kNeonGreen, 0.18f) << withOpacity(AppTheme::kNeonGreen, 0.6f);
-        QTest::newRow("inactive") << false << QColor(AppTheme::kCardBackground) << QColor(AppTheme::kCardBorder) << 1.0
-                                  << QColor(AppTheme::kTextPrimary) << QColor(AppTheme::kDarkSurface)
-                                  << QColor(AppTheme::kCardBorder);
+        QTest::newRow("active") << true << AppTheme::Tone::Good << 1.5;
+        QTest::newRow("inactive") << false << AppTheme::Tone::Plain << 1.0;
     }
 
     void activeStyling()
@@ -214,12 +199,8 @@ private slots:
         QFETCH(bool, active);
         PresetEditor editor;
         editor.setIsActive(active);
-        QTEST(editor.frameFill(), "frameFill");
-        QTEST(editor.frameBorderColor(), "frameBorder");
+        QTEST(editor.activeTone(), "tone");
         QTEST(editor.frameBorderWidth(), "frameBorderWidth");
-        QTEST(editor.switchContentColor(), "switchContent");
-        QTEST(editor.switchFill(), "switchFill");
-        QTEST(editor.switchBorderColor(), "switchBorder");
     }
 
     void badgeCountsFromOne_data()

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(section->dirty());
         QCOMPARE(dirtySpy.count(), 1);
         QCOMPARE(section->saveStatusText(), CalibrationText::kUnsaved);
-        QCOMPARE(section->saveBoxBorderColor(), CalibrationText::saveBoxBorderColor(true));
+        QCOMPARE(section->unsavedTone(), AppTheme::Tone::Pending);
         m_rig->advance(kRoundTrip);
         QCOMPARE(written(), QStringList{command});
     }
@@ -216,7 +216,8 @@ private slots:
         QVERIFY(!section->dirty());
         QCOMPARE(section->lastSavedCounter(), m_rig->viewModel().calSavedCounter());
         QCOMPARE(section->saveStatusText(), CalibrationText::kSaved);
-        QCOMPARE(section->saveBoxBorderColor(), CalibrationText::saveBoxBorderColor(false));
+        QCOMPARE(section->unsavedTone(), AppTheme::Tone::Idle);
+        QCOMPARE(section->saveTone(), AppTheme::Tone::Good);
 
         m_rig->advance(CalibrationSection::kSavedMessageTime.count() - 10);
         QVERIFY(section->savedMsg());
@@ -330,7 +331,8 @@ private slots:
         m_rig->advance(kRoundTrip);
         QVERIFY(spy.count() > 0);
         QVERIFY(!section->authenticated());
-        QCOMPARE(section->saveButtonColor(), CalibrationText::saveButtonColor(false));
+        QVERIFY(!section->canSave());
+        QCOMPARE(section->moduleTone(), AppTheme::Tone::Idle);
     }
 
 private:

@@ -2,7 +2,6 @@
 #include "app/theme/AppTheme.h"
 #include "ui/menu/CalibrationText.h"
 
-#include <QColor>
 #include <QLocale>
 #include <QTest>
 
@@ -14,13 +13,6 @@ Q_DECLARE_METATYPE(std::optional<float>)
 
 namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-QColor faded(QRgb rgb, float opacity)
-{
-    QColor color(rgb);
-    color.setAlphaF(opacity);
-    return color;
-}
 } // namespace
 
 // The calibration section's texts, the typed reference and the colours.
@@ -157,19 +149,19 @@ private slots:
         QTest::addColumn<bool>("adsOk");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<QColor>("color");
+        QTest::addColumn<AppTheme::Tone>("tone");
         QTest::addColumn<bool>("advice");
 
         QTest::newRow("logged in, converter answers")
-            << true << true << "Nyomásmérő modul: OK" << "checkmark.circle.fill" << QColor(AppTheme::kNeonGreen) << false;
+            << true << true << "Nyomásmérő modul: OK" << "checkmark.circle.fill" << AppTheme::Tone::Good << false;
         QTest::newRow("logged in, no converter")
             << true << false << "Nyomásmérő modul: NEM TALÁLHATÓ" << "exclamationmark.triangle.fill"
-            << QColor(AppTheme::kNeonRed) << true;
+            << AppTheme::Tone::Error << true;
         QTest::newRow("not logged in") << false << true << "Nyomásmérő modul: csatlakozz az eszközhöz"
-                                       << "checkmark.circle.fill" << QColor(AppTheme::kTextSecondary) << false;
+                                       << "checkmark.circle.fill" << AppTheme::Tone::Idle << false;
         QTest::newRow("not logged in, old converter fault")
             << false << false << "Nyomásmérő modul: csatlakozz az eszközhöz" << "checkmark.circle.fill"
-            << QColor(AppTheme::kTextSecondary) << false;
+            << AppTheme::Tone::Idle << false;
     }
 
     void moduleStatus()
@@ -178,14 +170,11 @@ private slots:
         QFETCH(bool, adsOk);
         QFETCH(QString, text);
         QFETCH(QString, icon);
-        QFETCH(QColor, color);
+        QFETCH(AppTheme::Tone, tone);
         QFETCH(bool, advice);
         QCOMPARE(CalibrationText::statusText(authenticated, adsOk), text);
         QCOMPARE(CalibrationText::statusIcon(authenticated, adsOk), icon);
-        QCOMPARE(CalibrationText::statusColor(authenticated, adsOk), color);
-        QColor border = color;
-        border.setAlphaF(0.5f);
-        QCOMPARE(CalibrationText::statusBorderColor(authenticated, adsOk), border);
+        QCOMPARE(CalibrationText::moduleTone(authenticated, adsOk), tone);
         QCOMPARE(CalibrationText::showsFaultAdvice(authenticated, adsOk), advice);
     }
 
@@ -194,18 +183,18 @@ private slots:
         QTest::addColumn<bool>("savedMsg");
         QTest::addColumn<bool>("dirty");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QColor>("color");
+        QTest::addColumn<AppTheme::Tone>("tone");
 
         QTest::newRow("confirmed") << true << false << "✔ Kalibráció elmentve a vezérlő EEPROM-jába"
-                                   << QColor(AppTheme::kNeonGreen);
+                                   << AppTheme::Tone::Good;
         QTest::newRow("confirmation wins over a change") << true << true
                                                          << "✔ Kalibráció elmentve a vezérlő EEPROM-jába"
-                                                         << QColor(AppTheme::kNeonGreen);
+                                                         << AppTheme::Tone::Good;
         QTest::newRow("unsaved") << false << true << "Nem mentett kalibrációs változtatások!"
-                                 << QColor(AppTheme::kAuthOrange);
+                                 << AppTheme::Tone::Pending;
         QTest::newRow("in sync") << false << false
                                  << "Minden rendben, a kalibráció megegyezik a vezérlőben tároltal."
-                                 << QColor(AppTheme::kTextSecondary);
+                                 << AppTheme::Tone::Idle;
     }
 
     void saveStatus()
@@ -213,47 +202,11 @@ private slots:
         QFETCH(bool, savedMsg);
         QFETCH(bool, dirty);
         QFETCH(QString, text);
-        QFETCH(QColor, color);
+        QFETCH(AppTheme::Tone, tone);
         QCOMPARE(CalibrationText::saveStatusText(savedMsg, dirty), text);
-        QCOMPARE(CalibrationText::saveStatusColor(savedMsg, dirty), color);
-    }
-
-    void colors_data()
-    {
-        QTest::addColumn<QColor>("color");
-        QTest::addColumn<QColor>("expected");
-
-        const QColor blue(AppTheme::kNeonBlue);
-        const QColor orange(AppTheme::kAuthOrange);
-        const QColor border(AppTheme::kCardBorder);
-        const QColor disabled(AppTheme::kTextDisabled);
-        QTest::newRow("pressure enabled") << CalibrationText::pressureColor(true) << blue;
-        QTest::newRow("pressure disabled") << CalibrationText::pressureColor(false) << disabled;
-        QTest::newRow("reset text enabled") << CalibrationText::actionColor(orange, true) << orange;
-        QTest::newRow("reset text disabled") << CalibrationText::actionColor(orange, false) << disabled;
-        QTest::newRow("zero border enabled") << CalibrationText::actionBorderColor(blue, true)
-                                             << faded(AppTheme::kNeonBlue, 0.6f);
-        QTest::newRow("zero border disabled") << CalibrationText::actionBorderColor(blue, false) << border;
-        QTest::newRow("span fill allowed") << CalibrationText::spanFillColor(true) << faded(AppTheme::kNeonGreen, 0.2f);
-        QTest::newRow("span fill refused") << CalibrationText::spanFillColor(false)
-                                           << QColor(AppTheme::kDarkSurface);
-        QTest::newRow("save box dirty") << CalibrationText::saveBoxBorderColor(true)
-                                        << faded(AppTheme::kAuthOrange, 0.6f);
-        QTest::newRow("save box clean") << CalibrationText::saveBoxBorderColor(false) << border;
-        QTest::newRow("save label logged in") << CalibrationText::saveButtonColor(true) << blue;
-        QTest::newRow("save label offline") << CalibrationText::saveButtonColor(false) << disabled;
-        QTest::newRow("save fill logged in") << CalibrationText::saveButtonFillColor(true)
-                                             << faded(AppTheme::kNeonBlue, 0.2f);
-        QTest::newRow("save fill offline") << CalibrationText::saveButtonFillColor(false)
-                                           << QColor(AppTheme::kDarkSurface);
-        QTest::newRow("save border") << CalibrationText::saveButtonBorderColor() << faded(AppTheme::kNeonBlue, 0.6f);
-    }
-
-    void colors()
-    {
-        QFETCH(QColor, color);
-        QFETCH(QColor, expected);
-        QCOMPARE(color, expected);
+        QCOMPARE(CalibrationText::saveTone(savedMsg, dirty), tone);
+        // The box's outline follows the unsaved change alone, also under a confirmation.
+        QCOMPARE(CalibrationText::unsavedTone(dirty), dirty ? AppTheme::Tone::Pending : AppTheme::Tone::Idle);
     }
 };
 

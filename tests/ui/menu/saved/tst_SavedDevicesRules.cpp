@@ -45,24 +45,20 @@ private slots:
     {
         QTest::addColumn<bool>("active");
         QTest::addColumn<QString>("label");
-        QTest::addColumn<QRgb>("accent");
-        QTest::addColumn<QRgb>("outline");
-        QTest::addColumn<int>("outlineAlpha");
-        QTest::newRow("active") << true << "LECSATLAKOZÁS" << AppTheme::kAuthOrange << AppTheme::kNeonGreen << 153;
-        QTest::newRow("not active") << false << "CSATLAKOZÁS" << AppTheme::kNeonBlue << AppTheme::kCardBorder << 255;
+        QTest::addColumn<AppTheme::Tone>("connect");
+        QTest::addColumn<AppTheme::Tone>("card");
+        QTest::newRow("active") << true << "LECSATLAKOZÁS" << AppTheme::Tone::Pending << AppTheme::Tone::Good;
+        QTest::newRow("not active") << false << "CSATLAKOZÁS" << AppTheme::Tone::Info << AppTheme::Tone::Plain;
     }
     void card()
     {
         QFETCH(bool, active);
         QFETCH(QString, label);
-        QFETCH(QRgb, accent);
-        QFETCH(QRgb, outline);
-        QFETCH(int, outlineAlpha);
+        QFETCH(AppTheme::Tone, connect);
+        QFETCH(AppTheme::Tone, card);
         QCOMPARE(SavedDevicesRules::connectLabel(active), label);
-        QCOMPARE(SavedDevicesRules::accentColor(active).rgba(), accent);
-        const QColor outlineColour = SavedDevicesRules::outlineColor(active);
-        QCOMPARE(outlineColour.rgb(), QColor(outline).rgb());
-        QCOMPARE(outlineColour.alpha(), outlineAlpha);
+        QCOMPARE(SavedDevicesRules::connectTone(active), connect);
+        QCOMPARE(SavedDevicesRules::cardTone(active), card);
     }
 
     void carLine_data()
