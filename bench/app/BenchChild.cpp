@@ -3,6 +3,7 @@
 #include "app/MainViewModel.h"
 #include "app/shell/DarkAppearance.h"
 #include "app/shell/ZarvekAirRideApp.h"
+#include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"

@@ -2,8 +2,10 @@
 
 #include "CarMotion.h"
 #include "PresetMatch.h"
+#include "link/BleManager.h"
 #include "link/CommandFormat.h"
 #include "link/LineParser.h"
+#include "model/DeviceStore.h"
 #include "platform/ImageCodec.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Scheduler.h"

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "link/BleManager.h"
 #include "model/BleConnectionState.h"
-#include "model/DeviceStore.h"
 #include "model/Records.h"
+#include "platform/Scheduler.h"
 
 #include <QImage>
 #include <QList>
@@ -12,11 +11,18 @@
 #include <QUrl>
 #include <QtQml/qqml.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
+// The link and the store are reached through pointers here; the moc and QML
+// still see the whole types, without every includer rebuilding with the link.
+class BleManager;
+class DeviceStore;
+Q_MOC_INCLUDE("link/BleManager.h")
+Q_MOC_INCLUDE("model/DeviceStore.h")
+
 class BleCentral;
-class Scheduler;
 class KeyValueStore;
 class QThread;
 class CredentialStore;

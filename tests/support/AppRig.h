@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/MainViewModel.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
 #include "model/Records.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"

@@ -1,6 +1,7 @@
 #include "CalibrationChanges.h"
 
 #include "app/MainViewModel.h"
+#include "link/BleManager.h"
 
 CalibrationChanges *CalibrationChanges::of(MainViewModel *viewModel)
 {

@@ -1,6 +1,8 @@
 #include "SavedDevicesModel.h"
 
 #include "SavedDevicesRules.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
 
 #include <algorithm>
 

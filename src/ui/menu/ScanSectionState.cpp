@@ -1,5 +1,7 @@
 #include "ScanSectionState.h"
 
+#include "link/BleManager.h"
+
 ScanSectionState::ScanSectionState(QObject *parent)
     : QObject(parent)
     , m_results(new ScanResultsModel(this))

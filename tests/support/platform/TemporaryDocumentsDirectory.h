@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DocumentsDirectory.h"
+#include "platform/DocumentsDirectory.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PhotoPicker.h"
+#include "platform/PhotoPicker.h"
 
 /// A picker without a user, for tests: every request is answered one event
 /// loop turn later with the prepared file, or cancelled when none is prepared.

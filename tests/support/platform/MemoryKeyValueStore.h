@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyValueStore.h"
+#include "platform/KeyValueStore.h"
 
 #include <QHash>
 

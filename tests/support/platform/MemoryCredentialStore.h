@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CredentialStore.h"
+#include "platform/CredentialStore.h"
 
 #include <QMap>
 #include <QPair>
