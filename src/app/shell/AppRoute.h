@@ -14,8 +14,8 @@ class AppRoute : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(bool isMenu READ isMenu NOTIFY routeChanged)
-    /// The menu's section (MenuSection as int); devices while on the main screen.
-    Q_PROPERTY(int section READ sectionIndex NOTIFY routeChanged)
+    /// The menu's section; devices while on the main screen.
+    Q_PROPERTY(MenuSection section READ section NOTIFY routeChanged)
 
 public:
     enum class Screen { main, menu };
@@ -26,7 +26,6 @@ public:
     Screen screen() const { return m_screen; }
     MenuSection section() const { return m_section; }
     bool isMenu() const { return m_screen == Screen::menu; }
-    int sectionIndex() const { return int(m_section); }
 
     void showMain();
     void showMenu(MenuSection section);

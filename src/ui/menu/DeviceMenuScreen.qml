@@ -12,7 +12,7 @@ Rectangle {
     id: root
 
     required property MainViewModel viewModel
-    // The section shown (MenuSection as int); the route sets where a visit starts.
+    // The section shown; the route sets where a visit starts.
     property alias currentSection: menuState.currentSection
     // Handed on to the appearance section.
     property QtObject photoPicker: null

@@ -1,13 +1,23 @@
 #pragma once
 
-#include <QMetaType>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <optional>
 
-/// The device menu's sections, in the order of its tab row.
-enum class MenuSection { devices, scan, appearance, pressure, autoHold, info };
+namespace MenuSections {
+Q_NAMESPACE
+
+/// The device menu's sections, in the order of its tab row: a section's
+/// value is its tab's index.
+enum class Section { devices, scan, appearance, pressure, autoHold, info };
+Q_ENUM_NS(Section)
+
+} // namespace MenuSections
+
+using MenuSection = MenuSections::Section;
 
 namespace MenuSections {
 
@@ -25,4 +35,12 @@ QString viewUrl(MenuSection section);
 
 } // namespace MenuSections
 
-Q_DECLARE_METATYPE(MenuSection)
+// As the link states: MenuSection.Section.autoHold (Qt 6.4's registrar
+// mishandles QML_FOREIGN_NAMESPACE).
+class MenuSectionQml : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MenuSection)
+    QML_UNCREATABLE("MenuSection only names the menu's sections")
+    QML_EXTENDED_NAMESPACE(MenuSections)
+};
