@@ -46,6 +46,8 @@ class MainViewModel : public QObject
     // Mirrors of the link and the store.
     Q_PROPERTY(BleConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    /// Always BleManager::kRelayCount lamps and kSensorCount readings, so
+    /// QML indexes them directly.
     Q_PROPERTY(QList<bool> relayStates READ relayStates NOTIFY relayStatesChanged)
     Q_PROPERTY(QList<float> pressures READ pressures NOTIFY pressuresChanged)
     Q_PROPERTY(QList<float> voltages READ voltages NOTIFY voltagesChanged)
@@ -97,6 +99,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(int activePresetIndex READ activePresetIndex NOTIFY activePresetIndexChanged)
     /// Name of the held preset, "EGYEDI" when no preset matches.
     Q_PROPERTY(QString activePresetName READ activePresetName NOTIFY activePresetIndexChanged)
+    /// The main screen's line under the pressure cards while the controller holds.
+    Q_PROPERTY(QString holdLine READ holdLine NOTIFY activePresetIndexChanged)
     Q_PROPERTY(bool authenticated READ isAuthenticated NOTIFY connectionStateChanged)
     /// Shown near the PIN sheets' save switch while no PIN can be remembered
     /// (the keyring does not answer); empty otherwise.
@@ -117,6 +121,7 @@ public:
     static inline const QString kDefaultFactoryPinHint = QStringLiteral("4962");
     static inline const QString kPinNotSavableNotice =
         QStringLiteral("A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
+    static inline const QString kHoldLinePrefix = QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  ");
 
     /// Builds the link on \a central and \a scheduler and the store on the
     /// given stores; all parts must outlive the view model. \a unixSeconds
@@ -184,6 +189,7 @@ public:
     QList<PressurePreset> presets() const;
     int activePresetIndex() const;
     QString activePresetName() const;
+    QString holdLine() const { return kHoldLinePrefix + activePresetName(); }
 
     // Connect and PIN flows.
     Q_INVOKABLE void connectToDevice(const SavedDevice &device);

@@ -115,6 +115,7 @@ private slots:
         QVERIFY(vm.holdState().active);
         QCOMPARE(vm.activePresetIndex(), 3);
         QCOMPARE(vm.activePresetName(), QStringLiteral("4. ÉRTÉK"));
+        QCOMPARE(vm.holdLine(), QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  4. ÉRTÉK"));
 
         vm.setPresetHold(3, false);
         rig->advance(kReplyTime);
@@ -122,6 +123,7 @@ private slots:
         QVERIFY(!vm.holdState().active);
         QCOMPARE(vm.activePresetIndex(), MainViewModel::kNoPreset);
         QCOMPARE(vm.activePresetName(), QStringLiteral("EGYEDI"));
+        QCOMPARE(vm.holdLine(), QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  EGYEDI"));
     }
 
     void defaultPresetsWithoutActiveController()

@@ -9,6 +9,7 @@ RowLayout {
     id: root
 
     property string text
+    property int maximumLength: 32767
 
     signal edited(string value)
     signal saveRequested()
@@ -18,7 +19,7 @@ RowLayout {
         objectName: "carNameField"
         Layout.fillWidth: true
         text: root.text
-        maximumLength: MainScreenRules.maxCarNameLength
+        maximumLength: root.maximumLength
         placeholderText: "Autónév / Rendszám"
         placeholderTextColor: AppTheme.textDisabled
         horizontalAlignment: TextInput.AlignHCenter

@@ -17,39 +17,14 @@ Item {
     signal navigateToMenu()
     signal navigateToAuto()
 
-    property bool editingCarName: false
-    property string carNameInput: "AIR RIDE"
-    // What Escape brings back: the name shown when the edit began, or the
-    // record's name when it changed meanwhile.
-    property string carNameBeforeEdit
     // 0 to 1 and back, 1.8 s each way: the car name's pulse.
     property real namePulse: 0
 
     readonly property bool authenticated: viewModel.authenticated
 
-    function saveCarName() {
-        editingCarName = false
-        viewModel.setCarName(carNameInput)
-    }
-    function startCarNameEdit() {
-        carNameBeforeEdit = carNameInput
-        editingCarName = true
-    }
-    function cancelCarNameEdit() {
-        editingCarName = false
-        carNameInput = carNameBeforeEdit
-    }
-
-    Component.onCompleted: carNameInput = viewModel.activeCarName
-
-    Connections {
-        target: root.viewModel
-        function onActiveDeviceChanged() {
-            if (root.viewModel.hasActiveDevice) {
-                root.carNameInput = root.viewModel.activeCarName
-                root.carNameBeforeEdit = root.carNameInput
-            }
-        }
+    CarNameEdit {
+        id: carName
+        viewModel: root.viewModel
     }
 
     SequentialAnimation on namePulse {
@@ -167,13 +142,8 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 4
             Layout.bottomMargin: 4
-            editing: root.editingCarName
-            text: root.carNameInput
+            edit: carName
             pulse: root.namePulse
-            onEditRequested: root.startCarNameEdit()
-            onCancelRequested: root.cancelCarNameEdit()
-            onEdited: value => root.carNameInput = value
-            onSaveRequested: root.saveCarName()
         }
 
         Text {

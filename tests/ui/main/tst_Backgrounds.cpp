@@ -1,81 +1,18 @@
 #include "StrictWarnings.h"
 #include "app/theme/AppTheme.h"
 #include "ui/main/CarbonFiberBackground.h"
-#include "ui/main/MainScreenRules.h"
 #include "ui/main/PhotoBackground.h"
 
 #include <QTest>
 
-class tst_MainScreenRules : public QObject
+// The main screen's two backgrounds: the photo, cropped to cover, and the
+// carbon weave.
+class tst_Backgrounds : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init() { failOnAnyWarning(); }
-
-    void listElements_data()
-    {
-        QTest::addColumn<QList<float>>("pressures");
-        QTest::addColumn<QList<bool>>("relays");
-        QTest::addColumn<int>("index");
-        QTest::addColumn<float>("psi");
-        QTest::addColumn<bool>("relay");
-        QTest::newRow("first") << QList<float>{1, 2, 3} << QList<bool>{true, false, false, false} << 0 << 1.0f << true;
-        QTest::newRow("last of three") << QList<float>{1, 2, 3} << QList<bool>{false, false, true, false} << 2 << 3.0f
-                                       << true;
-        QTest::newRow("short lists") << QList<float>{1, 2} << QList<bool>{true, true} << 2 << 0.0f << false;
-        QTest::newRow("empty") << QList<float>{} << QList<bool>{} << 0 << 0.0f << false;
-        QTest::newRow("negative index") << QList<float>{1} << QList<bool>{true} << -1 << 0.0f << false;
-    }
-    void listElements()
-    {
-        QFETCH(QList<float>, pressures);
-        QFETCH(QList<bool>, relays);
-        QFETCH(int, index);
-        QFETCH(float, psi);
-        QFETCH(bool, relay);
-        QCOMPARE(MainScreenRules::pressureAt(pressures, index), psi);
-        QCOMPARE(MainScreenRules::relayAt(QVariant::fromValue(relays), index), relay);
-        // A JS array reaches C++ as a list of variants.
-        QVariantList fromScript;
-        for (bool value : relays)
-            fromScript.append(value);
-        QCOMPARE(MainScreenRules::relayAt(fromScript, index), relay);
-    }
-
-    void texts()
-    {
-        QCOMPARE(MainScreenRules::holdLine(QStringLiteral("1. ÉRTÉK")),
-                 QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  1. ÉRTÉK"));
-        QCOMPARE(MainScreenRules::holdLine(QStringLiteral("EGYEDI")),
-                 QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  EGYEDI"));
-        QCOMPARE(MainScreenRules::displayCarName(QStringLiteral("Kombi")), QStringLiteral("KOMBI"));
-        QCOMPARE(MainScreenRules::displayCarName(QStringLiteral("ő kis autó")), QStringLiteral("Ő KIS AUTÓ"));
-        QCOMPARE(MainScreenRules::displayCarName(QString()), QString());
-    }
-
-    void fitScale_data()
-    {
-        QTest::addColumn<qreal>("natural");
-        QTest::addColumn<qreal>("available");
-        QTest::addColumn<qreal>("pixelSize");
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("fits") << 200.0 << 300.0 << 20.0 << 1.0;
-        QTest::newRow("exactly") << 300.0 << 300.0 << 20.0 << 1.0;
-        QTest::newRow("shrinks to fit") << 600.0 << 300.0 << 20.0 << 0.5;
-        QTest::newRow("not below 8 px") << 1000.0 << 300.0 << 20.0 << 0.4;
-        QTest::newRow("small text stays") << 600.0 << 300.0 << 8.0 << 1.0;
-        QTest::newRow("no room") << 600.0 << -10.0 << 20.0 << 0.4;
-        QTest::newRow("empty text") << 0.0 << 0.0 << 20.0 << 1.0;
-    }
-    void fitScale()
-    {
-        QFETCH(qreal, natural);
-        QFETCH(qreal, available);
-        QFETCH(qreal, pixelSize);
-        QFETCH(qreal, scale);
-        QCOMPARE(MainScreenRules::fitScale(natural, available, pixelSize), scale);
-    }
 
     void photoCover_data()
     {
@@ -122,5 +59,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_MainScreenRules)
-#include "tst_MainScreenRules.moc"
+QTEST_MAIN(tst_Backgrounds)
+#include "tst_Backgrounds.moc"
