@@ -44,7 +44,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(DeviceStore *deviceStore READ deviceStore CONSTANT)
 
     // Mirrors of the link and the store.
-    Q_PROPERTY(BleConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
+    // Spelled out: the QML tools do not see through the alias.
+    Q_PROPERTY(BleConnection::State connectionState READ connectionState NOTIFY connectionStateChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
     /// Always BleManager::kRelayCount lamps and kSensorCount readings, so
     /// QML indexes them directly.

@@ -15,7 +15,7 @@ class AppRoute : public QObject
 
     Q_PROPERTY(bool isMenu READ isMenu NOTIFY routeChanged)
     /// The menu's section; devices while on the main screen.
-    Q_PROPERTY(MenuSection section READ section NOTIFY routeChanged)
+    Q_PROPERTY(MenuSections::Section section READ section NOTIFY routeChanged)
 
 public:
     enum class Screen { main, menu };

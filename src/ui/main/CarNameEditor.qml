@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import AirRide.Main
 import AirRide.Theme
 
 // The car name's text field and its save button, while the name is edited.

@@ -18,7 +18,7 @@ Item {
     signal navigateToAuto()
 
     // 0 to 1 and back, 1.8 s each way: the car name's pulse.
-    property real namePulse: 0
+    property real namePulse
 
     readonly property bool authenticated: viewModel.authenticated
 
@@ -163,21 +163,24 @@ Item {
     component SheetLoader: Loader {
         property bool wanted: false
         property url address
+        property MainViewModel viewModel
         active: false
         onWantedChanged: if (wanted) active = true
         Component.onCompleted: {
-            setSource(address, { viewModel: root.viewModel })
+            setSource(address, { viewModel: viewModel })
             active = wanted
         }
     }
     SheetLoader {
         objectName: "pinSheetLoader"
         address: "qrc:/AirRide/Menu/PinSheetView.qml"
+        viewModel: root.viewModel
         wanted: root.viewModel.showPinDialog
     }
     SheetLoader {
         objectName: "changePinAfterMasterSheetLoader"
         address: "qrc:/AirRide/Menu/ChangePinAfterMasterSheet.qml"
+        viewModel: root.viewModel
         wanted: root.viewModel.showChangePinAfterMaster
     }
 }

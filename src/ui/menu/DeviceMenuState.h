@@ -24,7 +24,7 @@ class DeviceMenuState : public QObject
 
     Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     /// The selected section; its value is its tab's index.
-    Q_PROPERTY(MenuSection currentSection READ section WRITE setCurrentSection NOTIFY currentSectionChanged)
+    Q_PROPERTY(MenuSections::Section currentSection READ section WRITE setCurrentSection NOTIFY currentSectionChanged)
     Q_PROPERTY(QStringList sectionTitles READ sectionTitles CONSTANT)
     /// Where the selected section's view is loaded from.
     Q_PROPERTY(QString sectionViewUrl READ sectionViewUrl NOTIFY currentSectionChanged)
