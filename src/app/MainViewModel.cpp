@@ -598,12 +598,6 @@ QString MainViewModel::activeBackgroundPath() const
     return m_deviceStore->backgroundImagePath(*m_activeDevice->backgroundFilename).value_or(QString());
 }
 
-QUrl MainViewModel::activeBackgroundUrl() const
-{
-    const QString path = activeBackgroundPath();
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
-}
-
 void MainViewModel::setShowPinDialog(bool show)
 {
     m_showPinDialog = show;
@@ -641,11 +635,6 @@ void MainViewModel::setPendingSavePin(bool save)
 void MainViewModel::setPendingPinValue(const QString &pin)
 {
     setPendingPin(pin);
-}
-
-void MainViewModel::clearPendingPinValue()
-{
-    setPendingPin(std::nullopt);
 }
 
 void MainViewModel::setPendingPin(const std::optional<QString> &pin)

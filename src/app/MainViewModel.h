@@ -70,8 +70,6 @@ class MainViewModel : public QObject
     Q_PROPERTY(QString activeCarName READ activeCarName NOTIFY activeDeviceChanged)
     /// Absolute path of the active controller's photo; empty when none or unsafe.
     Q_PROPERTY(QString activeBackgroundPath READ activeBackgroundPath NOTIFY activeDeviceChanged)
-    /// The same as a file URL for an Image source; empty when none or unsafe.
-    Q_PROPERTY(QUrl activeBackgroundUrl READ activeBackgroundUrl NOTIFY activeDeviceChanged)
 
     Q_PROPERTY(CarState carState READ carState NOTIFY carStateChanged)
 
@@ -82,11 +80,9 @@ class MainViewModel : public QObject
 
     // The login attempt in progress.
     Q_PROPERTY(bool hasPendingConnectScanned READ hasPendingConnectScanned NOTIFY pendingConnectScannedChanged)
-    Q_PROPERTY(ScannedDevice pendingConnectScanned READ pendingConnectScannedRecord NOTIFY pendingConnectScannedChanged)
     Q_PROPERTY(bool pendingSavePin READ pendingSavePin WRITE setPendingSavePin NOTIFY pendingSavePinChanged)
+    // Whether a PIN is pending; the PIN itself never reaches QML.
     Q_PROPERTY(bool hasPendingPinValue READ hasPendingPinValue NOTIFY pendingPinValueChanged)
-    /// Empty text while there is none; writing sets it (use clearPendingPinValue() for none).
-    Q_PROPERTY(QString pendingPinValue READ pendingPinValueText WRITE setPendingPinValue NOTIFY pendingPinValueChanged)
     /// The controller refused the PIN or the master password of the attempt
     /// in progress; cleared by the next attempt, an edit (clearLoginRefusal())
     /// or the sheet's closing.
@@ -164,7 +160,6 @@ public:
     QString activeDeviceName() const;
     QString activeCarName() const;
     QString activeBackgroundPath() const;
-    QUrl activeBackgroundUrl() const;
 
     CarState carState() const { return m_carState; }
 
@@ -173,16 +168,12 @@ public:
     bool showChangePinAfterMaster() const { return m_showChangePinAfterMaster; }
     void setShowChangePinAfterMaster(bool show);
 
-    std::optional<ScannedDevice> pendingConnectScanned() const { return m_pendingConnectScanned; }
     bool hasPendingConnectScanned() const { return m_pendingConnectScanned.has_value(); }
-    ScannedDevice pendingConnectScannedRecord() const { return m_pendingConnectScanned.value_or(ScannedDevice{}); }
     bool pendingSavePin() const { return m_pendingSavePin; }
     void setPendingSavePin(bool save);
     std::optional<QString> pendingPinValue() const { return m_pendingPinValue; }
     bool hasPendingPinValue() const { return m_pendingPinValue.has_value(); }
-    QString pendingPinValueText() const { return m_pendingPinValue.value_or(QString()); }
     void setPendingPinValue(const QString &pin);
-    Q_INVOKABLE void clearPendingPinValue();
     bool pinRefused() const { return m_loginRefusal == LoginRefusal::pin; }
     bool masterPasswordRefused() const { return m_loginRefusal == LoginRefusal::masterPassword; }
     Q_INVOKABLE void clearLoginRefusal();

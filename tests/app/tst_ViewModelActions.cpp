@@ -392,7 +392,6 @@ private slots:
         const QString first = vm.activeDevice()->backgroundFilenameText();
         QVERIFY(!first.isEmpty());
         QVERIFY(QFile::exists(vm.activeBackgroundPath()));
-        QCOMPARE(vm.activeBackgroundUrl(), QUrl::fromLocalFile(vm.activeBackgroundPath()));
 
         rig->setUnixSeconds(AppRig::kStartUnixSeconds + 60);
         vm.setCustomBackgroundImage(image);
@@ -407,7 +406,6 @@ private slots:
         rig->settle();
         QVERIFY(!vm.activeDevice()->backgroundFilename.has_value());
         QVERIFY(vm.activeBackgroundPath().isEmpty());
-        QVERIFY(vm.activeBackgroundUrl().isEmpty());
         QVERIFY(!QFile::exists(path));
     }
 

@@ -24,10 +24,8 @@ namespace MenuSections {
 inline constexpr std::array kAll{MenuSection::devices,  MenuSection::scan,     MenuSection::appearance,
                                  MenuSection::pressure, MenuSection::autoHold, MenuSection::info};
 
-/// The section's tab title, e.g. "AUTO NYOMÁSTARTÁS"; a section is known by it.
+/// The section's tab title, e.g. "AUTO NYOMÁSTARTÁS".
 QString title(MenuSection section);
-/// The section whose title is exactly \a title, or none.
-std::optional<MenuSection> fromTitle(const QString &title);
 /// The section at \a index in tab order, or none.
 std::optional<MenuSection> fromIndex(int index);
 /// The address of the section's view in the menu's QML module.
