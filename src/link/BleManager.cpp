@@ -337,6 +337,11 @@ void BleManager::onNotificationsStopped(const QString &peripheralId)
         return;
     // Without TX the link hears no login reply and no relay state: it is
     // lost, and the automatic reconnection (when on) makes a new one.
+    dropActiveLink();
+}
+
+void BleManager::dropActiveLink()
+{
     const QString id = *m_activePeripheral;
     m_central.cancelPeripheralConnection(id);
     onDisconnected(id);
@@ -450,6 +455,12 @@ void BleManager::onWriteFailed(const QString &peripheralId, const QByteArray &va
     // An OFF is idempotent and a lost one leaves a valve open: it goes once
     // more, past the login gate. Other commands are not repeated.
     const QString command = QString::fromUtf8(value);
+    // A login the controller never got is never answered: waiting would
+    // leave the link authenticating for good.
+    if (CommandFormat::isLogin(command) && m_connectionState == BleConnectionState::authenticating) {
+        dropActiveLink();
+        return;
+    }
     if (!CommandFormat::isRelayOff(command) || m_repeatedOffs.remove(command))
         return;
     m_repeatedOffs.insert(command);

@@ -85,6 +85,11 @@ bool CommandFormat::isRelayCommand(QStringView command)
     return digits > 0 && command.size() > 1 + digits && command.at(1 + digits) == u':';
 }
 
+bool CommandFormat::isLogin(QStringView command)
+{
+    return command.startsWith(kAuthPrefix) || command.startsWith(kAuthMasterPrefix);
+}
+
 bool CommandFormat::isRelayOff(QStringView command)
 {
     const std::optional<RelaySwitch> relay = parseRelaySwitch(command);

@@ -50,4 +50,6 @@ public:
     static bool isRelayCommand(QStringView command);
     /// "R" + a selector of relays 1 to 4 + ":OFF", as the drive controls send on release.
     static bool isRelayOff(QStringView command);
+    /// "AUTH:" or "AUTH_MASTER:" with its argument.
+    static bool isLogin(QStringView command);
 };
