@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a source file includes (or hands the moc, Q_MOC_INCLUDE) a
 # header of a folder above its own layer:
-#   platform <- model <- link <- app <- ui <- shell
+#   platform <- model <- link <- app <- ui (main, menu, sheets, theme) <- shell
 # sim is a peer of the real controller: it sees platform and model, and only
 # the places that assemble a program (shell, tools) see it. tools stands at
 # the top beside the shell and sees neither ui nor the shell.
-# Until they get folders of their own, src/app/theme counts as ui and
-# src/app/shell as the shell.
 # Usage: check-layers.sh [SRC_DIR]   (default: the repository's src/)
 set -uo pipefail
 SRC=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)}
@@ -18,10 +16,9 @@ layer_of() {
         model/*) echo model ;;
         link/*) echo link ;;
         sim/*) echo sim ;;
-        app/theme/*) echo ui ;;
-        app/shell/*) echo shell ;;
         app/*) echo app ;;
-        ui/*) echo ui ;;
+        ui/main/*|ui/menu/*|ui/sheets/*|ui/theme/*) echo ui ;;
+        shell/*) echo shell ;;
         tools/*) echo tools ;;
         main.cpp) echo shell ;;
         *) echo unknown ;;

@@ -1,6 +1,6 @@
-#include "app/shell/DesktopPlatform.h"
-#include "app/shell/QmlPlugins.h"
-#include "app/shell/ZarvekAirRideApp.h"
+#include "shell/DesktopPlatform.h"
+#include "shell/QmlPlugins.h"
+#include "shell/ZarvekAirRideApp.h"
 #include "platform/BlueZCentral.h"
 
 #include <QCommandLineParser>

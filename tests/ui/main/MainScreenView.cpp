@@ -1,6 +1,6 @@
 #include "MainScreenView.h"
 
-#include "app/shell/QmlImport.h"
+#include "shell/QmlImport.h"
 
 #include <QDir>
 #include <QQmlComponent>

@@ -1,6 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
-#include "ui/menu/CalibrationSensorModel.h"
+#include "ui/menu/pressure/CalibrationSensorModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
-#include "ui/menu/ScanSectionState.h"
+#include "ui/menu/scan/ScanSectionState.h"
 
 #include <QSignalSpy>
 #include <QTest>
