@@ -79,7 +79,7 @@ Window {
         target: route
         function onRouteChanged() {
             if (route.isMenu) {
-                screen.setSource("qrc:/AirRide/Menu/DeviceMenuScreen.qml", {
+                screen.setSource(route.menuAddress, {
                     objectName: "deviceMenu",
                     viewModel: window.viewModel,
                     photoPicker: window.photoPicker,

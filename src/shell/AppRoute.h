@@ -16,6 +16,8 @@ class AppRoute : public QObject
     Q_PROPERTY(bool isMenu READ isMenu NOTIFY routeChanged)
     /// The menu's section (MenuSection as int); devices while on the main screen.
     Q_PROPERTY(int section READ sectionIndex NOTIFY routeChanged)
+    /// Where the menu screen is loaded from.
+    Q_PROPERTY(QString menuAddress READ menuAddress CONSTANT)
 
 public:
     enum class Screen { main, menu };
@@ -27,6 +29,7 @@ public:
     MenuSection section() const { return m_section; }
     bool isMenu() const { return m_screen == Screen::menu; }
     int sectionIndex() const { return int(m_section); }
+    static QString menuAddress() { return MenuSections::screenUrl(); }
 
     void showMain();
     void showMenu(MenuSection section);
