@@ -4,13 +4,12 @@
 
 #include <memory>
 
-class BleCentral;
-class SimulatedControllerFleet;
 class AppDataDocumentsDirectory;
 class FileDialogPhotoPicker;
 class QSettingsKeyValueStore;
 class QtImageCodec;
 class QtScheduler;
+class Radio;
 class SecretServiceCredentialStore;
 class UnixSignalBridge;
 
@@ -18,29 +17,22 @@ class UnixSignalBridge;
 /// file, the Secret Service, the app data folder, Qt's image codecs, a file
 /// dialog for photos and a radio, either the system's Bluetooth adapter or
 /// the built-in simulated controllers (their memory kept in the app data
-/// folder). SIGTERM, SIGINT and SIGHUP ask the app to end.
+/// folder), chosen by Radio::open. SIGTERM, SIGINT and SIGHUP ask the app to
+/// end.
 class DesktopPlatform
 {
 public:
-    enum class Radio { simulated, bluetooth };
-
-    /// The simulated controllers when asked for or when the system has no
-    /// Bluetooth adapter, else the adapter.
-    static Radio chooseRadio(bool simulatorRequested, bool adapterPresent);
-
-    explicit DesktopPlatform(Radio radio);
+    /// \a simulatorRequested: the simulated controllers even with an adapter.
+    explicit DesktopPlatform(bool simulatorRequested);
     ~DesktopPlatform();
 
     DesktopPlatform(const DesktopPlatform &) = delete;
     DesktopPlatform &operator=(const DesktopPlatform &) = delete;
 
-    Radio radio() const { return m_radio; }
+    const Radio &radio() const { return *m_radio; }
     AppParts parts() const;
-    /// The simulated controllers, null on the real radio.
-    SimulatedControllerFleet *fleet() const { return m_fleet.get(); }
 
 private:
-    Radio m_radio;
     std::unique_ptr<QtScheduler> m_scheduler;
     std::unique_ptr<QSettingsKeyValueStore> m_keyValues;
     std::unique_ptr<SecretServiceCredentialStore> m_credentials;
@@ -48,7 +40,5 @@ private:
     std::unique_ptr<QtImageCodec> m_images;
     std::unique_ptr<FileDialogPhotoPicker> m_photoPicker;
     std::unique_ptr<UnixSignalBridge> m_quitSignals;
-    std::unique_ptr<BleCentral> m_central;
-    // Destroyed before the central that hosts its peripherals.
-    std::unique_ptr<SimulatedControllerFleet> m_fleet;
+    std::unique_ptr<Radio> m_radio;
 };

@@ -14,6 +14,7 @@
 #include "model/DeviceStore.h"
 #include "platform/QuitSignals.h"
 #include "platform/SimulatedPeripheral.h"
+#include "radio/Radio.h"
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QGuiApplication>
@@ -44,11 +45,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Zarvek"));
     QGuiApplication::setApplicationName(QStringLiteral("zarvek-airride"));
 
-    DesktopPlatform platform(DesktopPlatform::Radio::simulated);
+    DesktopPlatform platform(true);
     const AppParts parts = platform.parts();
     if (!parts.quitSignals)
         return 3;
-    SimulatedControllerFleet &fleet = *platform.fleet();
+    SimulatedControllerFleet &fleet = *platform.radio().fleet();
     SimulatedPeripheral &peripheral = fleet.peripheral(0);
     {
         // Remembered by an earlier run, which also made the system know it.
