@@ -1,5 +1,6 @@
 #include "MainScreenView.h"
 
+#include "app/MainViewModel.h"
 #include "shell/QmlImport.h"
 
 #include <QDir>

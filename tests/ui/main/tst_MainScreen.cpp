@@ -1,6 +1,9 @@
 #include "AppRig.h"
 #include "MainScreenView.h"
 #include "StrictWarnings.h"
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
 #include "shell/QmlPlugins.h"
 #include "ui/theme/AppTheme.h"
 

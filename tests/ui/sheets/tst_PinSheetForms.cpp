@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "link/BleManager.h"
 #include "ui/sheets/ChangePinAfterMasterForm.h"
 #include "ui/sheets/DeviceChangePinForm.h"
 #include "ui/sheets/PinSheetForm.h"

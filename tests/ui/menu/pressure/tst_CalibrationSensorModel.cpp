@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/MainViewModel.h"
 #include "ui/menu/pressure/CalibrationSensorModel.h"
 
 #include <QAbstractItemModelTester>

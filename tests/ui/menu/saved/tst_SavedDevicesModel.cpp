@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "model/DeviceStore.h"
 #include "ui/menu/saved/SavedDevicesModel.h"
 #include "ui/menu/saved/SavedDevicesRules.h"
 

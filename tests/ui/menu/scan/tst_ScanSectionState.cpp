@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "link/BleManager.h"
 #include "ui/menu/scan/ScanSectionState.h"
 
 #include <QSignalSpy>
