@@ -1,7 +1,6 @@
-#include "app/shell/DesktopPlatform.h"
-#include "app/shell/QmlPlugins.h"
-#include "app/shell/ZarvekAirRideApp.h"
-#include "platform/BlueZCentral.h"
+#include "shell/DesktopPlatform.h"
+#include "shell/QmlPlugins.h"
+#include "shell/ZarvekAirRideApp.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -37,9 +36,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("zarvek-airride"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvek Air Ride"));
 
-    const bool simulated = parser.isSet(simulator);
-    const auto radio = DesktopPlatform::chooseRadio(simulated, !simulated && BlueZCentral::adapterPresent());
-    DesktopPlatform platform(radio);
+    DesktopPlatform platform(parser.isSet(simulator));
     ZarvekAirRideApp app(platform.parts());
     if (!app.show())
         return 1;

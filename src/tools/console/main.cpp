@@ -3,11 +3,9 @@
 // link's state, and sends the commands typed on standard input.
 
 #include "platform/AppDataDocumentsDirectory.h"
-#include "platform/BlueZCentral.h"
 #include "platform/QtScheduler.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/UnixSignalBridge.h"
-#include "sim/SimulatedControllerFleet.h"
+#include "radio/Radio.h"
 #include "tools/ConsoleScan.h"
 #include "tools/ConsoleSession.h"
 
@@ -25,19 +23,6 @@ namespace {
 
 // Time for the released relays' OFF writes to leave before the process ends.
 constexpr int kReleaseGraceMs = 300;
-
-// The one place that picks the radio: the machine's Bluetooth adapter when
-// there is one, otherwise (or when asked) the simulated controllers, whose
-// memory lives in \a dataDir.
-std::unique_ptr<BleCentral> createCentral(Scheduler &scheduler, const QString &dataDir, bool simulatorRequested)
-{
-    if (!simulatorRequested && BlueZCentral::adapterPresent())
-        return std::make_unique<BlueZCentral>();
-    auto central = std::make_unique<SimulatedCentral>(scheduler);
-    new SimulatedControllerFleet(*central, scheduler, SimulatedControllerFleet::fileStores(dataDir), {},
-                                 central.get());
-    return central;
-}
 
 // Hands each line typed on standard input to \a onLine; \a onEnd at end of input.
 void readLines(QObject *owner, std::function<void(const QString &)> onLine, std::function<void()> onEnd)
@@ -103,14 +88,15 @@ int main(int argc, char *argv[])
     QtScheduler scheduler;
     const QString memoryFolder = parser.isSet(dataDir) ? parser.value(dataDir)
                                                        : AppDataDocumentsDirectory().path() + QStringLiteral("/simulator");
-    const std::unique_ptr<BleCentral> central = createCentral(scheduler, memoryFolder, parser.isSet(simulator));
+    const std::unique_ptr<Radio> radio = Radio::open(parser.isSet(simulator), scheduler, memoryFolder);
+    BleCentral &central = radio->central();
     const auto print = [](const QString &line) {
         std::fputs(qPrintable(line + u'\n'), stdout);
         std::fflush(stdout);
     };
 
     if (parser.isSet(scan)) {
-        ConsoleScan scanner(*central, scheduler);
+        ConsoleScan scanner(central, scheduler);
         QObject::connect(&scanner, &ConsoleScan::output, &app, print);
         QObject::connect(&scanner, &ConsoleScan::finished, &app, [](int count) {
             QCoreApplication::exit(count > 0 ? 0 : 1);
@@ -124,7 +110,7 @@ int main(int argc, char *argv[])
         options.pin = parser.value(pin);
     if (parser.isSet(device))
         options.deviceId = parser.value(device);
-    ConsoleSession session(*central, scheduler, options);
+    ConsoleSession session(central, scheduler, options);
     QObject::connect(&session, &ConsoleSession::output, &app, print);
 
     // Every way out lets go of the relays first, so no valve stays open.

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import AirRide.State
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Sheets
 
 // The driver's control panel: link status, pressures, relay lamps, the car,
 // the drive controls, the car name and the footer, over the photo or the
@@ -202,12 +203,12 @@ Item {
     }
     SheetLoader {
         objectName: "pinSheetLoader"
-        address: "qrc:/AirRide/Menu/PinSheetView.qml"
+        address: SheetAddresses.pinSheet
         wanted: root.viewModel.showPinDialog
     }
     SheetLoader {
         objectName: "changePinAfterMasterSheetLoader"
-        address: "qrc:/AirRide/Menu/ChangePinAfterMasterSheet.qml"
+        address: SheetAddresses.changePinAfterMasterSheet
         wanted: root.viewModel.showChangePinAfterMaster
     }
 }
