@@ -96,6 +96,7 @@ void LocalInstanceGuard::serve()
             socket->write(kReply);
             socket->flush();
             socket->disconnectFromServer();
+            qCInfo(lcPlatform, "a later launch asks for the window");
             emit activationRequested(token);
         });
     }
