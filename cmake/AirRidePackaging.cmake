@@ -4,7 +4,7 @@
 set(CPACK_PACKAGE_NAME zarvek-airride)
 set(CPACK_PACKAGE_VENDOR "Zarvek Studio")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Remote control for a car's air suspension")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Talks to the air-suspension controller fitted to a car over Bluetooth Low Energy: live pressures, raising and "
     "lowering the axles, the automatic pressure hold and sensor calibration. Includes airride-console, which looks "
     "at a controller from a terminal, and a built-in simulated controller.")
@@ -18,11 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${AIRRIDE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # QtQuick with QtQml (and its Models and WorkerScript), the controls in the
 # Fusion style with their templates, the layouts; X11 and Wayland (phones).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
+string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtquick, "
     "qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, "
     "qt6-qpa-plugins, qt6-wayland")
-string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DEPENDS "${CPACK_DEBIAN_PACKAGE_DEPENDS}")
 # The photo dialog, a Secret Service for the PINs and the Bluetooth daemon:
 # the app runs without each and says what is missing.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qml6-module-qtquick-dialogs, gnome-keyring | org.freedesktop.secrets, bluez")
