@@ -138,8 +138,10 @@ int main(int argc, char *argv[])
     }
 
     ConsoleSession::Options options;
-    if (parser.isSet(pin))
+    if (parser.isSet(pin)) {
         options.pin = parser.value(pin);
+        std::fprintf(stderr, "note: a PIN given with --pin shows in the process list; --ask-pin keeps it out\n");
+    }
     if (parser.isSet(askPin)) {
         options.pin = PinPrompt::read();
         if (!options.pin || options.pin->isEmpty()) {
