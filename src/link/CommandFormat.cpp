@@ -97,3 +97,13 @@ bool CommandFormat::isRelayOff(QStringView command)
             && std::all_of(relay->selector.cbegin(), relay->selector.cend(),
                            [](QChar c) { return c >= u'1' && c <= u'4'; });
 }
+
+QString CommandFormat::redacted(const QString &command)
+{
+    // The master prefix first: "AUTH_MASTER:" does not start with "AUTH:", but stays explicit.
+    for (const QString &prefix : {kAuthMasterPrefix, kAuthPrefix, kSetPinPrefix}) {
+        if (command.startsWith(prefix, Qt::CaseInsensitive))
+            return command.left(prefix.size()) + QStringLiteral("****");
+    }
+    return command;
+}

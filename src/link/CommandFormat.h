@@ -23,6 +23,10 @@ public:
     /// printf "%.1f" as in the en_US locale: 65 -> "65.0".
     static QString psi(float value);
 
+    /// \a command fit for a log line or an echo: the argument of a login,
+    /// master login or PIN change (its prefix in any case) replaced by "****".
+    static QString redacted(const QString &command);
+
     static QString auth(const QString &pin) { return kAuthPrefix + pin; }
     static QString authMaster(const QString &password) { return kAuthMasterPrefix + password; }
     static QString setPin(const QString &newPin) { return kSetPinPrefix + newPin; }

@@ -4,6 +4,7 @@ class BleCentral;
 class CredentialStore;
 class DocumentsDirectory;
 class ImageCodec;
+class InstanceGuard;
 class KeyValueStore;
 class PhotoPicker;
 class QuitSignals;
@@ -24,4 +25,6 @@ struct AppParts
     QuitSignals *quitSignals = nullptr;
     /// The radio is the built-in simulated controllers, not a car's.
     bool simulated = false;
+    /// Later launches asking for the window; none: no one asks.
+    InstanceGuard *instanceGuard = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "QmlImport.h"
 #include "app/MainViewModel.h"
 #include "ui/theme/AppTheme.h"
+#include "platform/InstanceGuard.h"
 #include "platform/PhotoPicker.h"
 #include "platform/QuitSignals.h"
 
@@ -24,6 +25,8 @@ ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent)
                                                   parts.documents, parts.images);
     if (parts.quitSignals)
         connect(parts.quitSignals, &QuitSignals::quitRequested, this, &ZarvekAirRideApp::quit);
+    if (parts.instanceGuard)
+        connect(parts.instanceGuard, &InstanceGuard::activationRequested, this, &ZarvekAirRideApp::raise);
 }
 
 ZarvekAirRideApp::~ZarvekAirRideApp() = default;
@@ -52,4 +55,17 @@ void ZarvekAirRideApp::quit()
         m_window->close();
     // Also when the window was never shown, or another window is still open.
     QCoreApplication::quit();
+}
+
+void ZarvekAirRideApp::raise(const QByteArray &activationToken)
+{
+    if (!m_window)
+        return;
+    // Qt's Wayland shell activates a window with the token it finds here.
+    if (!activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
 }

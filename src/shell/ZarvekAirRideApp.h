@@ -37,6 +37,10 @@ public:
     /// held drive control sends its release) and the event loop ends. The
     /// parts' quitSignals call this.
     void quit();
+    /// Brings the window to the front (shown, not minimised, activated); a
+    /// later launch asks for this through the parts' instanceGuard, with its
+    /// launcher's activation token (may be empty).
+    void raise(const QByteArray &activationToken = {});
 
     MainViewModel *viewModel() const { return m_viewModel.get(); }
     /// The window once shown, else null.

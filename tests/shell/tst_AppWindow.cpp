@@ -5,6 +5,7 @@
 #include "StrictWarnings.h"
 #include "VisibleItem.h"
 #include "app/MainViewModel.h"
+#include "platform/InstanceGuard.h"
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
 #include "platform/QuitSignals.h"
@@ -35,6 +36,9 @@ private slots:
     void sheetInAWideWindowIsCentred();
     void simulatorMarkerFollowsTheRadio_data();
     void simulatorMarkerFollowsTheRadio();
+    void footerShowsTheProjectVersion();
+    void laterLaunchBringsTheWindowBack_data();
+    void laterLaunchBringsTheWindowBack();
 
 private:
     bool launch(const std::optional<QString> &rememberedPin, bool simulated = false);
@@ -50,6 +54,7 @@ private:
 
     std::unique_ptr<AppRig> m_rig;
     QuitSignals m_quitSignals;
+    InstanceGuard m_instanceGuard;
     std::unique_ptr<ZarvekAirRideApp> m_app;
 };
 
@@ -74,7 +79,8 @@ bool tst_AppWindow::launch(const std::optional<QString> &rememberedPin, bool sim
     m_rig->seedSavedDevice(0, rememberedPin);
     m_app = std::make_unique<ZarvekAirRideApp>(AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(),
                                                         m_rig->credentials(), m_rig->documents(), m_rig->images(),
-                                                        m_rig->photoPicker(), &m_quitSignals, simulated});
+                                                        m_rig->photoPicker(), &m_quitSignals, simulated,
+                                                        &m_instanceGuard});
     return m_app->show() && QTest::qWaitForWindowExposed(m_app->window());
 }
 
@@ -380,3 +386,36 @@ void tst_AppWindow::simulatorMarkerFollowsTheRadio()
 
 QTEST_MAIN(tst_AppWindow)
 #include "tst_AppWindow.moc"
+
+void tst_AppWindow::footerShowsTheProjectVersion()
+{
+    QVERIFY(launch(QStringLiteral("4962")));
+    QQuickItem *footer = item(QStringLiteral("infoBar"));
+    QVERIFY(footer);
+    QCOMPARE(footer->property("text").toString(),
+             QStringLiteral("ZARVEK AIR RIDE • Design: Zarvek Studio • v" AIRRIDE_PROJECT_VERSION));
+}
+
+void tst_AppWindow::laterLaunchBringsTheWindowBack_data()
+{
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("hidden") << false;
+    QTest::newRow("minimised") << true;
+}
+
+void tst_AppWindow::laterLaunchBringsTheWindowBack()
+{
+    QFETCH(bool, minimised);
+    QVERIFY(launch(QStringLiteral("4962")));
+    QQuickWindow *window = m_app->window();
+    if (minimised)
+        window->showMinimized();
+    else
+        window->hide();
+    QTRY_VERIFY(minimised ? bool(window->windowStates() & Qt::WindowMinimized) : !window->isVisible());
+
+    emit m_instanceGuard.activationRequested(QByteArray());
+    QVERIFY(window->isVisible());
+    QVERIFY(!(window->windowStates() & Qt::WindowMinimized));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}

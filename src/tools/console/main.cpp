@@ -2,12 +2,14 @@
 // the link, logs in, prints every controller line and every change of the
 // link's state, and sends the commands typed on standard input.
 
+#include "AirRideVersion.h"
 #include "platform/AppDataDocumentsDirectory.h"
 #include "platform/QtScheduler.h"
 #include "platform/UnixSignalBridge.h"
 #include "radio/Radio.h"
 #include "tools/ConsoleScan.h"
 #include "tools/ConsoleSession.h"
+#include "tools/PinPrompt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -58,7 +60,15 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Looks at an air-ride controller: prints its lines and the "
                                                     "link's state, sends the commands typed on standard input."));
     parser.addHelpOption();
-    const QCommandLineOption pin(QStringLiteral("pin"), QStringLiteral("Log in with this PIN."), QStringLiteral("PIN"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and quit."));
+    const QCommandLineOption pin(QStringLiteral("pin"),
+                                 QStringLiteral("Log in with this PIN (every user of the machine sees it in the "
+                                                "process list: prefer --ask-pin)."),
+                                 QStringLiteral("PIN"));
+    const QCommandLineOption askPin(QStringLiteral("ask-pin"),
+                                    QStringLiteral("Log in with a PIN asked for without echo on a terminal, or "
+                                                   "read from the first line of standard input."));
     const QCommandLineOption device(QStringLiteral("device"),
                                     QStringLiteral("Controller identifier (default: the first one found)."),
                                     QStringLiteral("ID"));
@@ -75,8 +85,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption scan(QStringLiteral("scan"),
                                   QStringLiteral("List the controllers in range with their identifiers and signal "
                                                  "strength for 10 s, then quit."));
-    parser.addOptions({pin, device, seconds, dataDir, simulator, scan});
+    parser.addOptions({version, pin, askPin, device, seconds, dataDir, simulator, scan});
     parser.process(app);
+    if (parser.isSet(version)) {
+        std::printf("airride-console %s\n", kAirRideVersion);
+        return 0;
+    }
+    if (parser.isSet(pin) && parser.isSet(askPin)) {
+        std::fprintf(stderr, "--pin and --ask-pin exclude each other\n");
+        return 2;
+    }
 
     bool secondsOk = true;
     const int runSeconds = parser.isSet(seconds) ? parser.value(seconds).toInt(&secondsOk) : 0;
@@ -106,8 +124,17 @@ int main(int argc, char *argv[])
     }
 
     ConsoleSession::Options options;
-    if (parser.isSet(pin))
+    if (parser.isSet(pin)) {
         options.pin = parser.value(pin);
+        std::fprintf(stderr, "note: a PIN given with --pin shows in the process list; --ask-pin keeps it out\n");
+    }
+    if (parser.isSet(askPin)) {
+        options.pin = PinPrompt::read();
+        if (!options.pin || options.pin->isEmpty()) {
+            std::fprintf(stderr, "no PIN given\n");
+            return 2;
+        }
+    }
     if (parser.isSet(device))
         options.deviceId = parser.value(device);
     ConsoleSession session(central, scheduler, options);

@@ -181,7 +181,7 @@ Item {
             objectName: "infoBar"
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 6
-            text: "ZARVEK AIR RIDE • Design: Zarvek Studio • v3.8"
+            text: AppInfo.infoBarText
             font.family: AppTheme.fontFamily
             font.pixelSize: 9
             font.letterSpacing: 0.5
