@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a source file includes (or hands the moc, Q_MOC_INCLUDE) a
 # header of a folder above its own layer:
-#   platform <- model <- link <- app <- ui <- shell
+#   platform <- model <- link <- app <- ui (main, menu, sheets, theme) <- shell
 # sim is a peer of the real controller: it sees platform and model, and only
-# the places that assemble a program (shell, tools) see it. tools stands at
-# the top beside the shell and sees neither ui nor the shell.
-# Until they get folders of their own, src/app/theme counts as ui and
-# src/app/shell as the shell.
+# the places that assemble a program (shell, tools) see it, through radio,
+# which chooses between it and the adapter for both. tools stands at the top
+# beside the shell and sees neither ui nor the shell.
 # Usage: check-layers.sh [SRC_DIR]   (default: the repository's src/)
 set -uo pipefail
 SRC=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)}
@@ -18,10 +17,10 @@ layer_of() {
         model/*) echo model ;;
         link/*) echo link ;;
         sim/*) echo sim ;;
-        app/theme/*) echo ui ;;
-        app/shell/*) echo shell ;;
+        radio/*) echo radio ;;
         app/*) echo app ;;
-        ui/*) echo ui ;;
+        ui/main/*|ui/menu/*|ui/sheets/*|ui/theme/*) echo ui ;;
+        shell/*) echo shell ;;
         tools/*) echo tools ;;
         main.cpp) echo shell ;;
         *) echo unknown ;;
@@ -35,10 +34,11 @@ allowed() {
         model) echo "platform model" ;;
         link) echo "platform model link" ;;
         sim) echo "platform model sim" ;;
+        radio) echo "platform model sim radio" ;;
         app) echo "platform model link app" ;;
         ui) echo "platform model link app ui" ;;
-        shell) echo "platform model link sim app ui shell" ;;
-        tools) echo "platform model link sim app tools" ;;
+        shell) echo "platform model link sim radio app ui shell" ;;
+        tools) echo "platform model link sim radio app tools" ;;
     esac
 }
 

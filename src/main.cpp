@@ -1,17 +1,31 @@
-#include "app/shell/DesktopPlatform.h"
-#include "app/shell/QmlPlugins.h"
-#include "app/shell/ZarvekAirRideApp.h"
-#include "platform/BlueZCentral.h"
+#include "AirRideVersion.h"
+#include "platform/LocalInstanceGuard.h"
+#include "shell/DesktopPlatform.h"
+#include "shell/QmlPlugins.h"
+#include "shell/ZarvekAirRideApp.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <QSettings>
 
 #include <cstdio>
+
+namespace {
+
+// The launcher's token that lets the running window take the focus: Wayland's
+// activation token, or the X11 start-up id.
+QByteArray activationToken()
+{
+    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+    return wayland.isEmpty() ? qgetenv("DESKTOP_STARTUP_ID") : wayland;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     // The options are read before the window system is needed, so --help
-    // works without a display.
+    // and --version work without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -19,6 +33,9 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Zarvek Air Ride légrugó-vezérlő"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ez a súgó."));
     parser.addOption(help);
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Kiírja a program verzióját."));
+    parser.addOption(version);
     const QCommandLineOption simulator(QStringLiteral("simulator"),
                                        QStringLiteral("A beépített szimulált vezérlőkkel indul."));
     parser.addOption(simulator);
@@ -31,16 +48,40 @@ int main(int argc, char *argv[])
                                                                QStringLiteral("zarvek-airride"))));
         return 0;
     }
+    if (parser.isSet(version)) {
+        std::printf("zarvek-airride %s\n", kAirRideVersion);
+        return 0;
+    }
 
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Zarvek"));
     QGuiApplication::setApplicationName(QStringLiteral("zarvek-airride"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvek Air Ride"));
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(kAirRideVersion));
+    // Wayland's app id: the installed desktop file, its icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("hu.zarvek.AirRide"));
 
-    const bool simulated = parser.isSet(simulator);
-    const auto radio = DesktopPlatform::chooseRadio(simulated, !simulated && BlueZCentral::adapterPresent());
-    DesktopPlatform platform(radio);
-    ZarvekAirRideApp app(platform.parts());
+    // One app per store, claimed before the store is read: a second launch
+    // brings the running window to the front instead.
+    LocalInstanceGuard instance(LocalInstanceGuard::runtimeFolder(), QSettings().fileName());
+    switch (instance.claim(activationToken())) {
+    case LocalInstanceGuard::Claim::owner:
+        break;
+    case LocalInstanceGuard::Claim::handedOver:
+        std::fprintf(stderr, "A Zarvek Air Ride már fut: az ablaka előtérbe került.\n");
+        return 0;
+    case LocalInstanceGuard::Claim::unreachable:
+        std::fprintf(stderr,
+                     "A Zarvek Air Ride már fut (%lld. folyamat), de nem válaszol; "
+                     "ez a példány nem indul el.\n",
+                     static_cast<long long>(instance.ownerPid()));
+        return 1;
+    }
+
+    DesktopPlatform platform(parser.isSet(simulator));
+    AppParts parts = platform.parts();
+    parts.instanceGuard = &instance;
+    ZarvekAirRideApp app(parts);
     if (!app.show())
         return 1;
     return QGuiApplication::exec();

@@ -1,8 +1,8 @@
 #include "BenchChild.h"
 
 #include "app/MainViewModel.h"
-#include "app/shell/DarkAppearance.h"
-#include "app/shell/ZarvekAirRideApp.h"
+#include "shell/DarkAppearance.h"
+#include "shell/ZarvekAirRideApp.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "platform/MemoryCredentialStore.h"

@@ -14,7 +14,7 @@
 
 #include "BenchChild.h"
 #include "PrivateKeyringSession.h"
-#include "app/shell/QmlPlugins.h"
+#include "shell/QmlPlugins.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,6 +2,7 @@
 
 #include "CommandFormat.h"
 #include "LineParser.h"
+#include "LinkLog.h"
 
 #include <QStringEncoder>
 
@@ -266,6 +267,7 @@ void BleManager::onFailedToConnect(const QString &peripheralId)
 {
     if (!isActive(peripheralId))
         return;
+    qCInfo(lcLink, "could not connect to %s", qPrintable(peripheralId));
     setConnectionState(BleConnectionState::error);
     clearPeripheral();
     retryAfterFailedAttempt();
@@ -293,6 +295,8 @@ void BleManager::onServicesDiscovered(const QString &peripheralId, const QString
         return;
     }
     // The peripheral stays connected; the user connects again or disconnects.
+    qCInfo(lcLink, "%s offers no controller service%s%s", qPrintable(peripheralId), error.isEmpty() ? "" : ": ",
+              qPrintable(error));
     setConnectionState(BleConnectionState::error);
 }
 
@@ -337,6 +341,12 @@ void BleManager::onNotificationsStopped(const QString &peripheralId)
         return;
     // Without TX the link hears no login reply and no relay state: it is
     // lost, and the automatic reconnection (when on) makes a new one.
+    qCWarning(lcLink, "notifications from %s stopped: the connection is given up", qPrintable(peripheralId));
+    dropActiveLink();
+}
+
+void BleManager::dropActiveLink()
+{
     const QString id = *m_activePeripheral;
     m_central.cancelPeripheralConnection(id);
     onDisconnected(id);
@@ -374,6 +384,8 @@ void BleManager::onDisconnected(const QString &peripheralId)
     // connection of the peripheral, not the one asked for.
     if (!isActive(peripheralId) || m_awaitingConnection)
         return;
+    qCWarning(lcLink, "lost the connection to %s%s", qPrintable(peripheralId),
+              m_autoDevices.isEmpty() ? "" : "; searching for it again");
     endConnection();
     if (m_autoDevices.isEmpty())
         return;
@@ -440,6 +452,7 @@ void BleManager::writeToRx(const QString &command, bool preferResponse)
     else
         type = (m_rxChar->properties & BleProperty::writeWithoutResponse) ? BleWriteType::withoutResponse
                                                                           : BleWriteType::withResponse;
+    qCDebug(lcLink, "> %s", qPrintable(CommandFormat::redacted(command)));
     m_central.writeValue(*m_activePeripheral, serviceUUID, rxCharUUID, bytes, type);
 }
 
@@ -450,6 +463,16 @@ void BleManager::onWriteFailed(const QString &peripheralId, const QByteArray &va
     // An OFF is idempotent and a lost one leaves a valve open: it goes once
     // more, past the login gate. Other commands are not repeated.
     const QString command = QString::fromUtf8(value);
+    qCInfo(lcLink, "a write to %s failed: %s", qPrintable(peripheralId),
+              qPrintable(CommandFormat::redacted(command)));
+    // A login the controller never got is never answered: waiting would
+    // leave the link authenticating for good.
+    if (CommandFormat::isLogin(command) && m_connectionState == BleConnectionState::authenticating) {
+        qCInfo(lcLink, "the login to %s could not be written: the connection is given up",
+               qPrintable(peripheralId));
+        dropActiveLink();
+        return;
+    }
     if (!CommandFormat::isRelayOff(command) || m_repeatedOffs.remove(command))
         return;
     m_repeatedOffs.insert(command);
@@ -575,6 +598,7 @@ void BleManager::handleEsp32Message(const QString &line)
 void BleManager::handleLoginReply(bool accepted)
 {
     if (!accepted) {
+        qCInfo(lcLink, "the controller refused the login");
         m_pendingPin.reset();
         setConnectionState(BleConnectionState::connected);
         return;
@@ -635,6 +659,8 @@ void BleManager::handleHoldLine(QStringView rest)
 
 void BleManager::setConnectionState(BleConnectionState state)
 {
+    if (state != m_connectionState)
+        qCDebug(lcLink) << "connection state" << BleConnection::rawValue(state);
     m_connectionState = state;
     emit connectionStateChanged();
 }

@@ -152,6 +152,8 @@ private:
     void onNotificationStateChanged(const QBluetoothUuid &characteristic);
     void onValueUpdated(const std::optional<QByteArray> &value, const QString &error);
     void onNotificationsStopped(const QString &peripheralId);
+    /// Ends the active connection as lost: the automatic reconnection, when on, makes a new one.
+    void dropActiveLink();
     void onWriteFailed(const QString &peripheralId, const QByteArray &value);
     void retryAfterFailedAttempt();
 

@@ -85,10 +85,25 @@ bool CommandFormat::isRelayCommand(QStringView command)
     return digits > 0 && command.size() > 1 + digits && command.at(1 + digits) == u':';
 }
 
+bool CommandFormat::isLogin(QStringView command)
+{
+    return command.startsWith(kAuthPrefix) || command.startsWith(kAuthMasterPrefix);
+}
+
 bool CommandFormat::isRelayOff(QStringView command)
 {
     const std::optional<RelaySwitch> relay = parseRelaySwitch(command);
     return relay && !relay->on
             && std::all_of(relay->selector.cbegin(), relay->selector.cend(),
                            [](QChar c) { return c >= u'1' && c <= u'4'; });
+}
+
+QString CommandFormat::redacted(const QString &command)
+{
+    // The master prefix first: "AUTH_MASTER:" does not start with "AUTH:", but stays explicit.
+    for (const QString &prefix : {kAuthMasterPrefix, kAuthPrefix, kSetPinPrefix}) {
+        if (command.startsWith(prefix, Qt::CaseInsensitive))
+            return command.left(prefix.size()) + QStringLiteral("****");
+    }
+    return command;
 }

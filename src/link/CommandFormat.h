@@ -23,6 +23,10 @@ public:
     /// printf "%.1f" as in the en_US locale: 65 -> "65.0".
     static QString psi(float value);
 
+    /// \a command fit for a log line or an echo: the argument of a login,
+    /// master login or PIN change (its prefix in any case) replaced by "****".
+    static QString redacted(const QString &command);
+
     static QString auth(const QString &pin) { return kAuthPrefix + pin; }
     static QString authMaster(const QString &password) { return kAuthMasterPrefix + password; }
     static QString setPin(const QString &newPin) { return kSetPinPrefix + newPin; }
@@ -50,4 +54,6 @@ public:
     static bool isRelayCommand(QStringView command);
     /// "R" + a selector of relays 1 to 4 + ":OFF", as the drive controls send on release.
     static bool isRelayOff(QStringView command);
+    /// "AUTH:" or "AUTH_MASTER:" with its argument.
+    static bool isLogin(QStringView command);
 };

@@ -118,6 +118,8 @@ bool DeviceStore::persist()
         stored = m_keyValues.setValue(storageKey, *bytes);
         if (stored)
             m_unreadableList.reset();
+        else
+            qCWarning(lcStore, "could not write the list of controllers to the settings; the stored list is unchanged");
     }
     syncCredentials();
     return stored;
@@ -407,12 +409,16 @@ QString DeviceStore::backgroundFilenameFor(const QString &deviceId, qint64 unixS
 std::optional<QString> DeviceStore::saveBackgroundImage(const QImage &image, const QString &deviceId)
 {
     const std::optional<QByteArray> jpeg = m_images.encodeJpeg(image, kJpegQuality);
-    if (!jpeg)
+    if (!jpeg) {
+        qCWarning(lcStore, "could not encode the background photo as JPEG");
         return std::nullopt;
+    }
     const QString filename = backgroundFilenameFor(deviceId, m_unixSeconds());
     const std::optional<QString> path = backgroundImagePath(filename);
-    if (!path || !m_images.writeFileAtomically(*path, *jpeg))
+    if (!path || !m_images.writeFileAtomically(*path, *jpeg)) {
+        qCWarning(lcStore, "could not save the background photo %s", qPrintable(filename));
         return std::nullopt;
+    }
     return filename;
 }
 

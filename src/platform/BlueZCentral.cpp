@@ -2,6 +2,7 @@
 
 #include "BlueZConnection.h"
 #include "BlueZObjects.h"
+#include "PlatformLog.h"
 #include "QtScheduler.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
@@ -386,6 +387,7 @@ void BlueZCentral::openConnection(const QString &peripheralId)
             return;
         }
         p.attemptWanted = false;
+        qCInfo(lcPlatform, "BlueZ: connecting %s failed: %s", qPrintable(id), qPrintable(error));
         post([this, id, error] { emit failedToConnect(id, error); });
     });
     QObject::connect(connection, &BlueZConnection::disconnected, this,
@@ -412,6 +414,8 @@ void BlueZCentral::openConnection(const QString &peripheralId)
                      });
     QObject::connect(connection, &BlueZConnection::writeFailed, this,
                      [this, id](const QBluetoothUuid &characteristic, const QByteArray &value, const QString &error) {
+                         // Not the value: it may be a login.
+                         qCInfo(lcPlatform, "BlueZ: a write to %s failed: %s", qPrintable(id), qPrintable(error));
                          post([this, id, characteristic, value, error] { emit writeFailed(id, characteristic, value, error); });
                      });
     QObject::connect(connection, &BlueZConnection::valueUpdated, this,

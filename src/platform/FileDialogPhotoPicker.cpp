@@ -1,5 +1,7 @@
 #include "FileDialogPhotoPicker.h"
 
+#include "PlatformLog.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -84,7 +86,7 @@ QObject *FileDialogPhotoPicker::createDialog(QWindow *window, bool &ready)
     // the usual cause.
     ready = component.isReady();
     if (!ready) {
-        qWarning("photo picker unavailable: %s", qPrintable(component.errorString().trimmed()));
+        qCWarning(lcPlatform, "photo picker unavailable: %s", qPrintable(component.errorString().trimmed()));
         return nullptr;
     }
     QVariantMap properties{

@@ -42,7 +42,7 @@ void ConsoleSession::send(const QString &typed)
     const QString command = typed.trimmed();
     if (command.isEmpty())
         return;
-    emit output(QStringLiteral("> ") + command);
+    emit output(QStringLiteral("> ") + CommandFormat::redacted(command));
     trackRelay(command);
     switch (routeFor(command)) {
     case Route::login:

@@ -1,8 +1,12 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -458,8 +462,10 @@ private slots:
         if (nameTakenByFolder) {
             const QString taken = DeviceStore::backgroundFilenameFor(before.id, AppRig::kStartUnixSeconds + 60);
             QVERIFY(QDir(rig->documents().path()).mkdir(taken));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^could not save the background photo ") + taken));
         } else {
             next = QImage();
+            QTest::ignoreMessage(QtWarningMsg, "could not encode the background photo as JPEG");
         }
         vm.setCustomBackgroundImage(next);
         rig->settle();

@@ -1,5 +1,8 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
 
 #include <QTest>
 

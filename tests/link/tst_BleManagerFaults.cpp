@@ -24,6 +24,9 @@ private slots:
     void failedAttemptIsRetriedWhileReconnectionIsOn();
     void failedAttemptIsNotRetriedAfterAnotherConnect();
 
+    void failedLoginWriteEndsTheLink();
+    void failedLoginWriteWithoutReconnectionStaysDisconnected();
+
     void radioLossResetsRelays();
 
 private:
@@ -177,6 +180,43 @@ void tst_BleManagerFaults::stoppedNotificationsWithoutReconnectionStayDisconnect
     h.clock.advance(2 * BleManager::kReconnectDelay.count());
     QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
     QVERIFY(!h.controller->isConnected());
+}
+
+void tst_BleManagerFaults::failedLoginWriteEndsTheLink()
+{
+    LinkHarness h;
+    h.link.startAutoScan({{LinkHarness::kControllerIdText, kPin}});
+    h.settle();
+    h.controller->failNextWrites(1);
+    h.clock.advance(BleManager::kLoginDelay.count());
+    h.settle();
+    // No reply can come to a login that never went out.
+    QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
+    QVERIFY(!h.controller->isConnected());
+
+    h.clock.advance(BleManager::kReconnectDelay.count());
+    h.settle();
+    h.clock.advance(BleManager::kLoginDelay.count());
+    QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
+    h.reply("AUTH_OK");
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
+}
+
+void tst_BleManagerFaults::failedLoginWriteWithoutReconnectionStaysDisconnected()
+{
+    LinkHarness h;
+    h.connectAndSubscribe(kPin);
+    h.controller->failNextWrites(1);
+    h.clock.advance(BleManager::kLoginDelay.count());
+    h.settle();
+    QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
+    // A later failed command of a logged-in link changes nothing.
+    h.connectToLoginPrompt(kPin);
+    h.reply("AUTH_OK");
+    h.controller->failNextWrites(1);
+    h.link.writeWithoutResponse(QStringLiteral("AUTH:1111"));
+    h.settle();
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
 }
 
 void tst_BleManagerFaults::failedAttemptIsRetriedWhileReconnectionIsOn()

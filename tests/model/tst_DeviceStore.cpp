@@ -351,6 +351,8 @@ private slots:
         store->upsert(device(u"A"_s));
         const QByteArray before = stored();
         m_keyValues.setFailWrites(true);
+        QTest::ignoreMessage(QtWarningMsg, "could not write the list of controllers to the settings; "
+                                           "the stored list is unchanged");
         store->upsert(device(u"B"_s));
         QCOMPARE(store->savedDevices().size(), 2);
         QCOMPARE(stored(), before);
@@ -839,6 +841,9 @@ private slots:
         QFETCH(bool, failWrites);
         m_codec.failEncoding = failEncoding;
         m_codec.failWrites = failWrites;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(failEncoding
+                                                                  ? u"^could not encode the background photo"_s
+                                                                  : u"^could not save the background photo bg_A_"_s));
         QVERIFY(!makeStore()->saveBackgroundImage(photo(), u"A"_s));
         QVERIFY(QDir(m_documents->path()).isEmpty());
     }

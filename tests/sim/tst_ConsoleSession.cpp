@@ -122,7 +122,10 @@ private slots:
         QVERIFY(m_out.contains(QStringLiteral("connectionState=connected")));
         m_session->send(QStringLiteral("  AUTH:4962 "));
         m_clock->advance(100);
-        QVERIFY(m_out.contains(QStringLiteral("> AUTH:4962")));
+        // The echo never shows the PIN.
+        QVERIFY(m_out.contains(QStringLiteral("> AUTH:****")));
+        for (const QString &line : std::as_const(m_out))
+            QVERIFY2(!line.contains(QStringLiteral("4962")), qPrintable(line));
         QCOMPARE(m_session->link().connectionState(), BleConnectionState::authenticated);
     }
 

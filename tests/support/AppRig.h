@@ -1,23 +1,25 @@
 #pragma once
 
-#include "app/MainViewModel.h"
-#include "link/BleManager.h"
-#include "model/DeviceStore.h"
 #include "model/Records.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/PreparedPhotoPicker.h"
 #include "platform/QtImageCodec.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 #include "platform/VirtualClock.h"
-#include "sim/ControllerSimulator.h"
 #include "sim/SimulatedControllerFleet.h"
 
+#include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
+
+class ControllerSimulator;
+class MainViewModel;
+class SimulatedCentral;
+class SimulatedPeripheral;
 
 /// The whole app state for tests: a virtual clock, a simulated central with
 /// two simulated controllers ("Zarvek Air Ride 01" and "02") and a speaker,

@@ -2,14 +2,14 @@
 // the link, logs in, prints every controller line and every change of the
 // link's state, and sends the commands typed on standard input.
 
+#include "AirRideVersion.h"
 #include "platform/AppDataDocumentsDirectory.h"
-#include "platform/BlueZCentral.h"
 #include "platform/QtScheduler.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/UnixSignalBridge.h"
-#include "sim/SimulatedControllerFleet.h"
+#include "radio/Radio.h"
 #include "tools/ConsoleScan.h"
 #include "tools/ConsoleSession.h"
+#include "tools/PinPrompt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,19 +25,6 @@ namespace {
 
 // Time for the released relays' OFF writes to leave before the process ends.
 constexpr int kReleaseGraceMs = 300;
-
-// The one place that picks the radio: the machine's Bluetooth adapter when
-// there is one, otherwise (or when asked) the simulated controllers, whose
-// memory lives in \a dataDir.
-std::unique_ptr<BleCentral> createCentral(Scheduler &scheduler, const QString &dataDir, bool simulatorRequested)
-{
-    if (!simulatorRequested && BlueZCentral::adapterPresent())
-        return std::make_unique<BlueZCentral>();
-    auto central = std::make_unique<SimulatedCentral>(scheduler);
-    new SimulatedControllerFleet(*central, scheduler, SimulatedControllerFleet::fileStores(dataDir), {},
-                                 central.get());
-    return central;
-}
 
 // Hands each line typed on standard input to \a onLine; \a onEnd at end of input.
 void readLines(QObject *owner, std::function<void(const QString &)> onLine, std::function<void()> onEnd)
@@ -73,7 +60,15 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral("Looks at an air-ride controller: prints its lines and the "
                                                     "link's state, sends the commands typed on standard input."));
     parser.addHelpOption();
-    const QCommandLineOption pin(QStringLiteral("pin"), QStringLiteral("Log in with this PIN."), QStringLiteral("PIN"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Print the version and quit."));
+    const QCommandLineOption pin(QStringLiteral("pin"),
+                                 QStringLiteral("Log in with this PIN (every user of the machine sees it in the "
+                                                "process list: prefer --ask-pin)."),
+                                 QStringLiteral("PIN"));
+    const QCommandLineOption askPin(QStringLiteral("ask-pin"),
+                                    QStringLiteral("Log in with a PIN asked for without echo on a terminal, or "
+                                                   "read from the first line of standard input."));
     const QCommandLineOption device(QStringLiteral("device"),
                                     QStringLiteral("Controller identifier (default: the first one found)."),
                                     QStringLiteral("ID"));
@@ -90,8 +85,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption scan(QStringLiteral("scan"),
                                   QStringLiteral("List the controllers in range with their identifiers and signal "
                                                  "strength for 10 s, then quit."));
-    parser.addOptions({pin, device, seconds, dataDir, simulator, scan});
+    parser.addOptions({version, pin, askPin, device, seconds, dataDir, simulator, scan});
     parser.process(app);
+    if (parser.isSet(version)) {
+        std::printf("airride-console %s\n", kAirRideVersion);
+        return 0;
+    }
+    if (parser.isSet(pin) && parser.isSet(askPin)) {
+        std::fprintf(stderr, "--pin and --ask-pin exclude each other\n");
+        return 2;
+    }
 
     bool secondsOk = true;
     const int runSeconds = parser.isSet(seconds) ? parser.value(seconds).toInt(&secondsOk) : 0;
@@ -103,14 +106,15 @@ int main(int argc, char *argv[])
     QtScheduler scheduler;
     const QString memoryFolder = parser.isSet(dataDir) ? parser.value(dataDir)
                                                        : AppDataDocumentsDirectory().path() + QStringLiteral("/simulator");
-    const std::unique_ptr<BleCentral> central = createCentral(scheduler, memoryFolder, parser.isSet(simulator));
+    const std::unique_ptr<Radio> radio = Radio::open(parser.isSet(simulator), scheduler, memoryFolder);
+    BleCentral &central = radio->central();
     const auto print = [](const QString &line) {
         std::fputs(qPrintable(line + u'\n'), stdout);
         std::fflush(stdout);
     };
 
     if (parser.isSet(scan)) {
-        ConsoleScan scanner(*central, scheduler);
+        ConsoleScan scanner(central, scheduler);
         QObject::connect(&scanner, &ConsoleScan::output, &app, print);
         QObject::connect(&scanner, &ConsoleScan::finished, &app, [](int count) {
             QCoreApplication::exit(count > 0 ? 0 : 1);
@@ -120,11 +124,20 @@ int main(int argc, char *argv[])
     }
 
     ConsoleSession::Options options;
-    if (parser.isSet(pin))
+    if (parser.isSet(pin)) {
         options.pin = parser.value(pin);
+        std::fprintf(stderr, "note: a PIN given with --pin shows in the process list; --ask-pin keeps it out\n");
+    }
+    if (parser.isSet(askPin)) {
+        options.pin = PinPrompt::read();
+        if (!options.pin || options.pin->isEmpty()) {
+            std::fprintf(stderr, "no PIN given\n");
+            return 2;
+        }
+    }
     if (parser.isSet(device))
         options.deviceId = parser.value(device);
-    ConsoleSession session(*central, scheduler, options);
+    ConsoleSession session(central, scheduler, options);
     QObject::connect(&session, &ConsoleSession::output, &app, print);
 
     // Every way out lets go of the relays first, so no valve stays open.

@@ -1,6 +1,6 @@
 #include "CarbonFiberBackground.h"
 
-#include "app/theme/AppTheme.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QPainter>
 

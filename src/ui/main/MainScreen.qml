@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import AirRide.State
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Sheets
 
 // The driver's control panel: link status, pressures, relay lamps, the car,
 // the drive controls, the car name and the footer, over the photo or the
@@ -150,7 +151,7 @@ Item {
             objectName: "infoBar"
             Layout.alignment: Qt.AlignHCenter
             Layout.bottomMargin: 6
-            text: "ZARVEK AIR RIDE • Design: Zarvek Studio • v3.8"
+            text: AppInfo.infoBarText
             font.family: AppTheme.fontFamily
             font.pixelSize: 9
             font.letterSpacing: 0.5
@@ -173,13 +174,13 @@ Item {
     }
     SheetLoader {
         objectName: "pinSheetLoader"
-        address: "qrc:/AirRide/Menu/PinSheetView.qml"
+        address: SheetAddresses.pinSheet
         viewModel: root.viewModel
         wanted: root.viewModel.showPinDialog
     }
     SheetLoader {
         objectName: "changePinAfterMasterSheetLoader"
-        address: "qrc:/AirRide/Menu/ChangePinAfterMasterSheet.qml"
+        address: SheetAddresses.changePinAfterMasterSheet
         viewModel: root.viewModel
         wanted: root.viewModel.showChangePinAfterMaster
     }

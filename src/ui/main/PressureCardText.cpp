@@ -1,6 +1,6 @@
 #include "PressureCardText.h"
 
-#include "app/theme/AppTheme.h"
+#include "ui/theme/AppTheme.h"
 #include "model/DisplayNumber.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "StatusBadgeText.h"
 
-#include "app/theme/AppTheme.h"
+#include "ui/theme/AppTheme.h"
 
 QString StatusBadgeText::text(BleConnectionState state, const QString &deviceName)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/theme/AppTheme.h"
+#include "ui/theme/AppTheme.h"
 #include "model/BleConnectionState.h"
 
 #include <QObject>

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import AirRide.Menu
+import AirRide.Sheets
 import AirRide.State
 import AirRide.Theme
 

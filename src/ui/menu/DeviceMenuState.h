@@ -12,6 +12,7 @@
 #include <optional>
 
 class MainViewModel;
+Q_MOC_INCLUDE("app/MainViewModel.h")
 
 /// The device menu's own state: the selected section and the three modal
 /// interactions its sections start (the delete alert, the change-PIN sheet

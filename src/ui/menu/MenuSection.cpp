@@ -1,5 +1,14 @@
 #include "MenuSection.h"
 
+namespace {
+
+QString address(QLatin1String file)
+{
+    return QStringLiteral("qrc:/AirRide/Menu/%1.qml").arg(file);
+}
+
+} // namespace
+
 namespace MenuSections {
 
 QString title(MenuSection section)
@@ -47,7 +56,12 @@ QString viewUrl(MenuSection section)
         }
         return "";
     }();
-    return QStringLiteral("qrc:/AirRide/Menu/%1.qml").arg(QLatin1String(file));
+    return address(QLatin1String(file));
+}
+
+QString screenUrl()
+{
+    return address(QLatin1String("DeviceMenuScreen"));
 }
 
 } // namespace MenuSections

@@ -30,6 +30,8 @@ QString title(MenuSection section);
 std::optional<MenuSection> fromIndex(int index);
 /// The address of the section's view in the menu's QML module.
 QString viewUrl(MenuSection section);
+/// The address of the menu screen, for the shell that loads it on entry.
+QString screenUrl();
 
 } // namespace MenuSections
 

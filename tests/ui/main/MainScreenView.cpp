@@ -1,6 +1,7 @@
 #include "MainScreenView.h"
 
-#include "app/shell/QmlImport.h"
+#include "app/MainViewModel.h"
+#include "shell/QmlImport.h"
 
 #include <QDir>
 #include <QQmlComponent>

@@ -1,7 +1,7 @@
 #include "StrictWarnings.h"
-#include "app/theme/AppTheme.h"
 #include "ui/main/CarbonFiberBackground.h"
 #include "ui/main/PhotoBackground.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QTest>
 

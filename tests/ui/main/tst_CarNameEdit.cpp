@@ -1,5 +1,8 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/MainViewModel.h"
+#include "model/DeviceStore.h"
+#include "model/Records.h"
 #include "ui/main/CarNameEdit.h"
 
 #include <QSignalSpy>

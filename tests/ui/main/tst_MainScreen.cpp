@@ -1,8 +1,11 @@
 #include "AppRig.h"
 #include "MainScreenView.h"
 #include "StrictWarnings.h"
-#include "app/shell/QmlPlugins.h"
-#include "app/theme/AppTheme.h"
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
+#include "shell/QmlPlugins.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/MainViewModel.h"
 #include "ui/main/PressHoldTracker.h"
 #include "ui/main/RelayDrive.h"
 

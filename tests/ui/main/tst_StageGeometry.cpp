@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "app/theme/SpringParameters.h"
+#include "ui/theme/SpringParameters.h"
 #include "ui/main/StageGeometry.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "app/theme/AppTheme.h"
+#include "ui/theme/AppTheme.h"
 #include "ui/main/StatusBadgeText.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "QuickTestSetup.h"
-#include "app/shell/QmlPlugins.h"
-#include "app/theme/AppTheme.h"
+#include "shell/QmlPlugins.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QtQuickTest>
 

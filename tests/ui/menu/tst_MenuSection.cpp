@@ -1,7 +1,9 @@
 #include "StrictWarnings.h"
 #include "ui/menu/MenuSection.h"
 
+#include <QFile>
 #include <QTest>
+#include <QUrl>
 
 using Section = MenuSection;
 
@@ -38,6 +40,16 @@ private slots:
         QCOMPARE(MenuSections::fromIndex(5), std::optional<Section>(Section::info));
         QCOMPARE(MenuSections::fromIndex(-1), std::nullopt);
         QCOMPARE(MenuSections::fromIndex(6), std::nullopt);
+    }
+
+    // The sections' folders do not show in the addresses.
+    void addressesReachTheModulesFiles()
+    {
+        QVERIFY(QFile::exists(QUrl(MenuSections::screenUrl()).path().prepend(u':')));
+        for (Section section : MenuSections::kAll) {
+            const QString file = QUrl(MenuSections::viewUrl(section)).path().prepend(u':');
+            QVERIFY2(QFile::exists(file), qPrintable(file));
+        }
     }
 };
 

@@ -1,5 +1,8 @@
 #include "TestRig.h"
 
+#include "app/MainViewModel.h"
+#include "model/DeviceStore.h"
+
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqml.h>

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+class MainViewModel;
+Q_MOC_INCLUDE("app/MainViewModel.h")
+
 /// The shared AppRig as QML sees it (import AirRide.TestSupport; TestRig {}):
 /// the view model over two simulated controllers on a virtual clock, with
 /// helpers to move time, reach the controllers and press items like a user.

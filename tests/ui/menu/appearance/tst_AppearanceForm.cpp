@@ -1,7 +1,7 @@
 #include "AppRig.h"
 #include "AppearanceTestFiles.h"
 #include "StrictWarnings.h"
-#include "ui/menu/AppearanceForm.h"
+#include "ui/menu/appearance/AppearanceForm.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "AppearanceTestFiles.h"
 #include "QuickTestSetup.h"
 #include "SheetTestTools.h"
-#include "app/shell/QmlPlugins.h"
-#include "app/theme/AppTheme.h"
+#include "shell/QmlPlugins.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QtQuickTest>
 

@@ -1,8 +1,9 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
-#include "app/theme/AppTheme.h"
-#include "ui/menu/AutoHoldSection.h"
-#include "ui/menu/PresetEditor.h"
+#include "link/BleManager.h"
+#include "ui/menu/autohold/AutoHoldSection.h"
+#include "ui/menu/autohold/PresetEditor.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QSignalSpy>
 #include <QTest>

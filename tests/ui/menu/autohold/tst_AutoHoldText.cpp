@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "app/theme/AppTheme.h"
-#include "ui/menu/AutoHoldText.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/menu/autohold/AutoHoldText.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "StrictWarnings.h"
-#include "app/theme/AppTheme.h"
-#include "ui/menu/PresetEditor.h"
-#include "ui/menu/PresetPsi.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/menu/autohold/PresetEditor.h"
+#include "ui/menu/autohold/PresetPsi.h"
 
 #include <QSignalSpy>
 #include <QTest>

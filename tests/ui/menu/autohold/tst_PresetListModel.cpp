@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "ui/menu/PresetListModel.h"
+#include "ui/menu/autohold/PresetListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

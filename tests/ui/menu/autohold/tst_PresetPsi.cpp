@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "ui/menu/PresetPsi.h"
+#include "ui/menu/autohold/PresetPsi.h"
 
 #include <QTest>
 

@@ -1,7 +1,9 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
-#include "ui/menu/CalibrationSection.h"
-#include "ui/menu/CalibrationText.h"
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
+#include "ui/menu/pressure/CalibrationSection.h"
+#include "ui/menu/pressure/CalibrationText.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

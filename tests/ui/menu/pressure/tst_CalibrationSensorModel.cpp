@@ -1,6 +1,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
-#include "ui/menu/CalibrationSensorModel.h"
+#include "app/MainViewModel.h"
+#include "ui/menu/pressure/CalibrationSensorModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

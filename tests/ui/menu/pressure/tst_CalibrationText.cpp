@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "app/theme/AppTheme.h"
-#include "ui/menu/CalibrationText.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/menu/pressure/CalibrationText.h"
 
 #include <QLocale>
 #include <QTest>

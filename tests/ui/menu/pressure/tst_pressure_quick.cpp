@@ -1,6 +1,6 @@
 #include "PressureTestTools.h"
 #include "QuickTestSetup.h"
-#include "app/theme/AppTheme.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QtQuickTest>
 

@@ -1,7 +1,8 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
-#include "ui/menu/SavedDevicesModel.h"
-#include "ui/menu/SavedDevicesRules.h"
+#include "model/DeviceStore.h"
+#include "ui/menu/saved/SavedDevicesModel.h"
+#include "ui/menu/saved/SavedDevicesRules.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>

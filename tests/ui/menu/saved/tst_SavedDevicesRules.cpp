@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "app/theme/AppTheme.h"
-#include "ui/menu/SavedDevicesRules.h"
+#include "ui/theme/AppTheme.h"
+#include "ui/menu/saved/SavedDevicesRules.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "ui/menu/ScanResultsModel.h"
+#include "ui/menu/scan/ScanResultsModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>

@@ -1,6 +1,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
-#include "ui/menu/ScanSectionState.h"
+#include "link/BleManager.h"
+#include "ui/menu/scan/ScanSectionState.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "AppParts.h"
+
+#include <memory>
+
+class AppDataDocumentsDirectory;
+class FileDialogPhotoPicker;
+class QSettingsKeyValueStore;
+class QtImageCodec;
+class QtScheduler;
+class Radio;
+class SecretServiceCredentialStore;
+class UnixSignalBridge;
+
+/// The platform parts of the desktop app: Qt timers, the app's settings
+/// file, the Secret Service, the app data folder, Qt's image codecs, a file
+/// dialog for photos and a radio, either the system's Bluetooth adapter or
+/// the built-in simulated controllers (their memory kept in the app data
+/// folder), chosen by Radio::open. SIGTERM, SIGINT and SIGHUP ask the app to
+/// end.
+class DesktopPlatform
+{
+public:
+    /// \a simulatorRequested: the simulated controllers even with an adapter.
+    explicit DesktopPlatform(bool simulatorRequested);
+    ~DesktopPlatform();
+
+    DesktopPlatform(const DesktopPlatform &) = delete;
+    DesktopPlatform &operator=(const DesktopPlatform &) = delete;
+
+    const Radio &radio() const { return *m_radio; }
+    AppParts parts() const;
+
+private:
+    std::unique_ptr<QtScheduler> m_scheduler;
+    std::unique_ptr<QSettingsKeyValueStore> m_keyValues;
+    std::unique_ptr<SecretServiceCredentialStore> m_credentials;
+    std::unique_ptr<AppDataDocumentsDirectory> m_documents;
+    std::unique_ptr<QtImageCodec> m_images;
+    std::unique_ptr<FileDialogPhotoPicker> m_photoPicker;
+    std::unique_ptr<UnixSignalBridge> m_quitSignals;
+    std::unique_ptr<Radio> m_radio;
+};

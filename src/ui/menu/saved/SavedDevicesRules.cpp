@@ -1,0 +1,36 @@
+#include "SavedDevicesRules.h"
+
+#include "ui/theme/AppTheme.h"
+
+bool SavedDevicesRules::isActive(const QString &deviceId, const std::optional<QString> &activeDeviceId,
+                                 BleConnectionState state)
+{
+    if (!activeDeviceId || *activeDeviceId != deviceId)
+        return false;
+    return state == BleConnectionState::connected || state == BleConnectionState::authenticated;
+}
+
+QString SavedDevicesRules::carLine(const QString &carName)
+{
+    return kCarLinePrefix + carName;
+}
+
+QString SavedDevicesRules::notice(bool unreadableListKeptAside)
+{
+    return unreadableListKeptAside ? kUnreadableListNotice : QString();
+}
+
+QString SavedDevicesRules::connectLabel(bool active)
+{
+    return active ? QStringLiteral("LECSATLAKOZÁS") : QStringLiteral("CSATLAKOZÁS");
+}
+
+AppTheme::Tone SavedDevicesRules::connectTone(bool active)
+{
+    return active ? AppTheme::Tone::Pending : AppTheme::Tone::Info;
+}
+
+AppTheme::Tone SavedDevicesRules::cardTone(bool active)
+{
+    return active ? AppTheme::Tone::Good : AppTheme::Tone::Plain;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ui/theme/AppTheme.h"
+#include "model/BleConnectionState.h"
+
+#include <QString>
+
+#include <optional>
+
+/// The rules of a saved controller's card: when it counts as the connected
+/// one, and the texts and colours that follow from that.
+class SavedDevicesRules
+{
+public:
+    static inline const QString kCarLinePrefix = QStringLiteral("Autó: ");
+    /// Above the list when the stored list could not be read and was kept aside.
+    static inline const QString kUnreadableListNotice =
+        QStringLiteral("A korábbi eszközlista nem olvasható – külön fájlba mentve.");
+
+    /// True only for the active controller while the link is up (connected
+    /// or logged in); a link still connecting or logging in does not count.
+    static bool isActive(const QString &deviceId, const std::optional<QString> &activeDeviceId,
+                         BleConnectionState state);
+
+    /// "Autó: " and the car name, also when the name is empty.
+    static QString carLine(const QString &carName);
+    /// The notice line of the section: empty unless a list was kept aside.
+    static QString notice(bool unreadableListKeptAside);
+    static QString connectLabel(bool active);
+    /// The connect button: a disconnect waits on the user, a connect is ready.
+    static AppTheme::Tone connectTone(bool active);
+    /// The card's outline lights up for the connected controller.
+    static AppTheme::Tone cardTone(bool active);
+};

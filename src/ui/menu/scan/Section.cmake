@@ -1,0 +1,10 @@
+# The scan section of the device menu: the files of this folder.
+airride_menu_section(
+    QML_FILES
+        ScanSectionView.qml
+        ScanButton.qml
+        ScanResultCard.qml
+    SOURCES
+        ScanResultsModel.h ScanResultsModel.cpp
+        ScanSectionState.h ScanSectionState.cpp
+)

@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Layouts
+import AirRide.Sheets
+import AirRide.State
+import AirRide.Theme
+
+// New-PIN sheet after a master-password login; shown while the view model's
+// showChangePinAfterMaster is set. There is no cancel button.
+BottomSheet {
+    id: root
+
+    required property MainViewModel viewModel
+
+    objectName: "changePinAfterMasterSheet"
+    sheetHeight: 240
+    shown: viewModel.showChangePinAfterMaster
+    onDismissed: viewModel.showChangePinAfterMaster = false
+
+    // The sheet builds its content; the content reaches this sheet through
+    // the context it is declared in, which the linter cannot follow.
+    // qmllint disable unqualified
+    content: Component {
+        Item {
+            // Return or Enter anywhere in the sheet is "MENTÉS".
+            Keys.onReturnPressed: form.save()
+            Keys.onEnterPressed: form.save()
+
+            ChangePinAfterMasterForm {
+                id: form
+                objectName: "changePinAfterMasterForm"
+                viewModel: root.viewModel
+            }
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 2 * 24
+                spacing: 16
+
+                Text {
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "ÚJ PIN BEÁLLÍTÁSA"
+                    color: AppTheme.neonGreen
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 18
+                    font.weight: Font.Black
+                    font.letterSpacing: 2
+                }
+
+                SheetField {
+                    objectName: "newPinField"
+                    focus: true
+                    Layout.fillWidth: true
+                    placeholderText: "Új 4 jegyű PIN"
+                    numeric: true
+                    outlined: true
+                    outlineColor: AppTheme.neonGreen
+                    onTextChanged: form.newPin = text
+                }
+
+                SheetButton {
+                    objectName: "newPinSaveButton"
+                    Layout.fillWidth: true
+                    text: "MENTÉS"
+                    textColor: AppTheme.deepBlack
+                    fillColor: form.canSave ? AppTheme.neonGreen : AppTheme.textDisabled
+                    onClicked: form.save()
+                }
+            }
+        }
+    }
+    // qmllint enable unqualified
+}

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Layouts
+import AirRide.Sheets
+import AirRide.State
+import AirRide.Theme
+
+// Change-PIN sheet of a saved controller, shown while `device` is set. The
+// presenter clears `device` in onDismiss ("MÉGSE", a save, or dragging down).
+BottomSheet {
+    id: root
+
+    required property MainViewModel viewModel
+    // The savedDevice the sheet is opened for; only its name is shown.
+    property var device: null
+
+    signal dismiss()
+
+    objectName: "deviceChangePinSheet"
+    sheetHeight: 310
+    shown: device !== null && device !== undefined
+    onDismissed: root.dismiss()
+
+    // The sheet builds its content; the content reaches this sheet through
+    // the context it is declared in, which the linter cannot follow.
+    // qmllint disable unqualified
+    content: Component {
+        Item {
+            // Return or Enter anywhere in the sheet is "MENTÉS".
+            Keys.onReturnPressed: form.save()
+            Keys.onEnterPressed: form.save()
+
+            DeviceChangePinForm {
+                id: form
+                objectName: "deviceChangePinForm"
+                viewModel: root.viewModel
+                onDismissRequested: root.dismiss()
+                // Read once: the title keeps the name while the sheet slides away.
+                Component.onCompleted: deviceName = root.device ? root.device.name : ""
+            }
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 2 * 24
+                spacing: 14
+
+                Text {
+                    objectName: "deviceChangePinTitle"
+                    // Shown literally: the advertised name, never as markup.
+                    textFormat: Text.PlainText
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: parent.width
+                    text: form.title
+                    color: AppTheme.neonBlue
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 15
+                    font.weight: Font.Black
+                    elide: Text.ElideRight
+                }
+
+                SheetField {
+                    objectName: "deviceNewPinField"
+                    focus: true
+                    Layout.fillWidth: true
+                    placeholderText: "Új 4 jegyű PIN"
+                    numeric: true
+                    onTextChanged: form.newPin = text
+                }
+
+                SheetSwitch {
+                    objectName: "useMasterSwitch"
+                    Layout.fillWidth: true
+                    text: "Mesterjelszó használata"
+                    checkedColor: AppTheme.authOrange
+                    labelPixelSize: 12
+                    checked: form.useMaster
+                    onToggled: form.useMaster = checked
+                }
+
+                SheetField {
+                    objectName: "deviceMasterField"
+                    visible: form.useMaster
+                    Layout.fillWidth: true
+                    placeholderText: "Mesterjelszó"
+                    onTextChanged: form.masterPw = text
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    SheetButton {
+                        objectName: "deviceCancelButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "MÉGSE"
+                        textColor: AppTheme.textSecondary
+                        fillColor: AppTheme.cardBackground
+                        onClicked: root.dismiss()
+                    }
+
+                    SheetButton {
+                        objectName: "deviceSaveButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "MENTÉS"
+                        textColor: AppTheme.deepBlack
+                        fillColor: form.canSave ? AppTheme.neonBlue : AppTheme.textDisabled
+                        onClicked: form.save()
+                    }
+                }
+            }
+        }
+    }
+    // qmllint enable unqualified
+}

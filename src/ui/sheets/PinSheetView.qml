@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Layouts
+import AirRide.Sheets
+import AirRide.State
+import AirRide.Theme
+
+// Login sheet: the controller's PIN, or the master password after a mode switch.
+// Shown while the view model's showPinDialog is set.
+BottomSheet {
+    id: root
+
+    required property MainViewModel viewModel
+
+    objectName: "pinSheet"
+    sheetHeight: viewModel.pinSaveNotice === "" ? 310 : 334
+    shown: viewModel.showPinDialog
+    onDismissed: viewModel.showPinDialog = false
+
+    // The sheet builds its content; the content reaches this sheet through
+    // the context it is declared in, which the linter cannot follow.
+    // qmllint disable unqualified
+    content: Component {
+        Item {
+            // Return or Enter anywhere in the sheet is "BELÉPÉS".
+            Keys.onReturnPressed: form.submit()
+            Keys.onEnterPressed: form.submit()
+
+            PinSheetForm {
+                id: form
+                objectName: "pinSheetForm"
+                viewModel: root.viewModel
+                // Typing goes on in the field the mode shows; after a refusal
+                // its text is selected, so the next attempt replaces it.
+                onShowMasterChanged: (showMaster ? masterField : pinField).forceActiveFocus()
+                onRefusalTextChanged: {
+                    if (refusalText === "")
+                        return
+                    const field = showMaster ? masterField : pinField
+                    field.forceActiveFocus()
+                    field.selectAll()
+                }
+            }
+
+            ColumnLayout {
+                anchors.centerIn: parent
+                width: parent.width - 2 * 24
+                spacing: 16
+
+                Text {
+                    objectName: "pinSheetTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: form.title
+                    color: AppTheme.neonBlue
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 18
+                    font.weight: Font.Black
+                    font.letterSpacing: 2
+                }
+
+                SheetField {
+                    id: pinField
+                    objectName: "pinField"
+                    visible: !form.showMaster
+                    focus: true
+                    Layout.fillWidth: true
+                    placeholderText: "4 jegyű PIN"
+                    numeric: true
+                    outlined: true
+                    outlineColor: AppTheme.neonBlue
+                    onTextChanged: form.pinInput = text
+                }
+
+                // The controller's refusal, in the gap under the field of its
+                // mode, so it takes no row of its own.
+                Text {
+                    objectName: "pinRefusalText"
+                    parent: form.showMaster ? masterField : pinField
+                    anchors.top: parent.bottom
+                    anchors.topMargin: 1
+                    anchors.left: parent.left
+                    anchors.leftMargin: 4
+                    visible: text !== ""
+                    text: form.refusalText
+                    textFormat: Text.PlainText
+                    color: AppTheme.neonRed
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                }
+
+                SheetSwitch {
+                    objectName: "savePinSwitch"
+                    visible: !form.showMaster
+                    Layout.fillWidth: true
+                    text: "PIN mentése ehhez az eszközhöz"
+                    checkedColor: AppTheme.neonBlue
+                    labelPixelSize: 13
+                    checked: form.savePin
+                    onToggled: form.savePin = checked
+                }
+
+                Text {
+                    objectName: "pinSaveNotice"
+                    visible: !form.showMaster && text !== ""
+                    Layout.fillWidth: true
+                    text: root.viewModel.pinSaveNotice
+                    wrapMode: Text.WordWrap
+                    color: AppTheme.authOrange
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                }
+
+                SheetTextButton {
+                    objectName: "useMasterButton"
+                    visible: !form.showMaster
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Elfelejtett PIN? Mesterjelszó használata"
+                    textColor: AppTheme.authOrange
+                    onClicked: form.showMaster = true
+                }
+
+                SheetField {
+                    id: masterField
+                    objectName: "masterField"
+                    visible: form.showMaster
+                    Layout.fillWidth: true
+                    placeholderText: "Mesterjelszó"
+                    outlined: true
+                    outlineColor: AppTheme.authOrange
+                    onTextChanged: form.masterInput = text
+                }
+
+                SheetTextButton {
+                    objectName: "backToPinButton"
+                    visible: form.showMaster
+                    Layout.alignment: Qt.AlignHCenter
+                    text: "Vissza a PIN kódhoz"
+                    textColor: AppTheme.neonBlue
+                    onClicked: form.showMaster = false
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    SheetButton {
+                        objectName: "pinCancelButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "MÉGSE"
+                        textColor: AppTheme.textSecondary
+                        fillColor: AppTheme.cardBackground
+                        onClicked: form.cancel()
+                    }
+
+                    SheetButton {
+                        objectName: "pinLoginButton"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        text: "BELÉPÉS"
+                        textColor: AppTheme.deepBlack
+                        fillColor: AppTheme.neonBlue
+                        onClicked: form.submit()
+                    }
+                }
+            }
+        }
+    }
+    // qmllint enable unqualified
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Makes the Debian package of the build (cpack -G DEB) and checks its
+# contents and its dependencies: the libraries from dpkg-shlibdeps and the
+# QML modules the app loads at run time.
+# Usage: package_check.sh BUILD_DIR VERSION
+set -uo pipefail
+BUILD=$1
+VERSION=$2
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK" >"$WORK/cpack.log" 2>&1 || fail "cpack: $(cat "$WORK/cpack.log")"
+deb=$(ls "$WORK"/*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "no .deb: $(cat "$WORK/cpack.log")"
+[ "$(dpkg-deb -f "$deb" Package)" = zarvek-airride ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] || fail "package version is not $VERSION"
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libqt6core6 libqt6quick6 libqt6bluetooth6 libsecret-1-0 libc6 \
+           qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates \
+           qml6-module-qtqml-workerscript qt6-qpa-plugins qt6-wayland; do
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/zarvek-airride ./usr/bin/airride-console ./usr/share/applications/hu.zarvek.AirRide.desktop \
+            ./usr/share/metainfo/hu.zarvek.AirRide.metainfo.xml \
+            ./usr/share/icons/hicolor/scalable/apps/hu.zarvek.AirRide.svg; do
+    grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
+done
+echo "$(basename "$deb"): $depends"

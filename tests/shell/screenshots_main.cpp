@@ -1,0 +1,263 @@
+// Renders the main screen in three states to PNG files:
+//   main-disconnected.png  no controller remembered, nothing connected
+//   main-hold.png          logged in, the automatic hold running on a preset
+//   pin-sheet.png          a remembered controller without PIN asks for one
+//   menu-<n>-<section>.png the device menu at each of its six sections,
+//                          logged in to a controller, after a scan
+//   main-long-names-<w>x<h>.png  logged in, holding, the longest car and
+//                          preset names the fields accept, at three window sizes
+//   menu-info-scrolled.png the info section scrolled under the header, in
+//                          the smallest window
+//   menu-long-names-<section>.png  the saved devices and the presets with
+//                          the longest names, in the smallest window
+//   sheet-<w>x<h>.png      the PIN sheet over the main screen after a
+//                          refused PIN, on the simulated controllers
+//   menu-refused-<w>x<h>.png  a pairing from the menu refused: the PIN sheet
+//                          over the scan section
+//   delete-alert-<w>x<h>.png  the delete alert over the saved controllers
+// Usage: airride_screenshots [output folder]   (default: screenshots)
+
+#include "AppRig.h"
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
+#include "model/Records.h"
+#include "shell/QmlPlugins.h"
+#include "shell/ZarvekAirRideApp.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr int kSettleMs = 1200;
+constexpr qint64 kLoginMs = 3000;
+constexpr qint64 kHoldMs = 6000;
+constexpr qint64 kScanMs = 3000;
+constexpr QSize kSmallWindow(390, 640);
+constexpr QSize kPhoneWindow(390, 844);
+constexpr QSize kWideWindow(1280, 1000);
+
+// Lets the window's own animations (sheet slide-in, pulses) run in real time.
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
+           const std::function<void(AppRig &, MainViewModel &)> &drive,
+           const std::function<void(QQuickWindow &)> &show = {}, QSize size = {})
+{
+    AppRig rig(false);
+    seed(rig);
+    ZarvekAirRideApp app(
+        AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(), rig.documents(), rig.images(),
+                 rig.photoPicker()});
+    if (!app.show()) {
+        std::fprintf(stderr, "the window could not be built\n");
+        return false;
+    }
+    if (size.isValid())
+        app.window()->resize(size);
+    drive(rig, *app.viewModel());
+    if (show)
+        show(*app.window());
+    runEventsFor(kSettleMs);
+    const QImage image = app.window()->grabWindow();
+    if (image.isNull() || !image.save(path)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+QQuickItem *openMenu(QQuickWindow &window, int section)
+{
+    QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
+    QMetaObject::invokeMethod(route, "navigateToMenu");
+    QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
+    auto *menu = loader ? qvariant_cast<QQuickItem *>(loader->property("item")) : nullptr;
+    if (!menu || !menu->setProperty("currentSection", section)) {
+        std::fprintf(stderr, "warning: the menu did not open at section %d\n", section);
+        return nullptr;
+    }
+    return menu;
+}
+
+// Scrolls the section's list a third of the way down, so its content runs under the header.
+void scrollSection(QQuickWindow &window, int section, const char *flickableName)
+{
+    QQuickItem *menu = openMenu(window, section);
+    runEventsFor(200);
+    auto *flickable = menu ? menu->findChild<QQuickItem *>(QLatin1String(flickableName)) : nullptr;
+    if (!flickable) {
+        std::fprintf(stderr, "warning: no %s to scroll\n", flickableName);
+        return;
+    }
+    const qreal range = flickable->property("contentHeight").toReal() - flickable->height();
+    if (range <= 0)
+        std::fprintf(stderr, "warning: %s does not scroll\n", flickableName);
+    flickable->setProperty("contentY", range / 3);
+}
+
+// Logged in, the longest car and preset names the fields accept, holding that preset.
+void driveLongNames(AppRig &rig, MainViewModel &viewModel)
+{
+    rig.advance(kLoginMs);
+    viewModel.setCarName(QString(SavedDevice::kMaxCarNameLength, QChar(u'W')));
+    viewModel.savePresetValues(1, QString(PressurePreset::kMaxNameLength, QChar(u'Ő')), 80, 70);
+    rig.advance(200);
+    viewModel.holdPreset(1);
+    rig.advance(kHoldMs);
+    if (!viewModel.isAuthenticated() || !viewModel.holdState().active)
+        std::fprintf(stderr, "warning: the hold is not running\n");
+}
+
+void seedLoggedIn(AppRig &rig)
+{
+    rig.seedSavedDevice(0, rig.controllerPin(0));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QDir out(folder);
+    bool ok = true;
+
+    ok &= shoot(out.filePath(QStringLiteral("main-disconnected.png")), [](AppRig &) {},
+                [](AppRig &rig, MainViewModel &) { rig.advance(1000); });
+
+    ok &= shoot(
+        out.filePath(QStringLiteral("main-hold.png")),
+        [](AppRig &rig) { rig.seedSavedDevice(0, rig.controllerPin(0)); },
+        [](AppRig &rig, MainViewModel &viewModel) {
+            rig.advance(kLoginMs);
+            viewModel.holdPreset(1);
+            rig.advance(kHoldMs);
+            if (!viewModel.isAuthenticated() || !viewModel.holdState().active)
+                std::fprintf(stderr, "warning: the hold is not running\n");
+        });
+
+    ok &= shoot(
+        out.filePath(QStringLiteral("pin-sheet.png")), [](AppRig &rig) { rig.seedSavedDevice(0, std::nullopt); },
+        [](AppRig &rig, MainViewModel &viewModel) {
+            rig.advance(kLoginMs);
+            if (!viewModel.showPinDialog())
+                std::fprintf(stderr, "warning: the PIN sheet is not open\n");
+        });
+
+    const QStringList sections{"devices", "scan", "appearance", "pressure", "autohold", "info"};
+    for (int section = 0; section < sections.size(); ++section) {
+        ok &= shoot(
+            out.filePath(QStringLiteral("menu-%1-%2.png").arg(section + 1).arg(sections[section])),
+            [](AppRig &rig) { rig.seedSavedDevice(0, rig.controllerPin(0)); },
+            [section](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(kLoginMs);
+                viewModel.holdPreset(1);
+                rig.advance(kHoldMs);
+                if (section == 1) {
+                    viewModel.bleManager()->startScan();
+                    rig.advance(kScanMs);
+                }
+            },
+            [section](QQuickWindow &window) { openMenu(window, section); });
+    }
+
+    for (const QSize size : {kSmallWindow, kPhoneWindow, kWideWindow}) {
+        ok &= shoot(out.filePath(QStringLiteral("main-long-names-%1x%2.png").arg(size.width()).arg(size.height())),
+                    seedLoggedIn, driveLongNames, {}, size);
+    }
+
+    for (const auto &[section, name] : {std::pair{0, "devices"}, std::pair{4, "autohold"}}) {
+        ok &= shoot(out.filePath(QStringLiteral("menu-long-names-%1.png").arg(QLatin1String(name))), seedLoggedIn,
+                    driveLongNames, [section = section](QQuickWindow &window) { openMenu(window, section); },
+                    kSmallWindow);
+    }
+
+    ok &= shoot(
+        out.filePath(QStringLiteral("menu-info-scrolled.png")), [](AppRig &) {},
+        [](AppRig &rig, MainViewModel &) { rig.advance(1000); },
+        [](QQuickWindow &window) { scrollSection(window, 5, "infoFlickable"); }, kSmallWindow);
+
+    // The modals over what they cover, at a phone's and a desktop's size.
+    for (const QSize size : {QSize(390, 844), QSize(1280, 1000)}) {
+        const QString suffix = QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height());
+        const auto resize = [size](QQuickWindow &window) { window.resize(size); };
+
+        ok &= shoot(
+            out.filePath(QStringLiteral("sheet-") + suffix), [](AppRig &rig) { rig.seedSavedDevice(0, std::nullopt); },
+            [](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(kLoginMs);
+                viewModel.submitPin(QStringLiteral("1111"), true);
+                rig.advance(kLoginMs);
+                if (!viewModel.showPinDialog() || !viewModel.pinRefused())
+                    std::fprintf(stderr, "warning: the PIN sheet does not show a refusal\n");
+            },
+            [resize](QQuickWindow &window) {
+                resize(window);
+                window.setProperty("simulated", true);
+            });
+
+        ok &= shoot(
+            out.filePath(QStringLiteral("menu-refused-") + suffix), [](AppRig &) {},
+            [](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(1000);
+                viewModel.bleManager()->startScan();
+                rig.advance(kScanMs);
+                viewModel.connectToScannedId(rig.controllerId(1), QStringLiteral("1111"), true);
+                rig.advance(kLoginMs);
+                if (!viewModel.showPinDialog() || !viewModel.pinRefused())
+                    std::fprintf(stderr, "warning: the pairing was not refused\n");
+            },
+            [resize](QQuickWindow &window) {
+                resize(window);
+                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
+                QMetaObject::invokeMethod(route, "navigateToMenu");
+                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
+                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
+                if (!menu || !menu->setProperty("currentSection", 1))
+                    std::fprintf(stderr, "warning: the menu did not open at the scan section\n");
+            });
+
+        QString deleteId;
+        ok &= shoot(
+            out.filePath(QStringLiteral("delete-alert-") + suffix),
+            [](AppRig &rig) { rig.seedSavedDevice(0, rig.controllerPin(0)); },
+            [&deleteId](AppRig &rig, MainViewModel &) {
+                rig.advance(kLoginMs);
+                deleteId = rig.controllerId(0);
+            },
+            [resize, &deleteId](QQuickWindow &window) {
+                resize(window);
+                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
+                QMetaObject::invokeMethod(route, "navigateToMenu");
+                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
+                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
+                QObject *section = menu ? menu->findChild<QObject *>(QStringLiteral("menuSection")) : nullptr;
+                QObject *devices = section ? qvariant_cast<QObject *>(section->property("item")) : nullptr;
+                if (!devices || !QMetaObject::invokeMethod(devices, "deleteRequested", Q_ARG(QString, deleteId)))
+                    std::fprintf(stderr, "warning: the delete alert did not open\n");
+            });
+    }
+
+    return ok ? 0 : 1;
+}
