@@ -36,7 +36,15 @@ void AirSystem::step(float seconds)
         vent(kFront, seconds);
     if (m_valves[3])
         vent(kRear, seconds);
+    leak(seconds);
     runCompressor(seconds);
+}
+
+void AirSystem::leak(float seconds)
+{
+    constexpr float kSecondsPerHour = 3600.0f;
+    for (int sensor = 0; sensor < kSensorCount; ++sensor)
+        m_psi[sensor] = std::max(0.0f, m_psi[sensor] - m_settings.leakPsiPerHour[sensor] * seconds / kSecondsPerHour);
 }
 
 void AirSystem::fill(int axle, float seconds)

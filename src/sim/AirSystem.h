@@ -40,6 +40,7 @@ private:
     void level(int axle);
     void vent(int axle, float seconds);
     void runCompressor(float seconds);
+    void leak(float seconds);
 
     SimulatorSettings m_settings;
     std::array<float, kSensorCount> m_psi{};
