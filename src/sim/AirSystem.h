@@ -45,5 +45,7 @@ private:
     SimulatorSettings m_settings;
     std::array<float, kSensorCount> m_psi{};
     std::array<bool, 4> m_valves{};
+    // Leaked air not yet taken from the pressures.
+    std::array<double, kSensorCount> m_leakDue{};
     bool m_compressorOn = false;
 };

@@ -118,7 +118,7 @@ private slots:
         // Half an hour in the simulator's physics steps.
         for (int i = 0; i < 36000; ++i)
             air.step(0.05f);
-        QVERIFY(std::abs(before - air.pressure(sensor) - 3.0f) < 0.05f);
+        QVERIFY(std::abs(before - air.pressure(sensor) - 3.0f) < 0.011f);
         QCOMPARE(air.pressure(AirSystem::kFront + AirSystem::kRear - sensor), other);
     }
 
