@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,25 +18,22 @@ constexpr int kChecksummedBytes = PressureLog::kRecordBytes - 4;
 constexpr float kCentiPsi = 100.0f;
 const QString kDaySuffix = QStringLiteral(".plog");
 
-constexpr std::array<quint32, 256> makeCrcTable()
+// A word-wise mix (xxHash's round) over the record: it catches a torn or
+// stray record as surely as a CRC for this use, at a fraction of its cost,
+// which matters when a week of records is read for the chart.
+quint32 checksum(const char *data)
 {
-    std::array<quint32, 256> table{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+    constexpr quint32 kPrime1 = 2654435761u;
+    constexpr quint32 kPrime2 = 2246822519u;
+    quint32 h = 374761393u;
+    for (int i = 0; i < kChecksummedBytes; i += 4) {
+        h += qFromLittleEndian<quint32>(data + i) * kPrime2;
+        h = ((h << 13) | (h >> 19)) * kPrime1;
     }
-    return table;
-}
-constexpr std::array<quint32, 256> kCrcTable = makeCrcTable();
-
-quint32 crc32(const char *data, int size)
-{
-    quint32 c = 0xFFFFFFFFu;
-    for (int i = 0; i < size; ++i)
-        c = kCrcTable[(c ^ quint8(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    h ^= h >> 15;
+    h *= kPrime2;
+    h ^= h >> 13;
+    return h;
 }
 
 qint16 toCentiPsi(float psi)
@@ -84,15 +82,19 @@ bool PressureLog::flush()
         while (end < m_pending.size() && dayOf(m_pending[end].unixSeconds) == day)
             bytes += encode(m_pending[end++]);
         const QString path = dayPath(day);
-        if (m_openDay != day) {
+        if (m_openDay != day || !m_file || !m_file->isOpen()) {
+            m_file.reset();
             trimTornTail(path);
             prune(day);
             m_openDay = day;
+            m_file = std::make_unique<QFile>(path);
+            // Unbuffered: the records go out in one write, whole.
+            if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+                m_file.reset();
         }
-        QFile file(path);
-        // Unbuffered: the records go out in one write, whole.
-        ok = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
-             && file.write(bytes) == bytes.size();
+        ok = m_file && m_file->write(bytes) == bytes.size();
+        if (!ok)
+            m_file.reset(); // opened anew next time
         m_bytes += bytes.size();
         if (m_bytes > m_maxBytes)
             prune(day);
@@ -113,12 +115,7 @@ std::vector<PressureSample> PressureLog::read(qint64 fromUnix, qint64 toUnix) co
         QFile file(d.path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const std::vector<PressureSample> decoded = decodeAll(file.readAll());
-        samples.reserve(samples.size() + decoded.size());
-        for (const PressureSample &s : decoded) {
-            if (s.unixSeconds >= fromUnix && s.unixSeconds <= toUnix)
-                samples.push_back(s);
-        }
+        decodeInto(file.readAll(), fromUnix, toUnix, samples);
     }
     for (const PressureSample &s : m_pending) {
         if (s.unixSeconds >= fromUnix && s.unixSeconds <= toUnix)
@@ -153,6 +150,7 @@ std::vector<PressureSample> PressureLog::newest(int count) const
 void PressureLog::removeAll()
 {
     m_pending.clear();
+    m_file.reset();
     m_openDay.reset();
     m_bytes = 0;
     QDir(m_folder).removeRecursively();
@@ -173,7 +171,7 @@ QByteArray PressureLog::encode(const PressureSample &sample)
         qToLittleEndian<qint16>(toCentiPsi(sample.min[i]), p + 16 + 2 * i);
         qToLittleEndian<qint16>(toCentiPsi(sample.max[i]), p + 22 + 2 * i);
     }
-    qToLittleEndian<quint32>(crc32(p, kChecksummedBytes), p + kChecksummedBytes);
+    qToLittleEndian<quint32>(checksum(p), p + kChecksummedBytes);
     return record;
 }
 
@@ -181,7 +179,7 @@ std::optional<PressureSample> PressureLog::decode(const char *p)
 {
     if (quint8(p[0]) != kMagic || (quint8(p[1]) & 0xE0) != 0)
         return std::nullopt;
-    if (qFromLittleEndian<quint32>(p + kChecksummedBytes) != crc32(p, kChecksummedBytes))
+    if (qFromLittleEndian<quint32>(p + kChecksummedBytes) != checksum(p))
         return std::nullopt;
     PressureSample s;
     s.relayMask = quint8(p[1]) & 0x0F;
@@ -198,18 +196,24 @@ std::optional<PressureSample> PressureLog::decode(const char *p)
 std::vector<PressureSample> PressureLog::decodeAll(const QByteArray &bytes)
 {
     std::vector<PressureSample> samples;
-    samples.reserve(size_t(bytes.size() / kRecordBytes));
+    decodeInto(bytes, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), samples);
+    return samples;
+}
+
+void PressureLog::decodeInto(const QByteArray &bytes, qint64 fromUnix, qint64 toUnix, std::vector<PressureSample> &out)
+{
+    out.reserve(out.size() + size_t(bytes.size() / kRecordBytes));
     const char *data = bytes.constData();
     qsizetype at = 0;
     while (at + kRecordBytes <= bytes.size()) {
         if (const auto s = decode(data + at)) {
-            samples.push_back(*s);
+            if (s->unixSeconds >= fromUnix && s->unixSeconds <= toUnix)
+                out.push_back(*s);
             at += kRecordBytes;
         } else {
             ++at; // look for the next record's start
         }
     }
-    return samples;
 }
 
 std::vector<PressureLog::Day> PressureLog::days() const

@@ -3,8 +3,10 @@
 #include "PressureSample.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,6 +59,8 @@ public:
     /// Every whole, valid record in \a bytes; a damaged stretch is skipped up
     /// to the next valid record.
     static std::vector<PressureSample> decodeAll(const QByteArray &bytes);
+    /// decodeAll() keeping those from \a fromUnix to \a toUnix, appended to \a out.
+    static void decodeInto(const QByteArray &bytes, qint64 fromUnix, qint64 toUnix, std::vector<PressureSample> &out);
 
 private:
     struct Day
@@ -77,6 +81,8 @@ private:
     std::vector<PressureSample> m_pending;
     // The day the last flush appended to; a new day prunes first.
     std::optional<qint64> m_openDay;
+    // The day file being appended to, open between flushes.
+    std::unique_ptr<QFile> m_file;
     // Bytes of every day, as of the last prune and the writes since.
     qint64 m_bytes = 0;
 };

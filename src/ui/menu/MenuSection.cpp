@@ -1,5 +1,7 @@
 #include "MenuSection.h"
 
+#include <QCoreApplication>
+
 namespace MenuSections {
 
 QString title(MenuSection section)
@@ -15,6 +17,8 @@ QString title(MenuSection section)
         return QStringLiteral("NYOMÁSMÉRŐ");
     case MenuSection::autoHold:
         return QStringLiteral("AUTO NYOMÁSTARTÁS");
+    case MenuSection::log:
+        return QCoreApplication::translate("MenuSection", "NAPLÓ");
     case MenuSection::info:
         return QStringLiteral("INFO");
     }
@@ -51,6 +55,8 @@ QString viewUrl(MenuSection section)
             return "PressureSensorSectionView";
         case MenuSection::autoHold:
             return "AutoHoldSectionView";
+        case MenuSection::log:
+            return "log/LogSectionView";
         case MenuSection::info:
             return "InfoSectionView";
         }
