@@ -4,7 +4,7 @@
 #include "platform/BlueZCentral.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -32,7 +32,9 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QGuiApplication application(argc, argv);
+    // A QApplication, not a QGuiApplication: the log section's chart (Qt
+    // Charts) draws through the widgets' graphics scene.
+    QApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Zarvek"));
     QGuiApplication::setApplicationName(QStringLiteral("zarvek-airride"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvek Air Ride"));

@@ -99,6 +99,7 @@ Window {
             simulated: window.simulated
             onNavigateToMenu: route.navigateToMenu()
             onNavigateToAuto: route.navigateToAuto()
+            onNavigateToLog: route.navigateToLog()
         }
     }
 }

@@ -125,22 +125,23 @@ Item {
                         { label: qsTr("HÁTSÓ"), color: AppTheme.neonBlue, dashed: true }
                     ]
                     Row {
+                        id: legendEntry
                         required property var modelData
                         spacing: 6
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
                             Repeater {
-                                model: modelData.dashed ? 3 : 1
+                                model: legendEntry.modelData.dashed ? 3 : 1
                                 Rectangle {
-                                    width: modelData.dashed ? 4 : 16
+                                    width: legendEntry.modelData.dashed ? 4 : 16
                                     height: 2
-                                    color: modelData.color
+                                    color: legendEntry.modelData.color
                                 }
                             }
                         }
                         Text {
-                            text: modelData.label
+                            text: legendEntry.modelData.label
                             color: AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 10
