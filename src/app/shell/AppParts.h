@@ -6,6 +6,7 @@ class DocumentsDirectory;
 class ImageCodec;
 class KeyValueStore;
 class PhotoPicker;
+class SaveFileChooser;
 class QuitSignals;
 class Scheduler;
 
@@ -24,4 +25,6 @@ struct AppParts
     QuitSignals *quitSignals = nullptr;
     /// The radio is the built-in simulated controllers, not a car's.
     bool simulated = false;
+    /// Where the log's export is saved; none: the log section offers no export.
+    SaveFileChooser *saveFileChooser = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "platform/AppDataDocumentsDirectory.h"
 #include "platform/BlueZCentral.h"
 #include "platform/FileDialogPhotoPicker.h"
+#include "platform/FileDialogSaveFileChooser.h"
 #include "platform/QSettingsKeyValueStore.h"
 #include "platform/QtImageCodec.h"
 #include "platform/QtScheduler.h"
@@ -24,6 +25,7 @@ DesktopPlatform::DesktopPlatform(Radio radio)
       m_documents(std::make_unique<AppDataDocumentsDirectory>()),
       m_images(std::make_unique<QtImageCodec>()),
       m_photoPicker(std::make_unique<FileDialogPhotoPicker>()),
+      m_saveFileChooser(std::make_unique<FileDialogSaveFileChooser>()),
       m_quitSignals(std::make_unique<UnixSignalBridge>())
 {
     if (radio == Radio::bluetooth) {
@@ -41,5 +43,5 @@ DesktopPlatform::~DesktopPlatform() = default;
 AppParts DesktopPlatform::parts() const
 {
     return AppParts{*m_scheduler, *m_central, *m_keyValues, *m_credentials, *m_documents, *m_images, *m_photoPicker,
-                    m_quitSignals.get(), m_radio == Radio::simulated};
+                    m_quitSignals.get(), m_radio == Radio::simulated, m_saveFileChooser.get()};
 }

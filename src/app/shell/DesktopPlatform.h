@@ -8,6 +8,7 @@ class BleCentral;
 class SimulatedControllerFleet;
 class AppDataDocumentsDirectory;
 class FileDialogPhotoPicker;
+class FileDialogSaveFileChooser;
 class QSettingsKeyValueStore;
 class QtImageCodec;
 class QtScheduler;
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<AppDataDocumentsDirectory> m_documents;
     std::unique_ptr<QtImageCodec> m_images;
     std::unique_ptr<FileDialogPhotoPicker> m_photoPicker;
+    std::unique_ptr<FileDialogSaveFileChooser> m_saveFileChooser;
     std::unique_ptr<UnixSignalBridge> m_quitSignals;
     std::unique_ptr<BleCentral> m_central;
     // Destroyed before the central that hosts its peripherals.

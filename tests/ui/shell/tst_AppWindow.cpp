@@ -302,7 +302,7 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
     advance(kConnectTime + kLoginTime);
     QVERIFY(tap(item(QStringLiteral("autoButton"))));
     const QStringList views{"SavedDevicesSectionView", "ScanSectionView", "AppearanceSectionView",
-                            "PressureSensorSectionView", "AutoHoldSectionView", "InfoSectionView"};
+                            "PressureSensorSectionView", "AutoHoldSectionView", "LogSectionView", "InfoSectionView"};
     for (int section = 0; section < views.size(); ++section) {
         QVERIFY(screen()->setProperty("currentSection", section));
         QObject *content = screen()->findChild<QObject *>(QStringLiteral("menuSection"));

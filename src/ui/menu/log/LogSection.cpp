@@ -5,6 +5,12 @@
 #include "app/LeakText.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
+#include "model/PressureCsv.h"
+#include "platform/SaveFileChooser.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
 
 #include <QtCharts/QXYSeries>
 
@@ -113,6 +119,7 @@ void LogSection::rebuild()
         m_maxPsi = std::ceil(high / kScaleStepPsi) * kScaleStepPsi + kScaleStepPsi;
     }
     emit chartChanged();
+    emit exportChanged();
 }
 
 QString LogSection::timeFormat() const
@@ -157,6 +164,55 @@ void LogSection::fill(QObject *front, QObject *tank, QObject *rear, QObject *rel
     put(rear, lines[2]);
     put(relayShade, relays);
     put(holdShade, holds);
+}
+
+void LogSection::setSaveFileChooser(SaveFileChooser *chooser)
+{
+    if (m_saveFileChooser)
+        disconnect(m_saveFileChooser, nullptr, this, nullptr);
+    m_saveFileChooser = chooser;
+    if (chooser) {
+        connect(chooser, &SaveFileChooser::fileChosen, this, [this](const QUrl &file) {
+            if (std::exchange(m_exportAsked, false))
+                writeCsv(file);
+        });
+        const auto dropped = [this] { m_exportAsked = false; };
+        connect(chooser, &SaveFileChooser::cancelled, this, dropped);
+        connect(chooser, &SaveFileChooser::unavailable, this, [this] {
+            m_exportAsked = false;
+            m_exportStatus = LogSectionText::exportUnavailable();
+            emit exportChanged();
+        });
+    }
+    emit exportChanged();
+}
+
+QString LogSection::exportFileName() const
+{
+    const QString day = QDateTime::fromSecsSinceEpoch(m_to).toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    return QStringLiteral("nyomasnaplo-%1.csv").arg(day);
+}
+
+void LogSection::exportCsv()
+{
+    if (!canExport())
+        return;
+    m_exportAsked = true;
+    m_saveFileChooser->chooseSaveFile(exportFileName(), LogSectionText::csvNameFilter());
+}
+
+bool LogSection::writeCsv(const QUrl &fileUrl)
+{
+    bool ok = false;
+    if (fileUrl.isLocalFile() && history()) {
+        QSaveFile file(fileUrl.toLocalFile());
+        ok = file.open(QIODevice::WriteOnly) && file.write(PressureCsv::format(history()->samples(m_from, m_to))) >= 0
+             && file.commit();
+    }
+    m_exportStatus = ok ? LogSectionText::exported(QDir::toNativeSeparators(fileUrl.toLocalFile()))
+                        : LogSectionText::exportFailed();
+    emit exportChanged();
+    return ok;
 }
 
 QString LogSection::testStatusText() const

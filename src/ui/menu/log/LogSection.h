@@ -4,6 +4,7 @@
 #include "app/theme/AppTheme.h"
 #include "model/PressureDecimator.h"
 #include "model/PressureSample.h"
+#include "platform/SaveFileChooser.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class LeakDownTest;
+
 class PressureHistory;
 
 /// The log section's view of the view model: the chart of the active
@@ -50,6 +52,11 @@ class LogSection : public QObject
     Q_PROPERTY(bool confirming READ confirming NOTIFY testChanged)
     Q_PROPERTY(bool testUnderWay READ testUnderWay NOTIFY testChanged)
     Q_PROPERTY(bool testOver READ testOver NOTIFY testChanged)
+    /// The export goes through it; none: no export.
+    Q_PROPERTY(SaveFileChooser *saveFileChooser READ saveFileChooser WRITE setSaveFileChooser NOTIFY exportChanged)
+    Q_PROPERTY(bool canExport READ canExport NOTIFY exportChanged)
+    /// What became of the last export; empty before one.
+    Q_PROPERTY(QString exportStatus READ exportStatus NOTIFY exportChanged)
     /// A finished test's rows: label, rate, verdict and tone.
     Q_PROPERTY(QVariantList testRows READ testRows NOTIFY testChanged)
 
@@ -77,6 +84,17 @@ public:
     bool live() const;
     const std::vector<PressureDecimator::Bucket> &buckets() const { return m_buckets; }
 
+    SaveFileChooser *saveFileChooser() const { return m_saveFileChooser; }
+    void setSaveFileChooser(SaveFileChooser *chooser);
+    bool canExport() const { return m_saveFileChooser && hasSamples(); }
+    QString exportStatus() const { return m_exportStatus; }
+    /// The CSV file's name offered for the period shown.
+    QString exportFileName() const;
+    /// Asks where to save the period shown as CSV, then writes it there.
+    Q_INVOKABLE void exportCsv();
+    /// Writes the period shown as CSV to \a fileUrl (a local file).
+    bool writeCsv(const QUrl &fileUrl);
+
     QString testStatusText() const;
     AppTheme::Tone testTone() const;
     bool canStartTest() const;
@@ -99,6 +117,7 @@ signals:
     void viewModelChanged();
     void chartChanged();
     void testChanged();
+    void exportChanged();
 
 private:
     PressureHistory *history() const;
@@ -116,4 +135,7 @@ private:
     double m_minPsi = 0;
     double m_maxPsi = 150;
     QList<QMetaObject::Connection> m_connections;
+    QPointer<SaveFileChooser> m_saveFileChooser;
+    QString m_exportStatus;
+    bool m_exportAsked = false;
 };

@@ -62,7 +62,7 @@ QString LogSectionText::testStatus(LeakDownTest::Phase phase, LeakDownTest::Abor
             .arg(secondsLeft / 60)
             .arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
     case LeakDownTest::Phase::finished:
-        return tr("A %1 perces próba véget ért.").arg(minutes);
+        return tr("Véget ért a %1 perces próba.").arg(minutes);
     case LeakDownTest::Phase::aborted:
         return tr("Megszakítva: %1").arg(abortReason(reason));
     }
@@ -101,4 +101,24 @@ AppTheme::Tone LogSectionText::verdictTone(LeakVerdict verdict)
         return AppTheme::Tone::Idle;
     }
     return AppTheme::Tone::Idle;
+}
+
+QString LogSectionText::csvNameFilter()
+{
+    return tr("CSV-fájl (*.csv)");
+}
+
+QString LogSectionText::exported(const QString &path)
+{
+    return tr("Elmentve: %1").arg(path);
+}
+
+QString LogSectionText::exportFailed()
+{
+    return tr("A mentés nem sikerült.");
+}
+
+QString LogSectionText::exportUnavailable()
+{
+    return tr("Ezen a gépen nem nyitható meg a mentés ablaka.");
 }

@@ -23,4 +23,8 @@ public:
     static AppTheme::Tone testTone(LeakDownTest::Phase phase);
     static QString abortReason(LeakDownTest::AbortReason reason);
     static AppTheme::Tone verdictTone(LeakVerdict verdict);
+    static QString csvNameFilter();
+    static QString exported(const QString &path);
+    static QString exportFailed();
+    static QString exportUnavailable();
 };

@@ -11,11 +11,13 @@ Item {
     id: root
 
     required property MainViewModel viewModel
+    property QtObject saveFileChooser: null
 
     LogSection {
         id: section
         objectName: "logSection"
         viewModel: root.viewModel
+        saveFileChooser: root.saveFileChooser
     }
 
     Flickable {
@@ -150,6 +152,28 @@ Item {
                     }
                 }
                 Item { Layout.fillWidth: true }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: root.saveFileChooser !== null
+                spacing: 8
+                Text {
+                    objectName: "logExportStatus"
+                    Layout.fillWidth: true
+                    text: section.exportStatus
+                    wrapMode: Text.Wrap
+                    color: AppTheme.textSecondary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                }
+                LogChipButton {
+                    objectName: "logExportButton"
+                    text: qsTr("EXPORTÁLÁS CSV-BE")
+                    enabled: section.canExport
+                    tone: AppTheme.Info
+                    onClicked: section.exportCsv()
+                }
             }
 
             Rectangle {
