@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QApplication>
 
+#include <cmath>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -22,6 +23,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption simulator(QStringLiteral("simulator"),
                                        QStringLiteral("A beépített szimulált vezérlőkkel indul."));
     parser.addOption(simulator);
+    const QCommandLineOption simulatorLeak(
+        QStringLiteral("simulator-leak"),
+        QStringLiteral("A szimulált vezérlők lassú szivárgása psi/órában: első tengely, tartály, hátsó tengely."),
+        QStringLiteral("ELSŐ,TARTÁLY,HÁTSÓ"));
+    parser.addOption(simulatorLeak);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return 1;
@@ -30,6 +36,22 @@ int main(int argc, char *argv[])
         std::printf("%s", qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                                QStringLiteral("zarvek-airride"))));
         return 0;
+    }
+
+    SimulatorSettings simulatorSettings;
+    if (parser.isSet(simulatorLeak)) {
+        const QStringList rates = parser.value(simulatorLeak).split(QLatin1Char(','));
+        bool ok = rates.size() == 3;
+        for (int i = 0; ok && i < 3; ++i) {
+            const float rate = rates.at(i).trimmed().toFloat(&ok);
+            ok = ok && rate >= 0 && std::isfinite(rate);
+            if (ok)
+                simulatorSettings.leakPsiPerHour[size_t(i)] = rate;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "--simulator-leak: három nemnegatív szám kell, például 6,0,0\n");
+            return 1;
+        }
     }
 
     // A QApplication, not a QGuiApplication: the log section's chart (Qt
@@ -41,7 +63,7 @@ int main(int argc, char *argv[])
 
     const bool simulated = parser.isSet(simulator);
     const auto radio = DesktopPlatform::chooseRadio(simulated, !simulated && BlueZCentral::adapterPresent());
-    DesktopPlatform platform(radio);
+    DesktopPlatform platform(radio, simulatorSettings);
     ZarvekAirRideApp app(platform.parts());
     if (!app.show())
         return 1;

@@ -17,7 +17,7 @@ DesktopPlatform::Radio DesktopPlatform::chooseRadio(bool simulatorRequested, boo
     return simulatorRequested || !adapterPresent ? Radio::simulated : Radio::bluetooth;
 }
 
-DesktopPlatform::DesktopPlatform(Radio radio)
+DesktopPlatform::DesktopPlatform(Radio radio, const SimulatorSettings &simulator)
     : m_radio(radio),
       m_scheduler(std::make_unique<QtScheduler>()),
       m_keyValues(std::make_unique<QSettingsKeyValueStore>()),
@@ -34,7 +34,8 @@ DesktopPlatform::DesktopPlatform(Radio radio)
     }
     auto central = std::make_unique<SimulatedCentral>(*m_scheduler);
     m_fleet = std::make_unique<SimulatedControllerFleet>(
-        *central, *m_scheduler, SimulatedControllerFleet::fileStores(m_documents->path() + QStringLiteral("/simulator")));
+        *central, *m_scheduler, SimulatedControllerFleet::fileStores(m_documents->path() + QStringLiteral("/simulator")),
+        simulator);
     m_central = std::move(central);
 }
 

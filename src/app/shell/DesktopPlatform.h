@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/SimulatorSettings.h"
+
 #include "AppParts.h"
 
 #include <memory>
@@ -29,7 +31,8 @@ public:
     /// Bluetooth adapter, else the adapter.
     static Radio chooseRadio(bool simulatorRequested, bool adapterPresent);
 
-    explicit DesktopPlatform(Radio radio);
+    /// \a simulator sets up the simulated controllers, when they are the radio.
+    explicit DesktopPlatform(Radio radio, const SimulatorSettings &simulator = {});
     ~DesktopPlatform();
 
     DesktopPlatform(const DesktopPlatform &) = delete;
