@@ -67,6 +67,10 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
 MainViewModel::~MainViewModel()
 {
     m_animTimer.cancel();
+    // Before the link they listen to: the test first, then the log, which
+    // writes the second under way.
+    delete std::exchange(m_leakDownTest, nullptr);
+    delete std::exchange(m_pressureHistory, nullptr);
     for (QThread *load : std::as_const(m_photoLoads)) {
         load->wait();
         delete load;
