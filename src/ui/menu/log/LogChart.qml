@@ -68,6 +68,8 @@ ChartView {
     }
     LineSeries {
         id: tank
+        // Found by name in the chart; the legend is hidden.
+        name: "tank"
         objectName: "logTankLine"
         axisX: timeAxis
         axisY: psiAxis
@@ -76,6 +78,8 @@ ChartView {
     }
     LineSeries {
         id: front
+        // Found by name in the chart; the legend is hidden.
+        name: "front"
         objectName: "logFrontLine"
         axisX: timeAxis
         axisY: psiAxis
@@ -84,6 +88,8 @@ ChartView {
     }
     LineSeries {
         id: rear
+        // Found by name in the chart; the legend is hidden.
+        name: "rear"
         objectName: "logRearLine"
         axisX: timeAxis
         axisY: psiAxis
