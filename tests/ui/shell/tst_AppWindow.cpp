@@ -8,6 +8,7 @@
 #include "app/shell/QmlPlugins.h"
 #include "app/shell/ZarvekAirRideApp.h"
 #include "platform/QuitSignals.h"
+#include "ui/menu/MenuSection.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -32,6 +33,8 @@ private slots:
     void pairingASecondControllerFromTheMenu();
     void everyMenuSectionOpensInTheWindow();
     void escapeLeavesTheMenu();
+    void pressureCardOpensTheLog_data();
+    void pressureCardOpensTheLog();
     void sheetInAWideWindowIsCentred();
     void simulatorMarkerFollowsTheRadio_data();
     void simulatorMarkerFollowsTheRadio();
@@ -316,6 +319,29 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
 }
 
 // Escape goes back to the main screen, also after a section was clicked into.
+void tst_AppWindow::pressureCardOpensTheLog_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::newRow("front") << QStringLiteral("frontCard");
+    QTest::newRow("common") << QStringLiteral("commonCard");
+    QTest::newRow("rear") << QStringLiteral("rearCard");
+}
+
+void tst_AppWindow::pressureCardOpensTheLog()
+{
+    QFETCH(QString, card);
+    QVERIFY(launch(QStringLiteral("4962")));
+    advance(kConnectTime + kLoginTime);
+    QVERIFY(tap(item(card)));
+    QCOMPARE(screenName(), QStringLiteral("deviceMenu"));
+    QCOMPARE(screenSection(), int(MenuSection::log));
+    QVERIFY(item(QStringLiteral("logChart")));
+    QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+    // No leak was found, so no warning line.
+    QVERIFY(!item(QStringLiteral("leakWarningLine")));
+}
+
 void tst_AppWindow::escapeLeavesTheMenu()
 {
     QVERIFY(launch(QStringLiteral("4962")));
