@@ -25,8 +25,9 @@ int main(int argc, char *argv[])
     parser.addOption(simulator);
     const QCommandLineOption simulatorLeak(
         QStringLiteral("simulator-leak"),
-        QStringLiteral("A szimulált vezérlők lassú szivárgása psi/órában: első tengely, tartály, hátsó tengely."),
-        QStringLiteral("ELSŐ,TARTÁLY,HÁTSÓ"));
+        QCoreApplication::translate("main", "A szimulált vezérlők lassú szivárgása psi/órában: első tengely, tartály, "
+                                            "hátsó tengely."),
+        QCoreApplication::translate("main", "ELSŐ,TARTÁLY,HÁTSÓ"));
     parser.addOption(simulatorLeak);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
@@ -49,7 +50,9 @@ int main(int argc, char *argv[])
                 simulatorSettings.leakPsiPerHour[size_t(i)] = rate;
         }
         if (!ok) {
-            std::fprintf(stderr, "--simulator-leak: három nemnegatív szám kell, például 6,0,0\n");
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QCoreApplication::translate(
+                             "main", "--simulator-leak: három nemnegatív szám kell, például 6,0,0")));
             return 1;
         }
     }

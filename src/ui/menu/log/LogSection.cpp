@@ -97,11 +97,17 @@ void LogSection::onSample(const PressureSample &sample)
                                     [this](const PressureSample &s) { return s.unixSeconds >= m_from; });
     if (stale - m_samples.begin() > qsizetype(m_samples.size() / 10))
         m_samples.erase(m_samples.begin(), stale);
+    // A point stands for this many seconds: a longer period is drawn anew
+    // once a point's worth has come, not every second.
+    const qint64 pointSeconds = std::max<qint64>(1, kPeriodSeconds[size_t(m_period)] / kChartBuckets);
+    if (sample.unixSeconds - m_builtAt < pointSeconds)
+        return;
     rebuild();
 }
 
 void LogSection::rebuild()
 {
+    m_builtAt = m_to;
     m_buckets = PressureDecimator::decimate(m_samples, m_from, m_to, kChartBuckets);
     double low = std::numeric_limits<double>::infinity();
     double high = -low;

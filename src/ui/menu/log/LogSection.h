@@ -134,6 +134,8 @@ private:
     std::vector<PressureDecimator::Bucket> m_buckets;
     double m_minPsi = 0;
     double m_maxPsi = 150;
+    // The newest second the chart was built with.
+    qint64 m_builtAt = 0;
     QList<QMetaObject::Connection> m_connections;
     QPointer<SaveFileChooser> m_saveFileChooser;
     QString m_exportStatus;

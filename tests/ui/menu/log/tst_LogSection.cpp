@@ -91,6 +91,12 @@ private slots:
         QVERIFY(section.hasSamples());
         section.setPeriod(9);
         QCOMPARE(section.period(), period);
+        // Redrawn once a point's worth of samples has come.
+        QSignalSpy changed(&section, &LogSection::chartChanged);
+        const qint64 pointSeconds = std::max<qint64>(1, qint64(spanSeconds) / LogSection::kChartBuckets);
+        rig->advance((pointSeconds + 2) * 1000);
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(changed.count() <= int(pointSeconds + 2));
     }
 
     void emptyWithoutAController()
