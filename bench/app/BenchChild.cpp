@@ -17,6 +17,7 @@
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -200,9 +201,13 @@ bool BenchChild::seedRealStores(const QString &settingsFile, int count)
 int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &phase)
 {
     const qint64 mainNs = nowNs();
-    QGuiApplication application(argc, argv);
     const bool isApp = kind == QLatin1String("app");
     const bool onRealStores = kind.startsWith(QLatin1String("real:"));
+    // The app runs on a QApplication as its main does (its chart needs one);
+    // the minimal window on the QGuiApplication a plain Qt Quick window takes.
+    std::unique_ptr<QGuiApplication> application = isApp || onRealStores
+                                                       ? std::make_unique<QApplication>(argc, argv)
+                                                       : std::make_unique<QGuiApplication>(argc, argv);
 
     std::unique_ptr<AppUnderTest> app;
     std::unique_ptr<AppOnRealStores> realApp;

@@ -1,15 +1,19 @@
 #include "MainViewModel.h"
 
 #include "CarMotion.h"
+#include "LeakDownTest.h"
+#include "PressureHistory.h"
 #include "PresetMatch.h"
 #include "link/BleManager.h"
 #include "link/CommandFormat.h"
 #include "link/LineParser.h"
 #include "model/DeviceStore.h"
+#include "platform/DocumentsDirectory.h"
 #include "platform/ImageCodec.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Scheduler.h"
 
+#include <QDir>
 #include <QHash>
 #include <QThread>
 
@@ -30,6 +34,14 @@ std::optional<float> asSent(float psi)
     return sent;
 }
 
+double leakThreshold(const KeyValueStore &keyValues)
+{
+    bool ok = false;
+    const std::optional<QByteArray> stored = keyValues.value(PressureHistory::kThresholdKey);
+    const double value = stored ? stored->toDouble(&ok) : 0;
+    return ok && std::isfinite(value) && value > 0 ? value : LeakEstimator::kDefaultThresholdPsiPerHour;
+}
+
 } // namespace
 
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
@@ -40,6 +52,9 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
     , m_images(images)
 {
     m_bleManager = new BleManager(central, scheduler, this);
+    m_pressureHistory = new PressureHistory(scheduler, QDir(documents.path()).filePath(PressureHistory::kFolderName),
+                                            unixSeconds, leakThreshold(keyValues), this);
+    m_leakDownTest = new LeakDownTest(*m_bleManager, *m_pressureHistory, scheduler, this);
     m_deviceStore = new DeviceStore(keyValues, credentials, documents, images, std::move(unixSeconds), this);
     const std::optional<QByteArray> hint = keyValues.value(kFactoryPinHintKey);
     m_factoryPinHint = hint ? QString::fromUtf8(*hint) : kDefaultFactoryPinHint;
@@ -52,6 +67,10 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
 MainViewModel::~MainViewModel()
 {
     m_animTimer.cancel();
+    // Before the link they listen to: the test first, then the log, which
+    // writes the second under way.
+    delete std::exchange(m_leakDownTest, nullptr);
+    delete std::exchange(m_pressureHistory, nullptr);
     for (QThread *load : std::as_const(m_photoLoads)) {
         load->wait();
         delete load;
@@ -109,6 +128,7 @@ void MainViewModel::setupBindings()
          [](MainViewModel *vm, const QList<float> &v) {
              vm->m_pressures = v;
              emit vm->pressuresChanged();
+             vm->recordReading();
          }, controller);
     bind(this, link, &BleManager::voltagesChanged, &BleManager::voltages,
          [](MainViewModel *vm, const QList<float> &v) {
@@ -166,8 +186,11 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
 {
     m_connectionState = state;
     emit connectionStateChanged();
-    if (state != BleConnectionState::authenticated && state != BleConnectionState::scanning)
+    if (state != BleConnectionState::authenticated && state != BleConnectionState::scanning) {
+        if (m_loginHandled)
+            m_pressureHistory->sessionEnded();
         m_loginHandled = false;
+    }
     switch (state) {
     case BleConnectionState::disconnected:
     case BleConnectionState::error:
@@ -186,8 +209,10 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
         break;
     case BleConnectionState::authenticated:
         setShowPinDialog(false);
-        if (!std::exchange(m_loginHandled, true))
+        if (!std::exchange(m_loginHandled, true)) {
             loginSucceeded();
+            m_pressureHistory->sessionStarted();
+        }
         break;
     case BleConnectionState::scanning:
     case BleConnectionState::connecting:
@@ -397,6 +422,7 @@ void MainViewModel::deleteDevice(const SavedDevice &device)
     }
     m_deviceStore->setSavedDevices(kept);
     m_deviceStore->persist();
+    m_pressureHistory->removeLog(device.id);
 }
 
 void MainViewModel::deleteDeviceId(const QString &deviceId)
@@ -660,8 +686,19 @@ void MainViewModel::setPendingConnectScanned(const std::optional<ScannedDevice> 
     emit pendingConnectScannedChanged();
 }
 
+void MainViewModel::recordReading()
+{
+    if (!isAuthenticated() || !m_adsOk || m_pressures.size() != PressureSample::kSensorCount)
+        return;
+    quint8 relays = 0;
+    for (int i = 0; i < m_relayStates.size() && i < PressureSample::kRelayCount; ++i)
+        relays |= m_relayStates.at(i) ? quint8(1 << i) : 0;
+    m_pressureHistory->record({m_pressures.at(0), m_pressures.at(1), m_pressures.at(2)}, relays, m_holdState.active);
+}
+
 void MainViewModel::setActiveDevice(const std::optional<SavedDevice> &device)
 {
+    m_pressureHistory->setController(device ? device->id : QString());
     m_activeDevice = device;
     emit activeDeviceChanged();
     emit presetsChanged();

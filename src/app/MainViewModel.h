@@ -22,6 +22,11 @@ class DeviceStore;
 Q_MOC_INCLUDE("link/BleManager.h")
 Q_MOC_INCLUDE("model/DeviceStore.h")
 
+class PressureHistory;
+class LeakDownTest;
+Q_MOC_INCLUDE("app/PressureHistory.h")
+Q_MOC_INCLUDE("app/LeakDownTest.h")
+
 class BleCentral;
 class KeyValueStore;
 class QThread;
@@ -42,6 +47,9 @@ class MainViewModel : public QObject
 
     Q_PROPERTY(BleManager *bleManager READ bleManager CONSTANT)
     Q_PROPERTY(DeviceStore *deviceStore READ deviceStore CONSTANT)
+    /// The active controller's pressure log and the overnight check.
+    Q_PROPERTY(PressureHistory *pressureHistory READ pressureHistory CONSTANT)
+    Q_PROPERTY(LeakDownTest *leakDownTest READ leakDownTest CONSTANT)
 
     // Mirrors of the link and the store.
     Q_PROPERTY(BleConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
@@ -134,6 +142,8 @@ public:
     /// The controller with \a deviceId in the scan results, or none.
     std::optional<ScannedDevice> scannedDevice(const QString &deviceId) const;
     DeviceStore *deviceStore() const { return m_deviceStore; }
+    PressureHistory *pressureHistory() const { return m_pressureHistory; }
+    LeakDownTest *leakDownTest() const { return m_leakDownTest; }
     /// The app's timers, for screen state with delayed work of its own.
     Scheduler &scheduler() const { return m_scheduler; }
 
@@ -280,6 +290,8 @@ private:
     void loginSucceeded();
 
     void setActiveDevice(const std::optional<SavedDevice> &device);
+    /// The reading just mirrored goes to the active controller's log.
+    void recordReading();
     /// Only with an active controller.
     SavedDevice activeAsStored() const;
     void setPendingConnectScanned(const std::optional<ScannedDevice> &scanned);
@@ -293,6 +305,8 @@ private:
     ImageCodec &m_images;
     BleManager *m_bleManager = nullptr;
     DeviceStore *m_deviceStore = nullptr;
+    PressureHistory *m_pressureHistory = nullptr;
+    LeakDownTest *m_leakDownTest = nullptr;
 
     BleConnectionState m_connectionState = BleConnectionState::disconnected;
     QString m_statusMessage;

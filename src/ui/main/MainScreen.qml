@@ -17,6 +17,7 @@ Item {
 
     signal navigateToMenu()
     signal navigateToAuto()
+    signal navigateToLog()
 
     property bool editingCarName: false
     property string carNameInput: "AIR RIDE"
@@ -118,6 +119,7 @@ Item {
             PressureBar {
                 Layout.fillWidth: true
                 viewModel: root.viewModel
+                onLogRequested: root.navigateToLog()
             }
             RelayStrip {
                 Layout.fillWidth: true

@@ -7,12 +7,13 @@
 #include <optional>
 
 /// The device menu's sections, in the order of its tab row.
-enum class MenuSection { devices, scan, appearance, pressure, autoHold, info };
+enum class MenuSection { devices, scan, appearance, pressure, autoHold, log, info };
 
 namespace MenuSections {
 
 inline constexpr std::array kAll{MenuSection::devices,  MenuSection::scan,     MenuSection::appearance,
-                                 MenuSection::pressure, MenuSection::autoHold, MenuSection::info};
+                                 MenuSection::pressure, MenuSection::autoHold, MenuSection::log,
+                                 MenuSection::info};
 
 /// The section's tab title, e.g. "AUTO NYOMÁSTARTÁS"; a section is known by it.
 QString title(MenuSection section);

@@ -22,7 +22,7 @@ private slots:
         QTest::addColumn<int>("shown");
         QTest::newRow("auto hold") << int(MenuSection::autoHold) << int(MenuSection::autoHold);
         QTest::newRow("info, the last") << int(MenuSection::info) << int(MenuSection::info);
-        QTest::newRow("past the last") << 6 << int(MenuSection::devices);
+        QTest::newRow("past the last") << 7 << int(MenuSection::devices);
         QTest::newRow("negative") << -1 << int(MenuSection::devices);
     }
     void sectionFollowsValidIndicesOnly()
@@ -42,7 +42,7 @@ private slots:
         DeviceMenuState state;
         QCOMPARE(state.sectionTitles(),
                  QStringList({"MENTETT ESZKÖZÖK", "ÚJ ESZKÖZ KERESÉSE", "MEGJELENÉS", "NYOMÁSMÉRŐ",
-                              "AUTO NYOMÁSTARTÁS", "INFO"}));
+                              "AUTO NYOMÁSTARTÁS", "NAPLÓ", "INFO"}));
     }
 
     void deleteMessageQuotesTheNameAsIs_data()
