@@ -3,6 +3,7 @@
 #include "StrictWarnings.h"
 #include "app/shell/QmlPlugins.h"
 #include "app/theme/AppTheme.h"
+#include "ui/main/PressHoldTracker.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -118,6 +119,35 @@ private slots:
         view.release(control);
         rig.advance(200);
         QCOMPARE(relayCommands(rig), (QStringList{relay + QStringLiteral(":ON"), relay + QStringLiteral(":OFF")}));
+    }
+
+    // The command is written before the button hears of the press (or the
+    // release), so no binding or animation of the pressed look delays it.
+    void commandIsWrittenBeforeThePressedLook_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("relay");
+        QTest::newRow("arrow") << "frontUpButton" << "R1";
+        QTest::newRow("both axles") << "allDownButton" << "R24";
+    }
+    void commandIsWrittenBeforeThePressedLook()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, relay);
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.clearWrittenCommands(0);
+        auto *touch = view.screen()->findChild<PressHoldTracker *>(control + QStringLiteral("Touch"));
+        QVERIFY(touch);
+        QList<QStringList> writtenWhenTold;
+        QObject::connect(touch, &PressHoldTracker::isPressedChanged, touch,
+                         [&] { writtenWhenTold.append(relayCommands(rig)); });
+
+        view.press(control);
+        view.release(control);
+        const QStringList on{relay + QStringLiteral(":ON")};
+        QCOMPARE(writtenWhenTold, (QList<QStringList>{on, on + QStringList{relay + QStringLiteral(":OFF")}}));
     }
 
     void bothAxleButtonsSendOneCommand()
