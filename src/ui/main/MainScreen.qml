@@ -64,26 +64,16 @@ Item {
         }
     }
 
-    // Background: the controller's photo, else the carbon weave.
-    CarbonFiberBackground {
-        objectName: "carbonBackground"
+    // Background: the controller's photo, else the carbon weave, under the
+    // darkening, all in one opaque texture.
+    ScreenBackdrop {
+        id: backdrop
+        objectName: "backdrop"
         anchors.fill: parent
-        visible: !photo.shown
-    }
-    PhotoBackground {
-        id: photo
-        objectName: "photoBackground"
-        anchors.fill: parent
-        visible: shown
         store: root.viewModel.deviceStore
         filename: root.viewModel.activeDevice.backgroundFilename
-    }
-    GradientFill {
-        id: darkening
-        objectName: "darkening"
-        anchors.fill: parent
-        positions: [0, 0.5, 1]
-        colors: AppTheme.darkening(photo.shown)
+        darkeningPositions: [0, 0.5, 1]
+        darkeningColors: AppTheme.darkening(shown)
     }
 
     ColumnLayout {

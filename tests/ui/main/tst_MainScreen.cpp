@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(view.item("carNameText")->property("text").toString(), QStringLiteral("AIR RIDE"));
         QVERIFY(view.item("logoText")->isVisible());
         QVERIFY(view.item("fallbackCar")->isVisible());
-        QVERIFY(view.item("carbonBackground")->isVisible());
+        QVERIFY(!view.item("backdrop")->property("shown").toBool());
         view.saveScreenshot(QStringLiteral("main-disconnected.png"));
 
         // The drive controls cannot be pressed.
@@ -424,21 +424,19 @@ private slots:
         rig.settle();
         const QString filename = rig.viewModel().activeDevice()->backgroundFilenameText();
         QVERIFY(!filename.isEmpty());
-        QVERIFY(view.item("photoBackground")->property("shown").toBool());
-        QVERIFY(!view.item("carbonBackground")->isVisible());
+        QVERIFY(view.item("backdrop")->property("shown").toBool());
 
         // The file is gone: carbon again.
         QVERIFY(QFile::remove(rig.documents().path() + QLatin1Char('/') + filename));
         rig.viewModel().deviceStore()->updateCarInfo(device.id, device.carName, filename);
         rig.settle();
-        QVERIFY(!view.item("photoBackground")->property("shown").toBool());
-        QVERIFY(view.item("carbonBackground")->isVisible());
+        QVERIFY(!view.item("backdrop")->property("shown").toBool());
 
         // A name with a directory part is never read.
         QVERIFY(photo.save(rig.documents().path() + QStringLiteral("/../outside.jpg")));
         rig.viewModel().deviceStore()->updateCarInfo(device.id, device.carName, QStringLiteral("../outside.jpg"));
         rig.settle();
-        QVERIFY(!view.item("photoBackground")->property("shown").toBool());
+        QVERIFY(!view.item("backdrop")->property("shown").toBool());
         QFile::remove(rig.documents().path() + QStringLiteral("/../outside.jpg"));
     }
 

@@ -1,0 +1,42 @@
+#include "ScreenBackdrop.h"
+
+#include "CarbonFiberBackground.h"
+#include "GradientFill.h"
+#include "app/theme/AppTheme.h"
+
+#include <QPainter>
+
+ScreenBackdrop::ScreenBackdrop(QQuickItem *parent) : PhotoBackground(parent)
+{
+    setOpaquePainting(true);
+    // Drawn at the window's origin one texel per pixel: the nearest texel is
+    // the exact one, and a software renderer samples it for far less than
+    // it filters.
+    setSmooth(false);
+}
+
+void ScreenBackdrop::setDarkeningColors(const QVariantList &colors)
+{
+    m_darkeningColors = colors;
+    emit darkeningColorsChanged();
+    update();
+}
+
+void ScreenBackdrop::setDarkeningPositions(const QVariantList &positions)
+{
+    m_darkeningPositions = positions;
+    emit darkeningPositionsChanged();
+    update();
+}
+
+void ScreenBackdrop::paint(QPainter *painter)
+{
+    if (isShown()) {
+        // An opaque texture starts undefined: whatever the photo leaves is black.
+        painter->fillRect(QRectF(0, 0, width(), height()), QColor(AppTheme::kDeepBlack));
+        PhotoBackground::paint(painter);
+    } else {
+        CarbonFiberBackground::draw(painter, width(), height());
+    }
+    GradientFill::draw(painter, QRectF(0, 0, width(), height()), m_darkeningColors, m_darkeningPositions, false);
+}
