@@ -125,14 +125,19 @@ Item {
                 Layout.minimumHeight: 80
                 Layout.preferredHeight: 155
                 Layout.maximumHeight: 155
+                // The motion's steps wait for the pulses' next frame.
+                FrameSyncedValue {
+                    id: shownCar
+                    input: root.viewModel.carState
+                }
                 CarView {
                     objectName: "carView"
                     anchors.centerIn: parent
                     width: parent.width
                     height: 155
                     scale: parent.height / 155
-                    frontHeight: root.viewModel.carState.frontHeight
-                    rearHeight: root.viewModel.carState.rearHeight
+                    frontHeight: shownCar.value.frontHeight
+                    rearHeight: shownCar.value.rearHeight
                 }
             }
             GroundLine {
