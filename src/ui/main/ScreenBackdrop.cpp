@@ -8,6 +8,8 @@
 
 ScreenBackdrop::ScreenBackdrop(QQuickItem *parent) : PhotoBackground(parent)
 {
+    // Opaque costs one more render pipeline at start (a few ms on a software
+    // GL); every frame then writes the window's largest item without blending.
     setOpaquePainting(true);
     // Drawn at the window's origin one texel per pixel: the nearest texel is
     // the exact one, and a software renderer samples it for far less than
