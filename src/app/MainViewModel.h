@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The link and the store are reached through pointers here; the moc and QML
@@ -29,13 +30,15 @@ Q_MOC_INCLUDE("app/LeakDownTest.h")
 
 class BleCentral;
 class KeyValueStore;
+class MirrorQueue;
 class QThread;
 class CredentialStore;
 class DocumentsDirectory;
 class ImageCodec;
 
 /// The one application-state object: owns the link and the store, mirrors
-/// their state one event-loop turn after it changes, chooses the active
+/// their state one event-loop turn after it changes (a reading that changes
+/// several times in a turn once, with its latest value), chooses the active
 /// controller, runs the connect and PIN flows, moves the car and offers the
 /// preset, hold and calibration actions. Every property notifies on every
 /// assignment.
@@ -335,6 +338,8 @@ private:
     // before are that controller's and are dropped.
     quint64 m_controllerGeneration = 0;
     LoginRefusal m_loginRefusal = LoginRefusal::none;
+    // After m_controllerGeneration, which it reads.
+    std::unique_ptr<MirrorQueue> m_mirror;
 
     TaskHandle m_animTimer;
     // A saved controller to connect once its remembered PIN has been read.
