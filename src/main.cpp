@@ -4,10 +4,11 @@
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QSettings>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -39,6 +40,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption simulator(QStringLiteral("simulator"),
                                        QStringLiteral("A beépített szimulált vezérlőkkel indul."));
     parser.addOption(simulator);
+    const QCommandLineOption simulatorLeak(
+        QStringLiteral("simulator-leak"),
+        QCoreApplication::translate("main", "A szimulált vezérlők lassú szivárgása psi/órában: első tengely, tartály, "
+                                            "hátsó tengely."),
+        QCoreApplication::translate("main", "ELSŐ,TARTÁLY,HÁTSÓ"));
+    parser.addOption(simulatorLeak);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return 1;
@@ -53,7 +60,27 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    QGuiApplication application(argc, argv);
+    SimulatorSettings simulatorSettings;
+    if (parser.isSet(simulatorLeak)) {
+        const QStringList rates = parser.value(simulatorLeak).split(QLatin1Char(','));
+        bool ok = rates.size() == 3;
+        for (int i = 0; ok && i < 3; ++i) {
+            const float rate = rates.at(i).trimmed().toFloat(&ok);
+            ok = ok && rate >= 0 && std::isfinite(rate);
+            if (ok)
+                simulatorSettings.leakPsiPerHour[size_t(i)] = rate;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QCoreApplication::translate(
+                             "main", "--simulator-leak: három nemnegatív szám kell, például 6,0,0")));
+            return 1;
+        }
+    }
+
+    // A QApplication, not a QGuiApplication: the log section's chart (Qt
+    // Charts) draws through the widgets' graphics scene.
+    QApplication application(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Zarvek"));
     QGuiApplication::setApplicationName(QStringLiteral("zarvek-airride"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvek Air Ride"));
@@ -78,7 +105,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    DesktopPlatform platform(parser.isSet(simulator));
+    DesktopPlatform platform(parser.isSet(simulator), simulatorSettings);
     AppParts parts = platform.parts();
     parts.instanceGuard = &instance;
     ZarvekAirRideApp app(parts);

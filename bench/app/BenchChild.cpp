@@ -17,6 +17,7 @@
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -37,9 +38,8 @@ constexpr int kLoginTimeoutMs = 15000;
 constexpr int kMinimalWaitMs = 1500;
 constexpr int kSettleMs = 1000;
 constexpr int kMoveStepMs = 1000;
-// The minimal window draws nothing by itself: it is asked for frames at the
-// app's animation rate, so both pay for the same number of frames.
-constexpr int kBaselineFrameMs = 16;
+// Hidden and minimised: long enough for any frame still asked for to show.
+constexpr int kHiddenMs = 3000;
 
 qint64 nowNs()
 {
@@ -117,8 +117,8 @@ private:
     double m_startCpu = 0;
 };
 
-/// The app over the streaming simulated controllers, with a remembered PIN
-/// so it logs in by itself, on memory stores.
+/// The app over the streaming simulated controllers, on memory stores; with
+/// a remembered controller and its PIN it logs in by itself.
 struct AppUnderTest
 {
     QtScheduler scheduler;
@@ -131,14 +131,16 @@ struct AppUnderTest
     PreparedPhotoPicker photoPicker;
     std::unique_ptr<ZarvekAirRideApp> app;
 
-    AppUnderTest()
+    explicit AppUnderTest(bool remembered)
     {
-        {
-            DeviceStore store(keyValues, credentials, documents, images);
-            store.upsert(SavedDevice::newlyPaired(fleet.controllerId(0), fleet.peripheral(0).name(),
-                                                  fleet.controller(0).pin()));
+        if (remembered) {
+            {
+                DeviceStore store(keyValues, credentials, documents, images);
+                store.upsert(SavedDevice::newlyPaired(fleet.controllerId(0), fleet.peripheral(0).name(),
+                                                      fleet.controller(0).pin()));
+            }
+            fleet.peripheral(0).setKnownToSystem(true);
         }
-        fleet.peripheral(0).setKnownToSystem(true);
         app = std::make_unique<ZarvekAirRideApp>(
             AppParts{scheduler, central, keyValues, credentials, documents, images, photoPicker});
     }
@@ -200,9 +202,15 @@ bool BenchChild::seedRealStores(const QString &settingsFile, int count)
 int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &phase)
 {
     const qint64 mainNs = nowNs();
-    QGuiApplication application(argc, argv);
     const bool isApp = kind == QLatin1String("app");
+    const bool isDisconnected = kind == QLatin1String("disconnected");
     const bool onRealStores = kind.startsWith(QLatin1String("real:"));
+    const bool isMinimal = !isApp && !isDisconnected && !onRealStores;
+    // The app runs on a QApplication as its main does (its chart needs one);
+    // the minimal window on the QGuiApplication a plain Qt Quick window takes.
+    std::unique_ptr<QGuiApplication> application = !isMinimal
+                                                       ? std::make_unique<QApplication>(argc, argv)
+                                                       : std::make_unique<QGuiApplication>(argc, argv);
 
     std::unique_ptr<AppUnderTest> app;
     std::unique_ptr<AppOnRealStores> realApp;
@@ -215,8 +223,8 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
         if (!realApp->app->show())
             return 2;
         window = realApp->app->window();
-    } else if (isApp) {
-        app = std::make_unique<AppUnderTest>();
+    } else if (isApp || isDisconnected) {
+        app = std::make_unique<AppUnderTest>(isApp);
         if (!app->app->show())
             return 2;
         window = app->app->window();
@@ -233,11 +241,6 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
     const qint64 loadedNs = nowNs();
 
     FrameMeter meter(window);
-    QTimer baseline;
-    if (!isApp && !onRealStores) {
-        QObject::connect(&baseline, &QTimer::timeout, window, [window] { window->update(); });
-        baseline.start(kBaselineFrameMs);
-    }
 
     QTimer mover;
     bool up = true;
@@ -248,25 +251,49 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
         up = !up;
     });
 
-    std::function<void()> measureStream;
-    std::function<void()> measureMove;
-    measureStream = [&] {
+    const auto finish = [&] {
+        report("peak_kb", double(peakResidentKb()));
+        QGuiApplication::quit();
+    };
+    // Measures \a ms under \a prefix, then goes on with \a next.
+    const auto measure = [&](const char *prefix, int ms, std::function<void()> next) {
         meter.start();
-        QTimer::singleShot(kMeasureMs, window, [&] {
-            meter.reportAs("stream");
-            measureMove();
+        QTimer::singleShot(ms, window, [&meter, prefix, next] {
+            meter.reportAs(prefix);
+            next();
         });
     };
-    measureMove = [&] {
-        if (isApp)
-            mover.start(kMoveStepMs);
-        meter.start();
-        QTimer::singleShot(kMeasureMs, window, [&] {
-            meter.reportAs("move");
-            mover.stop();
-            report("peak_kb", double(peakResidentKb()));
-            QGuiApplication::quit();
+
+    std::function<void()> measureMinimised = [&] {
+        window->showMinimized();
+        QTimer::singleShot(kSettleMs, window, [&] {
+            // A virtual X server without a window manager leaves a minimised
+            // window on screen; only a window that is gone can be judged.
+            report("minimised_exposed", window->isExposed() ? 1 : 0);
+            measure("minimised", kHiddenMs, finish);
         });
+    };
+    std::function<void()> measureHidden = [&] {
+        window->hide();
+        QTimer::singleShot(kSettleMs, window, [&] {
+            measure("hidden", kHiddenMs, [&] {
+                window->show();
+                QTimer::singleShot(kSettleMs, window, measureMinimised);
+            });
+        });
+    };
+    std::function<void()> measureMove = [&] {
+        mover.start(kMoveStepMs);
+        measure("move", kMeasureMs, [&] {
+            mover.stop();
+            QTimer::singleShot(kSettleMs, window, measureHidden);
+        });
+    };
+    const std::function<void()> measureIdle = [&] {
+        if (isApp)
+            measure("stream", kMeasureMs, measureMove);
+        else
+            measure("idle", kMeasureMs, finish);
     };
 
     std::atomic<bool> firstFrame{true};
@@ -281,7 +308,9 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
             return;
         }
         if (!isApp) {
-            QTimer::singleShot(kMinimalWaitMs + kSettleMs, window, measureStream);
+            // The disconnected app past its start-up search, which finds nothing to connect.
+            const int wait = isMinimal ? kMinimalWaitMs : int(MainViewModel::kStartupReconnectDelay.count()) + 1000;
+            QTimer::singleShot(wait + kSettleMs, window, measureIdle);
             return;
         }
         auto *poll = new QTimer(window);
@@ -289,7 +318,7 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
         QObject::connect(poll, &QTimer::timeout, window, [&, poll, since] {
             if (app->app->viewModel()->isAuthenticated()) {
                 poll->deleteLater();
-                QTimer::singleShot(kSettleMs, window, measureStream);
+                QTimer::singleShot(kSettleMs, window, measureIdle);
             } else if (nowNs() - since > qint64(kLoginTimeoutMs) * 1000000) {
                 std::fprintf(stderr, "no login within %d ms\n", kLoginTimeoutMs);
                 QGuiApplication::exit(3);
@@ -312,4 +341,3 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
 
     return QGuiApplication::exec();
 }
-

@@ -9,16 +9,19 @@
 /// window or the minimal window and reports on stdout, one "key=value" per line.
 ///
 /// phase "start": prints "first_frame" as soon as the first frame is on
-/// screen, then exits. phase "run": waits for the first frame (and, for the
-/// app, the login to the streaming simulated controller), then measures
-/// 10 s idle-streaming ("stream_*") and 10 s with the car moving ("move_*"),
-/// and the peak resident memory ("peak_kb").
+/// screen, then exits. phase "run": waits for the first frame, then
+/// measures for 10 s: the app logged in to the streaming simulated
+/// controller with nothing changing ("stream_*"), then with the car moving
+/// ("move_*"), then 3 s hidden ("hidden_*") and minimised ("minimised_*");
+/// the disconnected app and the minimal window idle ("idle_*"). Each ends
+/// with the peak resident memory ("peak_kb").
 class BenchChild
 {
 public:
     static constexpr int kMeasureMs = 10000;
 
-    /// \a kind is "app", "minimal", or "real:" + a settings file: the app on
+    /// \a kind is "app", "disconnected" (the app with no controller
+    /// remembered), "minimal", or "real:" + a settings file: the app on
     /// that file and the session's keyring (phase "start" only). Returns the
     /// process exit code.
     static int run(int argc, char *argv[], const QString &kind, const QString &phase);

@@ -1,8 +1,17 @@
-// The app against a minimal Qt Quick window (one Rectangle, same binary, same
-// engine and style): cold start to the first frame, peak memory, and frame
-// time and CPU over 10 s logged in to a streaming simulated controller, then
-// 10 s with the car moving. Each figure is printed for both windows with the
-// ratio app / minimal. Goals: start-up and peak memory at most 1.5x.
+// The app against a minimal Qt Quick window (one Rectangle and one perpetual
+// opacity pulse, same binary, same engine and style): cold start to the
+// first frame, peak memory, and frame time and CPU over 10 s idle on the
+// main screen, disconnected and logged in to a streaming simulated
+// controller with nothing changing, then 10 s with the car moving. Each
+// figure is printed for both windows with the ratio app / minimal. Goals:
+// start-up and peak memory at most 1.5x; idle CPU per frame at most 1.5x;
+// with the car moving no more frames than the animation clock ticks (the
+// minimal window's frame rate); no frame while the window is hidden or
+// minimised.
+//
+// The path of a controller's "P:" line through the link and the view model
+// (no QML) is measured in this process, against the link alone. Goal: at
+// least 2 M lines/s.
 //
 // Start-up is also measured on the real stores with 50 remembered
 // controllers: a settings file and gnome-keyring, in a private D-Bus session
@@ -13,6 +22,7 @@
 // Every measured window is a child process (bench_app --child=KIND --phase=PHASE).
 
 #include "BenchChild.h"
+#include "PressureLinePath.h"
 #include "PrivateKeyringSession.h"
 #include "shell/QmlPlugins.h"
 
@@ -37,6 +47,10 @@ constexpr int kRunTimeoutMs = 120000;
 constexpr double kStartGoal = 1.5;
 constexpr double kMemoryGoal = 1.5;
 constexpr int kRememberedControllers = 50;
+constexpr double kIdleGoal = 1.5;
+// A 10 s count can catch one frame more or less than the clock at its ends.
+constexpr double kFrameRateGoal = 1.02;
+constexpr double kLineRateGoal = 2e6;
 
 using Figures = QMap<QString, double>;
 
@@ -116,6 +130,7 @@ struct Results
     Comparison realStoresStartMs;
     bool realStoresSeeded = false;
     Figures app;
+    Figures disconnected;
     Figures minimal;
 
     Comparison figure(const QString &key) const { return {app.value(key), minimal.value(key)}; }
@@ -149,6 +164,7 @@ struct Results
                 r.realStoresStartMs = {median(start), r.startMs.minimal};
             }
             r.app = runFigures(QStringLiteral("app"));
+            r.disconnected = runFigures(QStringLiteral("disconnected"));
             r.minimal = runFigures(QStringLiteral("minimal"));
             return r;
         }();
@@ -203,45 +219,135 @@ void BM_PeakMemory(benchmark::State &state)
     state.counters["goal_met"] = mib.ratio() > 0 && mib.ratio() <= kMemoryGoal;
 }
 
-void frameFigures(benchmark::State &state, const char *phase)
+const char *verdict(bool met) { return met ? "met" : "NOT met"; }
+
+// The app's frames in \a phase against the minimal window's idle pulse.
+Comparison idleComparison(const Figures &app, const char *phase, const char *figure)
 {
-    const Results &r = Results::get();
-    const QString p = QString::fromLatin1(phase);
-    const Comparison frameMs = r.figure(p + QStringLiteral("_frame_ms"));
-    publish(state, frameMs, frameMs.app / 1000, "frame_ms");
-    const Comparison fps = r.figure(p + QStringLiteral("_fps"));
+    const Figures &minimal = Results::get().minimal;
+    return {app.value(QString::fromLatin1(phase) + u'_' + QString::fromLatin1(figure)),
+            minimal.value(QStringLiteral("idle_") + QString::fromLatin1(figure))};
+}
+
+void idleCpu(benchmark::State &state, const Figures &app, const char *phase, const char *what)
+{
+    const Comparison perFrame = idleComparison(app, phase, "cpu_ms_per_frame");
+    const Comparison fps = idleComparison(app, phase, "fps");
+    const Comparison frameMs = idleComparison(app, phase, "frame_ms");
+    publish(state, perFrame, perFrame.app / 1000, "cpu_ms_per_frame");
     state.counters["app_fps"] = fps.app;
     state.counters["minimal_fps"] = fps.minimal;
+    state.counters["app_render_ms"] = frameMs.app;
+    state.counters["minimal_render_ms"] = frameMs.minimal;
+    const bool met = perFrame.ratio() > 0 && perFrame.ratio() <= kIdleGoal;
+    state.counters["goal_met"] = met;
+    std::printf("idle, %s: %.2f ms CPU per frame at %.1f fps, minimal window with one pulse %.2f ms at %.1f fps, "
+                "ratio %.2f (goal <= %.1f: %s)\n",
+                what, perFrame.app, fps.app, perFrame.minimal, fps.minimal, perFrame.ratio(), kIdleGoal,
+                verdict(met));
 }
 
-void cpuFigures(benchmark::State &state, const char *phase)
+void BM_IdleDisconnected(benchmark::State &state)
 {
-    const Results &r = Results::get();
-    const QString p = QString::fromLatin1(phase);
-    const Comparison cpu = r.figure(p + QStringLiteral("_cpu_pct"));
-    publish(state, cpu, 0, "cpu_pct");
-    const Comparison perFrame = r.figure(p + QStringLiteral("_cpu_ms_per_frame"));
+    idleCpu(state, Results::get().disconnected, "idle", "disconnected");
+}
+
+void BM_IdleLoggedIn(benchmark::State &state)
+{
+    idleCpu(state, Results::get().app, "stream", "logged in, nothing changing");
+}
+
+void BM_CarMovingFrameRate(benchmark::State &state)
+{
+    const Comparison fps = idleComparison(Results::get().app, "move", "fps");
+    const Comparison perFrame = idleComparison(Results::get().app, "move", "cpu_ms_per_frame");
+    publish(state, fps, 0, "fps");
     state.counters["app_cpu_ms_per_frame"] = perFrame.app;
     state.counters["minimal_cpu_ms_per_frame"] = perFrame.minimal;
-    state.counters["ratio_per_frame"] = perFrame.ratio();
+    const bool met = fps.ratio() > 0 && fps.ratio() <= kFrameRateGoal;
+    state.counters["goal_met"] = met;
+    std::printf("car moving: %.1f fps against the animation clock's %.1f (the minimal window's pulse), "
+                "ratio %.3f (goal <= %.2f: %s); %.2f ms CPU per frame\n",
+                fps.app, fps.minimal, fps.ratio(), kFrameRateGoal, verdict(met), perFrame.app);
 }
 
-void BM_StreamingFrameTime(benchmark::State &state) { frameFigures(state, "stream"); }
-void BM_StreamingCpu(benchmark::State &state) { cpuFigures(state, "stream"); }
-void BM_CarMovingFrameTime(benchmark::State &state) { frameFigures(state, "move"); }
-void BM_CarMovingCpu(benchmark::State &state) { cpuFigures(state, "move"); }
+void BM_HiddenAndMinimised(benchmark::State &state)
+{
+    const Figures &app = Results::get().app;
+    const double hidden = app.value(QStringLiteral("hidden_frames"), -1);
+    const double minimised = app.value(QStringLiteral("minimised_frames"), -1);
+    const bool minimisedGone = app.value(QStringLiteral("minimised_exposed"), 1) == 0;
+    for (auto _ : state)
+        state.SetIterationTime(0);
+    state.counters["hidden_frames"] = hidden;
+    state.counters["minimised_frames"] = minimised;
+    state.counters["minimised_exposed"] = !minimisedGone;
+    const bool met = hidden == 0 && (!minimisedGone || minimised == 0);
+    state.counters["goal_met"] = met;
+    std::printf("hidden: %.0f frames in %d s (goal 0: %s); minimised: %s\n", hidden, 3, verdict(hidden == 0),
+                minimisedGone ? qPrintable(QStringLiteral("%1 frames (goal 0: %2)")
+                                               .arg(minimised)
+                                               .arg(QLatin1String(verdict(minimised == 0))))
+                              : "the display has no window manager to take the window away, not measured");
+}
+
+double g_linkAloneLinesPerSecond = 0;
+
+// Lines per second over the benchmark's own run of turns.
+double linePath(benchmark::State &state, bool withViewModel)
+{
+    PressureLinePath path(withViewModel);
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state)
+        path.turn();
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (!path.mirrorsLastLine())
+        state.SkipWithError("the last line's values did not arrive");
+    const double lines = double(state.iterations()) * PressureLinePath::kLinesPerTurn;
+    state.SetItemsProcessed(int64_t(lines));
+    state.counters["lines_per_turn"] = PressureLinePath::kLinesPerTurn;
+    return seconds > 0 ? lines / seconds : 0;
+}
+
+void BM_PressureLineLinkAlone(benchmark::State &state)
+{
+    g_linkAloneLinesPerSecond = linePath(state, false);
+}
+
+double g_viewModelLinesPerSecond = 0;
+
+void BM_PressureLineLinkAndViewModel(benchmark::State &state)
+{
+    g_viewModelLinesPerSecond = linePath(state, true);
+    state.counters["goal_met"] = g_viewModelLinesPerSecond >= kLineRateGoal;
+}
+
+// Once, after the runs: the library calls a benchmark several times to size it.
+void printLineRates()
+{
+    if (g_viewModelLinesPerSecond <= 0)
+        return;
+    const bool met = g_viewModelLinesPerSecond >= kLineRateGoal;
+    std::printf("\"P:\" lines through the link and the view model, %d a turn: %.2f M/s, the link alone %.2f M/s "
+                "(goal >= %.1f M/s: %s)\n",
+                PressureLinePath::kLinesPerTurn, g_viewModelLinesPerSecond / 1e6, g_linkAloneLinesPerSecond / 1e6,
+                kLineRateGoal / 1e6, verdict(met));
+}
 
 void registerBenchmarks()
 {
     for (auto *b : {benchmark::RegisterBenchmark("ColdStartToFirstFrame", BM_ColdStartToFirstFrame),
                     benchmark::RegisterBenchmark("ColdStartToFirstFrame50RealStores", BM_ColdStartRealStores),
                     benchmark::RegisterBenchmark("PeakMemory", BM_PeakMemory),
-                    benchmark::RegisterBenchmark("StreamingFrameTime", BM_StreamingFrameTime),
-                    benchmark::RegisterBenchmark("StreamingCpu", BM_StreamingCpu),
-                    benchmark::RegisterBenchmark("CarMovingFrameTime", BM_CarMovingFrameTime),
-                    benchmark::RegisterBenchmark("CarMovingCpu", BM_CarMovingCpu)}) {
+                    benchmark::RegisterBenchmark("IdleDisconnected", BM_IdleDisconnected),
+                    benchmark::RegisterBenchmark("IdleLoggedIn", BM_IdleLoggedIn),
+                    benchmark::RegisterBenchmark("CarMovingFrameRate", BM_CarMovingFrameRate),
+                    benchmark::RegisterBenchmark("HiddenAndMinimised", BM_HiddenAndMinimised)}) {
         b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("PressureLineLinkAlone", BM_PressureLineLinkAlone)->MinTime(1.0);
+    benchmark::RegisterBenchmark("PressureLineLinkAndViewModel", BM_PressureLineLinkAndViewModel)->MinTime(1.0);
 }
 
 std::optional<QString> argValue(int argc, char *argv[], const char *name)
@@ -270,6 +376,7 @@ int main(int argc, char *argv[])
         benchmark::Initialize(&argc, argv);
         registerBenchmarks();
         benchmark::RunSpecifiedBenchmarks();
+        printLineRates();
         benchmark::Shutdown();
     }
     PrivateKeyringSession::leave();

@@ -1,9 +1,12 @@
 // Decoding of controller notifications, from the raw value the central
 // reports to the link's published state.
 
+#include "app/PressureHistory.h"
 #include "link/BleManager.h"
 #include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,14 +31,31 @@ struct LoggedInLink
     }
 };
 
-void decode(benchmark::State &state, const QByteArray &line)
+// The controller streams four pressure lines a second: the log's clock moves
+// a quarter second a line, so it finishes a sample every fourth line and
+// writes them out every two seconds, into a temporary folder.
+constexpr qint64 kLineIntervalMs = 250;
+
+void decode(benchmark::State &state, const QByteArray &line, bool recorded = false)
 {
     LoggedInLink rig;
+    VirtualClock logClock;
+    QTemporaryDir logs;
+    PressureHistory history(logClock, logs.path(), [] { return qint64(1'700'000'000); }, 1.0);
+    if (recorded) {
+        history.setController(rig.controller->id());
+        QObject::connect(&rig.link, &BleManager::pressuresChanged, &history, [&] {
+            const QList<float> p = rig.link.pressures();
+            history.record({p[0], p[1], p[2]}, 0, false);
+        });
+    }
     const QString id = rig.controller->id();
     const std::optional<QByteArray> value = line;
     const QString noError;
-    for (auto _ : state)
+    for (auto _ : state) {
         emit rig.central.valueUpdated(id, SimulatedCentral::kTxUuid, value, noError);
+        logClock.advance(kLineIntervalMs);
+    }
     if (rig.link.connectionState() != BleConnectionState::authenticated)
         state.SkipWithError("link left the logged-in state");
     benchmark::DoNotOptimize(rig.link.pressures());
@@ -47,6 +67,14 @@ void BM_PressureLine(benchmark::State &state)
     decode(state, QByteArrayLiteral("P:12.3,45.6,78.9\r\n"));
 }
 BENCHMARK(BM_PressureLine);
+
+// The same with the pressure log recording every line (the view model does
+// it one event-loop turn later, off the link's path; this puts it on it).
+void BM_PressureLineRecorded(benchmark::State &state)
+{
+    decode(state, QByteArrayLiteral("P:12.3,45.6,78.9\r\n"), true);
+}
+BENCHMARK(BM_PressureLineRecorded);
 
 void BM_RelayLine(benchmark::State &state)
 {

@@ -1,15 +1,20 @@
 #include "MainViewModel.h"
 
 #include "CarMotion.h"
+#include "LeakDownTest.h"
+#include "PressureHistory.h"
+#include "MirrorQueue.h"
 #include "PresetMatch.h"
 #include "link/BleManager.h"
 #include "link/CommandFormat.h"
 #include "link/LineParser.h"
 #include "model/DeviceStore.h"
+#include "platform/DocumentsDirectory.h"
 #include "platform/ImageCodec.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Scheduler.h"
 
+#include <QDir>
 #include <QHash>
 #include <QThread>
 
@@ -30,6 +35,14 @@ std::optional<float> asSent(float psi)
     return sent;
 }
 
+double leakThreshold(const KeyValueStore &keyValues)
+{
+    bool ok = false;
+    const std::optional<QByteArray> stored = keyValues.value(PressureHistory::kThresholdKey);
+    const double value = stored ? stored->toDouble(&ok) : 0;
+    return ok && std::isfinite(value) && value > 0 ? value : LeakEstimator::kDefaultThresholdPsiPerHour;
+}
+
 } // namespace
 
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
@@ -38,8 +51,12 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
     : QObject(parent)
     , m_scheduler(scheduler)
     , m_images(images)
+    , m_mirror(std::make_unique<MirrorQueue>(this, &m_controllerGeneration))
 {
     m_bleManager = new BleManager(central, scheduler, this);
+    m_pressureHistory = new PressureHistory(scheduler, QDir(documents.path()).filePath(PressureHistory::kFolderName),
+                                            unixSeconds, leakThreshold(keyValues), this);
+    m_leakDownTest = new LeakDownTest(*m_bleManager, *m_pressureHistory, scheduler, this);
     m_deviceStore = new DeviceStore(keyValues, credentials, documents, images, std::move(unixSeconds), this);
     const std::optional<QByteArray> hint = keyValues.value(kFactoryPinHintKey);
     m_factoryPinHint = hint ? QString::fromUtf8(*hint) : kDefaultFactoryPinHint;
@@ -52,6 +69,10 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
 MainViewModel::~MainViewModel()
 {
     m_animTimer.cancel();
+    // Before the link they listen to: the test first, then the log, which
+    // writes the second under way.
+    delete std::exchange(m_leakDownTest, nullptr);
+    delete std::exchange(m_pressureHistory, nullptr);
     for (QThread *load : std::as_const(m_photoLoads)) {
         load->wait();
         delete load;
@@ -62,27 +83,29 @@ MainViewModel::~MainViewModel()
 
 namespace {
 
-// Delivers the source's value as it was when it changed, one event-loop turn
-// later, and once right away for the value at subscription time. The posted
-// call is dropped when the view model is gone, and when \a generation (if
-// given) moved on meanwhile.
+// Mirrors a source value of which each change matters: its value as it was
+// when it changed, one event-loop turn later, and once for the value at
+// subscription time.
 template<typename Source, typename Signal, typename Getter, typename Apply>
-void bind(MainViewModel *target, Source *source, Signal signal, Getter getter, Apply apply,
-          const quint64 *generation = nullptr)
+void mirrorEach(MirrorQueue &queue, MainViewModel *target, Source *source, Signal signal, Getter getter, Apply apply,
+                bool guarded)
 {
-    auto post = [target, source, getter, apply, generation] {
-        auto value = (source->*getter)();
-        const quint64 postedIn = generation ? *generation : 0;
-        QMetaObject::invokeMethod(
-            target,
-            [target, value, apply, generation, postedIn] {
-                if (!generation || *generation == postedIn)
-                    apply(target, value);
-            },
-            Qt::QueuedConnection);
+    auto post = [&queue, target, source, getter, apply, guarded] {
+        queue.post([target, value = (source->*getter)(), apply] { apply(target, value); }, guarded);
     };
     QObject::connect(source, signal, target, post);
     post();
+}
+
+// Mirrors a reading: however often it changes in a turn, the view model
+// takes the value it has at the next one.
+template<typename Source, typename Signal, typename Getter, typename Apply>
+void mirrorLatest(MirrorQueue &queue, MainViewModel *target, Source *source, Signal signal, Getter getter,
+                  Apply apply)
+{
+    const int slot = queue.addLatest([target, source, getter, apply] { apply(target, (source->*getter)()); }, true);
+    QObject::connect(source, signal, target, [&queue, slot] { queue.markLatest(slot); });
+    queue.markLatest(slot);
 }
 
 } // namespace
@@ -90,56 +113,57 @@ void bind(MainViewModel *target, Source *source, Signal signal, Getter getter, A
 void MainViewModel::setupBindings()
 {
     BleManager *link = m_bleManager;
-    const quint64 *controller = &m_controllerGeneration;
-    bind(this, m_deviceStore, &DeviceStore::savedDevicesChanged, &DeviceStore::savedDevices,
-         [](MainViewModel *vm, const QList<SavedDevice> &devices) { vm->onStoreDevicesChanged(devices); });
-    bind(this, link, &BleManager::connectionStateChanged, &BleManager::connectionState,
-         [](MainViewModel *vm, BleConnectionState state) { vm->onConnectionStateChanged(state); }, controller);
-    bind(this, link, &BleManager::connectedDeviceIdChanged, &BleManager::connectedDeviceId,
-         [](MainViewModel *vm, const QString &id) { vm->onConnectedDeviceIdChanged(id); }, controller);
-    bind(this, link, &BleManager::statusMessageChanged, &BleManager::statusMessage,
-         [](MainViewModel *vm, const QString &message) { vm->onStatusMessageChanged(message); }, controller);
+    MirrorQueue &q = *m_mirror;
+    mirrorEach(q, this, m_deviceStore, &DeviceStore::savedDevicesChanged, &DeviceStore::savedDevices,
+               [](MainViewModel *vm, const QList<SavedDevice> &devices) { vm->onStoreDevicesChanged(devices); }, false);
+    mirrorEach(q, this, link, &BleManager::connectionStateChanged, &BleManager::connectionState,
+               [](MainViewModel *vm, BleConnectionState state) { vm->onConnectionStateChanged(state); }, true);
+    mirrorEach(q, this, link, &BleManager::connectedDeviceIdChanged, &BleManager::connectedDeviceId,
+               [](MainViewModel *vm, const QString &id) { vm->onConnectedDeviceIdChanged(id); }, true);
+    mirrorEach(q, this, link, &BleManager::statusMessageChanged, &BleManager::statusMessage,
+               [](MainViewModel *vm, const QString &message) { vm->onStatusMessageChanged(message); }, true);
 
-    bind(this, link, &BleManager::relayStatesChanged, &BleManager::relayStates,
-         [](MainViewModel *vm, const QList<bool> &v) {
-             vm->m_relayStates = v;
-             emit vm->relayStatesChanged();
-         }, controller);
-    bind(this, link, &BleManager::pressuresChanged, &BleManager::pressures,
-         [](MainViewModel *vm, const QList<float> &v) {
-             vm->m_pressures = v;
-             emit vm->pressuresChanged();
-         }, controller);
-    bind(this, link, &BleManager::voltagesChanged, &BleManager::voltages,
-         [](MainViewModel *vm, const QList<float> &v) {
-             vm->m_voltages = v;
-             emit vm->voltagesChanged();
-         }, controller);
-    bind(this, link, &BleManager::adsOkChanged, &BleManager::adsOk, [](MainViewModel *vm, bool v) {
+    mirrorLatest(q, this, link, &BleManager::relayStatesChanged, &BleManager::relayStates,
+                 [](MainViewModel *vm, const QList<bool> &v) {
+                     vm->m_relayStates = v;
+                     emit vm->relayStatesChanged();
+                 });
+    mirrorLatest(q, this, link, &BleManager::pressuresChanged, &BleManager::pressures,
+                 [](MainViewModel *vm, const QList<float> &v) {
+                     vm->m_pressures = v;
+                     emit vm->pressuresChanged();
+                     vm->recordReading();
+                 });
+    mirrorLatest(q, this, link, &BleManager::voltagesChanged, &BleManager::voltages,
+                 [](MainViewModel *vm, const QList<float> &v) {
+                     vm->m_voltages = v;
+                     emit vm->voltagesChanged();
+                 });
+    mirrorLatest(q, this, link, &BleManager::adsOkChanged, &BleManager::adsOk, [](MainViewModel *vm, bool v) {
         vm->m_adsOk = v;
         emit vm->adsOkChanged();
-    }, controller);
-    bind(this, link, &BleManager::calibrationsChanged, &BleManager::calibrations,
-         [](MainViewModel *vm, const QList<SensorCal> &v) {
-             vm->m_calibrations = v;
-             emit vm->calibrationsChanged();
-         }, controller);
-    bind(this, link, &BleManager::holdStateChanged, &BleManager::holdState,
-         [](MainViewModel *vm, const HoldState &v) {
-             vm->m_holdState = v;
-             emit vm->holdStateChanged();
-             emit vm->activePresetIndexChanged();
-         }, controller);
-    bind(this, link, &BleManager::calSavedCounterChanged, &BleManager::calSavedCounter,
-         [](MainViewModel *vm, int v) {
-             vm->m_calSavedCounter = v;
-             emit vm->calSavedCounterChanged();
-         }, controller);
-    bind(this, link, &BleManager::scannedDevicesChanged, &BleManager::scannedDevices,
-         [](MainViewModel *vm, const QList<ScannedDevice> &v) {
-             vm->m_scannedDevices = v;
-             emit vm->scannedDevicesChanged();
-         });
+    });
+    mirrorLatest(q, this, link, &BleManager::calibrationsChanged, &BleManager::calibrations,
+                 [](MainViewModel *vm, const QList<SensorCal> &v) {
+                     vm->m_calibrations = v;
+                     emit vm->calibrationsChanged();
+                 });
+    mirrorLatest(q, this, link, &BleManager::holdStateChanged, &BleManager::holdState,
+                 [](MainViewModel *vm, const HoldState &v) {
+                     vm->m_holdState = v;
+                     emit vm->holdStateChanged();
+                     emit vm->activePresetIndexChanged();
+                 });
+    mirrorLatest(q, this, link, &BleManager::calSavedCounterChanged, &BleManager::calSavedCounter,
+                 [](MainViewModel *vm, int v) {
+                     vm->m_calSavedCounter = v;
+                     emit vm->calSavedCounterChanged();
+                 });
+    mirrorLatest(q, this, link, &BleManager::scannedDevicesChanged, &BleManager::scannedDevices,
+                 [](MainViewModel *vm, const QList<ScannedDevice> &v) {
+                     vm->m_scannedDevices = v;
+                     emit vm->scannedDevicesChanged();
+                 });
 }
 
 void MainViewModel::onStoreDevicesChanged(const QList<SavedDevice> &devices)
@@ -166,8 +190,11 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
 {
     m_connectionState = state;
     emit connectionStateChanged();
-    if (state != BleConnectionState::authenticated && state != BleConnectionState::scanning)
+    if (state != BleConnectionState::authenticated && state != BleConnectionState::scanning) {
+        if (m_loginHandled)
+            m_pressureHistory->sessionEnded();
         m_loginHandled = false;
+    }
     switch (state) {
     case BleConnectionState::disconnected:
     case BleConnectionState::error:
@@ -186,8 +213,10 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
         break;
     case BleConnectionState::authenticated:
         setShowPinDialog(false);
-        if (!std::exchange(m_loginHandled, true))
+        if (!std::exchange(m_loginHandled, true)) {
             loginSucceeded();
+            m_pressureHistory->sessionStarted();
+        }
         break;
     case BleConnectionState::scanning:
     case BleConnectionState::connecting:
@@ -397,6 +426,7 @@ void MainViewModel::deleteDevice(const SavedDevice &device)
     }
     m_deviceStore->setSavedDevices(kept);
     m_deviceStore->persist();
+    m_pressureHistory->removeLog(device.id);
 }
 
 void MainViewModel::deleteDeviceId(const QString &deviceId)
@@ -649,8 +679,19 @@ void MainViewModel::setPendingConnectScanned(const std::optional<ScannedDevice> 
     emit pendingConnectScannedChanged();
 }
 
+void MainViewModel::recordReading()
+{
+    if (!isAuthenticated() || !m_adsOk || m_pressures.size() != PressureSample::kSensorCount)
+        return;
+    quint8 relays = 0;
+    for (int i = 0; i < m_relayStates.size() && i < PressureSample::kRelayCount; ++i)
+        relays |= m_relayStates.at(i) ? quint8(1 << i) : 0;
+    m_pressureHistory->record({m_pressures.at(0), m_pressures.at(1), m_pressures.at(2)}, relays, m_holdState.active);
+}
+
 void MainViewModel::setActiveDevice(const std::optional<SavedDevice> &device)
 {
+    m_pressureHistory->setController(device ? device->id : QString());
     m_activeDevice = device;
     emit activeDeviceChanged();
     emit presetsChanged();

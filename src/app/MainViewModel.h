@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The link and the store are reached through pointers here; the moc and QML
@@ -22,15 +23,22 @@ class DeviceStore;
 Q_MOC_INCLUDE("link/BleManager.h")
 Q_MOC_INCLUDE("model/DeviceStore.h")
 
+class PressureHistory;
+class LeakDownTest;
+Q_MOC_INCLUDE("app/PressureHistory.h")
+Q_MOC_INCLUDE("app/LeakDownTest.h")
+
 class BleCentral;
 class KeyValueStore;
+class MirrorQueue;
 class QThread;
 class CredentialStore;
 class DocumentsDirectory;
 class ImageCodec;
 
 /// The one application-state object: owns the link and the store, mirrors
-/// their state one event-loop turn after it changes, chooses the active
+/// their state one event-loop turn after it changes (a reading that changes
+/// several times in a turn once, with its latest value), chooses the active
 /// controller, runs the connect and PIN flows, moves the car and offers the
 /// preset, hold and calibration actions. Every property notifies on every
 /// assignment.
@@ -42,6 +50,9 @@ class MainViewModel : public QObject
 
     Q_PROPERTY(BleManager *bleManager READ bleManager CONSTANT)
     Q_PROPERTY(DeviceStore *deviceStore READ deviceStore CONSTANT)
+    /// The active controller's pressure log and the overnight check.
+    Q_PROPERTY(PressureHistory *pressureHistory READ pressureHistory CONSTANT)
+    Q_PROPERTY(LeakDownTest *leakDownTest READ leakDownTest CONSTANT)
 
     // Mirrors of the link and the store.
     // Spelled out: the QML tools do not see through the alias.
@@ -136,6 +147,8 @@ public:
     /// The controller with \a deviceId in the scan results, or none.
     std::optional<ScannedDevice> scannedDevice(const QString &deviceId) const;
     DeviceStore *deviceStore() const { return m_deviceStore; }
+    PressureHistory *pressureHistory() const { return m_pressureHistory; }
+    LeakDownTest *leakDownTest() const { return m_leakDownTest; }
     /// The app's timers, for screen state with delayed work of its own.
     Scheduler &scheduler() const { return m_scheduler; }
 
@@ -278,6 +291,8 @@ private:
     void loginSucceeded();
 
     void setActiveDevice(const std::optional<SavedDevice> &device);
+    /// The reading just mirrored goes to the active controller's log.
+    void recordReading();
     /// Only with an active controller.
     SavedDevice activeAsStored() const;
     void setPendingConnectScanned(const std::optional<ScannedDevice> &scanned);
@@ -291,6 +306,8 @@ private:
     ImageCodec &m_images;
     BleManager *m_bleManager = nullptr;
     DeviceStore *m_deviceStore = nullptr;
+    PressureHistory *m_pressureHistory = nullptr;
+    LeakDownTest *m_leakDownTest = nullptr;
 
     BleConnectionState m_connectionState = BleConnectionState::disconnected;
     QString m_statusMessage;
@@ -319,6 +336,8 @@ private:
     // before are that controller's and are dropped.
     quint64 m_controllerGeneration = 0;
     LoginRefusal m_loginRefusal = LoginRefusal::none;
+    // After m_controllerGeneration, which it reads.
+    std::unique_ptr<MirrorQueue> m_mirror;
 
     TaskHandle m_animTimer;
     // A saved controller to connect once its remembered PIN has been read.

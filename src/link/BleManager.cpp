@@ -509,6 +509,7 @@ void BleManager::calibrateReset(int sensor)
 void BleManager::holdOn(float frontPsi, float rearPsi)
 {
     enqueue(CommandFormat::holdOn(frontPsi, rearPsi));
+    emit holdRequested();
 }
 
 void BleManager::holdOff()
@@ -539,6 +540,7 @@ void BleManager::sendNewPin(const QString &newPin)
 void BleManager::switchRelays(DriveControl control, bool on)
 {
     writeWithoutResponse(on ? CommandFormat::relayOn(control) : CommandFormat::relayOff(control));
+    emit relaysSwitched(control, on);
 }
 
 // --- Decoding ---------------------------------------------------------------

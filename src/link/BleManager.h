@@ -137,6 +137,10 @@ signals:
     void scannedDevicesChanged();
     void connectedDeviceIdChanged();
     void poweredOnChanged();
+    /// A drive control's relay command went out (switchRelays()).
+    void relaysSwitched(DriveControl control, bool on);
+    /// A hold was asked for (holdOn()).
+    void holdRequested();
 
 private:
     // Central callbacks.

@@ -9,13 +9,14 @@ Radio::Kind Radio::choose(bool simulatorRequested, bool adapterPresent)
     return simulatorRequested || !adapterPresent ? Kind::simulated : Kind::bluetooth;
 }
 
-std::unique_ptr<Radio> Radio::open(bool simulatorRequested, Scheduler &scheduler, const QString &simulatorMemory)
+std::unique_ptr<Radio> Radio::open(bool simulatorRequested, Scheduler &scheduler, const QString &simulatorMemory,
+                                   const SimulatorSettings &simulator)
 {
     const Kind kind = choose(simulatorRequested, !simulatorRequested && BlueZCentral::adapterPresent());
-    return std::make_unique<Radio>(kind, scheduler, simulatorMemory);
+    return std::make_unique<Radio>(kind, scheduler, simulatorMemory, simulator);
 }
 
-Radio::Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory)
+Radio::Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory, const SimulatorSettings &simulator)
     : m_kind(kind)
 {
     if (kind == Kind::bluetooth) {
@@ -24,7 +25,7 @@ Radio::Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory)
     }
     auto central = std::make_unique<SimulatedCentral>(scheduler);
     m_fleet = std::make_unique<SimulatedControllerFleet>(*central, scheduler,
-                                                         SimulatedControllerFleet::fileStores(simulatorMemory));
+                                                         SimulatedControllerFleet::fileStores(simulatorMemory), simulator);
     m_central = std::move(central);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/SimulatorSettings.h"
+
 #include <QString>
 
 #include <memory>
@@ -22,11 +24,12 @@ public:
 
     /// The radio by choose(); the system is asked for an adapter only when
     /// the simulator is not requested. \a scheduler must outlive the radio.
-    static std::unique_ptr<Radio> open(bool simulatorRequested, Scheduler &scheduler, const QString &simulatorMemory);
+    static std::unique_ptr<Radio> open(bool simulatorRequested, Scheduler &scheduler, const QString &simulatorMemory,
+                                       const SimulatorSettings &simulator = {});
 
     /// The radio of \a kind; the simulated controllers keep their memory in
-    /// files in \a simulatorMemory.
-    Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory);
+    /// files in \a simulatorMemory and are set up by \a simulator.
+    Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory, const SimulatorSettings &simulator = {});
     ~Radio();
 
     Radio(const Radio &) = delete;

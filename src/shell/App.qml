@@ -15,6 +15,8 @@ Window {
     required property QtObject photoPicker
     // The radio is the built-in simulated controllers (the shell knows).
     required property bool simulated
+    // Where the log section saves its export; null: no export.
+    property QtObject saveFileChooser: null
 
     objectName: "appWindow"
     title: "Zarvek Air Ride"
@@ -85,6 +87,7 @@ Window {
                     objectName: "deviceMenu",
                     viewModel: window.viewModel,
                     photoPicker: window.photoPicker,
+                    saveFileChooser: window.saveFileChooser,
                     currentSection: route.section
                 })
             } else if (screen.sourceComponent !== mainScreen) {
@@ -104,6 +107,7 @@ Window {
             simulated: window.simulated
             onNavigateToMenu: route.navigateToMenu()
             onNavigateToAuto: route.navigateToAuto()
+            onNavigateToLog: route.navigateToLog()
         }
     }
     // qmllint enable unqualified

@@ -7,6 +7,7 @@ class ImageCodec;
 class InstanceGuard;
 class KeyValueStore;
 class PhotoPicker;
+class SaveFileChooser;
 class QuitSignals;
 class Scheduler;
 
@@ -27,4 +28,6 @@ struct AppParts
     bool simulated = false;
     /// Later launches asking for the window; none: no one asks.
     InstanceGuard *instanceGuard = nullptr;
+    /// Where the log's export is saved; none: the log section offers no export.
+    SaveFileChooser *saveFileChooser = nullptr;
 };

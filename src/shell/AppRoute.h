@@ -38,6 +38,8 @@ public:
     Q_INVOKABLE void navigateToMenu() { showMenu(MenuSection::devices); }
     /// The main screen's "AUTO" button: the menu at the automatic hold.
     Q_INVOKABLE void navigateToAuto() { showMenu(MenuSection::autoHold); }
+    /// A pressure card or the leak warning: the menu at the pressure log.
+    Q_INVOKABLE void navigateToLog() { showMenu(MenuSection::log); }
     /// The menu's back button.
     Q_INVOKABLE void navigateBack() { showMain(); }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "sim/SimulatorSettings.h"
+
 #include "AppParts.h"
 
 #include <memory>
 
 class AppDataDocumentsDirectory;
 class FileDialogPhotoPicker;
+class FileDialogSaveFileChooser;
 class QSettingsKeyValueStore;
 class QtImageCodec;
 class QtScheduler;
@@ -22,8 +25,9 @@ class UnixSignalBridge;
 class DesktopPlatform
 {
 public:
-    /// \a simulatorRequested: the simulated controllers even with an adapter.
-    explicit DesktopPlatform(bool simulatorRequested);
+    /// \a simulatorRequested: the simulated controllers even with an adapter;
+    /// \a simulator sets them up, when they are the radio.
+    explicit DesktopPlatform(bool simulatorRequested, const SimulatorSettings &simulator = {});
     ~DesktopPlatform();
 
     DesktopPlatform(const DesktopPlatform &) = delete;
@@ -39,6 +43,7 @@ private:
     std::unique_ptr<AppDataDocumentsDirectory> m_documents;
     std::unique_ptr<QtImageCodec> m_images;
     std::unique_ptr<FileDialogPhotoPicker> m_photoPicker;
+    std::unique_ptr<FileDialogSaveFileChooser> m_saveFileChooser;
     std::unique_ptr<UnixSignalBridge> m_quitSignals;
     std::unique_ptr<Radio> m_radio;
 };

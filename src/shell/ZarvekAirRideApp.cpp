@@ -6,6 +6,7 @@
 #include "ui/theme/AppTheme.h"
 #include "platform/InstanceGuard.h"
 #include "platform/PhotoPicker.h"
+#include "platform/SaveFileChooser.h"
 #include "platform/QuitSignals.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@
 #include <QQuickWindow>
 
 ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent)
-    : QObject(parent), m_photoPicker(parts.photoPicker), m_simulated(parts.simulated)
+    : QObject(parent), m_photoPicker(parts.photoPicker), m_saveFileChooser(parts.saveFileChooser), m_simulated(parts.simulated)
 {
     DarkAppearance::apply();
     // Small text on a desktop screen reads sharper hinted and rasterised by
@@ -39,7 +40,8 @@ bool ZarvekAirRideApp::show()
     m_engine->addImportPath(QString::fromLatin1(kQmlImportPath));
     m_engine->setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(m_viewModel.get())},
                                     {QStringLiteral("photoPicker"), QVariant::fromValue(&m_photoPicker)},
-                                    {QStringLiteral("simulated"), m_simulated}});
+                                    {QStringLiteral("simulated"), m_simulated},
+                                    {QStringLiteral("saveFileChooser"), QVariant::fromValue<QObject *>(m_saveFileChooser)}});
     m_engine->load(kWindowUrl);
     const QList<QObject *> roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());

@@ -10,6 +10,7 @@
 
 class MainViewModel;
 class PhotoPicker;
+class SaveFileChooser;
 class QQmlApplicationEngine;
 class QQuickWindow;
 
@@ -52,6 +53,7 @@ private:
     GraphicsDriverWarmUp m_graphicsWarmUp;
     std::unique_ptr<MainViewModel> m_viewModel;
     PhotoPicker &m_photoPicker;
+    SaveFileChooser *m_saveFileChooser = nullptr;
     bool m_simulated = false;
     // Destroyed before the view model the QML still refers to.
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -36,7 +36,23 @@ void AirSystem::step(float seconds)
         vent(kFront, seconds);
     if (m_valves[3])
         vent(kRear, seconds);
+    leak(seconds);
     runCompressor(seconds);
+}
+
+void AirSystem::leak(float seconds)
+{
+    constexpr double kSecondsPerHour = 3600.0;
+    // A step's loss is far below a float's resolution at tank pressure:
+    // it is let out in portions large enough to be taken exactly enough.
+    constexpr double kPortionPsi = 0.01;
+    for (int sensor = 0; sensor < kSensorCount; ++sensor) {
+        m_leakDue[sensor] += m_settings.leakPsiPerHour[sensor] * double(seconds) / kSecondsPerHour;
+        if (m_leakDue[sensor] < kPortionPsi)
+            continue;
+        m_psi[sensor] = std::max(0.0f, float(m_psi[sensor] - m_leakDue[sensor]));
+        m_leakDue[sensor] = 0;
+    }
 }
 
 void AirSystem::fill(int axle, float seconds)

@@ -40,9 +40,12 @@ private:
     void level(int axle);
     void vent(int axle, float seconds);
     void runCompressor(float seconds);
+    void leak(float seconds);
 
     SimulatorSettings m_settings;
     std::array<float, kSensorCount> m_psi{};
     std::array<bool, 4> m_valves{};
+    // Leaked air not yet taken from the pressures.
+    std::array<double, kSensorCount> m_leakDue{};
     bool m_compressorOn = false;
 };

@@ -31,6 +31,10 @@ struct SimulatorSettings
     /// volt. Slightly off the default calibration, as real sensors are.
     std::array<SensorCal, 3> sensorCurves{SensorCal{0.52f, 37.0f}, SensorCal{0.48f, 38.2f}, SensorCal{0.50f, 37.5f}};
 
+    /// A slow leak of each air spring and of the tank (front, tank, rear),
+    /// psi lost per hour while nothing refills it. Off by default.
+    std::array<float, 3> leakPsiPerHour{0.0f, 0.0f, 0.0f};
+
     /// Hold: an axle is corrected once it is this far off its target.
     float holdDeadbandPsi = 2.0f;
     /// Hold: giving up when the axles are not back on target within this time.

@@ -44,6 +44,33 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    // Readings that change several times in one turn arrive once, with the
+    // latest values; every status line still arrives, in order.
+    void readingsOfOneTurnArriveOnce()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.start();
+        for (int i = 0; i < 100 && !rig.viewModel().isAuthenticated(); ++i)
+            rig.advance(100);
+        QVERIFY(rig.viewModel().isAuthenticated());
+        MainViewModel &vm = rig.viewModel();
+        const int savedBefore = vm.calSavedCounter();
+        QSignalSpy pressures(&vm, &MainViewModel::pressuresChanged);
+        QStringList statusLines;
+        connect(&vm, &MainViewModel::statusMessageChanged, this, [&] { statusLines.append(vm.statusMessage()); });
+
+        rig.peripheral(0).notify("P:10.0,20.0,30.0");
+        rig.peripheral(0).notify("CAL_SAVED");
+        rig.peripheral(0).notify("P:11.0,21.0,31.0");
+        rig.peripheral(0).notify("H:0");
+        rig.advance(1);
+        QCOMPARE(pressures.count(), 1);
+        QCOMPARE(vm.pressures(), (QList<float>{11, 21, 31}));
+        QCOMPARE(statusLines, (QStringList{QStringLiteral("CAL_SAVED"), QStringLiteral("H:0")}));
+        QCOMPARE(vm.calSavedCounter(), savedBefore + 1);
+    }
+
     void startupWithTwoSavedControllers_data()
     {
         QTest::addColumn<bool>("firstKnown");

@@ -2,8 +2,14 @@
 //   main-disconnected.png  no controller remembered, nothing connected
 //   main-hold.png          logged in, the automatic hold running on a preset
 //   pin-sheet.png          a remembered controller without PIN asks for one
-//   menu-<n>-<section>.png the device menu at each of its six sections,
+//   menu-<n>-<section>.png the device menu at each of its seven sections,
 //                          logged in to a controller, after a scan
+//   log-live.png           the log section following a simulated controller
+//                          that was driven up and down and held
+//   log-test-finished.png  the log section after a five-minute leak-down test
+//                          on a controller whose front axle leaks 6 psi/h
+//   main-leak-warning.png  the main screen after a night away from a
+//                          controller whose front axle leaks
 //   main-long-names-<w>x<h>.png  logged in, holding, the longest car and
 //                          preset names the fields accept, at three window sizes
 //   menu-info-scrolled.png the info section scrolled under the header, in
@@ -19,19 +25,23 @@
 
 #include "AppRig.h"
 #include "app/MainViewModel.h"
+#include "app/LeakDownTest.h"
+#include "app/PressureHistory.h"
 #include "link/BleManager.h"
 #include "model/Records.h"
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -57,9 +67,10 @@ void runEventsFor(int ms)
 
 bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
            const std::function<void(AppRig &, MainViewModel &)> &drive,
-           const std::function<void(QQuickWindow &)> &show = {}, QSize size = {})
+           const std::function<void(QQuickWindow &)> &show = {}, QSize size = {},
+           const SimulatorSettings &controllers = {})
 {
-    AppRig rig(false);
+    AppRig rig(false, controllers);
     seed(rig);
     ZarvekAirRideApp app(
         AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(), rig.documents(), rig.images(),
@@ -134,7 +145,7 @@ void seedLoggedIn(AppRig &rig)
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
@@ -165,7 +176,7 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "warning: the PIN sheet is not open\n");
         });
 
-    const QStringList sections{"devices", "scan", "appearance", "pressure", "autohold", "info"};
+    const QStringList sections{"devices", "scan", "appearance", "pressure", "autohold", "log", "info"};
     for (int section = 0; section < sections.size(); ++section) {
         ok &= shoot(
             out.filePath(QStringLiteral("menu-%1-%2.png").arg(section + 1).arg(sections[section])),
@@ -196,7 +207,71 @@ int main(int argc, char *argv[])
     ok &= shoot(
         out.filePath(QStringLiteral("menu-info-scrolled.png")), [](AppRig &) {},
         [](AppRig &rig, MainViewModel &) { rig.advance(1000); },
-        [](QQuickWindow &window) { scrollSection(window, 5, "infoFlickable"); }, kSmallWindow);
+        [](QQuickWindow &window) { scrollSection(window, 6, "infoFlickable"); }, kSmallWindow);
+
+    SimulatorSettings leaking;
+    leaking.leakPsiPerHour = {6.0f, 0.0f, 0.0f};
+    constexpr int kLogSection = 5;
+
+    ok &= shoot(
+        out.filePath(QStringLiteral("log-live.png")), seedLoggedIn,
+        [](AppRig &rig, MainViewModel &viewModel) {
+            rig.advance(kLoginMs + 60000);
+            viewModel.bleManager()->switchRelays(DriveControl::allUp, true);
+            rig.advance(4000);
+            viewModel.bleManager()->switchRelays(DriveControl::allUp, false);
+            rig.advance(60000);
+            viewModel.bleManager()->switchRelays(DriveControl::frontDown, true);
+            rig.advance(3000);
+            viewModel.bleManager()->switchRelays(DriveControl::frontDown, false);
+            rig.advance(40000);
+            viewModel.holdPreset(1);
+            rig.advance(60000);
+            if (!viewModel.isAuthenticated())
+                std::fprintf(stderr, "warning: not logged in\n");
+        },
+        [](QQuickWindow &window) { openMenu(window, kLogSection); }, kPhoneWindow, leaking);
+
+    ok &= shoot(
+        out.filePath(QStringLiteral("log-test-finished.png")), seedLoggedIn,
+        [](AppRig &rig, MainViewModel &viewModel) {
+            rig.advance(kLoginMs);
+            viewModel.leakDownTest()->request(5);
+            viewModel.leakDownTest()->confirm();
+            rig.advance(5 * 60 * 1000 + 2000);
+            if (viewModel.leakDownTest()->phase() != LeakDownTest::Phase::finished)
+                std::fprintf(stderr, "warning: the leak-down test did not finish\n");
+        },
+        [](QQuickWindow &window) {
+            QQuickItem *menu = openMenu(window, kLogSection);
+            runEventsFor(300);
+            auto *flickable = menu ? menu->findChild<QQuickItem *>(QStringLiteral("logFlickable")) : nullptr;
+            if (flickable)
+                flickable->setProperty(
+                    "contentY", std::max(0.0, flickable->property("contentHeight").toReal() - flickable->height()));
+        },
+        kPhoneWindow, leaking);
+
+    // A session that ended eight hours ago, then the app opened again.
+    ok &= shoot(
+        out.filePath(QStringLiteral("main-leak-warning.png")),
+        [](AppRig &rig) {
+            constexpr qint64 kNightMs = 8LL * 3600 * 1000;
+            rig.setUnixSeconds(QDateTime::currentSecsSinceEpoch() - kNightMs / 1000);
+            rig.start();
+            rig.advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+            rig.scanForControllers();
+            rig.viewModel().connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+            rig.advance(kLoginMs + 20000);
+            rig.stop();
+            rig.clock().advance(kNightMs);
+        },
+        [](AppRig &rig, MainViewModel &viewModel) {
+            rig.advance(kLoginMs + 15000);
+            if (viewModel.pressureHistory()->overnightWarning().isEmpty())
+                std::fprintf(stderr, "warning: no leak warning\n");
+        },
+        {}, kPhoneWindow, leaking);
 
     // The modals over what they cover, at a phone's and a desktop's size.
     for (const QSize size : {QSize(390, 844), QSize(1280, 1000)}) {

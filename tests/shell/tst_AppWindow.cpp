@@ -9,6 +9,7 @@
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
 #include "platform/QuitSignals.h"
+#include "ui/menu/MenuSection.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -33,6 +34,8 @@ private slots:
     void pairingASecondControllerFromTheMenu();
     void everyMenuSectionOpensInTheWindow();
     void escapeLeavesTheMenu();
+    void pressureCardOpensTheLog_data();
+    void pressureCardOpensTheLog();
     void sheetInAWideWindowIsCentred();
     void simulatorMarkerFollowsTheRadio_data();
     void simulatorMarkerFollowsTheRadio();
@@ -308,7 +311,7 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
     advance(kConnectTime + kLoginTime);
     QVERIFY(tap(item(QStringLiteral("autoButton"))));
     const QStringList views{"SavedDevicesSectionView", "ScanSectionView", "AppearanceSectionView",
-                            "PressureSensorSectionView", "AutoHoldSectionView", "InfoSectionView"};
+                            "PressureSensorSectionView", "AutoHoldSectionView", "LogSectionView", "InfoSectionView"};
     for (int section = 0; section < views.size(); ++section) {
         QVERIFY(screen()->setProperty("currentSection", section));
         QObject *content = screen()->findChild<QObject *>(QStringLiteral("menuSection"));
@@ -322,6 +325,29 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
 }
 
 // Escape goes back to the main screen, also after a section was clicked into.
+void tst_AppWindow::pressureCardOpensTheLog_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::newRow("front") << QStringLiteral("frontCard");
+    QTest::newRow("common") << QStringLiteral("commonCard");
+    QTest::newRow("rear") << QStringLiteral("rearCard");
+}
+
+void tst_AppWindow::pressureCardOpensTheLog()
+{
+    QFETCH(QString, card);
+    QVERIFY(launch(QStringLiteral("4962")));
+    advance(kConnectTime + kLoginTime);
+    QVERIFY(tap(item(card)));
+    QCOMPARE(screenName(), QStringLiteral("deviceMenu"));
+    QCOMPARE(screenSection(), int(MenuSection::log));
+    QVERIFY(item(QStringLiteral("logChart")));
+    QVERIFY(tap(item(QStringLiteral("menuBackButton"))));
+    QCOMPARE(screenName(), QStringLiteral("mainScreen"));
+    // No leak was found, so no warning line.
+    QVERIFY(!item(QStringLiteral("leakWarningLine")));
+}
+
 void tst_AppWindow::escapeLeavesTheMenu()
 {
     QVERIFY(launch(QStringLiteral("4962")));

@@ -147,7 +147,7 @@ void tst_MissingModules::everySectionOpens()
     QVERIFY(launch());
     QVERIFY(tap(item(u"menuButton"_s)));
     QCOMPARE(screen()->objectName(), u"deviceMenu"_s);
-    for (int section = 0; section < 6; ++section) {
+    for (int section = 0; section < 7; ++section) {
         QVERIFY(screen()->setProperty("currentSection", section));
         QObject *content = screen()->findChild<QObject *>(u"menuSection"_s);
         QVERIFY(content);

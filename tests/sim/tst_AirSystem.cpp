@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 class tst_AirSystem : public QObject
 {
     Q_OBJECT
@@ -88,6 +90,48 @@ private slots:
         QVERIFY(air.pressure(AirSystem::kFront) >= 0 && air.pressure(AirSystem::kFront) < 0.01f);
         QVERIFY(air.pressure(AirSystem::kRear) >= 0 && air.pressure(AirSystem::kRear) < 0.01f);
         QCOMPARE(air.pressure(AirSystem::kTank), tank);
+    }
+
+    void leakIsOffByDefault()
+    {
+        AirSystem air(SimulatorSettings{});
+        for (int i = 0; i < 3600; ++i)
+            air.step(1.0f);
+        QCOMPARE(air.pressure(AirSystem::kFront), SimulatorSettings{}.frontPsi);
+        QCOMPARE(air.pressure(AirSystem::kRear), SimulatorSettings{}.rearPsi);
+    }
+
+    void leakLosesItsRatePerHour_data()
+    {
+        QTest::addColumn<int>("sensor");
+        QTest::newRow("front") << AirSystem::kFront;
+        QTest::newRow("rear") << AirSystem::kRear;
+    }
+    void leakLosesItsRatePerHour()
+    {
+        QFETCH(int, sensor);
+        SimulatorSettings settings;
+        settings.leakPsiPerHour[sensor] = 6.0f;
+        AirSystem air(settings);
+        const float other = air.pressure(AirSystem::kFront + AirSystem::kRear - sensor);
+        const float before = air.pressure(sensor);
+        // Half an hour in the simulator's physics steps.
+        for (int i = 0; i < 36000; ++i)
+            air.step(0.05f);
+        QVERIFY(std::abs(before - air.pressure(sensor) - 3.0f) < 0.011f);
+        QCOMPARE(air.pressure(AirSystem::kFront + AirSystem::kRear - sensor), other);
+    }
+
+    void leakingTankIsRefilled()
+    {
+        SimulatorSettings settings;
+        settings.tankPsi = settings.compressorCutInPsi + 0.5f;
+        settings.leakPsiPerHour[AirSystem::kTank] = 3600.0f; // a psi a second
+        AirSystem air(settings);
+        for (int i = 0; i < 5; ++i)
+            air.step(1.0f);
+        QVERIFY(air.compressorRunning());
+        QVERIFY(air.pressure(AirSystem::kTank) > settings.compressorCutInPsi);
     }
 
     void compressorBetweenCutInAndCutOut()

@@ -6,9 +6,10 @@
 
 #include <QCoreApplication>
 
-AppRig::AppRig(bool startViewModel)
+AppRig::AppRig(bool startViewModel, const SimulatorSettings &controllers)
     : m_central(std::make_unique<SimulatedCentral>(m_clock))
-    , m_fleet(std::make_unique<SimulatedControllerFleet>(*m_central, m_clock))
+    , m_fleet(std::make_unique<SimulatedControllerFleet>(*m_central, m_clock, SimulatedControllerFleet::memoryStores(),
+                                                         controllers))
 {
     if (startViewModel)
         start();
@@ -32,6 +33,12 @@ void AppRig::start()
 
 void AppRig::restart()
 {
+    stop();
+    start();
+}
+
+void AppRig::stop()
+{
     m_viewModel.reset();
     // The old process is gone, and the system ends its connections with it.
     for (int i = 0; i < kControllerCount; ++i) {
@@ -39,7 +46,6 @@ void AppRig::restart()
             m_central->cancelPeripheralConnection(controllerId(i));
     }
     settle();
-    start();
 }
 
 QString AppRig::controllerId(int index) const

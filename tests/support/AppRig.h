@@ -43,7 +43,7 @@ public:
 
     /// Builds everything; the view model is created unless \a startViewModel
     /// is false (seed the stores first, then call start()).
-    explicit AppRig(bool startViewModel = true);
+    explicit AppRig(bool startViewModel = true, const SimulatorSettings &controllers = {});
     ~AppRig();
 
     AppRig(const AppRig &) = delete;
@@ -55,6 +55,8 @@ public:
     /// app quits, and creates a second one over the same stores, as a new app
     /// launch would; the controllers keep running.
     void restart();
+    /// The first half of restart(): the app is gone, the controllers run on.
+    void stop();
 
     MainViewModel &viewModel() const { return *m_viewModel; }
     MainViewModel *viewModelPointer() const { return m_viewModel.get(); }

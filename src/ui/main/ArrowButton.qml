@@ -81,6 +81,8 @@ Item {
             width: parent.width + 2 * shadowRadius
             height: parent.height + 2 * shadowRadius
             inset: 8
+            // Sampled texel for pixel while the button rests unscaled.
+            smooth: root.pressAmount !== 0
             up: root.up
             topColor: root.color
             bottomColor: AppTheme.withOpacity(root.color, 0.55)
@@ -95,6 +97,8 @@ Item {
             width: parent.width + 2 * shadowRadius
             height: parent.height + 2 * shadowRadius
             inset: 8
+            // Sampled texel for pixel while the button rests unscaled.
+            smooth: root.pressAmount !== 0
             up: root.up
             topColor: AppTheme.white
             bottomColor: AppTheme.neonCyan

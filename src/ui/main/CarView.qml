@@ -31,6 +31,8 @@ Item {
     FloorGlow {
         id: floorGlow
         objectName: "floorGlow"
+        // Sampled texel for pixel while the stage is drawn at full size.
+        smooth: root.scale !== 1
         width: root.width
         height: 28
         anchors.horizontalCenter: parent.horizontalCenter

@@ -58,6 +58,8 @@ Item {
 
         GradientRing {
             anchors.fill: parent
+            // Sampled texel for pixel while the button rests unscaled.
+            smooth: root.pressAmount !== 0
             cornerRadius: 24
             borderWidth: 1.5
             startColor: AppTheme.withOpacity(root.color, 0.65)

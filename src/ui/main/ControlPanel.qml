@@ -78,6 +78,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         GradientFill {
+            smooth: false
             Layout.preferredWidth: 1
             Layout.preferredHeight: 120
             positions: [0, 0.5, 1]

@@ -31,11 +31,17 @@ void GradientFill::setHorizontal(bool horizontal)
 
 void GradientFill::paint(QPainter *painter)
 {
-    const qsizetype stops = std::min(m_colors.size(), m_positions.size());
-    if (stops == 0 || width() <= 0 || height() <= 0)
+    draw(painter, QRectF(0, 0, width(), height()), m_colors, m_positions, m_horizontal);
+}
+
+void GradientFill::draw(QPainter *painter, const QRectF &rect, const QVariantList &colors,
+                        const QVariantList &positions, bool horizontal)
+{
+    const qsizetype stops = std::min(colors.size(), positions.size());
+    if (stops == 0 || rect.isEmpty())
         return;
-    QLinearGradient fill(0, 0, m_horizontal ? width() : 0, m_horizontal ? 0 : height());
+    QLinearGradient fill(rect.topLeft(), horizontal ? rect.topRight() : rect.bottomLeft());
     for (qsizetype i = 0; i < stops; ++i)
-        fill.setColorAt(std::clamp(m_positions.at(i).toReal(), 0.0, 1.0), m_colors.at(i).value<QColor>());
-    painter->fillRect(QRectF(0, 0, width(), height()), fill);
+        fill.setColorAt(std::clamp(positions.at(i).toReal(), 0.0, 1.0), colors.at(i).value<QColor>());
+    painter->fillRect(rect, fill);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PaintedDecoration.h"
+#include <QRectF>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -28,6 +29,11 @@ public:
     void setHorizontal(bool horizontal);
 
     void paint(QPainter *painter) override;
+
+    /// Fills \a rect with the gradient of \a colors at \a positions, top to
+    /// bottom or, when \a horizontal, left to right.
+    static void draw(QPainter *painter, const QRectF &rect, const QVariantList &colors, const QVariantList &positions,
+                     bool horizontal);
 
 signals:
     void colorsChanged();

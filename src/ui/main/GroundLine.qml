@@ -8,6 +8,7 @@ Item {
 
     GradientFill {
         anchors.fill: parent
+        smooth: false
         anchors.leftMargin: 32
         anchors.rightMargin: 32
         horizontal: true

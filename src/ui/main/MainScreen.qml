@@ -17,6 +17,7 @@ Item {
 
     signal navigateToMenu()
     signal navigateToAuto()
+    signal navigateToLog()
 
     // 0 to 1 and back, 1.8 s each way: the car name's pulse.
     property real namePulse
@@ -40,26 +41,16 @@ Item {
         }
     }
 
-    // Background: the controller's photo, else the carbon weave.
-    CarbonFiberBackground {
-        objectName: "carbonBackground"
+    // Background: the controller's photo, else the carbon weave, under the
+    // darkening, all in one opaque texture.
+    ScreenBackdrop {
+        id: backdrop
+        objectName: "backdrop"
         anchors.fill: parent
-        visible: !photo.shown
-    }
-    PhotoBackground {
-        id: photo
-        objectName: "photoBackground"
-        anchors.fill: parent
-        visible: shown
         store: root.viewModel.deviceStore
         filename: root.viewModel.activeDevice.backgroundFilename
-    }
-    GradientFill {
-        id: darkening
-        objectName: "darkening"
-        anchors.fill: parent
-        positions: [0, 0.5, 1]
-        colors: AppTheme.darkening(photo.shown)
+        darkeningPositions: [0, 0.5, 1]
+        darkeningColors: AppTheme.darkening(shown)
     }
 
     ColumnLayout {
@@ -93,6 +84,7 @@ Item {
             PressureBar {
                 Layout.fillWidth: true
                 viewModel: root.viewModel
+                onLogRequested: root.navigateToLog()
             }
             RelayStrip {
                 Layout.fillWidth: true
@@ -111,14 +103,19 @@ Item {
                 Layout.minimumHeight: 80
                 Layout.preferredHeight: 155
                 Layout.maximumHeight: 155
+                // The motion's steps wait for the pulses' next frame.
+                FrameSyncedValue {
+                    id: shownCar
+                    input: root.viewModel.carState
+                }
                 CarView {
                     objectName: "carView"
                     anchors.centerIn: parent
                     width: parent.width
                     height: 155
                     scale: parent.height / 155
-                    frontHeight: root.viewModel.carState.frontHeight
-                    rearHeight: root.viewModel.carState.rearHeight
+                    frontHeight: shownCar.value.frontHeight
+                    rearHeight: shownCar.value.rearHeight
                 }
             }
             GroundLine {

@@ -160,8 +160,9 @@ void PressHoldTracker::contactChanged()
     if (!m_isEnabled || m_isPressed)
         return;
     m_isPressed = true;
-    emit isPressedChanged();
+    // The command first: the pressed look's bindings and animations can wait.
     emit press();
+    emit isPressedChanged();
 }
 
 void PressHoldTracker::contactEnded()
@@ -188,8 +189,8 @@ void PressHoldTracker::endPress()
     if (!m_isPressed)
         return;
     m_isPressed = false;
-    emit isPressedChanged();
     emit release();
+    emit isPressedChanged();
 }
 
 void PressHoldTracker::watchWindow(QQuickWindow *window)

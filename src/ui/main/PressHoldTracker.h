@@ -18,6 +18,9 @@
 /// once. Moving the finger, also off the area, neither repeats nor ends
 /// the press.
 ///
+/// press() and release() come before isPressedChanged(), so a relay
+/// command goes out before the look of the press is worked out.
+///
 /// With a cornerRadius the area takes touches only inside its rounded
 /// rectangle, not in the corners outside it.
 class PressHoldTracker : public QQuickItem

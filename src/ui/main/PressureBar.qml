@@ -12,6 +12,9 @@ ColumnLayout {
 
     readonly property bool authenticated: viewModel.authenticated
     readonly property bool holdActive: viewModel.holdState.active
+    readonly property string leakWarning: viewModel.pressureHistory.overnightWarning
+    // A card or the leak warning was tapped: the log section is asked for.
+    signal logRequested()
 
     spacing: 4
 
@@ -21,6 +24,7 @@ ColumnLayout {
 
         PressureCardView {
             objectName: "frontCard"
+            onTapped: root.logRequested()
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: "ELSŐ TENGELY"
@@ -33,6 +37,7 @@ ColumnLayout {
         }
         PressureCardView {
             objectName: "commonCard"
+            onTapped: root.logRequested()
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: "KÖZÖS"
@@ -43,6 +48,7 @@ ColumnLayout {
         }
         PressureCardView {
             objectName: "rearCard"
+            onTapped: root.logRequested()
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: "HÁTSÓ TENGELY"
@@ -73,5 +79,23 @@ ColumnLayout {
         font.bold: true
         font.letterSpacing: 1
         color: AppTheme.neonGreen
+    }
+
+    Text {
+        objectName: "leakWarningLine"
+        textFormat: Text.PlainText
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
+        visible: root.leakWarning !== ""
+        text: root.leakWarning
+        font.family: AppTheme.fontFamily
+        font.pixelSize: 10
+        font.bold: true
+        color: AppTheme.toneColor(AppTheme.Error)
+
+        TapHandler { onTapped: root.logRequested() }
     }
 }

@@ -13,6 +13,8 @@ Rectangle {
     property bool adsOk: true
     property bool hasTarget: false
     property real target: 0
+    // The card was tapped: its pressure's log is asked for.
+    signal tapped()
 
     readonly property string valueText: PressureCardText.valueText(psi, enabled, adsOk)
     readonly property color stateColor: AppTheme.accentColor(PressureCardText.stateTone(enabled, adsOk), accent)
@@ -97,4 +99,6 @@ Rectangle {
             color: AppTheme.neonGreen
         }
     }
+
+    TapHandler { onTapped: root.tapped() }
 }

@@ -18,6 +18,8 @@ Rectangle {
     property alias currentSection: menuState.currentSection
     // Handed on to the appearance section.
     property QtObject photoPicker: null
+    // Handed on to the log section, for its export.
+    property QtObject saveFileChooser: null
 
     signal navigateBack()
 
@@ -251,6 +253,8 @@ Rectangle {
                         properties.viewModel = root.viewModel
                     if (menuState.sectionTakesPhotoPicker)
                         properties.photoPicker = root.photoPicker
+                    if (menuState.sectionTakesSaveFileChooser)
+                        properties.saveFileChooser = root.saveFileChooser
                     setSource(menuState.sectionViewUrl, properties)
                 }
 

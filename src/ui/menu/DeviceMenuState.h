@@ -32,6 +32,7 @@ class DeviceMenuState : public QObject
     /// Whether the selected section's view takes the view model, the photo picker.
     Q_PROPERTY(bool sectionTakesViewModel READ sectionTakesViewModel NOTIFY currentSectionChanged)
     Q_PROPERTY(bool sectionTakesPhotoPicker READ sectionTakesPhotoPicker NOTIFY currentSectionChanged)
+    Q_PROPERTY(bool sectionTakesSaveFileChooser READ sectionTakesSaveFileChooser NOTIFY currentSectionChanged)
 
     /// The SavedDevice the delete alert asks about, or undefined.
     Q_PROPERTY(QVariant deviceToDelete READ deviceToDelete NOTIFY deviceToDeleteChanged)
@@ -56,6 +57,7 @@ public:
     QString sectionViewUrl() const { return MenuSections::viewUrl(m_section); }
     bool sectionTakesViewModel() const { return m_section != MenuSection::info; }
     bool sectionTakesPhotoPicker() const { return m_section == MenuSection::appearance; }
+    bool sectionTakesSaveFileChooser() const { return m_section == MenuSection::log; }
 
     QVariant deviceToDelete() const;
     bool hasDeviceToDelete() const { return m_deviceToDelete.has_value(); }

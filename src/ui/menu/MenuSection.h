@@ -12,7 +12,7 @@ Q_NAMESPACE
 
 /// The device menu's sections, in the order of its tab row: a section's
 /// value is its tab's index.
-enum class Section { devices, scan, appearance, pressure, autoHold, info };
+enum class Section { devices, scan, appearance, pressure, autoHold, log, info };
 Q_ENUM_NS(Section)
 
 } // namespace MenuSections
@@ -22,7 +22,8 @@ using MenuSection = MenuSections::Section;
 namespace MenuSections {
 
 inline constexpr std::array kAll{MenuSection::devices,  MenuSection::scan,     MenuSection::appearance,
-                                 MenuSection::pressure, MenuSection::autoHold, MenuSection::info};
+                                 MenuSection::pressure, MenuSection::autoHold, MenuSection::log,
+                                 MenuSection::info};
 
 /// The section's tab title, e.g. "AUTO NYOMÁSTARTÁS".
 QString title(MenuSection section);

@@ -35,6 +35,10 @@ class AppTheme : public QObject
     /// Laid over the screen behind a sheet or an alert, so the modal reads as one.
     Q_PROPERTY(QColor scrim MEMBER m_scrim CONSTANT)
     /// The drawn car's body gradient, top and bottom.
+    /// The log chart: its grid, and the shading while a relay or the hold was on.
+    Q_PROPERTY(QColor chartGrid MEMBER m_chartGrid CONSTANT)
+    Q_PROPERTY(QColor chartRelayShade MEMBER m_chartRelayShade CONSTANT)
+    Q_PROPERTY(QColor chartHoldShade MEMBER m_chartHoldShade CONSTANT)
     Q_PROPERTY(QColor carBodyTop MEMBER m_carBodyTop CONSTANT)
     Q_PROPERTY(QColor carBodyBottom MEMBER m_carBodyBottom CONSTANT)
 
@@ -57,6 +61,8 @@ public:
     static constexpr QRgb kTextDisabled = 0xFF455A64;
     /// The screen behind a modal keeps 40 % of its light.
     static constexpr qreal kScrimOpacity = 0.6;
+    /// The log chart's shading lets the lines show through.
+    static constexpr qreal kChartShadeOpacity = 0.16;
     /// The drive panel while it cannot be used.
     static constexpr qreal kDimmedPanelOpacity = 0.42;
 
@@ -155,6 +161,9 @@ private:
     QColor m_black{Qt::black};
     QColor m_transparent{Qt::transparent};
     QColor m_scrim = withOpacity(QColor(kDeepBlack), kScrimOpacity);
+    QColor m_chartGrid{kCardBorder};
+    QColor m_chartRelayShade = withOpacity(QColor(kAuthOrange), kChartShadeOpacity);
+    QColor m_chartHoldShade = withOpacity(QColor(kNeonGreen), kChartShadeOpacity);
     QColor m_carBodyTop = QColor::fromRgbF(0.12f, 0.17f, 0.27f);
     QColor m_carBodyBottom = QColor::fromRgbF(0.04f, 0.06f, 0.12f);
 };

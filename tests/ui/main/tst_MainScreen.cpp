@@ -6,6 +6,7 @@
 #include "model/DeviceStore.h"
 #include "shell/QmlPlugins.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/main/PressHoldTracker.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -37,7 +38,7 @@ private slots:
         QCOMPARE(view.item("carNameText")->property("text").toString(), QStringLiteral("AIR RIDE"));
         QVERIFY(view.item("logoText")->isVisible());
         QVERIFY(view.item("fallbackCar")->isVisible());
-        QVERIFY(view.item("carbonBackground")->isVisible());
+        QVERIFY(!view.item("backdrop")->property("shown").toBool());
         view.saveScreenshot(QStringLiteral("main-disconnected.png"));
 
         // The drive controls cannot be pressed.
@@ -121,6 +122,35 @@ private slots:
         view.release(control);
         rig.advance(200);
         QCOMPARE(relayCommands(rig), (QStringList{relay + QStringLiteral(":ON"), relay + QStringLiteral(":OFF")}));
+    }
+
+    // The command is written before the button hears of the press (or the
+    // release), so no binding or animation of the pressed look delays it.
+    void commandIsWrittenBeforeThePressedLook_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("relay");
+        QTest::newRow("arrow") << "frontUpButton" << "R1";
+        QTest::newRow("both axles") << "allDownButton" << "R24";
+    }
+    void commandIsWrittenBeforeThePressedLook()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, relay);
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.clearWrittenCommands(0);
+        auto *touch = view.screen()->findChild<PressHoldTracker *>(control + QStringLiteral("Touch"));
+        QVERIFY(touch);
+        QList<QStringList> writtenWhenTold;
+        QObject::connect(touch, &PressHoldTracker::isPressedChanged, touch,
+                         [&] { writtenWhenTold.append(relayCommands(rig)); });
+
+        view.press(control);
+        view.release(control);
+        const QStringList on{relay + QStringLiteral(":ON")};
+        QCOMPARE(writtenWhenTold, (QList<QStringList>{on, on + QStringList{relay + QStringLiteral(":OFF")}}));
     }
 
     void bothAxleButtonsSendOneCommand()
@@ -397,21 +427,19 @@ private slots:
         rig.settle();
         const QString filename = rig.viewModel().activeDevice()->backgroundFilenameText();
         QVERIFY(!filename.isEmpty());
-        QVERIFY(view.item("photoBackground")->property("shown").toBool());
-        QVERIFY(!view.item("carbonBackground")->isVisible());
+        QVERIFY(view.item("backdrop")->property("shown").toBool());
 
         // The file is gone: carbon again.
         QVERIFY(QFile::remove(rig.documents().path() + QLatin1Char('/') + filename));
         rig.viewModel().deviceStore()->updateCarInfo(device.id, device.carName, filename);
         rig.settle();
-        QVERIFY(!view.item("photoBackground")->property("shown").toBool());
-        QVERIFY(view.item("carbonBackground")->isVisible());
+        QVERIFY(!view.item("backdrop")->property("shown").toBool());
 
         // A name with a directory part is never read.
         QVERIFY(photo.save(rig.documents().path() + QStringLiteral("/../outside.jpg")));
         rig.viewModel().deviceStore()->updateCarInfo(device.id, device.carName, QStringLiteral("../outside.jpg"));
         rig.settle();
-        QVERIFY(!view.item("photoBackground")->property("shown").toBool());
+        QVERIFY(!view.item("backdrop")->property("shown").toBool());
         QFile::remove(rig.documents().path() + QStringLiteral("/../outside.jpg"));
     }
 

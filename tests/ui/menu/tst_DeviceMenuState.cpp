@@ -23,7 +23,7 @@ private slots:
         QTest::addColumn<MenuSection>("shown");
         QTest::newRow("auto hold") << int(MenuSection::autoHold) << MenuSection::autoHold;
         QTest::newRow("info, the last") << int(MenuSection::info) << MenuSection::info;
-        QTest::newRow("past the last") << 6 << MenuSection::devices;
+        QTest::newRow("past the last") << 7 << MenuSection::devices;
         QTest::newRow("negative") << -1 << MenuSection::devices;
     }
     void sectionFollowsValidIndicesOnly()
@@ -44,7 +44,7 @@ private slots:
         DeviceMenuState state;
         QCOMPARE(state.sectionTitles(),
                  QStringList({"MENTETT ESZKÖZÖK", "ÚJ ESZKÖZ KERESÉSE", "MEGJELENÉS", "NYOMÁSMÉRŐ",
-                              "AUTO NYOMÁSTARTÁS", "INFO"}));
+                              "AUTO NYOMÁSTARTÁS", "NAPLÓ", "INFO"}));
     }
 
     void deleteMessageQuotesTheNameAsIs_data()

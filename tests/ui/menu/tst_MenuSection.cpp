@@ -23,6 +23,7 @@ private slots:
         QTest::newRow("appearance") << Section::appearance << QStringLiteral("MEGJELENÉS");
         QTest::newRow("pressure") << Section::pressure << QStringLiteral("NYOMÁSMÉRŐ");
         QTest::newRow("autoHold") << Section::autoHold << QStringLiteral("AUTO NYOMÁSTARTÁS");
+        QTest::newRow("log") << Section::log << QStringLiteral("NAPLÓ");
         QTest::newRow("info") << Section::info << QStringLiteral("INFO");
     }
 
@@ -37,9 +38,10 @@ private slots:
     {
         QCOMPARE(MenuSections::fromIndex(0), std::optional<Section>(Section::devices));
         QCOMPARE(MenuSections::fromIndex(4), std::optional<Section>(Section::autoHold));
-        QCOMPARE(MenuSections::fromIndex(5), std::optional<Section>(Section::info));
+        QCOMPARE(MenuSections::fromIndex(5), std::optional<Section>(Section::log));
+        QCOMPARE(MenuSections::fromIndex(6), std::optional<Section>(Section::info));
         QCOMPARE(MenuSections::fromIndex(-1), std::nullopt);
-        QCOMPARE(MenuSections::fromIndex(6), std::nullopt);
+        QCOMPARE(MenuSections::fromIndex(7), std::nullopt);
     }
 
     // The sections' folders do not show in the addresses.

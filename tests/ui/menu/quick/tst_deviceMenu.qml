@@ -75,10 +75,10 @@ TestCase {
         // The last tab is past the window's edge until the strip is scrolled.
         const strip = findChild(menu, "menuTabStrip")
         strip.contentX = strip.contentWidth - strip.width
-        mouseClick(findChild(menu, "menuTab5"))
+        mouseClick(findChild(menu, "menuTab6"))
         compare(menu.currentSection, MenuSection.Section.info)
         verify(findChild(menu, "menuSection").source.toString().endsWith("InfoSectionView.qml"))
-        tryCompare(findChild(menu, "menuTabTitle5"), "color", AppTheme.neonBlue)
+        tryCompare(findChild(menu, "menuTabTitle6"), "color", AppTheme.neonBlue)
         tryCompare(findChild(menu, "menuTabTitle0"), "color", AppTheme.textSecondary)
     }
 
@@ -111,7 +111,7 @@ TestCase {
     }
 
     function test_selectedTabIsScrolledIntoView_data() {
-        return [{ tag: "auto hold", section: 4 }, { tag: "info", section: 5 }, { tag: "devices", section: 0 }]
+        return [{ tag: "auto hold", section: 4 }, { tag: "info", section: 6 }, { tag: "devices", section: 0 }]
     }
     function test_selectedTabIsScrolledIntoView(data) {
         const menu = openMenu(data.section, 320)
@@ -188,7 +188,7 @@ TestCase {
             { tag: "saved devices", section: 0, flickable: "savedDevicesFlickable" },
             { tag: "pressure", section: 3, flickable: "pressureSensorScroll" },
             { tag: "auto hold", section: 4, flickable: "autoHoldFlickable" },
-            { tag: "info", section: 5, flickable: "infoFlickable" },
+            { tag: "info", section: 6, flickable: "infoFlickable" },
         ]
     }
     function test_scrolledSectionStaysUnderTheHeader(data) {

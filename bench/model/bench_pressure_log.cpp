@@ -1,0 +1,80 @@
+// The pressure log: a week of one sample a second read back and cut down to
+// the chart's points, and the appending of samples as the app does it.
+
+#include "model/PressureDecimator.h"
+#include "model/PressureLog.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qint64 kStart = 1'700'000'000;
+constexpr qint64 kWeek = 7 * PressureLog::kSecondsPerDay;
+// About the chart's width in pixels on a large window.
+constexpr int kChartPoints = 1200;
+
+PressureSample sampleAt(qint64 t)
+{
+    PressureSample s;
+    s.unixSeconds = t;
+    const float f = 60.0f + float(t % 97) / 10.0f;
+    s.mean = {f, 130.0f, f - 10};
+    s.min = {f - 0.2f, 129.8f, f - 10.2f};
+    s.max = {f + 0.2f, 130.2f, f - 9.8f};
+    s.relayMask = t % 600 < 5 ? 1 : 0;
+    return s;
+}
+
+struct WeekOfLog
+{
+    QTemporaryDir dir;
+    QString folder = dir.filePath(QStringLiteral("controller"));
+
+    WeekOfLog()
+    {
+        PressureLog log(folder);
+        for (qint64 t = kStart; t < kStart + kWeek; ++t) {
+            log.append(sampleAt(t));
+            if (log.pendingCount() >= 4096)
+                log.flush();
+        }
+        log.flush();
+    }
+};
+
+void BM_OpenWeekInChart(benchmark::State &state)
+{
+    static WeekOfLog week;
+    size_t samples = 0;
+    for (auto _ : state) {
+        PressureLog log(week.folder);
+        const auto all = log.read(kStart, kStart + kWeek);
+        samples = all.size();
+        const auto points = PressureDecimator::decimate(all, kStart, kStart + kWeek, kChartPoints);
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.counters["samples"] = double(samples);
+    state.SetItemsProcessed(state.iterations() * qint64(samples));
+}
+BENCHMARK(BM_OpenWeekInChart)->Unit(benchmark::kMillisecond);
+
+// Two seconds of samples written at once, as the app's flush does.
+void BM_AppendAndFlush(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    PressureLog log(dir.filePath(QStringLiteral("controller")));
+    qint64 t = kStart;
+    for (auto _ : state) {
+        log.append(sampleAt(t++));
+        log.append(sampleAt(t++));
+        log.flush();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_AppendAndFlush);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,263 @@
+#include "PressureLog.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr quint8 kMagic = 0xA7;
+constexpr int kChecksummedBytes = PressureLog::kRecordBytes - 4;
+constexpr float kCentiPsi = 100.0f;
+const QString kDaySuffix = QStringLiteral(".plog");
+
+// A word-wise mix (xxHash's round) over the record: it catches a torn or
+// stray record as surely as a CRC for this use, at a fraction of its cost,
+// which matters when a week of records is read for the chart.
+quint32 checksum(const char *data)
+{
+    constexpr quint32 kPrime1 = 2654435761u;
+    constexpr quint32 kPrime2 = 2246822519u;
+    quint32 h = 374761393u;
+    for (int i = 0; i < kChecksummedBytes; i += 4) {
+        h += qFromLittleEndian<quint32>(data + i) * kPrime2;
+        h = ((h << 13) | (h >> 19)) * kPrime1;
+    }
+    h ^= h >> 15;
+    h *= kPrime2;
+    h ^= h >> 13;
+    return h;
+}
+
+qint16 toCentiPsi(float psi)
+{
+    if (!std::isfinite(psi))
+        return 0;
+    return qint16(std::clamp(std::lround(psi * kCentiPsi), -32767L, 32767L));
+}
+
+qint64 dayOf(qint64 unixSeconds)
+{
+    return unixSeconds >= 0 ? unixSeconds / PressureLog::kSecondsPerDay
+                            : -((-unixSeconds + PressureLog::kSecondsPerDay - 1) / PressureLog::kSecondsPerDay);
+}
+
+} // namespace
+
+PressureLog::PressureLog(QString folder, qint64 maxBytes) : m_folder(std::move(folder)), m_maxBytes(maxBytes) {}
+
+PressureLog::~PressureLog()
+{
+    flush();
+}
+
+QString PressureLog::folderFor(const QString &logRoot, const QString &deviceId)
+{
+    const QByteArray digest = QCryptographicHash::hash(deviceId.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QDir(logRoot).filePath(QString::fromLatin1(digest));
+}
+
+void PressureLog::append(const PressureSample &sample)
+{
+    m_pending.push_back(sample);
+}
+
+bool PressureLog::flush()
+{
+    if (m_pending.empty())
+        return true;
+    bool ok = QDir().mkpath(m_folder);
+    size_t begin = 0;
+    while (ok && begin < m_pending.size()) {
+        const qint64 day = dayOf(m_pending[begin].unixSeconds);
+        size_t end = begin;
+        QByteArray bytes;
+        while (end < m_pending.size() && dayOf(m_pending[end].unixSeconds) == day)
+            bytes += encode(m_pending[end++]);
+        const QString path = dayPath(day);
+        if (m_openDay != day || !m_file || !m_file->isOpen()) {
+            m_file.reset();
+            trimTornTail(path);
+            prune(day);
+            m_openDay = day;
+            m_file = std::make_unique<QFile>(path);
+            // Unbuffered: the records go out in one write, whole.
+            if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+                m_file.reset();
+        }
+        ok = m_file && m_file->write(bytes) == bytes.size();
+        if (!ok)
+            m_file.reset(); // opened anew next time
+        m_bytes += bytes.size();
+        if (m_bytes > m_maxBytes)
+            prune(day);
+        begin = end;
+    }
+    m_pending.clear();
+    return ok;
+}
+
+std::vector<PressureSample> PressureLog::read(qint64 fromUnix, qint64 toUnix) const
+{
+    std::vector<PressureSample> samples;
+    const qint64 firstDay = dayOf(fromUnix);
+    const qint64 lastDay = dayOf(toUnix);
+    for (const Day &d : days()) {
+        if (d.day < firstDay || d.day > lastDay)
+            continue;
+        QFile file(d.path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        decodeInto(file.readAll(), fromUnix, toUnix, samples);
+    }
+    for (const PressureSample &s : m_pending) {
+        if (s.unixSeconds >= fromUnix && s.unixSeconds <= toUnix)
+            samples.push_back(s);
+    }
+    // A clock set back writes older seconds after newer ones.
+    const auto byTime = [](const PressureSample &a, const PressureSample &b) { return a.unixSeconds < b.unixSeconds; };
+    if (!std::is_sorted(samples.begin(), samples.end(), byTime))
+        std::stable_sort(samples.begin(), samples.end(), byTime);
+    return samples;
+}
+
+std::vector<PressureSample> PressureLog::newest(int count) const
+{
+    std::vector<PressureSample> found(m_pending.end() - std::min<qsizetype>(count, m_pending.size()), m_pending.end());
+    std::vector<Day> all = days();
+    for (auto it = all.rbegin(); it != all.rend() && int(found.size()) < count; ++it) {
+        QFile file(it->path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // Only the tail is needed; a record cut by the seek is skipped.
+        const qint64 want = qint64(count - int(found.size())) * kRecordBytes;
+        const qint64 wholeSize = file.size() - file.size() % kRecordBytes;
+        file.seek(std::max<qint64>(0, wholeSize - want));
+        std::vector<PressureSample> decoded = decodeAll(file.read(want + kRecordBytes));
+        const size_t take = std::min(decoded.size(), size_t(count) - found.size());
+        found.insert(found.begin(), decoded.end() - take, decoded.end());
+    }
+    return found;
+}
+
+void PressureLog::removeAll()
+{
+    m_pending.clear();
+    m_file.reset();
+    m_openDay.reset();
+    m_bytes = 0;
+    QDir(m_folder).removeRecursively();
+}
+
+QByteArray PressureLog::encode(const PressureSample &sample)
+{
+    QByteArray record(kRecordBytes, '\0');
+    char *p = record.data();
+    p[0] = char(kMagic);
+    quint8 flags = sample.relayMask & 0x0F;
+    if (sample.holdActive)
+        flags |= 0x10;
+    p[1] = char(flags);
+    qToLittleEndian<qint64>(sample.unixSeconds, p + 2);
+    for (int i = 0; i < PressureSample::kSensorCount; ++i) {
+        qToLittleEndian<qint16>(toCentiPsi(sample.mean[i]), p + 10 + 2 * i);
+        qToLittleEndian<qint16>(toCentiPsi(sample.min[i]), p + 16 + 2 * i);
+        qToLittleEndian<qint16>(toCentiPsi(sample.max[i]), p + 22 + 2 * i);
+    }
+    qToLittleEndian<quint32>(checksum(p), p + kChecksummedBytes);
+    return record;
+}
+
+std::optional<PressureSample> PressureLog::decode(const char *p)
+{
+    if (quint8(p[0]) != kMagic || (quint8(p[1]) & 0xE0) != 0)
+        return std::nullopt;
+    if (qFromLittleEndian<quint32>(p + kChecksummedBytes) != checksum(p))
+        return std::nullopt;
+    PressureSample s;
+    s.relayMask = quint8(p[1]) & 0x0F;
+    s.holdActive = (quint8(p[1]) & 0x10) != 0;
+    s.unixSeconds = qFromLittleEndian<qint64>(p + 2);
+    for (int i = 0; i < PressureSample::kSensorCount; ++i) {
+        s.mean[i] = qFromLittleEndian<qint16>(p + 10 + 2 * i) / kCentiPsi;
+        s.min[i] = qFromLittleEndian<qint16>(p + 16 + 2 * i) / kCentiPsi;
+        s.max[i] = qFromLittleEndian<qint16>(p + 22 + 2 * i) / kCentiPsi;
+    }
+    return s;
+}
+
+std::vector<PressureSample> PressureLog::decodeAll(const QByteArray &bytes)
+{
+    std::vector<PressureSample> samples;
+    decodeInto(bytes, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), samples);
+    return samples;
+}
+
+void PressureLog::decodeInto(const QByteArray &bytes, qint64 fromUnix, qint64 toUnix, std::vector<PressureSample> &out)
+{
+    out.reserve(out.size() + size_t(bytes.size() / kRecordBytes));
+    const char *data = bytes.constData();
+    qsizetype at = 0;
+    while (at + kRecordBytes <= bytes.size()) {
+        if (const auto s = decode(data + at)) {
+            if (s->unixSeconds >= fromUnix && s->unixSeconds <= toUnix)
+                out.push_back(*s);
+            at += kRecordBytes;
+        } else {
+            ++at; // look for the next record's start
+        }
+    }
+}
+
+std::vector<PressureLog::Day> PressureLog::days() const
+{
+    std::vector<Day> found;
+    const QFileInfoList files = QDir(m_folder).entryInfoList({QStringLiteral("*") + kDaySuffix}, QDir::Files);
+    for (const QFileInfo &info : files) {
+        bool ok = false;
+        const qint64 day = info.completeBaseName().toLongLong(&ok);
+        if (ok)
+            found.push_back(Day{day, info.filePath(), info.size()});
+    }
+    std::sort(found.begin(), found.end(), [](const Day &a, const Day &b) { return a.day < b.day; });
+    return found;
+}
+
+QString PressureLog::dayPath(qint64 day) const
+{
+    return QDir(m_folder).filePath(QString::number(day) + kDaySuffix);
+}
+
+void PressureLog::prune(qint64 today)
+{
+    std::vector<Day> all = days();
+    qint64 total = 0;
+    for (const Day &d : all)
+        total += d.bytes;
+    for (const Day &d : all) {
+        const bool tooOld = d.day <= today - kRetentionDays;
+        // The day being written is never dropped for size.
+        if ((tooOld || total > m_maxBytes) && d.day != today) {
+            if (QFile::remove(d.path))
+                total -= d.bytes;
+        }
+    }
+    m_bytes = total;
+}
+
+void PressureLog::trimTornTail(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return;
+    const qint64 size = file.size();
+    if (size % kRecordBytes != 0)
+        file.resize(size - size % kRecordBytes);
+}

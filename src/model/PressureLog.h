@@ -1,0 +1,88 @@
+#pragma once
+
+#include "PressureSample.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+/// One controller's pressure log on disk: a folder of day files, each an
+/// append-only run of fixed-size records with a checksum. A record is
+/// written whole by one write; a process killed meanwhile leaves at most a
+/// torn last record, which reading skips and the next append cuts off, so
+/// older records are never at risk. Days older than kRetentionDays and, past
+/// the size cap, the oldest days are deleted whole.
+///
+/// Nothing touches the disk before the first append, read or removal.
+class PressureLog
+{
+public:
+    static constexpr int kRecordBytes = 32;
+    static constexpr int kRetentionDays = 7;
+    static constexpr qint64 kSecondsPerDay = 86400;
+    /// A week of one sample a second is about 19 MiB.
+    static constexpr qint64 kDefaultMaxBytes = 24LL * 1024 * 1024;
+
+    /// \a folder is this controller's own; made on the first write.
+    explicit PressureLog(QString folder, qint64 maxBytes = kDefaultMaxBytes);
+    ~PressureLog();
+
+    PressureLog(const PressureLog &) = delete;
+    PressureLog &operator=(const PressureLog &) = delete;
+
+    /// The folder of the controller \a deviceId under \a logRoot; the name is
+    /// a digest of the identifier, so no identifier can name another path.
+    static QString folderFor(const QString &logRoot, const QString &deviceId);
+
+    QString folder() const { return m_folder; }
+    /// Kept in memory until flush().
+    void append(const PressureSample &sample);
+    /// Writes what append() kept; false when the disk refused (the samples are dropped).
+    bool flush();
+    int pendingCount() const { return int(m_pending.size()); }
+
+    /// The samples with fromUnix <= time <= toUnix, oldest first, including
+    /// those not flushed yet.
+    std::vector<PressureSample> read(qint64 fromUnix, qint64 toUnix) const;
+    /// The newest \a count samples on disk and pending, oldest first.
+    std::vector<PressureSample> newest(int count) const;
+    /// Deletes the folder with every day in it.
+    void removeAll();
+
+    // The record format, for tests and tools.
+    static QByteArray encode(const PressureSample &sample);
+    static std::optional<PressureSample> decode(const char *record);
+    /// Every whole, valid record in \a bytes; a damaged stretch is skipped up
+    /// to the next valid record.
+    static std::vector<PressureSample> decodeAll(const QByteArray &bytes);
+    /// decodeAll() keeping those from \a fromUnix to \a toUnix, appended to \a out.
+    static void decodeInto(const QByteArray &bytes, qint64 fromUnix, qint64 toUnix, std::vector<PressureSample> &out);
+
+private:
+    struct Day
+    {
+        qint64 day;
+        QString path;
+        qint64 bytes;
+    };
+    std::vector<Day> days() const;
+    QString dayPath(qint64 day) const;
+    /// Deletes days past the retention and, oldest first, past the size cap.
+    void prune(qint64 today);
+    /// Cuts a torn record off the end of the day file about to be appended to.
+    static void trimTornTail(const QString &path);
+
+    QString m_folder;
+    qint64 m_maxBytes;
+    std::vector<PressureSample> m_pending;
+    // The day the last flush appended to; a new day prunes first.
+    std::optional<qint64> m_openDay;
+    // The day file being appended to, open between flushes.
+    std::unique_ptr<QFile> m_file;
+    // Bytes of every day, as of the last prune and the writes since.
+    qint64 m_bytes = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractAnimation>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+/// Hands `input` on to `value` at the next animation tick. A value that
+/// changes on a timer of its own (the car's motion) then lands in the frame
+/// the running animations draw anyway, instead of asking for one more frame
+/// between two of theirs. The first input is passed on at once.
+class FrameSyncedValue : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(QVariant input READ input WRITE setInput NOTIFY inputChanged)
+    Q_PROPERTY(QVariant value READ value NOTIFY valueChanged)
+
+public:
+    explicit FrameSyncedValue(QObject *parent = nullptr);
+    ~FrameSyncedValue() override;
+
+    QVariant input() const { return m_input; }
+    void setInput(const QVariant &input);
+    QVariant value() const { return m_value; }
+
+signals:
+    void inputChanged();
+    void valueChanged();
+
+private:
+    /// Runs only while a value waits, so it never keeps the clock going.
+    class Tick : public QAbstractAnimation
+    {
+    public:
+        explicit Tick(FrameSyncedValue &owner) : m_owner(owner) {}
+        int duration() const override { return -1; }
+
+    protected:
+        void updateCurrentTime(int) override { m_owner.tick(); }
+
+    private:
+        FrameSyncedValue &m_owner;
+    };
+
+    void tick();
+
+    QVariant m_input;
+    QVariant m_value;
+    bool m_hasValue = false;
+    bool m_waiting = false;
+    // start() reports the time once by itself; that is no tick.
+    bool m_starting = false;
+    Tick m_tick{*this};
+};

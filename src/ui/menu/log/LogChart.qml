@@ -1,0 +1,106 @@
+import QtQuick
+import QtCharts
+import AirRide.Menu
+import AirRide.Theme
+
+// The pressures over the chosen period, with the stretches when a relay or
+// the hold was on shaded. Loaded with the section: Qt Charts is not loaded
+// before.
+ChartView {
+    id: chart
+
+    required property LogSection section
+
+    objectName: "logChart"
+    antialiasing: true
+    backgroundColor: AppTheme.cardBackground
+    plotAreaColor: AppTheme.cardBackground
+    legend.visible: false
+    margins { left: 4; right: 8; top: 8; bottom: 4 }
+    animationOptions: ChartView.NoAnimation
+
+    function refill() {
+        section.fill(front, tank, rear, relayWave, holdWave)
+    }
+
+    DateTimeAxis {
+        id: timeAxis
+        min: new Date(chart.section.fromMs)
+        max: new Date(chart.section.toMs)
+        format: chart.section.timeFormat
+        tickCount: 5
+        labelsColor: AppTheme.textSecondary
+        labelsFont.family: AppTheme.fontFamily
+        labelsFont.pixelSize: 10
+        gridLineColor: AppTheme.chartGrid
+        color: AppTheme.cardBorder
+    }
+    ValueAxis {
+        id: psiAxis
+        min: chart.section.minPsi
+        max: chart.section.maxPsi
+        tickCount: 5
+        labelFormat: "%.0f"
+        labelsColor: AppTheme.textSecondary
+        labelsFont.family: AppTheme.fontFamily
+        labelsFont.pixelSize: 10
+        gridLineColor: AppTheme.chartGrid
+        color: AppTheme.cardBorder
+    }
+
+    AreaSeries {
+        objectName: "logRelayShade"
+        axisX: timeAxis
+        axisY: psiAxis
+        color: AppTheme.chartRelayShade
+        borderWidth: 0
+        borderColor: AppTheme.transparent
+        upperSeries: LineSeries { id: relayWave }
+    }
+    AreaSeries {
+        objectName: "logHoldShade"
+        axisX: timeAxis
+        axisY: psiAxis
+        color: AppTheme.chartHoldShade
+        borderWidth: 0
+        borderColor: AppTheme.transparent
+        upperSeries: LineSeries { id: holdWave }
+    }
+    LineSeries {
+        id: tank
+        // Found by name in the chart; the legend is hidden.
+        name: "tank"
+        objectName: "logTankLine"
+        axisX: timeAxis
+        axisY: psiAxis
+        color: AppTheme.neonCyan
+        width: 2
+    }
+    LineSeries {
+        id: front
+        // Found by name in the chart; the legend is hidden.
+        name: "front"
+        objectName: "logFrontLine"
+        axisX: timeAxis
+        axisY: psiAxis
+        color: AppTheme.neonBlue
+        width: 2
+    }
+    LineSeries {
+        id: rear
+        // Found by name in the chart; the legend is hidden.
+        name: "rear"
+        objectName: "logRearLine"
+        axisX: timeAxis
+        axisY: psiAxis
+        color: AppTheme.neonBlue
+        style: Qt.DashLine
+        width: 2
+    }
+
+    Component.onCompleted: refill()
+    Connections {
+        target: chart.section
+        function onChartChanged() { chart.refill() }
+    }
+}

@@ -1,0 +1,304 @@
+#include "LogSection.h"
+
+#include "LogSectionText.h"
+#include "app/LeakDownTest.h"
+#include "app/LeakText.h"
+#include "app/PressureHistory.h"
+#include "link/BleManager.h"
+#include "model/PressureCsv.h"
+#include "platform/SaveFileChooser.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSaveFile>
+
+#include <QtCharts/QXYSeries>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The scale moves in steps of this, with a margin, so a reading's noise
+// does not make the chart jump.
+constexpr double kScaleStepPsi = 10;
+constexpr double kDefaultMaxPsi = 150;
+} // namespace
+
+LogSection::LogSection(QObject *parent) : QObject(parent) {}
+
+void LogSection::setViewModel(MainViewModel *viewModel)
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_viewModel = viewModel;
+    if (m_viewModel) {
+        PressureHistory *h = history();
+        m_connections.append(connect(h, &PressureHistory::sampleRecorded, this, &LogSection::onSample));
+        m_connections.append(connect(h, &PressureHistory::deviceChanged, this, &LogSection::reload));
+        m_connections.append(connect(test(), &LeakDownTest::phaseChanged, this, &LogSection::testChanged));
+        m_connections.append(connect(test(), &LeakDownTest::progressChanged, this, &LogSection::testChanged));
+        m_connections.append(
+            connect(m_viewModel.data(), &MainViewModel::connectionStateChanged, this, &LogSection::testChanged));
+        m_connections.append(
+            connect(m_viewModel.data(), &MainViewModel::connectionStateChanged, this, &LogSection::chartChanged));
+    }
+    emit viewModelChanged();
+    reload();
+    emit testChanged();
+}
+
+PressureHistory *LogSection::history() const
+{
+    return m_viewModel ? m_viewModel->pressureHistory() : nullptr;
+}
+
+LeakDownTest *LogSection::test() const
+{
+    return m_viewModel ? m_viewModel->leakDownTest() : nullptr;
+}
+
+void LogSection::setPeriod(int period)
+{
+    if (period < 0 || period >= int(kPeriodSeconds.size()))
+        return;
+    m_period = period;
+    reload();
+}
+
+QStringList LogSection::periodTitles() const
+{
+    return LogSectionText::periodTitles();
+}
+
+QStringList LogSection::testLengthTitles() const
+{
+    return LogSectionText::testLengthTitles();
+}
+
+void LogSection::reload()
+{
+    m_samples.clear();
+    if (PressureHistory *h = history()) {
+        m_to = h->nowUnixSeconds();
+        m_from = m_to - kPeriodSeconds[size_t(m_period)];
+        m_samples = h->samples(m_from, m_to);
+    }
+    rebuild();
+}
+
+void LogSection::onSample(const PressureSample &sample)
+{
+    m_samples.push_back(sample);
+    m_to = std::max(m_to, sample.unixSeconds);
+    m_from = m_to - kPeriodSeconds[size_t(m_period)];
+    // Dropped in batches: moving a week of samples every second costs.
+    const auto stale = std::find_if(m_samples.begin(), m_samples.end(),
+                                    [this](const PressureSample &s) { return s.unixSeconds >= m_from; });
+    if (stale - m_samples.begin() > qsizetype(m_samples.size() / 10))
+        m_samples.erase(m_samples.begin(), stale);
+    // A point stands for this many seconds: a longer period is drawn anew
+    // once a point's worth has come, not every second.
+    const qint64 pointSeconds = std::max<qint64>(1, kPeriodSeconds[size_t(m_period)] / kChartBuckets);
+    if (sample.unixSeconds - m_builtAt < pointSeconds)
+        return;
+    rebuild();
+}
+
+void LogSection::rebuild()
+{
+    m_builtAt = m_to;
+    m_buckets = PressureDecimator::decimate(m_samples, m_from, m_to, kChartBuckets);
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const auto &b : m_buckets) {
+        for (int i = 0; i < PressureSample::kSensorCount; ++i) {
+            low = std::min(low, double(b.min[i]));
+            high = std::max(high, double(b.max[i]));
+        }
+    }
+    if (m_buckets.empty()) {
+        m_minPsi = 0;
+        m_maxPsi = kDefaultMaxPsi;
+    } else {
+        m_minPsi = std::max(0.0, std::floor(low / kScaleStepPsi) * kScaleStepPsi - kScaleStepPsi);
+        m_maxPsi = std::ceil(high / kScaleStepPsi) * kScaleStepPsi + kScaleStepPsi;
+    }
+    emit chartChanged();
+    emit exportChanged();
+}
+
+QString LogSection::timeFormat() const
+{
+    return m_period >= 3 ? QStringLiteral("MM.dd.") : QStringLiteral("hh:mm");
+}
+
+bool LogSection::live() const
+{
+    return m_viewModel && m_viewModel->isAuthenticated();
+}
+
+QString LogSection::emptyText() const
+{
+    return hasSamples() ? QString() : LogSectionText::emptyChart(live());
+}
+
+void LogSection::fill(QObject *front, QObject *tank, QObject *rear, QObject *relayShade, QObject *holdShade) const
+{
+    std::array<QList<QPointF>, PressureSample::kSensorCount> lines;
+    QList<QPointF> relays, holds;
+    const double width = double(m_to - m_from) * 1000 / kChartBuckets;
+    for (const auto &b : m_buckets) {
+        const double x = b.unixSeconds * 1000;
+        for (int i = 0; i < PressureSample::kSensorCount; ++i)
+            lines[size_t(i)].append(QPointF(x, b.mean[i]));
+        // A square wave: the top of the chart while on, its bottom while off.
+        const auto step = [&](QList<QPointF> &wave, bool on) {
+            const double y = on ? m_maxPsi : m_minPsi;
+            wave.append(QPointF(x - width / 2, y));
+            wave.append(QPointF(x + width / 2, y));
+        };
+        step(relays, b.relayActive);
+        step(holds, b.holdActive);
+    }
+    const auto put = [](QObject *target, const QList<QPointF> &points) {
+        if (auto *series = qobject_cast<QXYSeries *>(target))
+            series->replace(points);
+    };
+    put(front, lines[0]);
+    put(tank, lines[1]);
+    put(rear, lines[2]);
+    put(relayShade, relays);
+    put(holdShade, holds);
+}
+
+void LogSection::setSaveFileChooser(SaveFileChooser *chooser)
+{
+    if (m_saveFileChooser)
+        disconnect(m_saveFileChooser, nullptr, this, nullptr);
+    m_saveFileChooser = chooser;
+    if (chooser) {
+        connect(chooser, &SaveFileChooser::fileChosen, this, [this](const QUrl &file) {
+            if (std::exchange(m_exportAsked, false))
+                writeCsv(file);
+        });
+        const auto dropped = [this] { m_exportAsked = false; };
+        connect(chooser, &SaveFileChooser::cancelled, this, dropped);
+        connect(chooser, &SaveFileChooser::unavailable, this, [this] {
+            m_exportAsked = false;
+            m_exportStatus = LogSectionText::exportUnavailable();
+            emit exportChanged();
+        });
+    }
+    emit exportChanged();
+}
+
+QString LogSection::exportFileName() const
+{
+    const QString day = QDateTime::fromSecsSinceEpoch(m_to).toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    return QStringLiteral("nyomasnaplo-%1.csv").arg(day);
+}
+
+void LogSection::exportCsv()
+{
+    if (!canExport())
+        return;
+    m_exportAsked = true;
+    m_saveFileChooser->chooseSaveFile(exportFileName(), LogSectionText::csvNameFilter());
+}
+
+bool LogSection::writeCsv(const QUrl &fileUrl)
+{
+    bool ok = false;
+    if (fileUrl.isLocalFile() && history()) {
+        QSaveFile file(fileUrl.toLocalFile());
+        ok = file.open(QIODevice::WriteOnly) && file.write(PressureCsv::format(history()->samples(m_from, m_to))) >= 0
+             && file.commit();
+    }
+    m_exportStatus = ok ? LogSectionText::exported(QDir::toNativeSeparators(fileUrl.toLocalFile()))
+                        : LogSectionText::exportFailed();
+    emit exportChanged();
+    return ok;
+}
+
+QString LogSection::testStatusText() const
+{
+    const LeakDownTest *t = test();
+    if (!t)
+        return {};
+    if (t->phase() == LeakDownTest::Phase::idle && !live())
+        return tr("A próbához csatlakozz a vezérlőhöz.");
+    return LogSectionText::testStatus(t->phase(), t->abortReason(), t->minutes(), t->secondsLeft());
+}
+
+AppTheme::Tone LogSection::testTone() const
+{
+    return test() ? LogSectionText::testTone(test()->phase()) : AppTheme::Tone::Idle;
+}
+
+bool LogSection::canStartTest() const
+{
+    const LeakDownTest *t = test();
+    return t && live()
+           && (t->phase() == LeakDownTest::Phase::idle || t->phase() == LeakDownTest::Phase::finished
+               || t->phase() == LeakDownTest::Phase::aborted);
+}
+
+bool LogSection::confirming() const
+{
+    return test() && test()->phase() == LeakDownTest::Phase::confirming;
+}
+
+bool LogSection::testUnderWay() const
+{
+    return test()
+           && (test()->phase() == LeakDownTest::Phase::stoppingHold || test()->phase() == LeakDownTest::Phase::running);
+}
+
+bool LogSection::testOver() const
+{
+    return test() && (test()->phase() == LeakDownTest::Phase::finished || test()->phase() == LeakDownTest::Phase::aborted);
+}
+
+QVariantList LogSection::testRows() const
+{
+    QVariantList rows;
+    if (!test() || test()->phase() != LeakDownTest::Phase::finished)
+        return rows;
+    const auto rates = test()->rates();
+    for (int sensor = 0; sensor < PressureSample::kSensorCount; ++sensor) {
+        const LeakRate &r = rates[size_t(sensor)];
+        const bool measured = r.verdict != LeakVerdict::tooFewSamples;
+        rows.append(QVariantMap{
+            {QStringLiteral("label"), LeakText::sensorLabel(sensor)},
+            {QStringLiteral("rate"), measured ? LeakText::rate(r.lossPsiPerHour, r.marginPsiPerHour) : QString()},
+            {QStringLiteral("verdict"), LeakText::verdict(r.verdict)},
+            {QStringLiteral("tone"), QVariant::fromValue(LogSectionText::verdictTone(r.verdict))},
+        });
+    }
+    return rows;
+}
+
+void LogSection::requestTest(int lengthIndex)
+{
+    if (test() && lengthIndex >= 0 && lengthIndex < int(LeakDownTest::kChoices.size()))
+        test()->request(LeakDownTest::kChoices[size_t(lengthIndex)]);
+}
+
+void LogSection::confirmTest()
+{
+    if (test())
+        test()->confirm();
+}
+
+void LogSection::cancelTest()
+{
+    if (test())
+        test()->cancel();
+}
+
+void LogSection::dismissTest()
+{
+    if (test())
+        test()->dismiss();
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/MainViewModel.h"
+#include "ui/theme/AppTheme.h"
+#include "model/PressureDecimator.h"
+#include "model/PressureSample.h"
+#include "platform/SaveFileChooser.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+class LeakDownTest;
+
+class PressureHistory;
+
+/// The log section's view of the view model: the chart of the active
+/// controller's pressures over the chosen period (kept live while samples
+/// come) and the leak-down test's words.
+class LogSection : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    /// Index into periodTitles: 10 minutes, an hour, a day, a week.
+    Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY chartChanged)
+    Q_PROPERTY(QStringList periodTitles READ periodTitles CONSTANT)
+    Q_PROPERTY(QStringList testLengthTitles READ testLengthTitles CONSTANT)
+
+    // The chart; all notify through chartChanged.
+    /// The time axis, milliseconds since 1970 (a Date for the axis).
+    Q_PROPERTY(double fromMs READ fromMs NOTIFY chartChanged)
+    Q_PROPERTY(double toMs READ toMs NOTIFY chartChanged)
+    Q_PROPERTY(double minPsi READ minPsi NOTIFY chartChanged)
+    Q_PROPERTY(double maxPsi READ maxPsi NOTIFY chartChanged)
+    Q_PROPERTY(QString timeFormat READ timeFormat NOTIFY chartChanged)
+    Q_PROPERTY(bool hasSamples READ hasSamples NOTIFY chartChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY chartChanged)
+    /// Logged in: the chart follows the controller.
+    Q_PROPERTY(bool live READ live NOTIFY chartChanged)
+
+    // The leak-down test; notify through testChanged.
+    Q_PROPERTY(QString testStatusText READ testStatusText NOTIFY testChanged)
+    Q_PROPERTY(AppTheme::Tone testTone READ testTone NOTIFY testChanged)
+    /// The length buttons and the start work.
+    Q_PROPERTY(bool canStartTest READ canStartTest NOTIFY testChanged)
+    Q_PROPERTY(bool confirming READ confirming NOTIFY testChanged)
+    Q_PROPERTY(bool testUnderWay READ testUnderWay NOTIFY testChanged)
+    Q_PROPERTY(bool testOver READ testOver NOTIFY testChanged)
+    /// The export goes through it; none: no export.
+    Q_PROPERTY(SaveFileChooser *saveFileChooser READ saveFileChooser WRITE setSaveFileChooser NOTIFY exportChanged)
+    Q_PROPERTY(bool canExport READ canExport NOTIFY exportChanged)
+    /// What became of the last export; empty before one.
+    Q_PROPERTY(QString exportStatus READ exportStatus NOTIFY exportChanged)
+    /// A finished test's rows: label, rate, verdict and tone.
+    Q_PROPERTY(QVariantList testRows READ testRows NOTIFY testChanged)
+
+public:
+    /// Points drawn across the chart; about its width on a large window.
+    static constexpr int kChartBuckets = 600;
+    static constexpr std::array<qint64, 4> kPeriodSeconds{600, 3600, 86400, 7 * 86400};
+
+    explicit LogSection(QObject *parent = nullptr);
+
+    MainViewModel *viewModel() const { return m_viewModel; }
+    void setViewModel(MainViewModel *viewModel);
+    int period() const { return m_period; }
+    void setPeriod(int period);
+    QStringList periodTitles() const;
+    QStringList testLengthTitles() const;
+
+    double fromMs() const { return double(m_from) * 1000; }
+    double toMs() const { return double(m_to) * 1000; }
+    double minPsi() const { return m_minPsi; }
+    double maxPsi() const { return m_maxPsi; }
+    QString timeFormat() const;
+    bool hasSamples() const { return !m_buckets.empty(); }
+    QString emptyText() const;
+    bool live() const;
+    const std::vector<PressureDecimator::Bucket> &buckets() const { return m_buckets; }
+
+    SaveFileChooser *saveFileChooser() const { return m_saveFileChooser; }
+    void setSaveFileChooser(SaveFileChooser *chooser);
+    bool canExport() const { return m_saveFileChooser && hasSamples(); }
+    QString exportStatus() const { return m_exportStatus; }
+    /// The CSV file's name offered for the period shown.
+    QString exportFileName() const;
+    /// Asks where to save the period shown as CSV, then writes it there.
+    Q_INVOKABLE void exportCsv();
+    /// Writes the period shown as CSV to \a fileUrl (a local file).
+    bool writeCsv(const QUrl &fileUrl);
+
+    QString testStatusText() const;
+    AppTheme::Tone testTone() const;
+    bool canStartTest() const;
+    bool confirming() const;
+    bool testUnderWay() const;
+    bool testOver() const;
+    QVariantList testRows() const;
+
+    /// Puts the chart's points into the series: the three pressures, and
+    /// square waves at the top of the chart while a relay or the hold was on
+    /// (the upper lines of the shading areas). Any may be null.
+    Q_INVOKABLE void fill(QObject *front, QObject *tank, QObject *rear, QObject *relayShade, QObject *holdShade) const;
+    /// A length button: asks to confirm a test of that length.
+    Q_INVOKABLE void requestTest(int lengthIndex);
+    Q_INVOKABLE void confirmTest();
+    Q_INVOKABLE void cancelTest();
+    Q_INVOKABLE void dismissTest();
+
+signals:
+    void viewModelChanged();
+    void chartChanged();
+    void testChanged();
+    void exportChanged();
+
+private:
+    PressureHistory *history() const;
+    LeakDownTest *test() const;
+    void reload();
+    void onSample(const PressureSample &sample);
+    void rebuild();
+
+    QPointer<MainViewModel> m_viewModel;
+    int m_period = 0;
+    qint64 m_from = 0;
+    qint64 m_to = 0;
+    std::vector<PressureSample> m_samples;
+    std::vector<PressureDecimator::Bucket> m_buckets;
+    double m_minPsi = 0;
+    double m_maxPsi = 150;
+    // The newest second the chart was built with.
+    qint64 m_builtAt = 0;
+    QList<QMetaObject::Connection> m_connections;
+    QPointer<SaveFileChooser> m_saveFileChooser;
+    QString m_exportStatus;
+    bool m_exportAsked = false;
+};

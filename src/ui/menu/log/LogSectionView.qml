@@ -1,0 +1,301 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import AirRide.Menu
+import AirRide.State
+import AirRide.Theme
+
+// The log section: the active controller's pressures over the last ten
+// minutes, hour, day or week, live while connected, and the leak-down test.
+Item {
+    id: root
+
+    required property MainViewModel viewModel
+    property QtObject saveFileChooser: null
+
+    LogSection {
+        id: section
+        objectName: "logSection"
+        viewModel: root.viewModel
+        saveFileChooser: root.saveFileChooser
+    }
+
+    Flickable {
+        id: flickable
+        objectName: "logFlickable"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 2 * 16
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollIndicator.vertical: ScrollIndicator {}
+
+        ColumnLayout {
+            id: column
+            x: 16
+            y: 16
+            width: flickable.width - 2 * 16
+            spacing: 14
+
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTr("NYOMÁSNAPLÓ")
+                    color: AppTheme.neonBlue
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.Black
+                    font.letterSpacing: 2
+                }
+                Text {
+                    objectName: "logLiveMark"
+                    visible: section.live
+                    text: qsTr("● ÉLŐ")
+                    color: AppTheme.toneColor(AppTheme.Good)
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                    font.bold: true
+                    font.letterSpacing: 1
+                }
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: qsTr("A vezérlő három nyomása másodpercenként naplózva. A sávok azt mutatják, mikor volt bekapcsolva szelep (narancs) vagy nyomástartás (zöld).")
+                wrapMode: Text.Wrap
+                color: AppTheme.textSecondary
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                Repeater {
+                    model: section.periodTitles
+                    LogChipButton {
+                        required property int index
+                        required property string modelData
+                        objectName: "logPeriod" + index
+                        Layout.fillWidth: true
+                        text: modelData
+                        selected: section.period === index
+                        onClicked: section.period = index
+                    }
+                }
+            }
+
+            Rectangle {
+                objectName: "logChartBox"
+                Layout.fillWidth: true
+                implicitHeight: 260
+                radius: 12
+                color: AppTheme.cardBackground
+                border.width: 1
+                border.color: AppTheme.cardBorder
+                clip: true
+
+                Loader {
+                    id: chartLoader
+                    objectName: "logChartLoader"
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    Component.onCompleted: setSource("LogChart.qml", { section: section })
+                }
+                Text {
+                    objectName: "logEmptyText"
+                    anchors.centerIn: parent
+                    width: parent.width - 48
+                    visible: !section.hasSamples
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: section.emptyText
+                    color: AppTheme.textSecondary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 12
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 14
+                Repeater {
+                    model: [
+                        { label: qsTr("ELSŐ"), color: AppTheme.neonBlue, dashed: false },
+                        { label: qsTr("KÖZÖS"), color: AppTheme.neonCyan, dashed: false },
+                        { label: qsTr("HÁTSÓ"), color: AppTheme.neonBlue, dashed: true }
+                    ]
+                    Row {
+                        id: legendEntry
+                        required property var modelData
+                        spacing: 6
+                        Row {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            Repeater {
+                                model: legendEntry.modelData.dashed ? 3 : 1
+                                Rectangle {
+                                    width: legendEntry.modelData.dashed ? 4 : 16
+                                    height: 2
+                                    color: legendEntry.modelData.color
+                                }
+                            }
+                        }
+                        Text {
+                            text: legendEntry.modelData.label
+                            color: AppTheme.textSecondary
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 10
+                            font.bold: true
+                        }
+                    }
+                }
+                Item { Layout.fillWidth: true }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                visible: root.saveFileChooser !== null
+                spacing: 8
+                Text {
+                    objectName: "logExportStatus"
+                    Layout.fillWidth: true
+                    text: section.exportStatus
+                    wrapMode: Text.Wrap
+                    color: AppTheme.textSecondary
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
+                }
+                LogChipButton {
+                    objectName: "logExportButton"
+                    text: qsTr("EXPORTÁLÁS CSV-BE")
+                    enabled: section.canExport
+                    tone: AppTheme.Info
+                    onClicked: section.exportCsv()
+                }
+            }
+
+            Rectangle {
+                objectName: "leakTestBox"
+                Layout.fillWidth: true
+                implicitHeight: testColumn.implicitHeight + 2 * 14
+                radius: 12
+                color: AppTheme.cardBackground
+                border.width: 1
+                border.color: AppTheme.toneSurface(section.testTone, AppTheme.StatusBorder)
+
+                ColumnLayout {
+                    id: testColumn
+                    x: 14
+                    y: 14
+                    width: parent.width - 2 * 14
+                    spacing: 10
+
+                    Text {
+                        text: qsTr("SZIVÁRGÁSPRÓBA")
+                        color: AppTheme.neonCyan
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                        font.weight: Font.Black
+                        font.letterSpacing: 1
+                    }
+                    Text {
+                        objectName: "leakTestStatus"
+                        Layout.fillWidth: true
+                        text: section.testStatusText
+                        wrapMode: Text.Wrap
+                        color: section.testTone === AppTheme.Idle ? AppTheme.textSecondary
+                                                                  : AppTheme.toneColor(section.testTone)
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                    }
+                    ProgressBar {
+                        objectName: "leakTestProgress"
+                        Layout.fillWidth: true
+                        visible: section.testUnderWay
+                        value: root.viewModel.leakDownTest.progress
+                    }
+
+                    Repeater {
+                        model: section.testRows
+                        RowLayout {
+                            required property var modelData
+                            required property int index
+                            objectName: "leakTestRow" + index
+                            Layout.fillWidth: true
+                            spacing: 8
+                            Text {
+                                Layout.preferredWidth: 110
+                                text: modelData.label
+                                color: AppTheme.textPrimary
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 11
+                                font.bold: true
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: modelData.rate
+                                color: AppTheme.textPrimary
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 11
+                            }
+                            Text {
+                                text: modelData.verdict
+                                color: AppTheme.toneColor(modelData.tone)
+                                font.family: AppTheme.fontFamily
+                                font.pixelSize: 11
+                                font.bold: true
+                            }
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: !section.confirming && !section.testUnderWay
+                        spacing: 8
+                        Repeater {
+                            model: section.testLengthTitles
+                            LogChipButton {
+                                required property int index
+                                required property string modelData
+                                objectName: "leakTestLength" + index
+                                Layout.fillWidth: true
+                                text: modelData
+                                enabled: section.canStartTest
+                                tone: AppTheme.Info
+                                onClicked: section.requestTest(index)
+                            }
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: section.confirming
+                        spacing: 8
+                        LogChipButton {
+                            objectName: "leakTestConfirm"
+                            Layout.fillWidth: true
+                            text: qsTr("INDÍTÁS")
+                            tone: AppTheme.Good
+                            onClicked: section.confirmTest()
+                        }
+                        LogChipButton {
+                            objectName: "leakTestCancel"
+                            Layout.fillWidth: true
+                            text: qsTr("MÉGSE")
+                            onClicked: section.cancelTest()
+                        }
+                    }
+                    LogChipButton {
+                        objectName: "leakTestStop"
+                        Layout.fillWidth: true
+                        visible: section.testUnderWay
+                        text: qsTr("LEÁLLÍTÁS")
+                        tone: AppTheme.Error
+                        onClicked: section.cancelTest()
+                    }
+                }
+            }
+        }
+    }
+}

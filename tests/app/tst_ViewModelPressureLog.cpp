@@ -1,0 +1,194 @@
+#include "AppRig.h"
+#include "StrictWarnings.h"
+#include "app/MainViewModel.h"
+#include "app/PressureHistory.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
+#include "model/PressureLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The active controller's pressure log through the view model, against the
+// simulated controllers and the virtual clock.
+class tst_ViewModelPressureLog : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr qint64 kLoginTime = 2000;
+
+    static void logIn(AppRig &rig)
+    {
+        rig.advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+        rig.scanForControllers();
+        rig.viewModel().connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        rig.advance(kLoginTime);
+        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::authenticated);
+    }
+
+    // Logs in after a start-up with a remembered controller.
+    static void reconnect(AppRig &rig)
+    {
+        rig.advance(MainViewModel::kStartupReconnectDelay.count() + kLoginTime + 3000);
+        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::authenticated);
+    }
+
+    static std::vector<PressureSample> everything(const AppRig &rig)
+    {
+        return rig.viewModel().pressureHistory()->samples(0, std::numeric_limits<qint64>::max() / 2);
+    }
+
+    static QString logFolder(AppRig &rig, int controller)
+    {
+        return PressureLog::folderFor(QDir(rig.documents().path()).filePath(PressureHistory::kFolderName),
+                                      rig.controllerId(controller));
+    }
+
+    // An absence of \a hours with the app closed; the controller stays powered.
+    static void awayFor(AppRig &rig, double hours)
+    {
+        rig.stop();
+        rig.clock().advance(qint64(hours * 3600 * 1000));
+        rig.setUnixSeconds(AppRig::kStartUnixSeconds + rig.clock().elapsedMs() / 1000);
+        rig.start();
+        reconnect(rig);
+    }
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void oneSampleASecondWithItsSpread()
+    {
+        AppRig rig;
+        logIn(rig);
+        rig.advance(30000);
+        const auto samples = everything(rig);
+        // Four readings a second, one sample each.
+        QVERIFY2(samples.size() >= 28 && samples.size() <= 33, qPrintable(QString::number(samples.size())));
+        for (size_t i = 1; i < samples.size(); ++i)
+            QCOMPARE(samples[i].unixSeconds, samples[i - 1].unixSeconds + 1);
+        const PressureSample &last = samples.back();
+        QVERIFY(std::abs(last.mean[0] - rig.controller(0).measuredPressure(0)) < 0.1f);
+        QVERIFY(last.isQuiet());
+    }
+
+    void relaysAndHoldAreLogged()
+    {
+        AppRig rig;
+        logIn(rig);
+        rig.viewModel().bleManager()->writeWithoutResponse(u"R1:ON"_s);
+        rig.advance(3000);
+        rig.viewModel().bleManager()->writeWithoutResponse(u"R1:OFF"_s);
+        rig.viewModel().holdPreset(0);
+        rig.advance(3000);
+        const auto samples = everything(rig);
+        QVERIFY(std::any_of(samples.begin(), samples.end(), [](const PressureSample &s) { return s.relayMask & 1; }));
+        QVERIFY(std::any_of(samples.begin(), samples.end(), [](const PressureSample &s) { return s.holdActive; }));
+    }
+
+    void logSurvivesARestart()
+    {
+        AppRig rig;
+        logIn(rig);
+        rig.advance(10000);
+        const auto before = everything(rig);
+        QVERIFY(!before.empty());
+        rig.restart();
+        // Nothing is read before it is asked for.
+        QVERIFY(rig.viewModel().pressureHistory()->samples(0, 0).empty());
+        rig.settle();
+        const auto after = everything(rig);
+        QVERIFY(after.size() >= before.size());
+        QCOMPARE(after.front(), before.front());
+    }
+
+    void deletingTheControllerDeletesItsLog()
+    {
+        AppRig rig;
+        logIn(rig);
+        rig.advance(5000);
+        rig.viewModel().pressureHistory()->flush();
+        QVERIFY(QFileInfo::exists(logFolder(rig, 0)));
+        rig.viewModel().deleteDeviceId(rig.controllerId(0));
+        rig.advance(3000);
+        QVERIFY(!QFileInfo::exists(logFolder(rig, 0)));
+    }
+
+    void nothingIsLoggedWithoutALogin()
+    {
+        AppRig rig;
+        rig.advance(5000);
+        QVERIFY(!QFileInfo::exists(QDir(rig.documents().path()).filePath(PressureHistory::kFolderName)));
+    }
+
+    void overnightCheck_data()
+    {
+        QTest::addColumn<float>("frontLeak");
+        QTest::addColumn<float>("tankLeak");
+        QTest::addColumn<bool>("relayAtEnd");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("tight") << 0.f << 0.f << false << QString();
+        // The simulated sensors read about 1 % high before calibration.
+        QTest::newRow("front leaks") << 6.f << 0.f << false << u"Lehetséges szivárgás: ELSŐ TENGELY 6.1 psi/óra"_s;
+        QTest::newRow("tank leaks") << 0.f << 2.f << false << u"Lehetséges szivárgás: KÖZÖS 2.0 psi/óra"_s;
+        QTest::newRow("relay on at the end") << 6.f << 0.f << true << QString();
+    }
+    void overnightCheck()
+    {
+        QFETCH(float, frontLeak);
+        QFETCH(float, tankLeak);
+        QFETCH(bool, relayAtEnd);
+        QFETCH(QString, warning);
+
+        SimulatorSettings settings;
+        settings.leakPsiPerHour = {frontLeak, tankLeak, 0.f};
+        // High enough that the compressor does not refill it overnight.
+        settings.tankPsi = 145.f;
+        settings.compressorCutInPsi = 100.f;
+        AppRig rig(true, settings);
+        logIn(rig);
+        rig.advance(20000);
+        QVERIFY(rig.viewModel().pressureHistory()->overnightWarning().isEmpty());
+        if (relayAtEnd) {
+            // Held until the app goes; the controller lets go when the connection ends.
+            rig.viewModel().bleManager()->writeWithoutResponse(u"R1:ON"_s);
+            rig.advance(2500);
+            QVERIFY(rig.viewModel().relayStates().at(0));
+        }
+        awayFor(rig, 8);
+        rig.advance(15000);
+        QCOMPARE(rig.viewModel().pressureHistory()->overnightWarning(), warning);
+        if (!warning.isEmpty()) {
+            QSignalSpy changed(rig.viewModel().pressureHistory(), &PressureHistory::overnightChanged);
+            rig.viewModel().pressureHistory()->dismissOvernightWarning();
+            QCOMPARE(changed.count(), 1);
+            QVERIFY(rig.viewModel().pressureHistory()->overnightWarning().isEmpty());
+        }
+    }
+
+    void leakThresholdIsASetting()
+    {
+        SimulatorSettings settings;
+        settings.leakPsiPerHour = {6.f, 0.f, 0.f};
+        AppRig rig(false, settings);
+        rig.keyValues().setValue(PressureHistory::kThresholdKey, "10");
+        rig.start();
+        QCOMPARE(rig.viewModel().pressureHistory()->thresholdPsiPerHour(), 10.0);
+        logIn(rig);
+        rig.advance(20000);
+        awayFor(rig, 8);
+        rig.advance(15000);
+        QVERIFY(rig.viewModel().pressureHistory()->overnightWarning().isEmpty());
+        const auto rates = rig.viewModel().pressureHistory()->overnightRates();
+        QVERIFY(rates[0]);
+        QVERIFY(std::abs(rates[0]->lossPsiPerHour - 6.0) < 0.3);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ViewModelPressureLog)
+#include "tst_ViewModelPressureLog.moc"

@@ -1,0 +1,215 @@
+#include "model/PressureLog.h"
+
+#include "StrictWarnings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 kStart = 1'700'000'000;
+
+PressureSample sampleAt(qint64 unixSeconds, float front = 60.25f, quint8 relays = 0, bool hold = false)
+{
+    PressureSample s;
+    s.unixSeconds = unixSeconds;
+    s.mean = {front, 130.5f, 50.75f};
+    s.min = {front - 1, 129.f, 50.f};
+    s.max = {front + 1, 131.f, 51.5f};
+    s.relayMask = relays;
+    s.holdActive = hold;
+    return s;
+}
+
+QString dayFile(const QString &folder, qint64 unixSeconds)
+{
+    return QDir(folder).filePath(QString::number(unixSeconds / PressureLog::kSecondsPerDay) + u".plog"_s);
+}
+
+} // namespace
+
+class tst_PressureLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void recordRoundTrips_data()
+    {
+        QTest::addColumn<PressureSample>("sample");
+        QTest::newRow("quiet") << sampleAt(kStart);
+        QTest::newRow("relays and hold") << sampleAt(kStart, 80.5f, 0b1010, true);
+        QTest::newRow("negative reading") << sampleAt(kStart, -3.25f);
+        QTest::newRow("before 1970") << sampleAt(-5);
+    }
+    void recordRoundTrips()
+    {
+        QFETCH(PressureSample, sample);
+        const QByteArray bytes = PressureLog::encode(sample);
+        QCOMPARE(bytes.size(), PressureLog::kRecordBytes);
+        const auto back = PressureLog::decode(bytes.constData());
+        QVERIFY(back);
+        QCOMPARE(*back, sample);
+    }
+
+    void outOfRangeReadingsAreClamped()
+    {
+        PressureSample s = sampleAt(kStart, 1e6f);
+        s.min[0] = std::numeric_limits<float>::quiet_NaN();
+        const auto back = PressureLog::decode(PressureLog::encode(s).constData());
+        QVERIFY(back);
+        QCOMPARE(back->mean[0], 327.67f);
+        QCOMPARE(back->min[0], 0.f);
+    }
+
+    void damagedRecordIsSkipped()
+    {
+        QByteArray bytes = PressureLog::encode(sampleAt(kStart)) + PressureLog::encode(sampleAt(kStart + 1))
+                           + PressureLog::encode(sampleAt(kStart + 2));
+        bytes[PressureLog::kRecordBytes + 12] = char(bytes[PressureLog::kRecordBytes + 12] ^ 0x40);
+        const auto samples = PressureLog::decodeAll(bytes);
+        QCOMPARE(samples.size(), size_t(2));
+        QCOMPARE(samples[0].unixSeconds, kStart);
+        QCOMPARE(samples[1].unixSeconds, kStart + 2);
+    }
+
+    void nothingOnDiskBeforeUse()
+    {
+        QTemporaryDir dir;
+        const QString folder = PressureLog::folderFor(dir.path(), u"{3F2A1C00-0001}"_s);
+        {
+            PressureLog log(folder);
+        }
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void folderNameIsADigest_data()
+    {
+        QTest::addColumn<QString>("deviceId");
+        QTest::newRow("uuid") << u"{3F2A1C00-0001-4B7E-9A10-5A1D00000001}"_s;
+        QTest::newRow("path-like") << u"../../etc/passwd"_s;
+        QTest::newRow("empty") << QString();
+    }
+    void folderNameIsADigest()
+    {
+        QFETCH(QString, deviceId);
+        const QString folder = PressureLog::folderFor(u"/root/logs"_s, deviceId);
+        QCOMPARE(QFileInfo(folder).path(), u"/root/logs"_s);
+        QVERIFY(QFileInfo(folder).fileName().contains(QRegularExpression(u"^[0-9a-f]{32}$"_s)));
+        QVERIFY(folder != PressureLog::folderFor(u"/root/logs"_s, deviceId + u"x"_s));
+    }
+
+    void flushedSamplesReadBackInRange()
+    {
+        QTemporaryDir dir;
+        PressureLog log(dir.filePath(u"c"_s));
+        for (int i = 0; i < 10; ++i)
+            log.append(sampleAt(kStart + i, 60.f + i));
+        QVERIFY(log.flush());
+        log.append(sampleAt(kStart + 10, 70.f)); // pending only
+        const auto samples = log.read(kStart + 3, kStart + 10);
+        QCOMPARE(samples.size(), size_t(8));
+        QCOMPARE(samples.front().mean[0], 63.f);
+        QCOMPARE(samples.back().mean[0], 70.f);
+        PressureLog again(dir.filePath(u"c"_s));
+        QCOMPARE(again.read(kStart, kStart + 100).size(), size_t(10));
+    }
+
+    void newestReadsOnlyTheTail()
+    {
+        QTemporaryDir dir;
+        PressureLog log(dir.filePath(u"c"_s));
+        // Across a day boundary, with one sample pending.
+        const qint64 midnight = (kStart / PressureLog::kSecondsPerDay + 1) * PressureLog::kSecondsPerDay;
+        for (qint64 t = midnight - 5; t < midnight + 3; ++t)
+            log.append(sampleAt(t));
+        QVERIFY(log.flush());
+        log.append(sampleAt(midnight + 3));
+        const auto last = log.newest(6);
+        QCOMPARE(last.size(), size_t(6));
+        QCOMPARE(last.front().unixSeconds, midnight - 2);
+        QCOMPARE(last.back().unixSeconds, midnight + 3);
+        QCOMPARE(log.newest(100).size(), size_t(9));
+    }
+
+    void tornTailIsCutBeforeTheNextAppend()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        {
+            PressureLog log(folder);
+            log.append(sampleAt(kStart));
+            log.append(sampleAt(kStart + 1));
+        }
+        // A write killed half way.
+        QFile file(dayFile(folder, kStart));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(PressureLog::encode(sampleAt(kStart + 2)).left(13));
+        file.close();
+        PressureLog log(folder);
+        QCOMPARE(log.read(kStart, kStart + 10).size(), size_t(2));
+        log.append(sampleAt(kStart + 3));
+        QVERIFY(log.flush());
+        QCOMPARE(QFileInfo(file.fileName()).size(), 3 * PressureLog::kRecordBytes);
+        const auto samples = log.read(kStart, kStart + 10);
+        QCOMPARE(samples.size(), size_t(3));
+        QCOMPARE(samples.back().unixSeconds, kStart + 3);
+    }
+
+    void oldDaysAreDropped()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        PressureLog log(folder);
+        for (int day = 0; day < 10; ++day) {
+            log.append(sampleAt(kStart + day * PressureLog::kSecondsPerDay));
+            QVERIFY(log.flush());
+        }
+        const qint64 last = kStart + 9 * PressureLog::kSecondsPerDay;
+        const auto kept = log.read(0, last);
+        QCOMPARE(int(kept.size()), PressureLog::kRetentionDays);
+        QCOMPARE(kept.front().unixSeconds, last - (PressureLog::kRetentionDays - 1) * PressureLog::kSecondsPerDay);
+    }
+
+    void sizeCapDropsTheOldestDays()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        constexpr int kPerDay = 100;
+        PressureLog log(folder, 2 * kPerDay * PressureLog::kRecordBytes);
+        for (int day = 0; day < 4; ++day) {
+            for (int i = 0; i < kPerDay; ++i)
+                log.append(sampleAt(kStart + day * PressureLog::kSecondsPerDay + i));
+            QVERIFY(log.flush());
+        }
+        qint64 bytes = 0;
+        for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+            bytes += f.size();
+        QVERIFY(bytes <= 2 * kPerDay * PressureLog::kRecordBytes);
+        const auto kept = log.read(0, kStart + 10 * PressureLog::kSecondsPerDay);
+        QVERIFY(kept.front().unixSeconds >= kStart + 2 * PressureLog::kSecondsPerDay);
+        QCOMPARE(kept.back().unixSeconds, kStart + 3 * PressureLog::kSecondsPerDay + kPerDay - 1);
+    }
+
+    void removeAllDeletesTheFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        PressureLog log(folder);
+        log.append(sampleAt(kStart));
+        QVERIFY(log.flush());
+        QVERIFY(QFileInfo::exists(folder));
+        log.append(sampleAt(kStart + 1));
+        log.removeAll();
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(log.read(0, kStart * 2).empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PressureLog)
+#include "tst_PressureLog.moc"

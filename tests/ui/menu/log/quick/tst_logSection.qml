@@ -1,0 +1,111 @@
+import QtQuick
+import QtTest
+import AirRide.Menu
+import AirRide.Theme
+import AirRide.TestSupport
+
+TestCase {
+    id: testCase
+
+    name: "LogSection"
+    width: 390
+    height: 844
+    visible: true
+    when: windowShown
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.deepBlack
+    }
+
+    Component {
+        id: rigComponent
+        TestRig {}
+    }
+    Loader {
+        id: viewLoader
+        width: testCase.width
+        height: testCase.height
+    }
+
+    property var rig: null
+
+    function init() {
+        failOnWarning(/.?/)
+        rig = rigComponent.createObject(testCase)
+        rig.passStartup()
+    }
+
+    function cleanup() {
+        // The view observes the rig's view model: it goes first.
+        viewLoader.source = ""
+        wait(0)
+        rig.destroy()
+        rig = null
+    }
+
+    function showView() {
+        viewLoader.setSource("qrc:/AirRide/Menu/LogSectionView.qml", { viewModel: rig.viewModel })
+        verify(viewLoader.item)
+        waitForRendering(viewLoader.item)
+        return viewLoader.item
+    }
+
+    function item(name) {
+        return rig.findItem(viewLoader.item, name)
+    }
+
+    function test_liveChartOfTheController() {
+        verify(rig.logIn(0))
+        rig.advance(20000)
+        showView()
+        const chart = item("logChart")
+        verify(chart)
+        verify(item("logLiveMark").visible)
+        verify(!item("logEmptyText").visible)
+        const front = chart.series("front")
+        verify(front.count > 10)
+        const before = front.count
+        rig.advance(5000)
+        verify(front.count > before)
+    }
+
+    function test_periodButtons() {
+        verify(rig.logIn(0))
+        rig.advance(3000)
+        const view = showView()
+        const section = findChild(view, "logSection")
+        rig.tap(item("logPeriod3"))
+        compare(section.period, 3)
+        verify(item("logPeriod3").selected)
+        verify(!item("logPeriod0").selected)
+    }
+
+    function test_emptyWithoutAController() {
+        showView()
+        verify(item("logEmptyText").visible)
+        verify(!item("logLiveMark").visible)
+        verify(!item("leakTestLength0").enabled)
+    }
+
+    function test_leakTestAskedStartedAndStopped() {
+        verify(rig.logIn(0))
+        rig.advance(3000)
+        showView()
+        rig.tap(item("leakTestLength0"))
+        verify(item("leakTestConfirm").visible)
+        verify(item("leakTestStatus").text.indexOf("5 percig") >= 0)
+        rig.tap(item("leakTestConfirm"))
+        verify(item("leakTestStop").visible)
+        verify(item("leakTestProgress").visible)
+        rig.advance(60000)
+        compare(item("leakTestStatus").text, "Mérés folyamatban, még 4:00")
+        // The button is below the window's edge until the section is scrolled.
+        const flickable = item("logFlickable")
+        flickable.contentY = Math.max(0, flickable.contentHeight - flickable.height)
+        waitForRendering(viewLoader.item)
+        rig.tap(item("leakTestStop"))
+        compare(item("leakTestStatus").text, "Megszakítva: leállítva")
+        verify(item("leakTestLength0").visible)
+    }
+}

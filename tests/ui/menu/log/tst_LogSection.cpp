@@ -1,0 +1,205 @@
+#include "AppRig.h"
+#include "app/MainViewModel.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
+#include "StrictWarnings.h"
+#include "app/LeakDownTest.h"
+#include "app/PressureHistory.h"
+#include "platform/PreparedSaveFileChooser.h"
+#include "ui/menu/log/LogSection.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtCharts/QLineSeries>
+
+using namespace Qt::StringLiterals;
+
+// The log section's presenter over a logged-in simulated controller.
+class tst_LogSection : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr qint64 kLoginTime = 2000;
+
+    static std::unique_ptr<AppRig> loggedIn()
+    {
+        auto rig = std::make_unique<AppRig>();
+        rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+        rig->scanForControllers();
+        rig->viewModel().connectToScanned(rig->scanned(0), rig->controllerPin(0), true);
+        rig->advance(kLoginTime);
+        if (!rig->viewModel().isAuthenticated())
+            qWarning("rig did not log in");
+        return rig;
+    }
+
+private slots:
+    void init() { failOnAnyWarning(); }
+
+    void chartFollowsTheController()
+    {
+        auto rig = loggedIn();
+        rig->advance(30000);
+        LogSection section;
+        section.setViewModel(rig->viewModelPointer());
+        QVERIFY(section.live());
+        QVERIFY(section.hasSamples());
+        QVERIFY(section.emptyText().isEmpty());
+        QCOMPARE(section.toMs() - section.fromMs(), 600.0 * 1000);
+        const size_t before = section.buckets().size();
+        QSignalSpy changed(&section, &LogSection::chartChanged);
+        rig->advance(5000);
+        QVERIFY(changed.count() >= 4);
+        QVERIFY(section.buckets().size() > before);
+        // The scale holds the readings with room around them.
+        const float front = rig->viewModel().pressures().at(0);
+        QVERIFY(section.minPsi() < front && front < section.maxPsi());
+
+        QLineSeries frontLine, tankLine, rearLine, relays, hold;
+        section.fill(&frontLine, &tankLine, &rearLine, &relays, &hold);
+        QCOMPARE(frontLine.count(), int(section.buckets().size()));
+        QCOMPARE(relays.count(), 2 * int(section.buckets().size()));
+        QVERIFY(std::abs(frontLine.at(frontLine.count() - 1).y() - front) < 0.2);
+        // Nothing switched on: the shading stays at the bottom.
+        for (const QPointF &p : relays.points())
+            QCOMPARE(p.y(), section.minPsi());
+    }
+
+    void periodsAndTheirAxis_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<double>("spanSeconds");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("10 minutes") << 0 << 600.0 << u"hh:mm"_s;
+        QTest::newRow("hour") << 1 << 3600.0 << u"hh:mm"_s;
+        QTest::newRow("day") << 2 << 86400.0 << u"hh:mm"_s;
+        QTest::newRow("week") << 3 << 7 * 86400.0 << u"MM.dd."_s;
+    }
+    void periodsAndTheirAxis()
+    {
+        QFETCH(int, period);
+        QFETCH(double, spanSeconds);
+        QFETCH(QString, format);
+        auto rig = loggedIn();
+        rig->advance(3000);
+        LogSection section;
+        section.setViewModel(rig->viewModelPointer());
+        section.setPeriod(period);
+        QCOMPARE(section.period(), period);
+        QCOMPARE(section.toMs() - section.fromMs(), spanSeconds * 1000);
+        QCOMPARE(section.timeFormat(), format);
+        QVERIFY(section.hasSamples());
+        section.setPeriod(9);
+        QCOMPARE(section.period(), period);
+        // Redrawn once a point's worth of samples has come.
+        QSignalSpy changed(&section, &LogSection::chartChanged);
+        const qint64 pointSeconds = std::max<qint64>(1, qint64(spanSeconds) / LogSection::kChartBuckets);
+        rig->advance((pointSeconds + 2) * 1000);
+        QVERIFY(changed.count() >= 1);
+        QVERIFY(changed.count() <= int(pointSeconds + 2));
+    }
+
+    void emptyWithoutAController()
+    {
+        AppRig rig;
+        rig.advance(1000);
+        LogSection section;
+        section.setViewModel(rig.viewModelPointer());
+        QVERIFY(!section.hasSamples());
+        QVERIFY(!section.live());
+        QCOMPARE(section.emptyText(), u"Nincs adat. Csatlakozz a vezérlőhöz a nyomások naplózásához."_s);
+        QVERIFY(!section.canStartTest());
+    }
+
+    void exportsThePeriodAsCsv()
+    {
+        auto rig = loggedIn();
+        rig->advance(10000);
+        QTemporaryDir dir;
+        PreparedSaveFileChooser chooser;
+        LogSection section;
+        section.setViewModel(rig->viewModelPointer());
+        QVERIFY(!section.canExport());
+        section.setSaveFileChooser(&chooser);
+        QVERIFY(section.canExport());
+
+        // Cancelled: nothing written.
+        section.exportCsv();
+        rig->settle();
+        QCOMPARE(chooser.requestCount(), 1);
+        QVERIFY(chooser.lastSuggestedName().endsWith(u".csv"_s));
+        QVERIFY(section.exportStatus().isEmpty());
+
+        const QString path = dir.filePath(u"napló.csv"_s);
+        chooser.setPreparedFile(QUrl::fromLocalFile(path));
+        section.exportCsv();
+        rig->settle();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.first(), QByteArray("time,front_psi,tank_psi,rear_psi,relays,hold"));
+        QVERIFY(lines.size() >= 10);
+        QVERIFY(lines.at(1).endsWith(",0000,0"));
+        QVERIFY(section.exportStatus().startsWith(u"Elmentve: "_s));
+
+        // A place that cannot be written is said so.
+        QVERIFY(!section.writeCsv(QUrl::fromLocalFile(dir.filePath(u"nincs/ilyen/mappa.csv"_s))));
+        QCOMPARE(section.exportStatus(), u"A mentés nem sikerült."_s);
+    }
+
+    void testWordsFollowTheTest()
+    {
+        auto rig = loggedIn();
+        LogSection section;
+        section.setViewModel(rig->viewModelPointer());
+        QVERIFY(section.canStartTest());
+        QCOMPARE(section.testStatusText(), u"Válaszd ki a próba hosszát."_s);
+        section.requestTest(1);
+        QVERIFY(section.confirming());
+        QVERIFY(section.testStatusText().contains(u"15 percig"_s));
+        section.confirmTest();
+        QVERIFY(section.testUnderWay());
+        rig->advance(60000);
+        QCOMPARE(section.testStatusText(), u"Mérés folyamatban, még 14:00"_s);
+        QCOMPARE(section.testTone(), AppTheme::Tone::Info);
+        rig->viewModel().holdPreset(0);
+        rig->advance(100);
+        QVERIFY(section.testOver());
+        QCOMPARE(section.testStatusText(), u"Megszakítva: nyomástartás indult"_s);
+        QCOMPARE(section.testTone(), AppTheme::Tone::Error);
+        QVERIFY(section.testRows().isEmpty());
+        section.dismissTest();
+        QVERIFY(!section.testOver());
+    }
+
+    void finishedTestRows()
+    {
+        SimulatorSettings settings;
+        settings.leakPsiPerHour = {6.f, 0.f, 0.f};
+        AppRig rig(true, settings);
+        rig.advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+        rig.scanForControllers();
+        rig.viewModel().connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        rig.advance(kLoginTime);
+        LogSection section;
+        section.setViewModel(rig.viewModelPointer());
+        section.requestTest(0);
+        section.confirmTest();
+        rig.advance(5 * 60 * 1000 + 1500);
+        const QVariantList rows = section.testRows();
+        QCOMPARE(rows.size(), 3);
+        const QVariantMap front = rows.at(0).toMap();
+        QCOMPARE(front.value(u"label"_s).toString(), u"ELSŐ TENGELY"_s);
+        QCOMPARE(front.value(u"verdict"_s).toString(), u"SZIVÁRGÁS"_s);
+        QVERIFY(front.value(u"rate"_s).toString().startsWith(u"6."_s));
+        QCOMPARE(front.value(u"tone"_s).value<AppTheme::Tone>(), AppTheme::Tone::Error);
+        QCOMPARE(rows.at(2).toMap().value(u"verdict"_s).toString(), u"NINCS SZIVÁRGÁS"_s);
+        QCOMPARE(section.testStatusText(), u"Véget ért a 5 perces próba."_s);
+    }
+};
+
+QTEST_MAIN(tst_LogSection)
+#include "tst_LogSection.moc"
