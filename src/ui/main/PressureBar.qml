@@ -23,7 +23,7 @@ ColumnLayout {
             objectName: "frontCard"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: "ELSŐ TENGELY"
+            label: qsTr("ELSŐ TENGELY")
             psi: MainScreenRules.pressureAt(root.viewModel.pressures, 0)
             accent: AppTheme.neonBlue
             enabled: root.authenticated
@@ -35,7 +35,7 @@ ColumnLayout {
             objectName: "commonCard"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: "KÖZÖS"
+            label: qsTr("KÖZÖS")
             psi: MainScreenRules.pressureAt(root.viewModel.pressures, 1)
             accent: AppTheme.neonCyan
             enabled: root.authenticated
@@ -45,7 +45,7 @@ ColumnLayout {
             objectName: "rearCard"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: "HÁTSÓ TENGELY"
+            label: qsTr("HÁTSÓ TENGELY")
             psi: MainScreenRules.pressureAt(root.viewModel.pressures, 2)
             accent: AppTheme.neonBlue
             enabled: root.authenticated

@@ -1,5 +1,7 @@
 #include "MenuSection.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString address(QLatin1String file)
@@ -15,17 +17,17 @@ QString title(MenuSection section)
 {
     switch (section) {
     case MenuSection::devices:
-        return QStringLiteral("MENTETT ESZKÖZÖK");
+        return QCoreApplication::translate("MenuSections", "MENTETT ESZKÖZÖK");
     case MenuSection::scan:
-        return QStringLiteral("ÚJ ESZKÖZ KERESÉSE");
+        return QCoreApplication::translate("MenuSections", "ÚJ ESZKÖZ KERESÉSE");
     case MenuSection::appearance:
-        return QStringLiteral("MEGJELENÉS");
+        return QCoreApplication::translate("MenuSections", "MEGJELENÉS");
     case MenuSection::pressure:
-        return QStringLiteral("NYOMÁSMÉRŐ");
+        return QCoreApplication::translate("MenuSections", "NYOMÁSMÉRŐ");
     case MenuSection::autoHold:
-        return QStringLiteral("AUTO NYOMÁSTARTÁS");
+        return QCoreApplication::translate("MenuSections", "AUTO NYOMÁSTARTÁS");
     case MenuSection::info:
-        return QStringLiteral("INFO");
+        return QCoreApplication::translate("MenuSections", "INFO");
     }
     return {};
 }
