@@ -16,18 +16,21 @@
 //                          over the scan section
 //   delete-alert-<w>x<h>.png  the delete alert over the saved controllers
 // Usage: airride_screenshots [output folder]   (default: screenshots)
+// The texts are in the system's language, as in the app: LANGUAGE=en gives English.
 
 #include "AppRig.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/Records.h"
 #include "shell/QmlPlugins.h"
+#include "shell/UiTranslation.h"
 #include "shell/ZarvekAirRideApp.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLocale>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -134,7 +137,10 @@ void seedLoggedIn(AppRig &rig)
 
 int main(int argc, char *argv[])
 {
+    UiTranslation translation;
+    translation.load(QLocale::system().uiLanguages());
     QGuiApplication application(argc, argv);
+    translation.install();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
