@@ -1,6 +1,7 @@
-// The app's languages: Hungarian, the source, by default; English from the
-// compiled translation when the user's languages ask for it, complete, and
-// shown on every screen of the real window.
+// The app's languages: Hungarian, the source, by default and with every
+// screen's texts as they were; English from the compiled translation when the
+// user's languages ask for it, complete, and shown on every screen of the
+// real window.
 
 #include "AppRig.h"
 #include "StrictWarnings.h"
@@ -101,12 +102,21 @@ private slots:
     void languageIsTheFirstTheAppSpeaks();
     void englishReplacesTheHungarianTexts();
     void everyTextHasItsEnglishTranslation();
+    void hungarianScreensShowTodaysTexts();
     void everyScreenIsInEnglish();
 
 private:
+    struct Screen
+    {
+        QString name;
+        QStringList texts;
+    };
+
     void useEnglish();
     bool launch();
     QStringList textsOnScreen() const;
+    /// The texts of the main screen, then of each menu section.
+    QList<Screen> walkScreens();
 
     std::unique_ptr<UiTranslation> m_translation;
     std::unique_ptr<AppRig> m_rig;
@@ -206,6 +216,51 @@ QStringList tst_UiTranslation::textsOnScreen() const
     return texts;
 }
 
+QList<tst_UiTranslation::Screen> tst_UiTranslation::walkScreens()
+{
+    QList<Screen> screens{{u"main"_s, textsOnScreen()}};
+    QQuickItem *menuButton = findVisible(m_app->window()->contentItem(), u"menuButton"_s);
+    if (!menuButton)
+        return {};
+    m_app->window()->contentItem()->ensurePolished();
+    QTest::mouseClick(m_app->window(), Qt::LeftButton, {},
+                      menuButton->mapToScene(QPointF(menuButton->width() / 2, menuButton->height() / 2)).toPoint());
+    m_rig->settle();
+    QObject *loader = m_app->window()->findChild<QObject *>(u"routeLoader"_s);
+    QQuickItem *menu = loader ? qvariant_cast<QQuickItem *>(loader->property("item")) : nullptr;
+    if (!menu)
+        return {};
+    for (int section = 0; section < int(MenuSections::kAll.size()); ++section) {
+        if (!menu->setProperty("currentSection", section))
+            return {};
+        m_rig->settle();
+        screens.append({u"section %1"_s.arg(section), textsOnScreen()});
+    }
+    return screens;
+}
+
+void tst_UiTranslation::hungarianScreensShowTodaysTexts()
+{
+    // Every text each screen showed before the translation, exactly; a screen
+    // may show more (a new section's tab, a new line).
+    QFile file(QStringLiteral(AIRRIDE_HUNGARIAN_TEXTS));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), AIRRIDE_HUNGARIAN_TEXTS);
+    QHash<QString, QStringList> today;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        QVERIFY(tab > 0);
+        today[line.left(tab)].append(line.mid(tab + 1).replace(u"\\n"_s, u"\n"_s));
+    }
+    QVERIFY(!today.isEmpty());
+    QVERIFY(launch());
+    const QList<Screen> screens = walkScreens();
+    QCOMPARE(screens.size(), 1 + int(MenuSections::kAll.size()));
+    for (const Screen &screen : screens) {
+        for (const QString &text : today.value(screen.name))
+            QVERIFY2(screen.texts.contains(text), qPrintable(screen.name + u": no "_s + text));
+    }
+}
+
 void tst_UiTranslation::everyScreenIsInEnglish()
 {
     // Hungarian texts that have an English of their own must not show.
@@ -217,39 +272,26 @@ void tst_UiTranslation::everyScreenIsInEnglish()
     QVERIFY(!hungarian.isEmpty());
     useEnglish();
     QVERIFY(launch());
-
-    const auto verifyEnglish = [&](const QString &screen, const QStringList &expected) {
-        const QStringList texts = textsOnScreen();
-        for (const QString &text : texts)
-            QVERIFY2(!hungarian.contains(text), qPrintable(screen + u": "_s + text));
-        for (const QString &text : expected)
-            QVERIFY2(texts.contains(text), qPrintable(screen + u": no "_s + text + u" in "_s + texts.join(u" | "_s)));
+    const QHash<QString, QStringList> expected{
+        {u"main"_s,
+         {u"FRONT AXLE"_s, u"REAR\nAXLE"_s, u"▲  ALL UP  ▲"_s, u"R2\nFRONT DN"_s,
+          u"AUTOMATIC HOLD ACTIVE  •  PRESET 2"_s, u"TARGETpsi: 80"_s}},
+        {u"section 0"_s, {u"SAVED DEVICES"_s, u"DISCONNECT"_s, u"Car: AIR RIDE"_s}},
+        {u"section 1"_s, {u"FIND A NEW DEVICE"_s}},
+        {u"section 2"_s, {u"APPEARANCE"_s, u"MAIN SCREEN BACKGROUND"_s}},
+        {u"section 3"_s, {u"SENSORS"_s, u"FRONT AXLE (A0)"_s, u"ZERO"_s, u"SPAN"_s, u"Reference pressure (psi)"_s}},
+        {u"section 4"_s, {u"AUTO HOLD"_s, u"Pressure hold ACTIVE: PRESET 2"_s, u"ON – tap to turn it off"_s}},
+        {u"section 5"_s, {u"INFO"_s, u"TERMS AND NOTES ON USE"_s}},
     };
-    verifyEnglish(u"main screen"_s, {u"FRONT AXLE"_s, u"REAR\nAXLE"_s, u"▲  ALL UP  ▲"_s, u"R2\nFRONT DN"_s,
-                                     u"AUTOMATIC HOLD ACTIVE  •  PRESET 2"_s, u"TARGETpsi: 80"_s});
-
-    QQuickItem *menuButton = findVisible(m_app->window()->contentItem(), u"menuButton"_s);
-    QVERIFY(menuButton);
-    m_app->window()->contentItem()->ensurePolished();
-    QTest::mouseClick(m_app->window(), Qt::LeftButton, {},
-                      menuButton->mapToScene(QPointF(menuButton->width() / 2, menuButton->height() / 2)).toPoint());
-    m_rig->settle();
-    QObject *loader = m_app->window()->findChild<QObject *>(u"routeLoader"_s);
-    QVERIFY(loader);
-    QQuickItem *menu = qvariant_cast<QQuickItem *>(loader->property("item"));
-    QVERIFY(menu);
-    const QList<QStringList> expected{
-        {u"SAVED DEVICES"_s, u"DISCONNECT"_s, u"Car: AIR RIDE"_s},
-        {u"FIND A NEW DEVICE"_s},
-        {u"APPEARANCE"_s, u"MAIN SCREEN BACKGROUND"_s},
-        {u"SENSORS"_s, u"FRONT AXLE (A0)"_s, u"ZERO"_s, u"SPAN"_s, u"Reference pressure (psi)"_s},
-        {u"AUTO HOLD"_s, u"Pressure hold ACTIVE: PRESET 2"_s, u"ON – tap to turn it off"_s},
-        {u"INFO"_s, u"TERMS AND NOTES ON USE"_s},
-    };
-    for (int section = 0; section < int(expected.size()); ++section) {
-        QVERIFY(menu->setProperty("currentSection", section));
-        m_rig->settle();
-        verifyEnglish(u"section %1"_s.arg(section), expected[section]);
+    const QList<Screen> screens = walkScreens();
+    QCOMPARE(screens.size(), 1 + int(MenuSections::kAll.size()));
+    for (const Screen &screen : screens) {
+        for (const QString &text : screen.texts)
+            QVERIFY2(!hungarian.contains(text), qPrintable(screen.name + u": "_s + text));
+        for (const QString &text : expected.value(screen.name)) {
+            QVERIFY2(screen.texts.contains(text),
+                     qPrintable(screen.name + u": no "_s + text + u" in "_s + screen.texts.join(u" | "_s)));
+        }
     }
 }
 
