@@ -603,7 +603,7 @@ QString MainViewModel::connectionStateName() const
 
 QString MainViewModel::pinSaveNotice() const
 {
-    return m_deviceStore->pinStorageAvailable() ? QString() : kPinNotSavableNotice;
+    return m_deviceStore->pinStorageAvailable() ? QString() : tr(kPinNotSavableNotice);
 }
 
 QString MainViewModel::activeDeviceId() const

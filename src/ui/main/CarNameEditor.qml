@@ -19,7 +19,7 @@ RowLayout {
         Layout.fillWidth: true
         text: root.text
         maximumLength: MainScreenRules.maxCarNameLength
-        placeholderText: "Autónév / Rendszám"
+        placeholderText: qsTr("Autónév / Rendszám")
         placeholderTextColor: AppTheme.textDisabled
         horizontalAlignment: TextInput.AlignHCenter
         font.family: AppTheme.fontFamily

@@ -16,7 +16,7 @@ bool MainScreenRules::relayAt(const QVariant &relays, int index)
 
 QString MainScreenRules::holdLine(const QString &presetName)
 {
-    return kHoldLinePrefix + presetName;
+    return tr("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  %1").arg(presetName);
 }
 
 QString MainScreenRules::displayCarName(const QString &carName)

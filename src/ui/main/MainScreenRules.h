@@ -19,7 +19,6 @@ class MainScreenRules : public QObject
     Q_PROPERTY(int maxCarNameLength READ maxCarNameLength CONSTANT)
 
 public:
-    static inline const QString kHoldLinePrefix = QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  ");
     /// The smallest text the screen is designed with (card captions, lamp
     /// labels); a long name never shrinks below it.
     static constexpr qreal kSmallestPixelSize = 8;

@@ -76,7 +76,7 @@ Rectangle {
                 }
 
                 Text {
-                    text: "ESZKÖZKEZELŐ"
+                    text: qsTr("ESZKÖZKEZELŐ")
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
@@ -282,7 +282,7 @@ Rectangle {
         width: Math.min(320, root.width - 48)
         modal: true
         closePolicy: Popup.CloseOnEscape
-        title: "Eszköz törlése"
+        title: qsTr("Eszköz törlése")
         padding: 16
         // Dark whatever palette the window passes down.
         palette.window: AppTheme.cardBackground
@@ -348,14 +348,14 @@ Rectangle {
             background: Item {}
             Button {
                 objectName: "deleteAlertConfirm"
-                text: "TÖRLÉS"
+                text: qsTr("TÖRLÉS")
                 palette.buttonText: AppTheme.neonRed
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
                 onClicked: menuState.confirmDelete()
             }
             Button {
                 objectName: "deleteAlertCancel"
-                text: "MÉGSE"
+                text: qsTr("MÉGSE")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
         }

@@ -90,7 +90,7 @@ BottomSheet {
                 SheetSwitch {
                     objectName: "connectScannedSavePinSwitch"
                     Layout.fillWidth: true
-                    text: "PIN mentése ehhez az eszközhöz"
+                    text: qsTr("PIN mentése ehhez az eszközhöz")
                     onColor: AppTheme.neonBlue
                     labelPixelSize: 12
                     checked: root.savePin
@@ -116,7 +116,7 @@ BottomSheet {
                         objectName: "connectScannedCancelButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "MÉGSE"
+                        text: qsTr("MÉGSE")
                         textColor: AppTheme.textSecondary
                         fillColor: AppTheme.cardBackground
                         onClicked: root.cancelRequested()
@@ -126,7 +126,7 @@ BottomSheet {
                         objectName: "connectScannedConnectButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "CSATLAKOZÁS"
+                        text: qsTr("CSATLAKOZÁS")
                         textColor: AppTheme.deepBlack
                         fillColor: form.canConnect ? AppTheme.neonGreen : AppTheme.textDisabled
                         onClicked: form.submit()

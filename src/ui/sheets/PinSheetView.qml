@@ -60,7 +60,7 @@ BottomSheet {
                     visible: !form.showMaster
                     focus: true
                     Layout.fillWidth: true
-                    placeholderText: "4 jegyű PIN"
+                    placeholderText: qsTr("4 jegyű PIN")
                     numeric: true
                     outlined: true
                     outlineColor: AppTheme.neonBlue
@@ -89,7 +89,7 @@ BottomSheet {
                     objectName: "savePinSwitch"
                     visible: !form.showMaster
                     Layout.fillWidth: true
-                    text: "PIN mentése ehhez az eszközhöz"
+                    text: qsTr("PIN mentése ehhez az eszközhöz")
                     onColor: AppTheme.neonBlue
                     labelPixelSize: 13
                     checked: form.savePin
@@ -111,7 +111,7 @@ BottomSheet {
                     objectName: "useMasterButton"
                     visible: !form.showMaster
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Elfelejtett PIN? Mesterjelszó használata"
+                    text: qsTr("Elfelejtett PIN? Mesterjelszó használata")
                     textColor: AppTheme.authOrange
                     onClicked: form.showMaster = true
                 }
@@ -121,7 +121,7 @@ BottomSheet {
                     objectName: "masterField"
                     visible: form.showMaster
                     Layout.fillWidth: true
-                    placeholderText: "Mesterjelszó"
+                    placeholderText: qsTr("Mesterjelszó")
                     outlined: true
                     outlineColor: AppTheme.authOrange
                     onTextChanged: form.masterInput = text
@@ -131,7 +131,7 @@ BottomSheet {
                     objectName: "backToPinButton"
                     visible: form.showMaster
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Vissza a PIN kódhoz"
+                    text: qsTr("Vissza a PIN kódhoz")
                     textColor: AppTheme.neonBlue
                     onClicked: form.showMaster = false
                 }
@@ -144,7 +144,7 @@ BottomSheet {
                         objectName: "pinCancelButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "MÉGSE"
+                        text: qsTr("MÉGSE")
                         textColor: AppTheme.textSecondary
                         fillColor: AppTheme.cardBackground
                         onClicked: form.cancel()
@@ -154,7 +154,7 @@ BottomSheet {
                         objectName: "pinLoginButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "BELÉPÉS"
+                        text: qsTr("BELÉPÉS")
                         textColor: AppTheme.deepBlack
                         fillColor: AppTheme.neonBlue
                         onClicked: form.submit()
