@@ -14,6 +14,8 @@ set(_airride_qt_package_Quick qt6-declarative-dev)
 set(_airride_qt_package_QuickControls2 qt6-declarative-dev)
 set(_airride_qt_package_QuickTest qt6-declarative-dev)
 set(_airride_qt_package_Bluetooth qt6-connectivity-dev)
+# The CMake functions come with the tools' development package, the programs apart.
+set(_airride_qt_package_LinguistTools qt6-tools-dev qt6-l10n-tools)
 
 macro(airride_find_dependencies)
     cmake_parse_arguments(_dep "" "BENCHMARK" "QT" ${ARGN})

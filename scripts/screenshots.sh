@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the main screen (disconnected; logged in with a running hold; the
 # PIN sheet open) to PNG files in screenshots/, under a virtual X server.
-# An optional argument names another output folder.
+# An optional argument names another output folder. The texts are in the
+# system's language, as in the app: LANGUAGE=en scripts/screenshots.sh shows English.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 

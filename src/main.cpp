@@ -2,10 +2,12 @@
 #include "platform/LocalInstanceGuard.h"
 #include "shell/DesktopPlatform.h"
 #include "shell/QmlPlugins.h"
+#include "shell/UiTranslation.h"
 #include "shell/ZarvekAirRideApp.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 #include <QSettings>
 
 #include <cmath>
@@ -25,26 +27,33 @@ QByteArray activationToken()
 
 int main(int argc, char *argv[])
 {
+    // The user's language, before anything is shown (the help included);
+    // LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose it as for any program.
+    UiTranslation translation;
+    translation.load(QLocale::system().uiLanguages());
+    const auto text = [&translation](const char *source) { return translation.text("Shell", source); };
+
     // The options are read before the window system is needed, so --help
     // and --version work without a display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Zarvek Air Ride légrugó-vezérlő"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Ez a súgó."));
+    parser.setApplicationDescription(text(QT_TRANSLATE_NOOP("Shell", "Zarvek Air Ride légrugó-vezérlő")));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  text(QT_TRANSLATE_NOOP("Shell", "Ez a súgó.")));
     parser.addOption(help);
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Kiírja a program verzióját."));
+                                     text(QT_TRANSLATE_NOOP("Shell", "Kiírja a program verzióját.")));
     parser.addOption(version);
     const QCommandLineOption simulator(QStringLiteral("simulator"),
-                                       QStringLiteral("A beépített szimulált vezérlőkkel indul."));
+                                       text(QT_TRANSLATE_NOOP("Shell", "A beépített szimulált vezérlőkkel indul.")));
     parser.addOption(simulator);
     const QCommandLineOption simulatorLeak(
         QStringLiteral("simulator-leak"),
-        QCoreApplication::translate("main", "A szimulált vezérlők lassú szivárgása psi/órában: első tengely, tartály, "
-                                            "hátsó tengely."),
-        QCoreApplication::translate("main", "ELSŐ,TARTÁLY,HÁTSÓ"));
+        text(QT_TRANSLATE_NOOP("Shell", "A szimulált vezérlők lassú szivárgása psi/órában: első tengely, tartály, "
+                                        "hátsó tengely.")),
+        text(QT_TRANSLATE_NOOP("Shell", "ELSŐ,TARTÁLY,HÁTSÓ")));
     parser.addOption(simulatorLeak);
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
@@ -72,8 +81,8 @@ int main(int argc, char *argv[])
         }
         if (!ok) {
             std::fprintf(stderr, "%s\n",
-                         qPrintable(QCoreApplication::translate(
-                             "main", "--simulator-leak: három nemnegatív szám kell, például 6,0,0")));
+                         qPrintable(text(QT_TRANSLATE_NOOP(
+                             "Shell", "--simulator-leak: három nemnegatív szám kell, például 6,0,0"))));
             return 1;
         }
     }
@@ -81,6 +90,7 @@ int main(int argc, char *argv[])
     // A QApplication, not a QGuiApplication: the log section's chart (Qt
     // Charts) draws through the widgets' graphics scene.
     QApplication application(argc, argv);
+    translation.install();
     QGuiApplication::setOrganizationName(QStringLiteral("Zarvek"));
     QGuiApplication::setApplicationName(QStringLiteral("zarvek-airride"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvek Air Ride"));
@@ -95,13 +105,15 @@ int main(int argc, char *argv[])
     case LocalInstanceGuard::Claim::owner:
         break;
     case LocalInstanceGuard::Claim::handedOver:
-        std::fprintf(stderr, "A Zarvek Air Ride már fut: az ablaka előtérbe került.\n");
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(text(QT_TRANSLATE_NOOP("Shell", "A Zarvek Air Ride már fut: az ablaka előtérbe "
+                                                                "került."))));
         return 0;
     case LocalInstanceGuard::Claim::unreachable:
-        std::fprintf(stderr,
-                     "A Zarvek Air Ride már fut (%lld. folyamat), de nem válaszol; "
-                     "ez a példány nem indul el.\n",
-                     static_cast<long long>(instance.ownerPid()));
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(text(QT_TRANSLATE_NOOP("Shell", "A Zarvek Air Ride már fut (%1. folyamat), de nem "
+                                                                "válaszol; ez a példány nem indul el."))
+                                    .arg(static_cast<long long>(instance.ownerPid()))));
         return 1;
     }
 

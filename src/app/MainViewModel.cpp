@@ -516,6 +516,11 @@ QString MainViewModel::activePresetName() const
     return PresetMatch::nameFor(PresetMatch::indexFor(m_holdState, presets()), presets());
 }
 
+QString MainViewModel::holdLine() const
+{
+    return tr("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  %1").arg(activePresetName());
+}
+
 void MainViewModel::savePreset(int index, const PressurePreset &preset)
 {
     if (!m_activeDevice)
@@ -603,7 +608,7 @@ QString MainViewModel::connectionStateName() const
 
 QString MainViewModel::pinSaveNotice() const
 {
-    return m_deviceStore->pinStorageAvailable() ? QString() : kPinNotSavableNotice;
+    return m_deviceStore->pinStorageAvailable() ? QString() : tr(kPinNotSavableNotice);
 }
 
 QString MainViewModel::activeDeviceId() const

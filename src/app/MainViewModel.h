@@ -127,9 +127,9 @@ public:
     static constexpr std::chrono::milliseconds kMotionInterval{35};
     static inline const QString kFactoryPinHintKey = QStringLiteral("zarvek_airride_factory_pin_hint");
     static inline const QString kDefaultFactoryPinHint = QStringLiteral("4962");
-    static inline const QString kPinNotSavableNotice =
-        QStringLiteral("A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
-    static inline const QString kHoldLinePrefix = QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  ");
+    // Hungarian, the source language; shown through tr().
+    static constexpr const char *kPinNotSavableNotice =
+        QT_TR_NOOP("A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
 
     /// Builds the link on \a central and \a scheduler and the store on the
     /// given stores; all parts must outlive the view model. \a unixSeconds
@@ -194,7 +194,7 @@ public:
     QList<PressurePreset> presets() const;
     int activePresetIndex() const;
     QString activePresetName() const;
-    QString holdLine() const { return kHoldLinePrefix + activePresetName(); }
+    QString holdLine() const;
 
     // Connect and PIN flows.
     Q_INVOKABLE void connectToDevice(const SavedDevice &device);

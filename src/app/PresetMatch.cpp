@@ -18,6 +18,6 @@ std::optional<int> PresetMatch::indexFor(const HoldState &hold, const QList<Pres
 QString PresetMatch::nameFor(std::optional<int> index, const QList<PressurePreset> &presets)
 {
     if (!index || *index < 0 || *index >= presets.size())
-        return kCustomName;
+        return tr("EGYEDI");
     return presets.at(*index).name;
 }

@@ -2,6 +2,7 @@
 
 #include "model/Records.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -10,10 +11,11 @@
 /// Which preset the controller's reported hold corresponds to.
 class PresetMatch
 {
+    Q_DECLARE_TR_FUNCTIONS(PresetMatch)
+
 public:
     /// Strict bound on the difference of each target, in 32-bit float.
     static constexpr float kTolerancePsi = 0.06f;
-    static inline const QString kCustomName = QStringLiteral("EGYEDI");
 
     /// The first slot of \a presets whose targets both lie within the
     /// tolerance of \a hold's; none while the hold is off or nothing matches.

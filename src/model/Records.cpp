@@ -1,12 +1,14 @@
 #include "Records.h"
 
+#include <QCoreApplication>
+
 QList<PressurePreset> PressurePreset::defaults()
 {
     return {
-        {0, QStringLiteral("1. ÉRTÉK"), 65.0f, 52.0f},
-        {1, QStringLiteral("2. ÉRTÉK"), 80.0f, 70.0f},
-        {2, QStringLiteral("3. ÉRTÉK"), 45.0f, 40.0f},
-        {3, QStringLiteral("4. ÉRTÉK"), 30.0f, 25.0f},
+        {0, QCoreApplication::translate("PressurePreset", "1. ÉRTÉK"), 65.0f, 52.0f},
+        {1, QCoreApplication::translate("PressurePreset", "2. ÉRTÉK"), 80.0f, 70.0f},
+        {2, QCoreApplication::translate("PressurePreset", "3. ÉRTÉK"), 45.0f, 40.0f},
+        {3, QCoreApplication::translate("PressurePreset", "4. ÉRTÉK"), 30.0f, 25.0f},
     };
 }
 

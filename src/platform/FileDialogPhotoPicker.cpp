@@ -37,7 +37,7 @@ QStringList FileDialogPhotoPicker::nameFilters(const QList<QByteArray> &formats)
     }
     std::sort(patterns.begin(), patterns.end());
     patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
-    return {QStringLiteral("Képek (%1)").arg(patterns.join(QLatin1Char(' ')))};
+    return {tr("Képek (%1)").arg(patterns.join(QLatin1Char(' ')))};
 }
 
 void FileDialogPhotoPicker::pickPhoto()
@@ -91,9 +91,9 @@ QObject *FileDialogPhotoPicker::createDialog(QWindow *window, bool &ready)
     }
     QVariantMap properties{
         {QStringLiteral("parentWindow"), QVariant::fromValue(window)},
-        {QStringLiteral("title"), kTitle},
-        {QStringLiteral("acceptLabel"), kAcceptLabel},
-        {QStringLiteral("rejectLabel"), kRejectLabel},
+        {QStringLiteral("title"), tr(kTitle)},
+        {QStringLiteral("acceptLabel"), tr(kAcceptLabel)},
+        {QStringLiteral("rejectLabel"), tr(kRejectLabel)},
         {QStringLiteral("nameFilters"), nameFilters(QImageReader::supportedImageFormats())},
     };
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

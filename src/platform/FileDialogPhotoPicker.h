@@ -20,9 +20,10 @@ class FileDialogPhotoPicker final : public PhotoPicker
     Q_OBJECT
 
 public:
-    static inline const QString kTitle = QStringLiteral("Saját háttérkép kiválasztása");
-    static inline const QString kAcceptLabel = QStringLiteral("Kiválasztás");
-    static inline const QString kRejectLabel = QStringLiteral("Mégse");
+    // Hungarian, the source language; shown through tr().
+    static constexpr const char *kTitle = QT_TR_NOOP("Saját háttérkép kiválasztása");
+    static constexpr const char *kAcceptLabel = QT_TR_NOOP("Kiválasztás");
+    static constexpr const char *kRejectLabel = QT_TR_NOOP("Mégse");
 
     static inline const QString kDialogModule = QStringLiteral("QtQuick.Dialogs");
 

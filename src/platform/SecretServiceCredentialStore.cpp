@@ -1,5 +1,7 @@
 #include "SecretServiceCredentialStore.h"
 
+#include <QCoreApplication>
+
 // GLib's headers use "signals" as a name, which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -68,7 +70,10 @@ CredentialRead SecretServiceCredentialStore::read(const QString &service, const 
 
 bool SecretServiceCredentialStore::write(const QString &service, const QString &account, const QString &secret)
 {
-    const QByteArray label = QStringLiteral("Zarvek Air Ride – vezérlő PIN-kódja (%1)").arg(account).toUtf8();
+    const QByteArray label =
+        QCoreApplication::translate("SecretServiceCredentialStore", "Zarvek Air Ride – vezérlő PIN-kódja (%1)")
+            .arg(account)
+            .toUtf8();
     GError *error = nullptr;
     const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
                                                        secret.toUtf8().constData(), nullptr, &error,

@@ -28,4 +28,6 @@ check_missing() {
 check_missing benchmark libbenchmark-dev -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 check_missing qttest qt6-base-dev -DAIRRIDE_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Test=ON
 check_missing bluetooth qt6-connectivity-dev -DAIRRIDE_TESTS=OFF -DAIRRIDE_BENCH=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Bluetooth=ON
+check_missing linguist "qt6-tools-dev qt6-l10n-tools" -DAIRRIDE_TESTS=OFF -DAIRRIDE_BENCH=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Qt6LinguistTools=ON
 echo "configure options and messages as expected"

@@ -24,6 +24,9 @@ cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install"
 # The version of project(VERSION), from both installed programs.
 [ "$("$PREFIX/bin/zarvek-airride" --version)" = "zarvek-airride $VERSION" ] || fail "app --version"
 [ "$("$PREFIX/bin/airride-console" --version)" = "airride-console $VERSION" ] || fail "console --version"
+# The translation is compiled in: the help in English when asked for.
+LANGUAGE=en "$PREFIX/bin/zarvek-airride" --help | grep -q "Shows this help" || fail "no English help"
+LANGUAGE=hu "$PREFIX/bin/zarvek-airride" --help | grep -q "Ez a súgó" || fail "no Hungarian help"
 
 DESKTOP=$PREFIX/share/applications/$ID.desktop
 METAINFO=$PREFIX/share/metainfo/$ID.metainfo.xml
@@ -44,6 +47,8 @@ mkdir -p "$WORK"/{config,data,cache,runtime}
 chmod 700 "$WORK/runtime"
 export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/runtime
 export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="airride.platform.info=true"
+# Hungarian, whatever the machine's language; one launch below asks for English.
+export LANGUAGE=hu
 socket_up() { compgen -G "$XDG_RUNTIME_DIR/zarvek-airride-*.socket" >/dev/null; }
 wait_for_socket() {
     for _ in $(seq 100); do socket_up && return 0; sleep 0.2; done
@@ -59,6 +64,9 @@ XDG_ACTIVATION_TOKEN=install-check timeout 20 "$PREFIX/bin/zarvek-airride" --sim
 rc=$?
 [ $rc -eq 0 ] || fail "the second launch ended with $rc: $(cat "$WORK/second.log")"
 grep -q "már fut" "$WORK/second.log" || fail "the second launch did not say the app runs: $(cat "$WORK/second.log")"
+# In English on an English desktop.
+LANGUAGE= LC_ALL=en_US.UTF-8 timeout 20 "$PREFIX/bin/zarvek-airride" --simulator >"$WORK/english.log" 2>&1
+grep -q "is already running" "$WORK/english.log" || fail "the English launch did not say so in English: $(cat "$WORK/english.log")"
 kill -0 "$first" 2>/dev/null || fail "the first app ended"
 for _ in $(seq 50); do grep -q "a later launch asks for the window" "$WORK/first.log" && break; sleep 0.1; done
 grep -q "a later launch asks for the window" "$WORK/first.log" || fail "the first app heard nothing: $(cat "$WORK/first.log")"

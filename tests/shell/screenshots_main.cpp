@@ -21,7 +21,10 @@
 //   menu-refused-<w>x<h>.png  a pairing from the menu refused: the PIN sheet
 //                          over the scan section
 //   delete-alert-<w>x<h>.png  the delete alert over the saved controllers
+//   change-pin-sheet-<w>x<h>.png  a saved controller's change-PIN sheet, with
+//                          the master password's field
 // Usage: airride_screenshots [output folder]   (default: screenshots)
+// The texts are in the system's language, as in the app: LANGUAGE=en gives English.
 
 #include "AppRig.h"
 #include "app/MainViewModel.h"
@@ -30,6 +33,7 @@
 #include "link/BleManager.h"
 #include "model/Records.h"
 #include "shell/QmlPlugins.h"
+#include "shell/UiTranslation.h"
 #include "shell/ZarvekAirRideApp.h"
 
 #include <QDateTime>
@@ -37,6 +41,7 @@
 #include <QEventLoop>
 #include <QApplication>
 #include <QImage>
+#include <QLocale>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -145,7 +150,10 @@ void seedLoggedIn(AppRig &rig)
 
 int main(int argc, char *argv[])
 {
+    UiTranslation translation;
+    translation.load(QLocale::system().uiLanguages());
     QApplication application(argc, argv);
+    translation.install();
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create %s\n", qPrintable(folder));
@@ -331,6 +339,33 @@ int main(int argc, char *argv[])
                 QObject *devices = section ? qvariant_cast<QObject *>(section->property("item")) : nullptr;
                 if (!devices || !QMetaObject::invokeMethod(devices, "deleteRequested", Q_ARG(QString, deleteId)))
                     std::fprintf(stderr, "warning: the delete alert did not open\n");
+            });
+
+        QString changeId;
+        ok &= shoot(
+            out.filePath(QStringLiteral("change-pin-sheet-") + suffix),
+            [](AppRig &rig) { rig.seedSavedDevice(0, rig.controllerPin(0)); },
+            [&changeId](AppRig &rig, MainViewModel &) {
+                rig.advance(kLoginMs);
+                changeId = rig.controllerId(0);
+            },
+            [resize, &changeId](QQuickWindow &window) {
+                resize(window);
+                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
+                QMetaObject::invokeMethod(route, "navigateToMenu");
+                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
+                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
+                QObject *section = menu ? menu->findChild<QObject *>(QStringLiteral("menuSection")) : nullptr;
+                QObject *devices = section ? qvariant_cast<QObject *>(section->property("item")) : nullptr;
+                if (!devices
+                    || !QMetaObject::invokeMethod(devices, "changePinRequested", Q_ARG(QString, changeId))) {
+                    std::fprintf(stderr, "warning: the change-PIN sheet did not open\n");
+                    return;
+                }
+                // With the master password's field, the sheet's every line.
+                QObject *form = menu->findChild<QObject *>(QStringLiteral("deviceChangePinForm"));
+                if (!form || !form->setProperty("useMaster", true))
+                    std::fprintf(stderr, "warning: the master password field did not show\n");
             });
     }
 

@@ -19,7 +19,7 @@ RowLayout {
         Layout.fillWidth: true
         text: root.text
         maximumLength: root.maximumLength
-        placeholderText: "Autónév / Rendszám"
+        placeholderText: qsTr("Autónév / Rendszám")
         placeholderTextColor: AppTheme.textDisabled
         horizontalAlignment: TextInput.AlignHCenter
         font.family: AppTheme.fontFamily

@@ -68,7 +68,7 @@ ColumnLayout {
 
         Item { Layout.fillWidth: true }
         AxleColumn {
-            caption: "ELSŐ\nTENGELY"
+            caption: qsTr("ELSŐ\nTENGELY")
             accent: AppTheme.neonBlue
             upControl: DriveControl.Control.frontUp
             downControl: DriveControl.Control.frontDown
@@ -86,7 +86,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         AxleColumn {
-            caption: "HÁTSÓ\nTENGELY"
+            caption: qsTr("HÁTSÓ\nTENGELY")
             accent: AppTheme.neonCyan
             upControl: DriveControl.Control.rearUp
             downControl: DriveControl.Control.rearDown
@@ -108,7 +108,7 @@ ColumnLayout {
             objectName: "allUpButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: "▲  MIND FEL  ▲"
+            label: qsTr("▲  MIND FEL  ▲")
             color: AppTheme.neonBlue
             isEnabled: root.authenticated
         }
@@ -117,7 +117,7 @@ ColumnLayout {
             objectName: "allDownButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: "▼  MIND LE  ▼"
+            label: qsTr("▼  MIND LE  ▼")
             color: AppTheme.neonCyan
             isEnabled: root.authenticated
         }

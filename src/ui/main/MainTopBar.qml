@@ -64,7 +64,7 @@ Item {
                 id: markerText
                 objectName: "simulatorMarkerText"
                 anchors.centerIn: parent
-                text: "SZIMULÁTOR"
+                text: qsTr("SZIMULÁTOR")
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 8
                 font.bold: true
@@ -96,7 +96,7 @@ Item {
             Text {
                 id: autoText
                 anchors.centerIn: parent
-                text: "AUTO"
+                text: qsTr("AUTO")
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Black

@@ -27,7 +27,7 @@ ColumnLayout {
             onTapped: root.logRequested()
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: "ELSŐ TENGELY"
+            label: qsTr("ELSŐ TENGELY")
             psi: root.viewModel.pressures[0]
             accent: AppTheme.neonBlue
             enabled: root.authenticated
@@ -40,7 +40,7 @@ ColumnLayout {
             onTapped: root.logRequested()
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: "KÖZÖS"
+            label: qsTr("KÖZÖS")
             psi: root.viewModel.pressures[1]
             accent: AppTheme.neonCyan
             enabled: root.authenticated
@@ -51,7 +51,7 @@ ColumnLayout {
             onTapped: root.logRequested()
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            label: "HÁTSÓ TENGELY"
+            label: qsTr("HÁTSÓ TENGELY")
             psi: root.viewModel.pressures[2]
             accent: AppTheme.neonBlue
             enabled: root.authenticated

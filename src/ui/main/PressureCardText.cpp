@@ -8,7 +8,7 @@
 QString PressureCardText::valueText(float psi, bool enabled, bool adsOk)
 {
     if (enabled && !adsOk)
-        return QStringLiteral("ERR");
+        return tr("ERR");
     return DisplayNumber::reading(psi, enabled);
 }
 
@@ -32,5 +32,5 @@ AppTheme::Tone PressureCardText::stateTone(bool enabled, bool adsOk)
 QString PressureCardText::targetText(bool hasTarget, float target)
 {
     const std::optional<qint64> whole = hasTarget ? DisplayNumber::wholePsi(target) : std::nullopt;
-    return whole ? QStringLiteral("CÉLpsi: ") + QString::number(*whole) : QStringLiteral(" ");
+    return whole ? tr("CÉLpsi: %1").arg(*whole) : QStringLiteral(" ");
 }

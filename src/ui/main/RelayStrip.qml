@@ -28,28 +28,28 @@ Rectangle {
 
         RelayIndicatorView {
             objectName: "relay1"
-            label: "R1\nELÖL FEL."
+            label: qsTr("R1\nELÖL FEL.")
             active: root.relayStates[0]
             enabled: root.enabled
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
             objectName: "relay2"
-            label: "R2\nELÖL LE."
+            label: qsTr("R2\nELÖL LE.")
             active: root.relayStates[1]
             enabled: root.enabled
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
             objectName: "relay3"
-            label: "R3\nHÁTUL FEL."
+            label: qsTr("R3\nHÁTUL FEL.")
             active: root.relayStates[2]
             enabled: root.enabled
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
             objectName: "relay4"
-            label: "R4\nHÁTUL LE."
+            label: qsTr("R4\nHÁTUL LE.")
             active: root.relayStates[3]
             enabled: root.enabled
         }

@@ -6,21 +6,21 @@ QString StatusBadgeText::text(BleConnectionState state, const QString &deviceNam
 {
     switch (state) {
     case BleConnectionState::disconnected:
-        return QStringLiteral("OFFLINE");
+        return tr("OFFLINE");
     case BleConnectionState::scanning:
-        return QStringLiteral("KERESÉS");
+        return tr("KERESÉS");
     case BleConnectionState::connecting:
     case BleConnectionState::connected:
-        return QStringLiteral("CSATL...");
+        return tr("CSATL...");
     case BleConnectionState::authenticating:
-        return QStringLiteral("PIN...");
+        return tr("PIN...");
     case BleConnectionState::authenticated: {
         QString name = deviceName;
         name.remove(kNamePrefix);
-        return name.isEmpty() ? QStringLiteral("AKTÍV") : name;
+        return name.isEmpty() ? tr("AKTÍV") : name;
     }
     case BleConnectionState::error:
-        return QStringLiteral("HIBA");
+        return tr("HIBA");
     }
     return QString();
 }

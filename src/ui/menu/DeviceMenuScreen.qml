@@ -77,7 +77,7 @@ Rectangle {
                 }
 
                 Text {
-                    text: "ESZKÖZKEZELŐ"
+                    text: qsTr("ESZKÖZKEZELŐ")
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
@@ -283,7 +283,7 @@ Rectangle {
         width: Math.min(320, root.width - 48)
         modal: true
         closePolicy: Popup.CloseOnEscape
-        title: "Eszköz törlése"
+        title: qsTr("Eszköz törlése")
         padding: 16
         // Dark whatever palette the window passes down.
         palette.window: AppTheme.cardBackground
@@ -351,14 +351,14 @@ Rectangle {
             background: Item {}
             Button {
                 objectName: "deleteAlertConfirm"
-                text: "TÖRLÉS"
+                text: qsTr("TÖRLÉS")
                 palette.buttonText: AppTheme.neonRed
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
                 onClicked: menuState.confirmDelete()
             }
             Button {
                 objectName: "deleteAlertCancel"
-                text: "MÉGSE"
+                text: qsTr("MÉGSE")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
         }

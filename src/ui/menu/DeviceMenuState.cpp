@@ -61,7 +61,7 @@ void DeviceMenuState::setConnectSavePin(bool save)
 
 QString DeviceMenuState::deleteMessageFor(const QString &name)
 {
-    return QStringLiteral("Biztosan törlöd a(z) \"") + name + QStringLiteral("\" eszközt?");
+    return tr("Biztosan törlöd a(z) \"%1\" eszközt?").arg(name);
 }
 
 void DeviceMenuState::scanShortcut()

@@ -17,19 +17,19 @@ QString title(MenuSection section)
 {
     switch (section) {
     case MenuSection::devices:
-        return QStringLiteral("MENTETT ESZKÖZÖK");
+        return QCoreApplication::translate("MenuSections", "MENTETT ESZKÖZÖK");
     case MenuSection::scan:
-        return QStringLiteral("ÚJ ESZKÖZ KERESÉSE");
+        return QCoreApplication::translate("MenuSections", "ÚJ ESZKÖZ KERESÉSE");
     case MenuSection::appearance:
-        return QStringLiteral("MEGJELENÉS");
+        return QCoreApplication::translate("MenuSections", "MEGJELENÉS");
     case MenuSection::pressure:
-        return QStringLiteral("NYOMÁSMÉRŐ");
+        return QCoreApplication::translate("MenuSections", "NYOMÁSMÉRŐ");
     case MenuSection::autoHold:
-        return QStringLiteral("AUTO NYOMÁSTARTÁS");
+        return QCoreApplication::translate("MenuSections", "AUTO NYOMÁSTARTÁS");
     case MenuSection::log:
-        return QCoreApplication::translate("MenuSection", "NAPLÓ");
+        return QCoreApplication::translate("MenuSections", "NAPLÓ");
     case MenuSection::info:
-        return QStringLiteral("INFO");
+        return QCoreApplication::translate("MenuSections", "INFO");
     }
     return {};
 }

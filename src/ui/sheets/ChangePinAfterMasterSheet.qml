@@ -38,7 +38,7 @@ BottomSheet {
 
                 Text {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "ÚJ PIN BEÁLLÍTÁSA"
+                    text: qsTr("ÚJ PIN BEÁLLÍTÁSA")
                     color: AppTheme.neonGreen
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 18
@@ -50,7 +50,7 @@ BottomSheet {
                     objectName: "newPinField"
                     focus: true
                     Layout.fillWidth: true
-                    placeholderText: "Új 4 jegyű PIN"
+                    placeholderText: qsTr("Új 4 jegyű PIN")
                     numeric: true
                     outlined: true
                     outlineColor: AppTheme.neonGreen
@@ -60,7 +60,7 @@ BottomSheet {
                 SheetButton {
                     objectName: "newPinSaveButton"
                     Layout.fillWidth: true
-                    text: "MENTÉS"
+                    text: qsTr("MENTÉS")
                     textColor: AppTheme.deepBlack
                     fillColor: form.canSave ? AppTheme.neonGreen : AppTheme.textDisabled
                     onClicked: form.save()

@@ -28,6 +28,6 @@ void ConnectScannedPinForm::setFactoryPinHint(const QString &hint)
 QString ConnectScannedPinForm::placeholderFor(const QString &hint)
 {
     if (hint.isEmpty())
-        return QStringLiteral("4 jegyű PIN");
-    return QStringLiteral("4 jegyű PIN (alapértelmezett: %1)").arg(hint);
+        return tr("4 jegyű PIN");
+    return tr("4 jegyű PIN (alapértelmezett: %1)").arg(hint);
 }

@@ -93,7 +93,7 @@ BottomSheet {
                 SheetSwitch {
                     objectName: "connectScannedSavePinSwitch"
                     Layout.fillWidth: true
-                    text: "PIN mentése ehhez az eszközhöz"
+                    text: qsTr("PIN mentése ehhez az eszközhöz")
                     checkedColor: AppTheme.neonBlue
                     labelPixelSize: 12
                     checked: root.savePin
@@ -119,7 +119,7 @@ BottomSheet {
                         objectName: "connectScannedCancelButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "MÉGSE"
+                        text: qsTr("MÉGSE")
                         textColor: AppTheme.textSecondary
                         fillColor: AppTheme.cardBackground
                         onClicked: root.cancelRequested()
@@ -129,7 +129,7 @@ BottomSheet {
                         objectName: "connectScannedConnectButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "CSATLAKOZÁS"
+                        text: qsTr("CSATLAKOZÁS")
                         textColor: AppTheme.deepBlack
                         fillColor: form.canConnect ? AppTheme.neonGreen : AppTheme.textDisabled
                         onClicked: form.submit()

@@ -26,15 +26,13 @@ class DeviceChangePinForm : public QObject
     Q_PROPERTY(QString masterPw READ masterPw WRITE setMasterPw NOTIFY masterPwChanged)
 
 public:
-    static inline const QString kTitlePrefix = QStringLiteral("PIN MÓDOSÍTÁS – ");
-
     using QObject::QObject;
 
     MainViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(MainViewModel *viewModel);
     QString deviceName() const { return m_deviceName; }
     void setDeviceName(const QString &name);
-    QString title() const { return kTitlePrefix + m_deviceName; }
+    QString title() const { return tr("PIN MÓDOSÍTÁS – %1").arg(m_deviceName); }
 
     QString newPin() const { return m_newPin; }
     void setNewPin(const QString &text);

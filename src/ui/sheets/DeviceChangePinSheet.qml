@@ -61,7 +61,7 @@ BottomSheet {
                     objectName: "deviceNewPinField"
                     focus: true
                     Layout.fillWidth: true
-                    placeholderText: "Új 4 jegyű PIN"
+                    placeholderText: qsTr("Új 4 jegyű PIN")
                     numeric: true
                     onTextChanged: form.newPin = text
                 }
@@ -69,7 +69,7 @@ BottomSheet {
                 SheetSwitch {
                     objectName: "useMasterSwitch"
                     Layout.fillWidth: true
-                    text: "Mesterjelszó használata"
+                    text: qsTr("Mesterjelszó használata")
                     checkedColor: AppTheme.authOrange
                     labelPixelSize: 12
                     checked: form.useMaster
@@ -80,7 +80,7 @@ BottomSheet {
                     objectName: "deviceMasterField"
                     visible: form.useMaster
                     Layout.fillWidth: true
-                    placeholderText: "Mesterjelszó"
+                    placeholderText: qsTr("Mesterjelszó")
                     onTextChanged: form.masterPw = text
                 }
 
@@ -92,7 +92,7 @@ BottomSheet {
                         objectName: "deviceCancelButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "MÉGSE"
+                        text: qsTr("MÉGSE")
                         textColor: AppTheme.textSecondary
                         fillColor: AppTheme.cardBackground
                         onClicked: root.dismiss()
@@ -102,7 +102,7 @@ BottomSheet {
                         objectName: "deviceSaveButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "MENTÉS"
+                        text: qsTr("MENTÉS")
                         textColor: AppTheme.deepBlack
                         fillColor: form.canSave ? AppTheme.neonBlue : AppTheme.textDisabled
                         onClicked: form.save()

@@ -45,8 +45,8 @@ QString PinSheetForm::refusalText() const
     if (!m_viewModel)
         return {};
     if (m_showMaster)
-        return m_viewModel->masterPasswordRefused() ? kMasterRefusedText : QString();
-    return m_viewModel->pinRefused() ? kPinRefusedText : QString();
+        return m_viewModel->masterPasswordRefused() ? tr(kMasterRefusedText) : QString();
+    return m_viewModel->pinRefused() ? tr(kPinRefusedText) : QString();
 }
 
 void PinSheetForm::clearRefusal()

@@ -26,10 +26,11 @@ class PinSheetForm : public QObject
     Q_PROPERTY(QString refusalText READ refusalText NOTIFY refusalTextChanged)
 
 public:
-    static inline const QString kPinTitle = QStringLiteral("PIN KÓD");
-    static inline const QString kMasterTitle = QStringLiteral("MESTERJELSZÓ");
-    static inline const QString kPinRefusedText = QStringLiteral("Hibás PIN, próbáld újra.");
-    static inline const QString kMasterRefusedText = QStringLiteral("Hibás mesterjelszó, próbáld újra.");
+    // Hungarian, the source language; shown through tr().
+    static constexpr const char *kPinTitle = QT_TR_NOOP("PIN KÓD");
+    static constexpr const char *kMasterTitle = QT_TR_NOOP("MESTERJELSZÓ");
+    static constexpr const char *kPinRefusedText = QT_TR_NOOP("Hibás PIN, próbáld újra.");
+    static constexpr const char *kMasterRefusedText = QT_TR_NOOP("Hibás mesterjelszó, próbáld újra.");
 
     using QObject::QObject;
 
@@ -45,7 +46,7 @@ public:
     bool savePin() const { return m_savePin; }
     void setSavePin(bool save);
 
-    QString title() const { return m_showMaster ? kMasterTitle : kPinTitle; }
+    QString title() const { return tr(m_showMaster ? kMasterTitle : kPinTitle); }
     QString refusalText() const;
 
     /// "BELÉPÉS": the master password as typed in master mode; in PIN mode

@@ -63,7 +63,7 @@ BottomSheet {
                     visible: !form.showMaster
                     focus: true
                     Layout.fillWidth: true
-                    placeholderText: "4 jegyű PIN"
+                    placeholderText: qsTr("4 jegyű PIN")
                     numeric: true
                     outlined: true
                     outlineColor: AppTheme.neonBlue
@@ -92,7 +92,7 @@ BottomSheet {
                     objectName: "savePinSwitch"
                     visible: !form.showMaster
                     Layout.fillWidth: true
-                    text: "PIN mentése ehhez az eszközhöz"
+                    text: qsTr("PIN mentése ehhez az eszközhöz")
                     checkedColor: AppTheme.neonBlue
                     labelPixelSize: 13
                     checked: form.savePin
@@ -114,7 +114,7 @@ BottomSheet {
                     objectName: "useMasterButton"
                     visible: !form.showMaster
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Elfelejtett PIN? Mesterjelszó használata"
+                    text: qsTr("Elfelejtett PIN? Mesterjelszó használata")
                     textColor: AppTheme.authOrange
                     onClicked: form.showMaster = true
                 }
@@ -124,7 +124,7 @@ BottomSheet {
                     objectName: "masterField"
                     visible: form.showMaster
                     Layout.fillWidth: true
-                    placeholderText: "Mesterjelszó"
+                    placeholderText: qsTr("Mesterjelszó")
                     outlined: true
                     outlineColor: AppTheme.authOrange
                     onTextChanged: form.masterInput = text
@@ -134,7 +134,7 @@ BottomSheet {
                     objectName: "backToPinButton"
                     visible: form.showMaster
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Vissza a PIN kódhoz"
+                    text: qsTr("Vissza a PIN kódhoz")
                     textColor: AppTheme.neonBlue
                     onClicked: form.showMaster = false
                 }
@@ -147,7 +147,7 @@ BottomSheet {
                         objectName: "pinCancelButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "MÉGSE"
+                        text: qsTr("MÉGSE")
                         textColor: AppTheme.textSecondary
                         fillColor: AppTheme.cardBackground
                         onClicked: form.cancel()
@@ -157,7 +157,7 @@ BottomSheet {
                         objectName: "pinLoginButton"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        text: "BELÉPÉS"
+                        text: qsTr("BELÉPÉS")
                         textColor: AppTheme.deepBlack
                         fillColor: AppTheme.neonBlue
                         onClicked: form.submit()

@@ -29,7 +29,7 @@ void AppearanceForm::setPhotoPicker(PhotoPicker *picker)
             if (!m_picking)
                 return;
             setPicking(false);
-            m_pickerMessage = kPickerUnavailable;
+            m_pickerMessage = tr(kPickerUnavailable);
             emit pickerMessageChanged();
         });
     }

@@ -31,7 +31,8 @@ class AppearanceForm : public QObject
     Q_PROPERTY(QString pickerMessage READ pickerMessage NOTIFY pickerMessageChanged)
 
 public:
-    static inline const QString kPickerUnavailable = QStringLiteral("A fotóválasztó nem érhető el ezen a gépen.");
+    // Hungarian, the source language; shown through tr().
+    static constexpr const char *kPickerUnavailable = QT_TR_NOOP("A fotóválasztó nem érhető el ezen a gépen.");
 
     using QObject::QObject;
 

@@ -44,7 +44,7 @@ Item {
             Text {
                 objectName: "appearanceTitle"
                 width: parent.width
-                text: "FŐKÉPERNYŐ HÁTTÉRKÉP"
+                text: qsTr("FŐKÉPERNYŐ HÁTTÉRKÉP")
                 color: AppTheme.neonBlue
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 13
@@ -56,7 +56,7 @@ Item {
             Text {
                 objectName: "appearanceHint"
                 width: parent.width
-                text: "Válassz saját fotót az autóról a galériából, vagy használd az alapértelmezett Carbon Fiber hátteret."
+                text: qsTr("Válassz saját fotót az autóról a galériából, vagy használd az alapértelmezett Carbon Fiber hátteret.")
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 12
@@ -68,7 +68,7 @@ Item {
                 width: parent.width
                 topPadding: 14
                 bottomPadding: 14
-                text: "SAJÁT HÁTTÉRKÉP KIVÁLASZTÁSA"
+                text: qsTr("SAJÁT HÁTTÉRKÉP KIVÁLASZTÁSA")
                 symbol: "photo.on.rectangle.angled"
                 accent: AppTheme.neonBlue
                 fontSize: 12
@@ -95,7 +95,7 @@ Item {
                 visible: form.hasCustomBackground
                 topPadding: 12
                 bottomPadding: 12
-                text: "ALAPÉRTELMEZETT CARBON HÁTTÉR VISSZAÁLLÍTÁSA"
+                text: qsTr("ALAPÉRTELMEZETT CARBON HÁTTÉR VISSZAÁLLÍTÁSA")
                 symbol: "trash"
                 accent: AppTheme.neonRed
                 fontSize: 11

@@ -37,7 +37,7 @@ Item {
             spacing: 14
 
             Text {
-                text: "AUTOMATA NYOMÁSTARTÁS"
+                text: qsTr("AUTOMATA NYOMÁSTARTÁS")
                 color: AppTheme.neonBlue
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 13
@@ -47,7 +47,7 @@ Item {
 
             Text {
                 Layout.fillWidth: true
-                text: "Állítsd be tengelyenként a kívánt nyomást. A bekapcsolt értéket a vezérlő folyamatosan, automatikusan tartja. Egyszerre egy érték lehet aktív; kézi vezérlésnél (nyilak) a nyomástartás azonnal kikapcsol."
+                text: qsTr("Állítsd be tengelyenként a kívánt nyomást. A bekapcsolt értéket a vezérlő folyamatosan, automatikusan tartja. Egyszerre egy érték lehet aktív; kézi vezérlésnél (nyilak) a nyomástartás azonnal kikapcsol.")
                 wrapMode: Text.Wrap
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
@@ -76,7 +76,7 @@ Item {
                         Item { Layout.fillWidth: true }
                         AutoHoldLiveColumn {
                             objectName: "liveFront"
-                            label: "ELSŐ"
+                            label: qsTr("ELSŐ")
                             valueText: section.liveValueTexts[0]
                             valueColor: AppTheme.toneColor(section.liveValueTone)
                             unitText: section.unitTexts[0]
@@ -85,7 +85,7 @@ Item {
                         Item { Layout.fillWidth: true }
                         AutoHoldLiveColumn {
                             objectName: "liveCommon"
-                            label: "KÖZÖS"
+                            label: qsTr("KÖZÖS")
                             valueText: section.liveValueTexts[1]
                             valueColor: AppTheme.toneColor(section.liveValueTone)
                             unitText: section.unitTexts[1]
@@ -94,7 +94,7 @@ Item {
                         Item { Layout.fillWidth: true }
                         AutoHoldLiveColumn {
                             objectName: "liveRear"
-                            label: "HÁTSÓ"
+                            label: qsTr("HÁTSÓ")
                             valueText: section.liveValueTexts[2]
                             valueColor: AppTheme.toneColor(section.liveValueTone)
                             unitText: section.unitTexts[2]
@@ -141,7 +141,7 @@ Item {
                 onClicked: section.turnHoldOff()
 
                 contentItem: Text {
-                    text: "NYOMÁSTARTÁS KIKAPCSOLÁSA"
+                    text: qsTr("NYOMÁSTARTÁS KIKAPCSOLÁSA")
                     horizontalAlignment: Text.AlignHCenter
                     color: AppTheme.neonRed
                     font.family: AppTheme.fontFamily

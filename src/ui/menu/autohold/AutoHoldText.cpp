@@ -24,7 +24,7 @@ std::optional<qint64> AutoHoldText::wholeTarget(std::optional<float> target)
 QString AutoHoldText::unitText(std::optional<float> target)
 {
     const std::optional<qint64> whole = wholeTarget(target);
-    return whole ? kTargetPrefix + QString::number(*whole) : kUnit;
+    return whole ? tr("cél: %1").arg(*whole) : kUnit;
 }
 
 AppTheme::Tone AutoHoldText::unitTone(std::optional<float> target)
@@ -36,12 +36,12 @@ QString AutoHoldText::statusText(const HoldState &hold, std::optional<int> activ
                                  const QList<PressurePreset> &presets)
 {
     if (hold.error)
-        return kStoppedByDevice;
+        return tr(kStoppedByDevice);
     if (!hold.active)
-        return kHoldOff;
+        return tr(kHoldOff);
     if (activeIndex && *activeIndex >= 0 && *activeIndex < presets.size())
-        return kActivePrefix + presets.at(*activeIndex).name;
-    return kActivePrefix + kCustomTargets;
+        return tr("Nyomástartás AKTÍV: %1").arg(presets.at(*activeIndex).name);
+    return tr("Nyomástartás AKTÍV: %1").arg(tr("egyedi érték"));
 }
 
 AppTheme::Tone AutoHoldText::statusTone(const HoldState &hold)

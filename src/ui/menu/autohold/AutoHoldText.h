@@ -3,6 +3,7 @@
 #include "ui/theme/AppTheme.h"
 #include "model/Records.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -12,14 +13,14 @@
 /// pressures against the hold targets and the status line.
 class AutoHoldText
 {
+    Q_DECLARE_TR_FUNCTIONS(AutoHoldText)
+
 public:
     static inline const QString kUnit = QStringLiteral("PSI");
-    static inline const QString kTargetPrefix = QStringLiteral("cél: ");
-    static inline const QString kStoppedByDevice =
-        QStringLiteral("⚠ A nyomástartást az eszköz leállította (időtúllépés, vagy túlzott nyomáseltérés).");
-    static inline const QString kActivePrefix = QStringLiteral("Nyomástartás AKTÍV: ");
-    static inline const QString kCustomTargets = QStringLiteral("egyedi érték");
-    static inline const QString kHoldOff = QStringLiteral("Nyomástartás kikapcsolva");
+    // Hungarian, the source language; shown through tr().
+    static constexpr const char *kStoppedByDevice =
+        QT_TR_NOOP("⚠ A nyomástartást az eszköz leállította (időtúllépés, vagy túlzott nyomáseltérés).");
+    static constexpr const char *kHoldOff = QT_TR_NOOP("Nyomástartás kikapcsolva");
 
     /// The reading with one decimal ("en_US"), negative readings as 0.0;
     /// "--.-" while not logged in.

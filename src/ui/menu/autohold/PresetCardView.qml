@@ -72,7 +72,7 @@ Rectangle {
                 text: editor.name
                 onTextEdited: editor.name = text
                 maximumLength: editor.maxNameLength
-                placeholderText: "Név"
+                placeholderText: qsTr("Név")
                 padding: 6
                 color: AppTheme.textPrimary
                 placeholderTextColor: AppTheme.textDisabled
@@ -135,7 +135,7 @@ Rectangle {
                 Text {
                     id: activeText
                     anchors.centerIn: parent
-                    text: "AKTÍV"
+                    text: qsTr("AKTÍV")
                     color: AppTheme.neonGreen
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 11
@@ -154,7 +154,7 @@ Rectangle {
                 spacing: 4
 
                 Text {
-                    text: "Első tengely (psi)"
+                    text: qsTr("Első tengely (psi)")
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 11
@@ -174,7 +174,7 @@ Rectangle {
                 spacing: 4
 
                 Text {
-                    text: "Hátsó tengely (psi)"
+                    text: qsTr("Hátsó tengely (psi)")
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 11
@@ -219,7 +219,7 @@ Rectangle {
                     Text {
                         objectName: "saveLabel"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "MÓDOSÍTÁS MENTÉSE"
+                        text: qsTr("MÓDOSÍTÁS MENTÉSE")
                         color: AppTheme.toneColor(editor.saveTone)
                         font.family: AppTheme.fontFamily
                         font.pixelSize: 12

@@ -104,8 +104,8 @@ QString PresetEditor::badgeText() const
 QString PresetEditor::switchText() const
 {
     if (isDirty())
-        return kSaveFirst;
-    return m_isActive ? kOnTapToTurnOff : kOffTapToTurnOn;
+        return tr(kSaveFirst);
+    return tr(m_isActive ? kOnTapToTurnOff : kOffTapToTurnOn);
 }
 
 qreal PresetEditor::frameBorderWidth() const

@@ -45,9 +45,10 @@ class PresetEditor : public QObject
     Q_PROPERTY(qreal frameBorderWidth READ frameBorderWidth NOTIFY stateChanged)
 
 public:
-    static inline const QString kSaveFirst = QStringLiteral("Mentsd el előbb a módosítást");
-    static inline const QString kOnTapToTurnOff = QStringLiteral("BEKAPCSOLVA – érintsd meg a kikapcsoláshoz");
-    static inline const QString kOffTapToTurnOn = QStringLiteral("KIKAPCSOLVA – érintsd meg a bekapcsoláshoz");
+    // Hungarian, the source language; shown through tr().
+    static constexpr const char *kSaveFirst = QT_TR_NOOP("Mentsd el előbb a módosítást");
+    static constexpr const char *kOnTapToTurnOff = QT_TR_NOOP("BEKAPCSOLVA – érintsd meg a kikapcsoláshoz");
+    static constexpr const char *kOffTapToTurnOn = QT_TR_NOOP("KIKAPCSOLVA – érintsd meg a bekapcsoláshoz");
     static inline const QString kIconOn = QStringLiteral("power.circle.fill");
     static inline const QString kIconOff = QStringLiteral("power.circle");
 

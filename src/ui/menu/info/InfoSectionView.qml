@@ -13,11 +13,11 @@ Item {
     property url wiringImage: AppTheme.artwork("conn_logo")
 
     // Five paragraphs between empty lines.
-    readonly property string termsText: "ASZF: Az eszköz versenycélú felhasználásra és magánszemélyek egyedi tuning építéseihez ajánlott. Sem az eszköz, sem az alkalmazás nem tárol és nem használ fel semmilyen személyes adatot. Az eszköz és az alkalmazás aktív tesztelésen (terheléses próbán) esett át, így kereskedelmi forgalomba hozatalra alkalmas egységet alkotnak. Minden felhasznált anyag és alkatrész magyar beszállítótól származik.\n\n"
-        + "A bekötés egyszerű: a lenti rajz alapján bárki csatlakoztathatja a terméket a meglévő rendszer kapcsolóival vagy lámpáival párhuzamosan, illetve azok helyett.\n\n"
-        + "A termék bekötéséből vagy használatából eredő eszközkárokért sem a fejlesztő, sem a beszerelő nem vonható felelősségre. A termék kizárólag 1-12v max 10A terhelést kapcsol. A galvanikus leválasztás miatt a belső feszültsége nem vezethető ki a kapcsolók felé. A helytelen bekötés a garanciális javítás elvesztésével jár. A fordított polaritásból eredő hibát az alaplapon egy külön egység jelzi.\n\n"
-        + "A garanciális javítást a fejlesztő végzi. Elérhetőség: Pemra Design, 6000 Kecskemét, Műhely utca 1. – szerviz@pemradesign.example\n\n"
-        + "Sok örömteli kilométert és sok csodálkozó arcot kívánunk!\nA ZARVEK és a Pemra Design csapata"
+    readonly property string termsText: qsTr("ASZF: Az eszköz versenycélú felhasználásra és magánszemélyek egyedi tuning építéseihez ajánlott. Sem az eszköz, sem az alkalmazás nem tárol és nem használ fel semmilyen személyes adatot. Az eszköz és az alkalmazás aktív tesztelésen (terheléses próbán) esett át, így kereskedelmi forgalomba hozatalra alkalmas egységet alkotnak. Minden felhasznált anyag és alkatrész magyar beszállítótól származik.\n\n")
+        + qsTr("A bekötés egyszerű: a lenti rajz alapján bárki csatlakoztathatja a terméket a meglévő rendszer kapcsolóival vagy lámpáival párhuzamosan, illetve azok helyett.\n\n")
+        + qsTr("A termék bekötéséből vagy használatából eredő eszközkárokért sem a fejlesztő, sem a beszerelő nem vonható felelősségre. A termék kizárólag 1-12v max 10A terhelést kapcsol. A galvanikus leválasztás miatt a belső feszültsége nem vezethető ki a kapcsolók felé. A helytelen bekötés a garanciális javítás elvesztésével jár. A fordított polaritásból eredő hibát az alaplapon egy külön egység jelzi.\n\n")
+        + qsTr("A garanciális javítást a fejlesztő végzi. Elérhetőség: Pemra Design, 6000 Kecskemét, Műhely utca 1. – szerviz@pemradesign.example\n\n")
+        + qsTr("Sok örömteli kilométert és sok csodálkozó arcot kívánunk!\nA ZARVEK és a Pemra Design csapata")
 
     objectName: "infoSection"
 
@@ -67,7 +67,7 @@ Item {
                     ColumnLayout {
                         spacing: 0
                         Text {
-                            text: "Készítette:"
+                            text: qsTr("Készítette:")
                             color: AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 11
@@ -88,7 +88,7 @@ Item {
                         spacing: 0
                         Text {
                             Layout.alignment: Qt.AlignRight
-                            text: "Forgalmazó:"
+                            text: qsTr("Forgalmazó:")
                             color: AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
                             font.pixelSize: 11
@@ -110,7 +110,7 @@ Item {
                     color: AppTheme.cardBorder
                 }
                 InfoTitle {
-                    text: "ÁSZF ÉS FELHASZNÁLÁSI TUDNIVALÓK"
+                    text: qsTr("ÁSZF ÉS FELHASZNÁLÁSI TUDNIVALÓK")
                 }
                 Text {
                     objectName: "infoTermsText"
@@ -134,7 +134,7 @@ Item {
 
                 InfoTitle {
                     objectName: "infoWiringTitle"
-                    text: "BEKÖTÉSI RAJZ & KAPCSOLÁSI SÉMA"
+                    text: qsTr("BEKÖTÉSI RAJZ & KAPCSOLÁSI SÉMA")
                 }
                 Item {
                     objectName: "infoWiringImage"
@@ -154,7 +154,7 @@ Item {
                 Text {
                     objectName: "infoWiringLegend"
                     Layout.fillWidth: true
-                    text: "R1 Első tengely FEL • R2 Első tengely LE\nR3 Hátsó tengely FEL • R4 Hátsó tengely LE\nA0 Nyomásérzékelő: első tengely\nA1 Nyomásérzékelő: közös / tartály\nA2 Nyomásérzékelő: hátsó tengely"
+                    text: qsTr("R1 Első tengely FEL • R2 Első tengely LE\nR3 Hátsó tengely FEL • R4 Hátsó tengely LE\nA0 Nyomásérzékelő: első tengely\nA1 Nyomásérzékelő: közös / tartály\nA2 Nyomásérzékelő: hátsó tengely")
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 11

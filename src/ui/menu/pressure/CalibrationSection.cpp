@@ -75,7 +75,7 @@ bool CalibrationSection::showsFaultAdvice() const
 
 QString CalibrationSection::faultAdvice() const
 {
-    return CalibrationText::kModuleFaultAdvice;
+    return CalibrationText::tr(CalibrationText::kModuleFaultAdvice);
 }
 
 QString CalibrationSection::saveStatusText() const

@@ -32,7 +32,7 @@ CalibrationSensorModel::CalibrationSensorModel(QObject *parent) : QAbstractListM
 
 QStringList CalibrationSensorModel::titles()
 {
-    return {QStringLiteral("ELSŐ TENGELY (A0)"), QStringLiteral("KÖZÖS (A1)"), QStringLiteral("HÁTSÓ TENGELY (A2)")};
+    return {tr("ELSŐ TENGELY (A0)"), tr("KÖZÖS (A1)"), tr("HÁTSÓ TENGELY (A2)")};
 }
 
 void CalibrationSensorModel::setViewModel(MainViewModel *viewModel)

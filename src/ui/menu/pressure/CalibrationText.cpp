@@ -70,15 +70,15 @@ QString CalibrationText::statusIcon(bool authenticated, bool adsOk)
 QString CalibrationText::statusText(bool authenticated, bool adsOk)
 {
     if (!authenticated)
-        return kModuleOffline;
-    return adsOk ? kModuleOk : kModuleMissing;
+        return tr(kModuleOffline);
+    return tr(adsOk ? kModuleOk : kModuleMissing);
 }
 
 QString CalibrationText::saveStatusText(bool savedMsg, bool dirty)
 {
     if (savedMsg)
-        return kSaved;
-    return dirty ? kUnsaved : kInSync;
+        return tr(kSaved);
+    return tr(dirty ? kUnsaved : kInSync);
 }
 
 AppTheme::Tone CalibrationText::saveTone(bool savedMsg, bool dirty)

@@ -20,16 +20,17 @@ public:
     /// The largest reference pressure a span takes, psi.
     static constexpr float kMaxReferencePsi = 200.0f;
 
-    static inline const QString kModuleOk = QStringLiteral("Nyomásmérő modul: OK");
-    static inline const QString kModuleMissing = QStringLiteral("Nyomásmérő modul: NEM TALÁLHATÓ");
-    static inline const QString kModuleOffline = QStringLiteral("Nyomásmérő modul: csatlakozz az eszközhöz");
-    static inline const QString kModuleFaultAdvice = QStringLiteral(
+    // Hungarian, the source language; shown through tr().
+    static constexpr const char *kModuleOk = QT_TR_NOOP("Nyomásmérő modul: OK");
+    static constexpr const char *kModuleMissing = QT_TR_NOOP("Nyomásmérő modul: NEM TALÁLHATÓ");
+    static constexpr const char *kModuleOffline = QT_TR_NOOP("Nyomásmérő modul: csatlakozz az eszközhöz");
+    static constexpr const char *kModuleFaultAdvice = QT_TR_NOOP(
         "Belső modul meghibásodás történt! Csatlakoztasd le a vezérlőt és ellenőrizd a vezérlő alaplapján az "
         "ADS1115 modul forrasztásait.");
-    static inline const QString kSaved = QStringLiteral("✔ Kalibráció elmentve a vezérlő EEPROM-jába");
-    static inline const QString kUnsaved = QStringLiteral("Nem mentett kalibrációs változtatások!");
-    static inline const QString kInSync =
-        QStringLiteral("Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.");
+    static constexpr const char *kSaved = QT_TR_NOOP("✔ Kalibráció elmentve a vezérlő EEPROM-jába");
+    static constexpr const char *kUnsaved = QT_TR_NOOP("Nem mentett kalibrációs változtatások!");
+    static constexpr const char *kInSync =
+        QT_TR_NOOP("Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.");
     static inline const QString kOkIcon = QStringLiteral("checkmark.circle.fill");
     static inline const QString kFaultIcon = QStringLiteral("exclamationmark.triangle.fill");
 

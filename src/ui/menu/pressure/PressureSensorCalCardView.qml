@@ -109,19 +109,19 @@ Rectangle {
         }
 
         InfoRow {
-            label: "Mért feszültség"
+            label: qsTr("Mért feszültség")
             valueName: "voltageValue"
             value: CalibrationText.voltageText(card.voltage, card.enabled)
         }
 
         InfoRow {
-            label: "Nullpont (0 psi)"
+            label: qsTr("Nullpont (0 psi)")
             valueName: "zeroPointValue"
             value: CalibrationText.zeroPointText(card.cal.zeroV)
         }
 
         InfoRow {
-            label: "Meredekség"
+            label: qsTr("Meredekség")
             valueName: "slopeValue"
             value: CalibrationText.slopeText(card.cal.psiPerV)
         }
@@ -129,7 +129,7 @@ Rectangle {
         Text {
             id: instructions
             Layout.fillWidth: true
-            text: "1) Nyomásmentes rendszernél (0 psi) nyomd meg a NULLPONT gombot.\n2) Töltsd fel teljesen ismert nyomásra (pl. régi mérőórád szerint), írd be az értéket, majd nyomd meg a VÉGPONT gombot."
+            text: qsTr("1) Nyomásmentes rendszernél (0 psi) nyomd meg a NULLPONT gombot.\n2) Töltsd fel teljesen ismert nyomásra (pl. régi mérőórád szerint), írd be az értéket, majd nyomd meg a VÉGPONT gombot.")
             wrapMode: Text.Wrap
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
@@ -153,7 +153,7 @@ Rectangle {
                 Layout.preferredWidth: 1
                 topPadding: 10
                 bottomPadding: 10
-                text: "NULLPONT"
+                text: qsTr("NULLPONT")
                 textColor: AppTheme.toneColor(AppTheme.Info, card.enabled)
                 borderColor: AppTheme.toneSurface(AppTheme.Info, AppTheme.Border, card.enabled)
                 onClicked: card.zero()
@@ -165,7 +165,7 @@ Rectangle {
                 Layout.preferredWidth: 1
                 topPadding: 10
                 bottomPadding: 10
-                text: "ALAPÉRTÉK"
+                text: qsTr("ALAPÉRTÉK")
                 textColor: AppTheme.toneColor(AppTheme.Pending, card.enabled)
                 borderColor: AppTheme.toneSurface(AppTheme.Pending, AppTheme.Border, card.enabled)
                 onClicked: card.reset()
@@ -180,7 +180,7 @@ Rectangle {
                 id: referenceField
                 objectName: "referenceField"
                 Layout.fillWidth: true
-                placeholderText: "Referencia nyomás (psi)"
+                placeholderText: qsTr("Referencia nyomás (psi)")
                 inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
                 padding: 11
                 color: AppTheme.textPrimary
@@ -207,7 +207,7 @@ Rectangle {
                 topPadding: 12
                 bottomPadding: 12
                 enabled: card.spanAllowed
-                text: "VÉGPONT"
+                text: qsTr("VÉGPONT")
                 textColor: AppTheme.toneColor(AppTheme.Good, card.spanAllowed)
                 fillColor: AppTheme.toneSurface(AppTheme.Good, AppTheme.Fill, card.spanAllowed)
                 borderColor: AppTheme.toneSurface(AppTheme.Good, AppTheme.Border, card.spanAllowed)

@@ -48,7 +48,7 @@ Item {
             spacing: 14
 
             Text {
-                text: "NYOMÁSMÉRŐK KALIBRÁLÁSA"
+                text: qsTr("NYOMÁSMÉRŐK KALIBRÁLÁSA")
                 color: AppTheme.neonBlue
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 13
@@ -58,7 +58,7 @@ Item {
 
             Text {
                 Layout.fillWidth: true
-                text: "Alul az élő nyomásértékek kalibrációja után a kalibrált értékeket a „MENTÉS AZ ESZKÖZBE” gombbal tárolhatod a vezérlő EEPROM-jában (NVS)."
+                text: qsTr("Alul az élő nyomásértékek kalibrációja után a kalibrált értékeket a „MENTÉS AZ ESZKÖZBE” gombbal tárolhatod a vezérlő EEPROM-jában (NVS).")
                 wrapMode: Text.Wrap
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
@@ -167,7 +167,7 @@ Item {
                         topPadding: 14
                         bottomPadding: 14
                         enabled: section.canSave
-                        text: "MENTÉS AZ ESZKÖZBE (EEPROM)"
+                        text: qsTr("MENTÉS AZ ESZKÖZBE (EEPROM)")
                         iconName: "square.and.arrow.down.fill"
                         pixelSize: 12
                         letterSpacing: 1

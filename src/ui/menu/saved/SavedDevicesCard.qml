@@ -87,7 +87,7 @@ Rectangle {
                 Text {
                     id: badgeText
                     anchors.centerIn: parent
-                    text: "AKTÍV"
+                    text: qsTr("AKTÍV")
                     color: AppTheme.neonGreen
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 10

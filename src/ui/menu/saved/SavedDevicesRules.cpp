@@ -12,17 +12,17 @@ bool SavedDevicesRules::isActive(const QString &deviceId, const std::optional<QS
 
 QString SavedDevicesRules::carLine(const QString &carName)
 {
-    return kCarLinePrefix + carName;
+    return tr("Autó: %1").arg(carName);
 }
 
 QString SavedDevicesRules::notice(bool unreadableListKeptAside)
 {
-    return unreadableListKeptAside ? kUnreadableListNotice : QString();
+    return unreadableListKeptAside ? tr(kUnreadableListNotice) : QString();
 }
 
 QString SavedDevicesRules::connectLabel(bool active)
 {
-    return active ? QStringLiteral("LECSATLAKOZÁS") : QStringLiteral("CSATLAKOZÁS");
+    return active ? tr("LECSATLAKOZÁS") : tr("CSATLAKOZÁS");
 }
 
 AppTheme::Tone SavedDevicesRules::connectTone(bool active)

@@ -3,6 +3,7 @@
 #include "ui/theme/AppTheme.h"
 #include "model/BleConnectionState.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -11,11 +12,13 @@
 /// one, and the texts and colours that follow from that.
 class SavedDevicesRules
 {
+    Q_DECLARE_TR_FUNCTIONS(SavedDevicesRules)
+
 public:
-    static inline const QString kCarLinePrefix = QStringLiteral("Autó: ");
-    /// Above the list when the stored list could not be read and was kept aside.
-    static inline const QString kUnreadableListNotice =
-        QStringLiteral("A korábbi eszközlista nem olvasható – külön fájlba mentve.");
+    /// Above the list when the stored list could not be read and was kept aside
+    /// (Hungarian, the source language; shown through tr()).
+    static constexpr const char *kUnreadableListNotice =
+        QT_TR_NOOP("A korábbi eszközlista nem olvasható – külön fájlba mentve.");
 
     /// True only for the active controller while the link is up (connected
     /// or logged in); a link still connecting or logging in does not count.

@@ -69,7 +69,7 @@ Item {
                 }
                 Text {
                     Layout.alignment: Qt.AlignHCenter
-                    text: "Nincs mentett eszköz"
+                    text: qsTr("Nincs mentett eszköz")
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 15
@@ -78,7 +78,7 @@ Item {
                 Text {
                     objectName: "savedDevicesEmptyHint"
                     Layout.fillWidth: true
-                    text: "Koppints a nagyító ikonra vagy az „ÚJ ESZKÖZ KERESÉSE” fülre."
+                    text: qsTr("Koppints a nagyító ikonra vagy az „ÚJ ESZKÖZ KERESÉSE” fülre.")
                     color: AppTheme.textDisabled
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 12

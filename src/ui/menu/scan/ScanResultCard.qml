@@ -61,7 +61,7 @@ Rectangle {
             topPadding: 8
             bottomPadding: 8
             opacity: down ? 0.7 : 1
-            text: "PÁROSÍTÁS"
+            text: qsTr("PÁROSÍTÁS")
             onClicked: root.pairRequested(root.deviceId)
 
             contentItem: Text {

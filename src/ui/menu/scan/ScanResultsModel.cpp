@@ -2,7 +2,7 @@
 
 QString ScanResultsModel::signalText(int rssi)
 {
-    return kSignalPrefix + QString::number(rssi) + kSignalSuffix;
+    return tr("Jelerősség: %1 dBm").arg(rssi);
 }
 
 int ScanResultsModel::rowCount(const QModelIndex &parent) const

@@ -28,9 +28,6 @@ public:
     };
     Q_ENUM(Role)
 
-    static inline const QString kSignalPrefix = QStringLiteral("Jelerősség: ");
-    static inline const QString kSignalSuffix = QStringLiteral(" dBm");
-
     using QAbstractListModel::QAbstractListModel;
 
     /// "Jelerősség: -67 dBm": the whole number with its sign, never localised.

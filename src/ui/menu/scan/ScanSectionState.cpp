@@ -27,7 +27,7 @@ void ScanSectionState::setViewModel(MainViewModel *viewModel)
 
 QString ScanSectionState::statusText() const
 {
-    return m_radioOn ? statusTextFor(m_scanning) : kRadioOffStatusText;
+    return m_radioOn ? statusTextFor(m_scanning) : tr(kRadioOffStatusText);
 }
 
 bool ScanSectionState::statusVisible() const

@@ -30,19 +30,20 @@ class ScanSectionState : public QObject
     Q_PROPERTY(ScanResultsModel *results READ results CONSTANT)
 
 public:
-    static inline const QString kIdleButtonText = QStringLiteral("BLUETOOTH KERESÉS INDÍTÁSA");
-    static inline const QString kScanningButtonText = QStringLiteral("KERESÉS FOLYAMATBAN...");
-    static inline const QString kIdleStatusText = QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!");
-    static inline const QString kScanningStatusText =
-        QStringLiteral("Keresés a közelben lévő Zarvek Air Ride eszközökre...");
-    static inline const QString kRadioOffStatusText =
-        QStringLiteral("A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!");
+    // Hungarian, the source language; shown through tr().
+    static constexpr const char *kIdleButtonText = QT_TR_NOOP("BLUETOOTH KERESÉS INDÍTÁSA");
+    static constexpr const char *kScanningButtonText = QT_TR_NOOP("KERESÉS FOLYAMATBAN...");
+    static constexpr const char *kIdleStatusText = QT_TR_NOOP("Nincs találat. Nyomd meg a keresés gombot!");
+    static constexpr const char *kScanningStatusText =
+        QT_TR_NOOP("Keresés a közelben lévő Zarvek Air Ride eszközökre...");
+    static constexpr const char *kRadioOffStatusText =
+        QT_TR_NOOP("A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!");
 
     explicit ScanSectionState(QObject *parent = nullptr);
 
     static bool isScanning(BleConnectionState state) { return state == BleConnectionState::scanning; }
-    static QString buttonTextFor(bool scanning) { return scanning ? kScanningButtonText : kIdleButtonText; }
-    static QString statusTextFor(bool scanning) { return scanning ? kScanningStatusText : kIdleStatusText; }
+    static QString buttonTextFor(bool scanning) { return tr(scanning ? kScanningButtonText : kIdleButtonText); }
+    static QString statusTextFor(bool scanning) { return tr(scanning ? kScanningStatusText : kIdleStatusText); }
 
     MainViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(MainViewModel *viewModel);
