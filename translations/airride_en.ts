@@ -550,13 +550,6 @@ A2 Pressure sensor: rear axle</translation>
     </message>
 </context>
 <context>
-    <name>MainScreenRules</name>
-    <message>
-        <source>AUTOMATA NYOMÁSTARTÁS AKTÍV  •  %1</source>
-        <translation>AUTOMATIC HOLD ACTIVE  •  %1</translation>
-    </message>
-</context>
-<context>
     <name>MainTopBar</name>
     <message>
         <source>SZIMULÁTOR</source>
@@ -572,6 +565,10 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>A rendszer kulcstartója nem érhető el, a PIN nem menthető.</source>
         <translation>The system&apos;s keyring is not available, the PIN cannot be saved.</translation>
+    </message>
+    <message>
+        <source>AUTOMATA NYOMÁSTARTÁS AKTÍV  •  %1</source>
+        <translation>AUTOMATIC HOLD ACTIVE  •  %1</translation>
     </message>
 </context>
 <context>

@@ -516,6 +516,11 @@ QString MainViewModel::activePresetName() const
     return PresetMatch::nameFor(PresetMatch::indexFor(m_holdState, presets()), presets());
 }
 
+QString MainViewModel::holdLine() const
+{
+    return tr("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  %1").arg(activePresetName());
+}
+
 void MainViewModel::savePreset(int index, const PressurePreset &preset)
 {
     if (!m_activeDevice)
@@ -628,12 +633,6 @@ QString MainViewModel::activeBackgroundPath() const
     return m_deviceStore->backgroundImagePath(*m_activeDevice->backgroundFilename).value_or(QString());
 }
 
-QUrl MainViewModel::activeBackgroundUrl() const
-{
-    const QString path = activeBackgroundPath();
-    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
-}
-
 void MainViewModel::setShowPinDialog(bool show)
 {
     m_showPinDialog = show;
@@ -671,11 +670,6 @@ void MainViewModel::setPendingSavePin(bool save)
 void MainViewModel::setPendingPinValue(const QString &pin)
 {
     setPendingPin(pin);
-}
-
-void MainViewModel::clearPendingPinValue()
-{
-    setPendingPin(std::nullopt);
 }
 
 void MainViewModel::setPendingPin(const std::optional<QString> &pin)

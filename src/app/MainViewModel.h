@@ -55,8 +55,11 @@ class MainViewModel : public QObject
     Q_PROPERTY(LeakDownTest *leakDownTest READ leakDownTest CONSTANT)
 
     // Mirrors of the link and the store.
-    Q_PROPERTY(BleConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
+    // Spelled out: the QML tools do not see through the alias.
+    Q_PROPERTY(BleConnection::State connectionState READ connectionState NOTIFY connectionStateChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    /// Always BleManager::kRelayCount lamps and kSensorCount readings, so
+    /// QML indexes them directly.
     Q_PROPERTY(QList<bool> relayStates READ relayStates NOTIFY relayStatesChanged)
     Q_PROPERTY(QList<float> pressures READ pressures NOTIFY pressuresChanged)
     Q_PROPERTY(QList<float> voltages READ voltages NOTIFY voltagesChanged)
@@ -78,8 +81,6 @@ class MainViewModel : public QObject
     Q_PROPERTY(QString activeCarName READ activeCarName NOTIFY activeDeviceChanged)
     /// Absolute path of the active controller's photo; empty when none or unsafe.
     Q_PROPERTY(QString activeBackgroundPath READ activeBackgroundPath NOTIFY activeDeviceChanged)
-    /// The same as a file URL for an Image source; empty when none or unsafe.
-    Q_PROPERTY(QUrl activeBackgroundUrl READ activeBackgroundUrl NOTIFY activeDeviceChanged)
 
     Q_PROPERTY(CarState carState READ carState NOTIFY carStateChanged)
 
@@ -90,11 +91,9 @@ class MainViewModel : public QObject
 
     // The login attempt in progress.
     Q_PROPERTY(bool hasPendingConnectScanned READ hasPendingConnectScanned NOTIFY pendingConnectScannedChanged)
-    Q_PROPERTY(ScannedDevice pendingConnectScanned READ pendingConnectScannedRecord NOTIFY pendingConnectScannedChanged)
     Q_PROPERTY(bool pendingSavePin READ pendingSavePin WRITE setPendingSavePin NOTIFY pendingSavePinChanged)
+    // Whether a PIN is pending; the PIN itself never reaches QML.
     Q_PROPERTY(bool hasPendingPinValue READ hasPendingPinValue NOTIFY pendingPinValueChanged)
-    /// Empty text while there is none; writing sets it (use clearPendingPinValue() for none).
-    Q_PROPERTY(QString pendingPinValue READ pendingPinValueText WRITE setPendingPinValue NOTIFY pendingPinValueChanged)
     /// The controller refused the PIN or the master password of the attempt
     /// in progress; cleared by the next attempt, an edit (clearLoginRefusal())
     /// or the sheet's closing.
@@ -108,6 +107,8 @@ class MainViewModel : public QObject
     Q_PROPERTY(int activePresetIndex READ activePresetIndex NOTIFY activePresetIndexChanged)
     /// Name of the held preset, "EGYEDI" when no preset matches.
     Q_PROPERTY(QString activePresetName READ activePresetName NOTIFY activePresetIndexChanged)
+    /// The main screen's line under the pressure cards while the controller holds.
+    Q_PROPERTY(QString holdLine READ holdLine NOTIFY activePresetIndexChanged)
     Q_PROPERTY(bool authenticated READ isAuthenticated NOTIFY connectionStateChanged)
     /// Shown near the PIN sheets' save switch while no PIN can be remembered
     /// (the keyring does not answer); empty otherwise.
@@ -172,7 +173,6 @@ public:
     QString activeDeviceName() const;
     QString activeCarName() const;
     QString activeBackgroundPath() const;
-    QUrl activeBackgroundUrl() const;
 
     CarState carState() const { return m_carState; }
 
@@ -181,16 +181,12 @@ public:
     bool showChangePinAfterMaster() const { return m_showChangePinAfterMaster; }
     void setShowChangePinAfterMaster(bool show);
 
-    std::optional<ScannedDevice> pendingConnectScanned() const { return m_pendingConnectScanned; }
     bool hasPendingConnectScanned() const { return m_pendingConnectScanned.has_value(); }
-    ScannedDevice pendingConnectScannedRecord() const { return m_pendingConnectScanned.value_or(ScannedDevice{}); }
     bool pendingSavePin() const { return m_pendingSavePin; }
     void setPendingSavePin(bool save);
     std::optional<QString> pendingPinValue() const { return m_pendingPinValue; }
     bool hasPendingPinValue() const { return m_pendingPinValue.has_value(); }
-    QString pendingPinValueText() const { return m_pendingPinValue.value_or(QString()); }
     void setPendingPinValue(const QString &pin);
-    Q_INVOKABLE void clearPendingPinValue();
     bool pinRefused() const { return m_loginRefusal == LoginRefusal::pin; }
     bool masterPasswordRefused() const { return m_loginRefusal == LoginRefusal::masterPassword; }
     Q_INVOKABLE void clearLoginRefusal();
@@ -198,6 +194,7 @@ public:
     QList<PressurePreset> presets() const;
     int activePresetIndex() const;
     QString activePresetName() const;
+    QString holdLine() const;
 
     // Connect and PIN flows.
     Q_INVOKABLE void connectToDevice(const SavedDevice &device);

@@ -1,6 +1,6 @@
 #pragma once
 
-// QML names of the link, the store, the records, the connection state and the drive controls,
+// QML names of the link, the store, the photo picker, the save-file chooser, the records, the connection state and the drive controls,
 // registered with the AirRide.State module.
 
 #include "link/BleManager.h"
@@ -8,6 +8,8 @@
 #include "model/BleConnectionState.h"
 #include "model/DeviceStore.h"
 #include "model/Records.h"
+#include "platform/PhotoPicker.h"
+#include "platform/SaveFileChooser.h"
 
 #include <QtQml/qqml.h>
 
@@ -25,6 +27,22 @@ struct DeviceStoreForeign
     QML_FOREIGN(DeviceStore)
     QML_NAMED_ELEMENT(DeviceStore)
     QML_UNCREATABLE("DeviceStore belongs to the view model")
+};
+
+struct PhotoPickerForeign
+{
+    Q_GADGET
+    QML_FOREIGN(PhotoPicker)
+    QML_NAMED_ELEMENT(PhotoPicker)
+    QML_UNCREATABLE("The photo picker is chosen where the app is assembled")
+};
+
+struct SaveFileChooserForeign
+{
+    Q_GADGET
+    QML_FOREIGN(SaveFileChooser)
+    QML_NAMED_ELEMENT(SaveFileChooser)
+    QML_UNCREATABLE("The save-file chooser is chosen where the app is assembled")
 };
 
 // Qt 6.4's registrar mishandles QML_FOREIGN_NAMESPACE; a type extended by the

@@ -23,7 +23,8 @@
 class BleManager : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(BleConnectionState connectionState READ connectionState NOTIFY connectionStateChanged)
+    // Spelled out: the QML tools do not see through the alias.
+    Q_PROPERTY(BleConnection::State connectionState READ connectionState NOTIFY connectionStateChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
     Q_PROPERTY(QList<bool> relayStates READ relayStates NOTIFY relayStatesChanged)
     Q_PROPERTY(QList<float> pressures READ pressures NOTIFY pressuresChanged)

@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include <optional>
-
 namespace BleConnection {
 Q_NAMESPACE
 
@@ -23,8 +21,6 @@ Q_ENUM_NS(State)
 
 /// The case name, e.g. "authenticated".
 QString rawValue(State state);
-/// The state whose raw value is exactly \a raw (case-sensitive), or none.
-std::optional<State> fromRawValue(const QString &raw);
 
 } // namespace BleConnection
 

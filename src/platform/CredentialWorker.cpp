@@ -154,12 +154,6 @@ void CredentialWorker::probe()
     });
 }
 
-bool CredentialWorker::isIdle() const
-{
-    const std::lock_guard lock(m_shared->mutex);
-    return m_shared->idleLocked();
-}
-
 bool CredentialWorker::waitForIdle(std::chrono::milliseconds timeout)
 {
     bool idle = false;

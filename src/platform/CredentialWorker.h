@@ -37,8 +37,6 @@ public:
     /// Asks for the account list, to learn whether the store answers.
     void probe();
 
-    /// True when no call is queued or running.
-    bool isIdle() const;
     /// Waits up to \a timeout for the calls queued so far, then delivers the
     /// results that arrived. True when nothing is left.
     bool waitForIdle(std::chrono::milliseconds timeout);

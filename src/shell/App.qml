@@ -71,10 +71,12 @@ Window {
         // The screen shown takes the keys (Escape leaves the menu).
         focus: true
         sourceComponent: mainScreen
-        onLoaded: {
-            if (route.isMenu)
-                item.navigateBack.connect(route.navigateBack)
-        }
+    }
+    // The menu's back button; the main screen has none.
+    Connections {
+        target: screen.item
+        ignoreUnknownSignals: true
+        function onNavigateBack() { route.navigateBack() }
     }
 
     Connections {
@@ -94,6 +96,9 @@ Window {
         }
     }
 
+    // The loader builds the main screen; it reaches the window through the
+    // context it is declared in, which the linter cannot follow.
+    // qmllint disable unqualified
     Component {
         id: mainScreen
         MainScreen {
@@ -105,4 +110,5 @@ Window {
             onNavigateToLog: route.navigateToLog()
         }
     }
+    // qmllint enable unqualified
 }

@@ -14,8 +14,8 @@ class AppRoute : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(bool isMenu READ isMenu NOTIFY routeChanged)
-    /// The menu's section (MenuSection as int); devices while on the main screen.
-    Q_PROPERTY(int section READ sectionIndex NOTIFY routeChanged)
+    /// The menu's section; devices while on the main screen.
+    Q_PROPERTY(MenuSections::Section section READ section NOTIFY routeChanged)
     /// Where the menu screen is loaded from.
     Q_PROPERTY(QString menuAddress READ menuAddress CONSTANT)
 
@@ -28,7 +28,6 @@ public:
     Screen screen() const { return m_screen; }
     MenuSection section() const { return m_section; }
     bool isMenu() const { return m_screen == Screen::menu; }
-    int sectionIndex() const { return int(m_section); }
     static QString menuAddress() { return MenuSections::screenUrl(); }
 
     void showMain();

@@ -49,7 +49,6 @@ public:
 
     bool isSessionOpen() const { return m_sessionOpen; }
     bool isLoggedIn() const { return m_loggedIn; }
-    bool isConverterFailed() const { return m_converterFailed; }
     QString pin() const { return m_pin; }
     /// Relays R1..R4 as energised now.
     std::array<bool, 4> relays() const { return m_relays; }

@@ -119,6 +119,7 @@ private slots:
         QVERIFY(vm.holdState().active);
         QCOMPARE(vm.activePresetIndex(), 3);
         QCOMPARE(vm.activePresetName(), QStringLiteral("4. ÉRTÉK"));
+        QCOMPARE(vm.holdLine(), QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  4. ÉRTÉK"));
 
         vm.setPresetHold(3, false);
         rig->advance(kReplyTime);
@@ -126,6 +127,7 @@ private slots:
         QVERIFY(!vm.holdState().active);
         QCOMPARE(vm.activePresetIndex(), MainViewModel::kNoPreset);
         QCOMPARE(vm.activePresetName(), QStringLiteral("EGYEDI"));
+        QCOMPARE(vm.holdLine(), QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  EGYEDI"));
     }
 
     void defaultPresetsWithoutActiveController()
@@ -394,7 +396,6 @@ private slots:
         const QString first = vm.activeDevice()->backgroundFilenameText();
         QVERIFY(!first.isEmpty());
         QVERIFY(QFile::exists(vm.activeBackgroundPath()));
-        QCOMPARE(vm.activeBackgroundUrl(), QUrl::fromLocalFile(vm.activeBackgroundPath()));
 
         rig->setUnixSeconds(AppRig::kStartUnixSeconds + 60);
         vm.setCustomBackgroundImage(image);
@@ -409,7 +410,6 @@ private slots:
         rig->settle();
         QVERIFY(!vm.activeDevice()->backgroundFilename.has_value());
         QVERIFY(vm.activeBackgroundPath().isEmpty());
-        QVERIFY(vm.activeBackgroundUrl().isEmpty());
         QVERIFY(!QFile::exists(path));
     }
 

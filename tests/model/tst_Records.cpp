@@ -14,34 +14,12 @@ class tst_Records : public QObject
 private slots:
     void init() { failOnAnyWarning(); }
 
-    void stateFromRawValue_data()
-    {
-        QTest::addColumn<QString>("raw");
-        QTest::addColumn<std::optional<BleConnectionState>>("state");
-        QTest::newRow("authenticated") << u"authenticated"_s << std::optional(BleConnectionState::authenticated);
-        QTest::newRow("error") << u"error"_s << std::optional(BleConnectionState::error);
-        QTest::newRow("capitalised") << u"Authenticated"_s << std::optional<BleConnectionState>();
-        QTest::newRow("qualified") << u"State::error"_s << std::optional<BleConnectionState>();
-        QTest::newRow("joined") << u"error|scanning"_s << std::optional<BleConnectionState>();
-        QTest::newRow("padded") << u" error"_s << std::optional<BleConnectionState>();
-        QTest::newRow("empty") << QString() << std::optional<BleConnectionState>();
-        QTest::newRow("number") << u"1"_s << std::optional<BleConnectionState>();
-    }
-    void stateFromRawValue()
-    {
-        QFETCH(QString, raw);
-        QFETCH(std::optional<BleConnectionState>, state);
-        QCOMPARE(BleConnection::fromRawValue(raw), state);
-    }
-
-    void rawValueRoundTrips()
+    void rawValueIsTheCaseName()
     {
         const QStringList names{u"disconnected"_s, u"scanning"_s, u"connecting"_s, u"connected"_s,
                                 u"authenticating"_s, u"authenticated"_s, u"error"_s};
-        for (int i = 0; i < names.size(); ++i) {
+        for (int i = 0; i < names.size(); ++i)
             QCOMPARE(BleConnection::rawValue(BleConnectionState(i)), names.at(i));
-            QCOMPARE(BleConnection::fromRawValue(names.at(i)), std::optional(BleConnectionState(i)));
-        }
     }
 
     void scannedDevicesDifferingInRssiDiffer()

@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(route.isMenu(), screen == Screen::menu);
         if (screen == Screen::menu) {
             QCOMPARE(route.section(), section);
-            QCOMPARE(route.sectionIndex(), int(section));
+            QCOMPARE(route.property("section").value<Section>(), section);
         }
         // Every assignment notifies, also one that changes nothing.
         QCOMPARE(changed.count(), calls.size());

@@ -163,7 +163,6 @@ void tst_UiTranslation::englishReplacesTheHungarianTexts()
     useEnglish();
     QCOMPARE(MenuSections::title(MenuSection::devices), u"SAVED DEVICES"_s);
     QCOMPARE(MenuSections::title(MenuSection::autoHold), u"AUTO HOLD"_s);
-    QCOMPARE(MenuSections::fromTitle(u"AUTO HOLD"_s), MenuSection::autoHold);
     QCOMPARE(StatusBadgeText::text(BleConnectionState::connecting, {}), u"CONN..."_s);
     QCOMPARE(StatusBadgeText::text(BleConnectionState::error, {}), u"ERROR"_s);
     QCOMPARE(CalibrationText::statusText(false, true), u"Pressure sensor module: connect to the device"_s);

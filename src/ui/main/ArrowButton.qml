@@ -21,7 +21,7 @@ Item {
     // 0 released, 1 pressed; every look that follows the press derives from it.
     property real pressAmount: isPressed ? 1 : 0
     // The idle breathing, 0 to 1 and back, 2 s each way.
-    property real glowPulse: 0
+    property real glowPulse
 
     implicitWidth: size
     implicitHeight: size

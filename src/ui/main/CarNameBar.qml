@@ -6,15 +6,10 @@ import AirRide.Main
 Item {
     id: root
 
-    property bool editing: false
-    property string text
+    required property CarNameEdit edit
     property real pulse: 0
 
-    signal editRequested()
-    signal edited(string value)
-    signal saveRequested()
-    // Escape while editing, also after Return ended the typing.
-    signal cancelRequested()
+    readonly property bool editing: edit.editing
 
     implicitHeight: editing ? editor.implicitHeight : nameButton.implicitHeight
 
@@ -27,7 +22,7 @@ Item {
         // A long name shrinks to fit beside the pencil, never below the
         // screen's smallest text; what still does not fit ends in an ellipsis.
         readonly property real available: root.width - 2 * 8 - pencil.implicitWidth - 8
-        readonly property real fit: MainScreenRules.fitScale(nameText.implicitWidth, available, nameText.font.pixelSize)
+        readonly property real fit: AppTheme.fitScale(nameText.implicitWidth, available, nameText.font.pixelSize)
 
         implicitWidth: nameText.width * fit + 8 + pencil.implicitWidth
         implicitHeight: Math.max(nameText.implicitHeight, pencil.implicitHeight)
@@ -44,7 +39,7 @@ Item {
             scale: nameButton.fit
             transformOrigin: Item.Left
             elide: Text.ElideRight
-            text: MainScreenRules.displayCarName(root.text)
+            text: root.edit.displayName
             font.family: AppTheme.fontFamily
             font.pixelSize: 20
             font.weight: Font.Black
@@ -61,7 +56,7 @@ Item {
             size: 14
             color: AppTheme.textDisabled
         }
-        TapHandler { onTapped: root.editRequested() }
+        TapHandler { onTapped: root.edit.startEdit() }
     }
 
     // The field is loaded by its address while editing, so that Qt Quick
@@ -74,19 +69,25 @@ Item {
         anchors.rightMargin: 24
         active: root.editing
         source: "qrc:/AirRide/Main/CarNameEditor.qml"
-        // A focus scope: it keeps the keys when Return takes them from the field.
-        Keys.onEscapePressed: root.cancelRequested()
+        // A focus scope: it keeps the keys when Return takes them from the
+        // field. Escape while editing, also after Return ended the typing.
+        Keys.onEscapePressed: root.edit.cancelEdit()
     }
 
     Binding {
         target: editor.item
         property: "text"
-        value: root.text
+        value: root.edit.input
+    }
+    Binding {
+        target: editor.item
+        property: "maximumLength"
+        value: root.edit.maxLength
     }
 
     Connections {
         target: editor.item
-        function onEdited(value) { root.edited(value) }
-        function onSaveRequested() { root.saveRequested() }
+        function onEdited(value) { root.edit.input = value }
+        function onSaveRequested() { root.edit.save() }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import AirRide.Main
 import AirRide.Theme
 
 // The car name's text field and its save button, while the name is edited.
@@ -9,6 +8,7 @@ RowLayout {
     id: root
 
     property string text
+    property int maximumLength: 32767
 
     signal edited(string value)
     signal saveRequested()
@@ -18,7 +18,7 @@ RowLayout {
         objectName: "carNameField"
         Layout.fillWidth: true
         text: root.text
-        maximumLength: MainScreenRules.maxCarNameLength
+        maximumLength: root.maximumLength
         placeholderText: qsTr("Autónév / Rendszám")
         placeholderTextColor: AppTheme.textDisabled
         horizontalAlignment: TextInput.AlignHCenter

@@ -11,7 +11,7 @@ Item {
     property real rearHeight: 0.5
 
     readonly property url artwork: AppTheme.artwork("car_logo")
-    readonly property bool hasArtwork: artwork.toString() !== ""
+    readonly property bool hasArtwork: String(artwork) !== ""
 
     // The artwork follows the heights with a spring; the drawn car exactly.
     property real shownFront: frontHeight
@@ -47,6 +47,7 @@ Item {
     }
 
     Image {
+        id: artworkImage
         objectName: "carArtwork"
         visible: root.hasArtwork
         anchors.fill: parent
@@ -55,7 +56,7 @@ Item {
         source: root.artwork
         fillMode: Image.PreserveAspectFit
         transform: [
-            Rotation { origin.x: width / 2; origin.y: height / 2; angle: root.tilt },
+            Rotation { origin.x: artworkImage.width / 2; origin.y: artworkImage.height / 2; angle: root.tilt },
             Translate { y: root.offsetY }
         ]
     }

@@ -11,7 +11,7 @@ Rectangle {
 
     readonly property color stateColor: AppTheme.toneColor(StatusBadgeText.tone(state))
     readonly property string text: StatusBadgeText.text(state, deviceName)
-    property real pulse: 0
+    property real pulse
 
     // From the text's natural width: a long name is elided inside, it
     // never widens the top bar. Whole pixels, as the layout places it, so a

@@ -25,6 +25,8 @@ ColumnLayout {
         property int upControl
         property int downControl
         property string namePrefix
+        property bool authenticated
+        property BleManager link
 
         Layout.preferredWidth: 120
         spacing: 8
@@ -39,16 +41,16 @@ ColumnLayout {
             font.letterSpacing: 1
             color: AppTheme.withOpacity(axle.accent, 0.75)
         }
-        RelayDrive { tracker: upButton.tracker; link: root.link; control: axle.upControl }
-        RelayDrive { tracker: downButton.tracker; link: root.link; control: axle.downControl }
+        RelayDrive { tracker: upButton.tracker; link: axle.link; control: axle.upControl }
+        RelayDrive { tracker: downButton.tracker; link: axle.link; control: axle.downControl }
         ArrowButton {
             id: upButton
             objectName: axle.namePrefix + "UpButton"
             Layout.alignment: Qt.AlignHCenter
             up: true
             size: 88
-            color: AppTheme.usableColor(axle.accent, root.authenticated)
-            isEnabled: root.authenticated
+            color: AppTheme.usableColor(axle.accent, axle.authenticated)
+            isEnabled: axle.authenticated
         }
         ArrowButton {
             id: downButton
@@ -56,8 +58,8 @@ ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             up: false
             size: 88
-            color: AppTheme.usableColor(AppTheme.withOpacity(axle.accent, 0.85), root.authenticated)
-            isEnabled: root.authenticated
+            color: AppTheme.usableColor(AppTheme.withOpacity(axle.accent, 0.85), axle.authenticated)
+            isEnabled: axle.authenticated
         }
     }
 
@@ -71,6 +73,8 @@ ColumnLayout {
             upControl: DriveControl.Control.frontUp
             downControl: DriveControl.Control.frontDown
             namePrefix: "front"
+            authenticated: root.authenticated
+            link: root.link
         }
         Item { Layout.fillWidth: true }
         GradientFill {
@@ -87,6 +91,8 @@ ColumnLayout {
             upControl: DriveControl.Control.rearUp
             downControl: DriveControl.Control.rearDown
             namePrefix: "rear"
+            authenticated: root.authenticated
+            link: root.link
         }
         Item { Layout.fillWidth: true }
     }

@@ -19,39 +19,14 @@ Item {
     signal navigateToAuto()
     signal navigateToLog()
 
-    property bool editingCarName: false
-    property string carNameInput: "AIR RIDE"
-    // What Escape brings back: the name shown when the edit began, or the
-    // record's name when it changed meanwhile.
-    property string carNameBeforeEdit
     // 0 to 1 and back, 1.8 s each way: the car name's pulse.
-    property real namePulse: 0
+    property real namePulse
 
     readonly property bool authenticated: viewModel.authenticated
 
-    function saveCarName() {
-        editingCarName = false
-        viewModel.setCarName(carNameInput)
-    }
-    function startCarNameEdit() {
-        carNameBeforeEdit = carNameInput
-        editingCarName = true
-    }
-    function cancelCarNameEdit() {
-        editingCarName = false
-        carNameInput = carNameBeforeEdit
-    }
-
-    Component.onCompleted: carNameInput = viewModel.activeCarName
-
-    Connections {
-        target: root.viewModel
-        function onActiveDeviceChanged() {
-            if (root.viewModel.hasActiveDevice) {
-                root.carNameInput = root.viewModel.activeCarName
-                root.carNameBeforeEdit = root.carNameInput
-            }
-        }
+    CarNameEdit {
+        id: carName
+        viewModel: root.viewModel
     }
 
     SequentialAnimation on namePulse {
@@ -165,13 +140,8 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: 4
             Layout.bottomMargin: 4
-            editing: root.editingCarName
-            text: root.carNameInput
+            edit: carName
             pulse: root.namePulse
-            onEditRequested: root.startCarNameEdit()
-            onCancelRequested: root.cancelCarNameEdit()
-            onEdited: value => root.carNameInput = value
-            onSaveRequested: root.saveCarName()
         }
 
         Text {
@@ -191,21 +161,24 @@ Item {
     component SheetLoader: Loader {
         property bool wanted: false
         property url address
+        property MainViewModel viewModel
         active: false
         onWantedChanged: if (wanted) active = true
         Component.onCompleted: {
-            setSource(address, { viewModel: root.viewModel })
+            setSource(address, { viewModel: viewModel })
             active = wanted
         }
     }
     SheetLoader {
         objectName: "pinSheetLoader"
         address: SheetAddresses.pinSheet
+        viewModel: root.viewModel
         wanted: root.viewModel.showPinDialog
     }
     SheetLoader {
         objectName: "changePinAfterMasterSheetLoader"
         address: SheetAddresses.changePinAfterMasterSheet
+        viewModel: root.viewModel
         wanted: root.viewModel.showChangePinAfterMaster
     }
 }

@@ -31,7 +31,7 @@ Item {
 
         Image {
             objectName: "logoImage"
-            visible: root.logo.toString() !== ""
+            visible: String(root.logo) !== ""
             source: root.logo
             Layout.preferredHeight: 36
             Layout.preferredWidth: implicitHeight > 0 ? 36 * implicitWidth / implicitHeight : 0
@@ -39,7 +39,7 @@ Item {
         }
         Text {
             objectName: "logoText"
-            visible: root.logo.toString() === ""
+            visible: String(root.logo) === ""
             text: "ZAR\nVEK"
             font.family: AppTheme.fontFamily
             font.pixelSize: 11

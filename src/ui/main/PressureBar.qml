@@ -28,7 +28,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("ELSŐ TENGELY")
-            psi: MainScreenRules.pressureAt(root.viewModel.pressures, 0)
+            psi: root.viewModel.pressures[0]
             accent: AppTheme.neonBlue
             enabled: root.authenticated
             adsOk: root.viewModel.adsOk
@@ -41,7 +41,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("KÖZÖS")
-            psi: MainScreenRules.pressureAt(root.viewModel.pressures, 1)
+            psi: root.viewModel.pressures[1]
             accent: AppTheme.neonCyan
             enabled: root.authenticated
             adsOk: root.viewModel.adsOk
@@ -52,7 +52,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("HÁTSÓ TENGELY")
-            psi: MainScreenRules.pressureAt(root.viewModel.pressures, 2)
+            psi: root.viewModel.pressures[2]
             accent: AppTheme.neonBlue
             enabled: root.authenticated
             adsOk: root.viewModel.adsOk
@@ -73,7 +73,7 @@ ColumnLayout {
         maximumLineCount: 2
         elide: Text.ElideRight
         visible: root.holdActive
-        text: MainScreenRules.holdLine(root.viewModel.activePresetName)
+        text: root.viewModel.holdLine
         font.family: AppTheme.fontFamily
         font.pixelSize: 9
         font.bold: true

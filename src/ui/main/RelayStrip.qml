@@ -7,7 +7,9 @@ import AirRide.Main
 Rectangle {
     id: root
 
-    property var relayStates: []
+    // One per lamp. Qt 6.4 drops a list<bool> given as an initial property
+    // of createObject(): bind it, or assign it once the strip exists.
+    property list<bool> relayStates: [false, false, false, false]
     property bool enabled: false
 
     implicitHeight: row.implicitHeight + 16
@@ -27,28 +29,28 @@ Rectangle {
         RelayIndicatorView {
             objectName: "relay1"
             label: qsTr("R1\nELÖL FEL.")
-            active: MainScreenRules.relayAt(root.relayStates, 0)
+            active: root.relayStates[0]
             enabled: root.enabled
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
             objectName: "relay2"
             label: qsTr("R2\nELÖL LE.")
-            active: MainScreenRules.relayAt(root.relayStates, 1)
+            active: root.relayStates[1]
             enabled: root.enabled
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
             objectName: "relay3"
             label: qsTr("R3\nHÁTUL FEL.")
-            active: MainScreenRules.relayAt(root.relayStates, 2)
+            active: root.relayStates[2]
             enabled: root.enabled
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
             objectName: "relay4"
             label: qsTr("R4\nHÁTUL LE.")
-            active: MainScreenRules.relayAt(root.relayStates, 3)
+            active: root.relayStates[3]
             enabled: root.enabled
         }
     }

@@ -27,11 +27,13 @@ public:
     /// The eight points of the car silhouette in a \a width by \a height box.
     Q_INVOKABLE static QList<QPointF> carOutline(qreal width, qreal height);
 
-    Q_INVOKABLE static float averageLift(float frontHeight, float rearHeight);
     /// Vertical offset of the car, negative upwards.
     Q_INVOKABLE static float carOffsetY(float frontHeight, float rearHeight);
     /// Clockwise on screen, degrees; a higher front lifts the left end.
     Q_INVOKABLE static float carTilt(float frontHeight, float rearHeight);
     /// Opacity of the floor glow's centre; 0 when the car is (nearly) down.
     Q_INVOKABLE static float floorGlowOpacity(float frontHeight, float rearHeight);
+
+private:
+    static float averageLift(float frontHeight, float rearHeight);
 };

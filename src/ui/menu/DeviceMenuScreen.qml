@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -13,7 +14,7 @@ Rectangle {
     id: root
 
     required property MainViewModel viewModel
-    // The section shown (MenuSection as int); the route sets where a visit starts.
+    // The section shown; the route sets where a visit starts.
     property alias currentSection: menuState.currentSection
     // Handed on to the appearance section.
     property QtObject photoPicker: null
@@ -262,13 +263,13 @@ Rectangle {
                     target: menuState
                     function onCurrentSectionChanged() { section.load() }
                 }
-                onLoaded: {
-                    if (item.deleteRequested)
-                        item.deleteRequested.connect(menuState.requestDelete)
-                    if (item.changePinRequested)
-                        item.changePinRequested.connect(menuState.requestPinChange)
-                    if (item.scannedSelected)
-                        item.scannedSelected.connect(menuState.selectScanned)
+                // Each section asks for what it has a signal for.
+                Connections {
+                    target: section.item
+                    ignoreUnknownSignals: true
+                    function onDeleteRequested(deviceId) { menuState.requestDelete(deviceId) }
+                    function onChangePinRequested(deviceId) { menuState.requestPinChange(deviceId) }
+                    function onScannedSelected(deviceId) { menuState.selectScanned(deviceId) }
                 }
             }
         }
@@ -344,19 +345,21 @@ Rectangle {
             font.pixelSize: 13
         }
 
+        // Qt 6.4's type description of DialogButtonBox lacks its roles, so
+        // the linter cannot see them.
         footer: DialogButtonBox {
             background: Item {}
             Button {
                 objectName: "deleteAlertConfirm"
                 text: qsTr("TÖRLÉS")
                 palette.buttonText: AppTheme.neonRed
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
+                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
                 onClicked: menuState.confirmDelete()
             }
             Button {
                 objectName: "deleteAlertCancel"
                 text: qsTr("MÉGSE")
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
         }
     }

@@ -11,10 +11,10 @@ void DeviceMenuState::setViewModel(MainViewModel *viewModel)
     emit viewModelChanged();
 }
 
-void DeviceMenuState::setCurrentSection(int section)
+void DeviceMenuState::setCurrentSection(MenuSection section)
 {
-    // Anything but a section index keeps the one shown.
-    if (const auto chosen = MenuSections::fromIndex(section))
+    // QML hands over any number as a section.
+    if (const auto chosen = MenuSections::fromIndex(int(section)))
         m_section = *chosen;
     emit currentSectionChanged();
 }
@@ -68,7 +68,7 @@ void DeviceMenuState::scanShortcut()
 {
     if (m_viewModel)
         m_viewModel->bleManager()->startScan();
-    setCurrentSection(int(MenuSection::scan));
+    setCurrentSection(MenuSection::scan);
 }
 
 void DeviceMenuState::requestDelete(const QString &deviceId)

@@ -24,8 +24,8 @@ class DeviceMenuState : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
-    /// The selected section (MenuSection as int, in tab order).
-    Q_PROPERTY(int currentSection READ currentSection WRITE setCurrentSection NOTIFY currentSectionChanged)
+    /// The selected section; its value is its tab's index.
+    Q_PROPERTY(MenuSections::Section currentSection READ section WRITE setCurrentSection NOTIFY currentSectionChanged)
     Q_PROPERTY(QStringList sectionTitles READ sectionTitles CONSTANT)
     /// Where the selected section's view is loaded from.
     Q_PROPERTY(QString sectionViewUrl READ sectionViewUrl NOTIFY currentSectionChanged)
@@ -50,9 +50,9 @@ public:
 
     MainViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(MainViewModel *viewModel);
-    int currentSection() const { return int(m_section); }
-    void setCurrentSection(int section);
     MenuSection section() const { return m_section; }
+    /// A value that names no section keeps the one shown.
+    void setCurrentSection(MenuSection section);
     QStringList sectionTitles() const;
     QString sectionViewUrl() const { return MenuSections::viewUrl(m_section); }
     bool sectionTakesViewModel() const { return m_section != MenuSection::info; }

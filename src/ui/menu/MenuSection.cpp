@@ -34,15 +34,6 @@ QString title(MenuSection section)
     return {};
 }
 
-std::optional<MenuSection> fromTitle(const QString &text)
-{
-    for (MenuSection section : kAll) {
-        if (title(section) == text)
-            return section;
-    }
-    return std::nullopt;
-}
-
 std::optional<MenuSection> fromIndex(int index)
 {
     if (index < 0 || index >= int(kAll.size()))

@@ -1,13 +1,23 @@
 #pragma once
 
-#include <QMetaType>
+#include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <array>
 #include <optional>
 
-/// The device menu's sections, in the order of its tab row.
-enum class MenuSection { devices, scan, appearance, pressure, autoHold, log, info };
+namespace MenuSections {
+Q_NAMESPACE
+
+/// The device menu's sections, in the order of its tab row: a section's
+/// value is its tab's index.
+enum class Section { devices, scan, appearance, pressure, autoHold, log, info };
+Q_ENUM_NS(Section)
+
+} // namespace MenuSections
+
+using MenuSection = MenuSections::Section;
 
 namespace MenuSections {
 
@@ -15,10 +25,8 @@ inline constexpr std::array kAll{MenuSection::devices,  MenuSection::scan,     M
                                  MenuSection::pressure, MenuSection::autoHold, MenuSection::log,
                                  MenuSection::info};
 
-/// The section's tab title, e.g. "AUTO NYOMÁSTARTÁS"; a section is known by it.
+/// The section's tab title, e.g. "AUTO NYOMÁSTARTÁS".
 QString title(MenuSection section);
-/// The section whose title is exactly \a title, or none.
-std::optional<MenuSection> fromTitle(const QString &title);
 /// The section at \a index in tab order, or none.
 std::optional<MenuSection> fromIndex(int index);
 /// The address of the section's view in the menu's QML module.
@@ -28,4 +36,12 @@ QString screenUrl();
 
 } // namespace MenuSections
 
-Q_DECLARE_METATYPE(MenuSection)
+// As the link states: MenuSection.Section.autoHold (Qt 6.4's registrar
+// mishandles QML_FOREIGN_NAMESPACE).
+class MenuSectionQml : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MenuSection)
+    QML_UNCREATABLE("MenuSection only names the menu's sections")
+    QML_EXTENDED_NAMESPACE(MenuSections)
+};

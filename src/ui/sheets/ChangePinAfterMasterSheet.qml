@@ -16,6 +16,9 @@ BottomSheet {
     shown: viewModel.showChangePinAfterMaster
     onDismissed: viewModel.showChangePinAfterMaster = false
 
+    // The sheet builds its content; the content reaches this sheet through
+    // the context it is declared in, which the linter cannot follow.
+    // qmllint disable unqualified
     content: Component {
         Item {
             // Return or Enter anywhere in the sheet is "MENTÉS".
@@ -65,4 +68,5 @@ BottomSheet {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -29,6 +29,9 @@ BottomSheet {
     shown: scanned !== null && scanned !== undefined
     onDismissed: root.cancelRequested()
 
+    // The sheet builds its content; the content reaches this sheet through
+    // the context it is declared in, which the linter cannot follow.
+    // qmllint disable unqualified
     content: Component {
         Item {
             // Return or Enter anywhere in the sheet is "CSATLAKOZÁS".
@@ -91,7 +94,7 @@ BottomSheet {
                     objectName: "connectScannedSavePinSwitch"
                     Layout.fillWidth: true
                     text: qsTr("PIN mentése ehhez az eszközhöz")
-                    onColor: AppTheme.neonBlue
+                    checkedColor: AppTheme.neonBlue
                     labelPixelSize: 12
                     checked: root.savePin
                     onToggled: root.savePinEdited(checked)
@@ -135,4 +138,5 @@ BottomSheet {
             }
         }
     }
+    // qmllint enable unqualified
 }

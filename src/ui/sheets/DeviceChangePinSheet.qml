@@ -20,6 +20,9 @@ BottomSheet {
     shown: device !== null && device !== undefined
     onDismissed: root.dismiss()
 
+    // The sheet builds its content; the content reaches this sheet through
+    // the context it is declared in, which the linter cannot follow.
+    // qmllint disable unqualified
     content: Component {
         Item {
             // Return or Enter anywhere in the sheet is "MENTÉS".
@@ -67,7 +70,7 @@ BottomSheet {
                     objectName: "useMasterSwitch"
                     Layout.fillWidth: true
                     text: qsTr("Mesterjelszó használata")
-                    onColor: AppTheme.authOrange
+                    checkedColor: AppTheme.authOrange
                     labelPixelSize: 12
                     checked: form.useMaster
                     onToggled: form.useMaster = checked
@@ -108,4 +111,5 @@ BottomSheet {
             }
         }
     }
+    // qmllint enable unqualified
 }

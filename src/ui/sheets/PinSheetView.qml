@@ -16,6 +16,9 @@ BottomSheet {
     shown: viewModel.showPinDialog
     onDismissed: viewModel.showPinDialog = false
 
+    // The sheet builds its content; the content reaches this sheet through
+    // the context it is declared in, which the linter cannot follow.
+    // qmllint disable unqualified
     content: Component {
         Item {
             // Return or Enter anywhere in the sheet is "BELÉPÉS".
@@ -90,7 +93,7 @@ BottomSheet {
                     visible: !form.showMaster
                     Layout.fillWidth: true
                     text: qsTr("PIN mentése ehhez az eszközhöz")
-                    onColor: AppTheme.neonBlue
+                    checkedColor: AppTheme.neonBlue
                     labelPixelSize: 13
                     checked: form.savePin
                     onToggled: form.savePin = checked
@@ -163,4 +166,5 @@ BottomSheet {
             }
         }
     }
+    // qmllint enable unqualified
 }

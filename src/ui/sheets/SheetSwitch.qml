@@ -6,7 +6,7 @@ import AirRide.Theme
 Switch {
     id: control
 
-    property color onColor: AppTheme.neonBlue
+    property color checkedColor: AppTheme.neonBlue
     property int labelPixelSize: 13
 
     padding: 0
@@ -18,7 +18,7 @@ Switch {
         x: control.width - width - control.rightPadding
         y: control.topPadding + (control.availableHeight - height) / 2
         radius: height / 2
-        color: control.checked ? control.onColor : AppTheme.cardBorder
+        color: control.checked ? control.checkedColor : AppTheme.cardBorder
 
         // Shown when Tab has put the keys here, not after a click.
         Rectangle {

@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString s_textFamily;
@@ -87,10 +89,10 @@ QString AppTheme::icon(const QString &symbolName) const
     return entry ? entry->glyph : QString();
 }
 
-int AppTheme::iconFrame(const QString &symbolName) const
+AppTheme::IconFrame AppTheme::iconFrame(const QString &symbolName) const
 {
     const auto entry = SymbolIcons::lookup(symbolName);
-    return entry ? int(entry->frame) : int(SymbolIcons::Frame::none);
+    return entry ? entry->frame : IconFrame::Unframed;
 }
 
 QUrl AppTheme::artwork(const QString &name) const
@@ -103,6 +105,14 @@ QColor AppTheme::withOpacity(const QColor &color, qreal opacity)
     QColor shown = color;
     shown.setAlphaF(float(color.alphaF() * opacity));
     return shown;
+}
+
+qreal AppTheme::fitScale(qreal naturalWidth, qreal availableWidth, qreal pixelSize)
+{
+    if (naturalWidth <= availableWidth || naturalWidth <= 0 || pixelSize <= kSmallestPixelSize)
+        return 1;
+    const qreal smallest = kSmallestPixelSize / pixelSize;
+    return std::max(smallest, std::max<qreal>(availableWidth, 0) / naturalWidth);
 }
 
 QColor AppTheme::usableColor(const QColor &color, bool enabled)

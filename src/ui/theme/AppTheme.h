@@ -93,6 +93,18 @@ public:
     };
     Q_ENUM(Part)
 
+    /// How an icon's glyph is framed where the font has no circled form of it.
+    enum class IconFrame {
+        Unframed,
+        Ring, ///< an outline in the icon's colour
+        Disc, ///< a disc in the icon's colour, the glyph cut out of it
+    };
+    Q_ENUM(IconFrame)
+
+    /// The smallest text the screens are designed with (card captions, lamp
+    /// labels); a long name never shrinks below it.
+    static constexpr qreal kSmallestPixelSize = 8;
+
     explicit AppTheme(QObject *parent = nullptr);
 
     /// Registers the embedded fonts once; safe to call again.
@@ -104,6 +116,10 @@ public:
 
     /// The drive panel's opacity: dimmed while it cannot be used.
     Q_INVOKABLE static qreal panelOpacity(bool usable);
+    /// The scale that fits a text \a naturalWidth wide, set at \a pixelSize,
+    /// into \a availableWidth: 1 when it fits, else smaller, but never below
+    /// kSmallestPixelSize (what still does not fit is elided).
+    Q_INVOKABLE static qreal fitScale(qreal naturalWidth, qreal availableWidth, qreal pixelSize);
     /// The screen's darkening gradient, top, middle and bottom: lighter over
     /// a photo, so the photo shows.
     Q_INVOKABLE static QVariantList darkening(bool photoShown);
@@ -123,8 +139,8 @@ public:
 
     /// The icon glyph for a system-symbol name; empty for an unknown name.
     Q_INVOKABLE QString icon(const QString &symbolName) const;
-    /// 0 plain, 1 ring, 2 disc (SymbolIcons::Frame).
-    Q_INVOKABLE int iconFrame(const QString &symbolName) const;
+    /// The frame drawn around the glyph; unframed for an unknown name.
+    Q_INVOKABLE AppTheme::IconFrame iconFrame(const QString &symbolName) const;
     /// URL of an optional artwork image, empty when the app has none.
     Q_INVOKABLE QUrl artwork(const QString &name) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVariantList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,7 +26,7 @@ class SpringParameters : public QObject
     Q_PROPERTY(qreal carSpring READ carSpring CONSTANT)
     Q_PROPERTY(qreal carDamping READ carDamping CONSTANT)
     /// Ease-in-out as an Easing.BezierSpline control-point list.
-    Q_PROPERTY(QList<qreal> easeInOut READ easeInOut CONSTANT)
+    Q_PROPERTY(QVariantList easeInOut READ easeInOut CONSTANT)
 
 public:
     static constexpr double kFrameSeconds = 0.016;
@@ -55,7 +56,7 @@ public:
     qreal lampDamping() const { return fromResponse(kLampResponse, kLampDampingFraction).damping; }
     qreal carSpring() const { return fromStiffness(kCarStiffness, kCarDamping).spring; }
     qreal carDamping() const { return fromStiffness(kCarStiffness, kCarDamping).damping; }
-    QList<qreal> easeInOut() const { return {0.42, 0, 0.58, 1, 1, 1}; }
+    QVariantList easeInOut() const { return {0.42, 0.0, 0.58, 1.0, 1.0, 1.0}; }
 
 private:
     static Mapped fromAngular(double omega0, double dampingFraction);

@@ -12,17 +12,17 @@ Item {
 
     readonly property int frame: AppTheme.iconFrame(name)
 
-    implicitWidth: glyph.implicitWidth + (frame === 0 ? 0 : size * 0.35)
+    implicitWidth: glyph.implicitWidth + (frame === AppTheme.Unframed ? 0 : size * 0.35)
     implicitHeight: Math.max(glyph.implicitHeight, implicitWidth)
 
     Rectangle {
         anchors.centerIn: parent
-        visible: root.frame !== 0
+        visible: root.frame !== AppTheme.Unframed
         width: root.implicitWidth
         height: width
         radius: width / 2
-        color: root.frame === 2 ? root.color : AppTheme.transparent
-        border.width: root.frame === 1 ? Math.max(1, root.size / 12) : 0
+        color: root.frame === AppTheme.Disc ? root.color : AppTheme.transparent
+        border.width: root.frame === AppTheme.Ring ? Math.max(1, root.size / 12) : 0
         border.color: root.color
     }
 
@@ -31,8 +31,8 @@ Item {
         anchors.centerIn: parent
         text: AppTheme.icon(root.name)
         font.family: AppTheme.iconFontFamily
-        font.pixelSize: root.frame === 0 ? root.size : root.size * 0.75
+        font.pixelSize: root.frame === AppTheme.Unframed ? root.size : root.size * 0.75
         font.bold: root.bold
-        color: root.frame === 2 ? AppTheme.deepBlack : root.color
+        color: root.frame === AppTheme.Disc ? AppTheme.deepBlack : root.color
     }
 }

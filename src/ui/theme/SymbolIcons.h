@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AppTheme.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,17 +11,10 @@
 class SymbolIcons
 {
 public:
-    /// How the glyph is framed where the font has no circled form of it.
-    enum class Frame {
-        none,
-        ring,
-        disc,
-    };
-
     struct Entry
     {
         QString glyph;
-        Frame frame = Frame::none;
+        AppTheme::IconFrame frame = AppTheme::IconFrame::Unframed;
     };
 
     /// The glyph for \a symbolName, or none for a name the table lacks.

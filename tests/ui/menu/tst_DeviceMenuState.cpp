@@ -16,25 +16,27 @@ class tst_DeviceMenuState : public QObject
 private slots:
     void init() { failOnAnyWarning(); }
 
+    // QML writes any number it is given.
     void sectionFollowsValidIndicesOnly_data()
     {
         QTest::addColumn<int>("requested");
-        QTest::addColumn<int>("shown");
-        QTest::newRow("auto hold") << int(MenuSection::autoHold) << int(MenuSection::autoHold);
-        QTest::newRow("info, the last") << int(MenuSection::info) << int(MenuSection::info);
-        QTest::newRow("past the last") << 7 << int(MenuSection::devices);
-        QTest::newRow("negative") << -1 << int(MenuSection::devices);
+        QTest::addColumn<MenuSection>("shown");
+        QTest::newRow("auto hold") << int(MenuSection::autoHold) << MenuSection::autoHold;
+        QTest::newRow("info, the last") << int(MenuSection::info) << MenuSection::info;
+        QTest::newRow("past the last") << 7 << MenuSection::devices;
+        QTest::newRow("negative") << -1 << MenuSection::devices;
     }
     void sectionFollowsValidIndicesOnly()
     {
         QFETCH(int, requested);
-        QFETCH(int, shown);
+        QFETCH(MenuSection, shown);
         DeviceMenuState state;
         QSignalSpy changed(&state, &DeviceMenuState::currentSectionChanged);
-        state.setCurrentSection(requested);
-        QCOMPARE(state.currentSection(), shown);
+        QVERIFY(state.setProperty("currentSection", requested));
+        QCOMPARE(state.section(), shown);
+        QCOMPARE(state.property("currentSection").value<MenuSection>(), shown);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(state.sectionViewUrl(), MenuSections::viewUrl(MenuSection(shown)));
+        QCOMPARE(state.sectionViewUrl(), MenuSections::viewUrl(shown));
     }
 
     void sectionTitlesInTabOrder()
@@ -66,7 +68,7 @@ private slots:
         rig.settle();
         DeviceMenuState state;
         state.setViewModel(rig.viewModelPointer());
-        state.setCurrentSection(int(MenuSection::pressure));
+        state.setCurrentSection(MenuSection::pressure);
         state.scanShortcut();
         QCOMPARE(state.section(), MenuSection::scan);
         rig.advance(500);

@@ -32,22 +32,6 @@ private slots:
         QFETCH(Section, section);
         QFETCH(QString, title);
         QCOMPARE(MenuSections::title(section), title);
-        QCOMPARE(MenuSections::fromTitle(title), std::optional<Section>(section));
-    }
-
-    void unknownTitle_data()
-    {
-        QTest::addColumn<QString>("title");
-        QTest::newRow("empty") << QString();
-        QTest::newRow("lower case") << QStringLiteral("info");
-        QTest::newRow("case name") << QStringLiteral("autoHold");
-        QTest::newRow("trailing space") << QStringLiteral("INFO ");
-    }
-
-    void unknownTitle()
-    {
-        QFETCH(QString, title);
-        QCOMPARE(MenuSections::fromTitle(title), std::nullopt);
     }
 
     void tabOrder()

@@ -118,7 +118,7 @@ private slots:
         if (written.isEmpty()) {
             QVERIFY(!vm.hasPendingPinValue());
         } else {
-            QCOMPARE(vm.pendingPinValueText(), typed);
+            QCOMPARE(vm.pendingPinValue(), std::optional<QString>(typed));
             QCOMPARE(vm.pendingSavePin(), savePin);
         }
         m_rig->advance(0);

@@ -165,31 +165,32 @@ private slots:
 
     void symbols_data()
     {
+        using Frame = AppTheme::IconFrame;
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<int>("codepoint");
-        QTest::addColumn<int>("frame");
-        QTest::newRow("menu") << "line.3.horizontal" << 0xF35C << 0;
-        QTest::newRow("pencil") << "pencil" << 0xF3EB << 0;
-        QTest::newRow("check") << "checkmark.circle.fill" << 0xF5E0 << 0;
-        QTest::newRow("back") << "arrow.left" << 0xF04D << 0;
-        QTest::newRow("search") << "magnifyingglass" << 0xF349 << 0;
-        QTest::newRow("no radio") << "antenna.radiowaves.left.and.right.slash" << 0xF0B2 << 0;
-        QTest::newRow("radio") << "dot.radiowaves.left.and.right" << 0xF002 << 0;
-        QTest::newRow("key") << "key.fill" << 0xF306 << 0;
-        QTest::newRow("trash.fill") << "trash.fill" << 0xF1C0 << 0;
-        QTest::newRow("trash") << "trash" << 0xF1C0 << 0;
-        QTest::newRow("photo") << "photo.on.rectangle.angled" << 0xF2F9 << 0;
-        QTest::newRow("warning") << "exclamationmark.triangle.fill" << 0xF026 << 0;
-        QTest::newRow("save.fill") << "square.and.arrow.down.fill" << 0xF193 << 0;
-        QTest::newRow("save") << "square.and.arrow.down" << 0xF1DA << 0;
-        QTest::newRow("power on") << "power.circle.fill" << 0xF425 << int(SymbolIcons::Frame::disc);
-        QTest::newRow("power off") << "power.circle" << 0xF425 << int(SymbolIcons::Frame::ring);
+        QTest::addColumn<AppTheme::IconFrame>("frame");
+        QTest::newRow("menu") << "line.3.horizontal" << 0xF35C << Frame::Unframed;
+        QTest::newRow("pencil") << "pencil" << 0xF3EB << Frame::Unframed;
+        QTest::newRow("check") << "checkmark.circle.fill" << 0xF5E0 << Frame::Unframed;
+        QTest::newRow("back") << "arrow.left" << 0xF04D << Frame::Unframed;
+        QTest::newRow("search") << "magnifyingglass" << 0xF349 << Frame::Unframed;
+        QTest::newRow("no radio") << "antenna.radiowaves.left.and.right.slash" << 0xF0B2 << Frame::Unframed;
+        QTest::newRow("radio") << "dot.radiowaves.left.and.right" << 0xF002 << Frame::Unframed;
+        QTest::newRow("key") << "key.fill" << 0xF306 << Frame::Unframed;
+        QTest::newRow("trash.fill") << "trash.fill" << 0xF1C0 << Frame::Unframed;
+        QTest::newRow("trash") << "trash" << 0xF1C0 << Frame::Unframed;
+        QTest::newRow("photo") << "photo.on.rectangle.angled" << 0xF2F9 << Frame::Unframed;
+        QTest::newRow("warning") << "exclamationmark.triangle.fill" << 0xF026 << Frame::Unframed;
+        QTest::newRow("save.fill") << "square.and.arrow.down.fill" << 0xF193 << Frame::Unframed;
+        QTest::newRow("save") << "square.and.arrow.down" << 0xF1DA << Frame::Unframed;
+        QTest::newRow("power on") << "power.circle.fill" << 0xF425 << Frame::Disc;
+        QTest::newRow("power off") << "power.circle" << 0xF425 << Frame::Ring;
     }
     void symbols()
     {
         QFETCH(QString, symbol);
         QFETCH(int, codepoint);
-        QFETCH(int, frame);
+        QFETCH(AppTheme::IconFrame, frame);
         AppTheme theme;
         const QString glyph = theme.icon(symbol);
         QCOMPARE(glyph.size(), 1);
@@ -205,7 +206,30 @@ private slots:
         AppTheme theme;
         QVERIFY(!SymbolIcons::lookup(QStringLiteral("car.side")));
         QVERIFY(theme.icon(QStringLiteral("car.side")).isEmpty());
-        QCOMPARE(theme.iconFrame(QString()), 0);
+        QCOMPARE(theme.iconFrame(QString()), AppTheme::IconFrame::Unframed);
+    }
+
+    void fitScale_data()
+    {
+        QTest::addColumn<qreal>("natural");
+        QTest::addColumn<qreal>("available");
+        QTest::addColumn<qreal>("pixelSize");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("fits") << 200.0 << 300.0 << 20.0 << 1.0;
+        QTest::newRow("exactly") << 300.0 << 300.0 << 20.0 << 1.0;
+        QTest::newRow("shrinks to fit") << 600.0 << 300.0 << 20.0 << 0.5;
+        QTest::newRow("not below 8 px") << 1000.0 << 300.0 << 20.0 << 0.4;
+        QTest::newRow("small text stays") << 600.0 << 300.0 << 8.0 << 1.0;
+        QTest::newRow("no room") << 600.0 << -10.0 << 20.0 << 0.4;
+        QTest::newRow("empty text") << 0.0 << 0.0 << 20.0 << 1.0;
+    }
+    void fitScale()
+    {
+        QFETCH(qreal, natural);
+        QFETCH(qreal, available);
+        QFETCH(qreal, pixelSize);
+        QFETCH(qreal, scale);
+        QCOMPARE(AppTheme::fitScale(natural, available, pixelSize), scale);
     }
 
     void textFontHasTheLettersAndSymbols()

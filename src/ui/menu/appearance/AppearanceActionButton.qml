@@ -22,7 +22,8 @@ Button {
 
     // Symbol and text side by side, centred as one; a text too wide for
     // the button shrinks a little, then is cut short.
-    contentItem: Item {
+    // Built with the control anyway, so its parts may have ids.
+    contentItem: Item { // qmllint disable deferred-property-id
         id: label
 
         readonly property real spacing: 8

@@ -11,7 +11,7 @@ Item {
 
     required property MainViewModel viewModel
 
-    property QtObject photoPicker: null
+    property PhotoPicker photoPicker: null
 
     AppearanceForm {
         id: form

@@ -200,7 +200,8 @@ Rectangle {
             opacity: down ? 0.7 : 1
             onClicked: editor.requestSave()
 
-            contentItem: Item {
+            // Built with the control anyway, so its parts may have ids.
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitHeight: saveLabel.implicitHeight
                 implicitWidth: saveLabel.implicitWidth
 
@@ -256,7 +257,8 @@ Rectangle {
             opacity: down ? 0.7 : 1
             onClicked: editor.requestToggle()
 
-            contentItem: Item {
+            // Built with the control anyway, so its parts may have ids.
+            contentItem: Item { // qmllint disable deferred-property-id
                 implicitHeight: switchLabel.implicitHeight
                 implicitWidth: switchLabel.implicitWidth
 

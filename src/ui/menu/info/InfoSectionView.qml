@@ -138,7 +138,7 @@ Item {
                 }
                 Item {
                     objectName: "infoWiringImage"
-                    visible: root.wiringImage.toString() !== ""
+                    visible: String(root.wiringImage) !== ""
                     Layout.fillWidth: true
                     // Fits the width, keeping the picture's proportions.
                     Layout.preferredHeight: wiringPicture.implicitWidth > 0

@@ -35,6 +35,10 @@ ChartView {
         gridLineColor: AppTheme.chartGrid
         color: AppTheme.cardBorder
     }
+    // Qt 6.4's type description of Qt Charts lists ValueAxis in a way its
+    // linter cannot resolve, so neither the axis nor the series' use of it
+    // is checked.
+    // qmllint disable import type property unqualified
     ValueAxis {
         id: psiAxis
         min: chart.section.minPsi
@@ -47,11 +51,12 @@ ChartView {
         gridLineColor: AppTheme.chartGrid
         color: AppTheme.cardBorder
     }
+    // qmllint enable import type property unqualified
 
     AreaSeries {
         objectName: "logRelayShade"
         axisX: timeAxis
-        axisY: psiAxis
+        axisY: psiAxis // qmllint disable type
         color: AppTheme.chartRelayShade
         borderWidth: 0
         borderColor: AppTheme.transparent
@@ -60,7 +65,7 @@ ChartView {
     AreaSeries {
         objectName: "logHoldShade"
         axisX: timeAxis
-        axisY: psiAxis
+        axisY: psiAxis // qmllint disable type
         color: AppTheme.chartHoldShade
         borderWidth: 0
         borderColor: AppTheme.transparent
@@ -72,7 +77,7 @@ ChartView {
         name: "tank"
         objectName: "logTankLine"
         axisX: timeAxis
-        axisY: psiAxis
+        axisY: psiAxis // qmllint disable type
         color: AppTheme.neonCyan
         width: 2
     }
@@ -82,7 +87,7 @@ ChartView {
         name: "front"
         objectName: "logFrontLine"
         axisX: timeAxis
-        axisY: psiAxis
+        axisY: psiAxis // qmllint disable type
         color: AppTheme.neonBlue
         width: 2
     }
@@ -92,7 +97,7 @@ ChartView {
         name: "rear"
         objectName: "logRearLine"
         axisX: timeAxis
-        axisY: psiAxis
+        axisY: psiAxis // qmllint disable type
         color: AppTheme.neonBlue
         style: Qt.DashLine
         width: 2

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -11,7 +12,7 @@ Item {
     id: root
 
     required property MainViewModel viewModel
-    property QtObject saveFileChooser: null
+    property SaveFileChooser saveFileChooser: null
 
     LogSection {
         id: section
@@ -220,6 +221,7 @@ Item {
                     Repeater {
                         model: section.testRows
                         RowLayout {
+                            id: testRow
                             required property var modelData
                             required property int index
                             objectName: "leakTestRow" + index
@@ -227,7 +229,7 @@ Item {
                             spacing: 8
                             Text {
                                 Layout.preferredWidth: 110
-                                text: modelData.label
+                                text: testRow.modelData.label
                                 color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 11
@@ -235,14 +237,14 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: modelData.rate
+                                text: testRow.modelData.rate
                                 color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 11
                             }
                             Text {
-                                text: modelData.verdict
-                                color: AppTheme.toneColor(modelData.tone)
+                                text: testRow.modelData.verdict
+                                color: AppTheme.toneColor(testRow.modelData.tone)
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 11
                                 font.bold: true

@@ -17,7 +17,8 @@ Button {
 
     opacity: down ? 0.7 : 1
 
-    contentItem: Item {
+    // Built with the control anyway, so its parts may have ids.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
 

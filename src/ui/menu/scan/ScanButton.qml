@@ -12,7 +12,8 @@ AbstractButton {
     bottomPadding: 14
     opacity: !enabled ? 0.42 : down ? 0.7 : 1
 
-    contentItem: Item {
+    // Built with the control anyway, so its parts may have ids.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: label.implicitWidth
         implicitHeight: label.implicitHeight
 

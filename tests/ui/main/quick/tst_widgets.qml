@@ -116,7 +116,9 @@ Item {
             fuzzyCompare(car.offsetY, 15.4, 0.001)
         }
         function test_relayLampsSpreadEvenly() {
-            const strip = createTemporaryObject(stripComponent, testRoot, { relayStates: [true, false, true, false] })
+            const strip = createTemporaryObject(stripComponent, testRoot)
+            strip.relayStates = [true, false, true, false]
+            compare(findNamed(strip, "relay3").active, true)
             const lamps = [1, 2, 3, 4].map(n => findNamed(strip, "relay" + n))
             lamps.forEach(lamp => verify(lamp))
             const left = lamps.map(lamp => lamp.mapToItem(strip, 0, 0).x)

@@ -58,7 +58,7 @@ TestCase {
     }
 
     function test_opensAtTheRoutesSection() {
-        const menu = openMenu(4)
+        const menu = openMenu(MenuSection.Section.autoHold)
         for (let i = 0; i < 6; ++i) {
             const title = findChild(menu, "menuTabTitle" + i)
             const underline = findChild(menu, "menuTabUnderline" + i)
@@ -71,12 +71,12 @@ TestCase {
     }
 
     function test_tabsSwitchSections() {
-        const menu = openMenu(0)
+        const menu = openMenu(MenuSection.Section.devices)
         // The last tab is past the window's edge until the strip is scrolled.
         const strip = findChild(menu, "menuTabStrip")
         strip.contentX = strip.contentWidth - strip.width
         mouseClick(findChild(menu, "menuTab6"))
-        compare(menu.currentSection, 6)
+        compare(menu.currentSection, MenuSection.Section.info)
         verify(findChild(menu, "menuSection").source.toString().endsWith("InfoSectionView.qml"))
         tryCompare(findChild(menu, "menuTabTitle6"), "color", AppTheme.neonBlue)
         tryCompare(findChild(menu, "menuTabTitle0"), "color", AppTheme.textSecondary)
@@ -84,23 +84,23 @@ TestCase {
 
     function test_magnifierStartsAScanAndShowsTheScanSection() {
         rig.settle()
-        const menu = openMenu(3)
+        const menu = openMenu(MenuSection.Section.pressure)
         mouseClick(findChild(menu, "menuScanButton"))
-        compare(menu.currentSection, 1)
+        compare(menu.currentSection, MenuSection.Section.scan)
         verify(findChild(menu, "menuSection").source.toString().endsWith("ScanSectionView.qml"))
         rig.advance(500)
         compare(rig.viewModel.connectionStateName, "scanning")
     }
 
     function test_backButton() {
-        const menu = openMenu(0)
+        const menu = openMenu(MenuSection.Section.devices)
         const spy = createTemporaryObject(spyComponent, testCase, { target: menu, signalName: "navigateBack" })
         mouseClick(findChild(menu, "menuBackButton"))
         compare(spy.count, 1)
     }
 
     function test_narrowScreenScrollsTheTabsOnOneLine() {
-        const menu = openMenu(0, 320)
+        const menu = openMenu(MenuSection.Section.devices, 320)
         const strip = findChild(menu, "menuTabStrip")
         verify(strip.contentWidth > strip.width)
         for (let i = 0; i < 6; ++i) {
@@ -119,13 +119,13 @@ TestCase {
         const tab = findChild(menu, "menuTab" + data.section)
         tryVerify(() => tab.x >= strip.contentX && tab.x + tab.width <= strip.contentX + strip.width)
         // Going back to the first tab scrolls back.
-        menu.currentSection = 0
+        menu.currentSection = MenuSection.Section.devices
         const first = findChild(menu, "menuTab0")
         tryVerify(() => first.x >= strip.contentX && first.x + first.width <= strip.contentX + strip.width)
     }
 
     function test_wideScreenCentresTheContent() {
-        const menu = openMenu(0, 1000)
+        const menu = openMenu(MenuSection.Section.devices, 1000)
         const content = findChild(menu, "menuSection")
         compare(content.width, 620)
         compare(content.mapToItem(menu, 0, 0).x, (1000 - 620) / 2)
@@ -144,7 +144,7 @@ TestCase {
         rig.restart()
         rig.settle()
         const id = rig.controllerId(1)
-        const menu = openMenu(0)
+        const menu = openMenu(MenuSection.Section.devices)
         sectionItem(menu).deleteRequested(id)
         const alert = findChild(menu, "deleteAlert")
         tryCompare(alert, "opened", true)
@@ -159,7 +159,7 @@ TestCase {
 
     function test_pairingSheetOpensEmptyWithTheSwitchOn() {
         rig.scanForControllers()
-        const menu = openMenu(1)
+        const menu = openMenu(MenuSection.Section.scan)
         const sheet = findChild(menu, "connectScannedPinSheet")
         sectionItem(menu).scannedSelected(rig.controllerId(0))
         tryCompare(sheet, "opened", true)
@@ -218,7 +218,7 @@ TestCase {
     }
 
     function test_escapeLeavesTheMenu() {
-        const menu = openMenu(2)
+        const menu = openMenu(MenuSection.Section.appearance)
         const spy = createTemporaryObject(spyComponent, testCase, { target: menu, signalName: "navigateBack" })
         keyClick(Qt.Key_Escape)
         compare(spy.count, 1)
@@ -233,7 +233,7 @@ TestCase {
         rig.restart()
         rig.settle()
         rig.scanForControllers()
-        const menu = openMenu(data.modal === "connectScannedPinSheet" ? 1 : 0)
+        const menu = openMenu(data.modal === "connectScannedPinSheet" ? MenuSection.Section.scan : MenuSection.Section.devices)
         const spy = createTemporaryObject(spyComponent, testCase, { target: menu, signalName: "navigateBack" })
         if (data.modal === "connectScannedPinSheet")
             sectionItem(menu).scannedSelected(rig.controllerId(0))
@@ -257,7 +257,7 @@ TestCase {
         return [ { tag: "vertical wheel", dx: 0, dy: -120 }, { tag: "horizontal wheel", dx: -120, dy: 0 } ]
     }
     function test_wheelScrollsTheTabs(data) {
-        const menu = openMenu(0, 320)
+        const menu = openMenu(MenuSection.Section.devices, 320)
         const strip = findChild(menu, "menuTabStrip")
         compare(strip.contentX, 0)
         mouseWheel(strip, strip.width / 2, strip.height / 2, data.dx, data.dy)
@@ -287,7 +287,7 @@ TestCase {
         rig.seedSavedDevice(0, rig.controllerPin(0))
         rig.restart()
         rig.settle()
-        const menu = openMenu(0)
+        const menu = openMenu(MenuSection.Section.devices)
         const header = findChild(menu, "menuHeader")
         waitForRendering(menu)
         const before = maxLuma(grabImage(testCase), 0, 0, header.width, header.height)
@@ -307,7 +307,7 @@ TestCase {
     function test_refusedPairingAsksAgainInTheMenu() {
         rig.passStartup()
         rig.scanForControllers()
-        const menu = openMenu(1)
+        const menu = openMenu(MenuSection.Section.scan)
         sectionItem(menu).scannedSelected(rig.controllerId(1))
         const pairing = findChild(menu, "connectScannedPinSheet")
         tryCompare(pairing, "opened", true)
@@ -342,7 +342,7 @@ TestCase {
     function test_masterLoginFromTheMenuAsksForTheNewPinHere() {
         rig.passStartup()
         rig.scanForControllers()
-        const menu = openMenu(1)
+        const menu = openMenu(MenuSection.Section.scan)
         rig.viewModel.connectToScannedId(rig.controllerId(0), "1111", false)
         rig.advance(2000)
         const sheet = findChild(menu, "pinSheet")
