@@ -81,8 +81,9 @@ int main(int argc, char *argv[])
         }
         if (!ok) {
             std::fprintf(stderr, "%s\n",
-                         qPrintable(text(QT_TRANSLATE_NOOP(
-                             "Shell", "--simulator-leak: három nemnegatív szám kell, például 6,0,0"))));
+                         qPrintable(
+                             text(QT_TRANSLATE_NOOP("Shell",
+                                                    "--simulator-leak: három nemnegatív szám kell, például 6,0,0"))));
             return 1;
         }
     }

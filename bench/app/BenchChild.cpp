@@ -1,8 +1,6 @@
 #include "BenchChild.h"
 
 #include "app/MainViewModel.h"
-#include "shell/DarkAppearance.h"
-#include "shell/ZarvekAirRideApp.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "platform/MemoryCredentialStore.h"
@@ -10,14 +8,16 @@
 #include "platform/PreparedPhotoPicker.h"
 #include "platform/QSettingsKeyValueStore.h"
 #include "platform/QtImageCodec.h"
-#include "platform/SecretServiceCredentialStore.h"
 #include "platform/QtScheduler.h"
+#include "platform/SecretServiceCredentialStore.h"
 #include "platform/SimulatedCentral.h"
 #include "platform/TemporaryDocumentsDirectory.h"
+#include "shell/DarkAppearance.h"
+#include "shell/ZarvekAirRideApp.h"
 #include "sim/SimulatedControllerFleet.h"
 
-#include <QFile>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -51,8 +51,8 @@ double cpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 qint64 peakResidentKb()
@@ -79,12 +79,16 @@ class FrameMeter
 public:
     explicit FrameMeter(QQuickWindow *window)
     {
-        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [this] { m_syncStart = nowNs(); },
-                         Qt::DirectConnection);
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
-            m_busyNs += nowNs() - m_syncStart;
-            ++m_frames;
-        }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window, [this] { m_syncStart = nowNs(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                m_busyNs += nowNs() - m_syncStart;
+                ++m_frames;
+            },
+            Qt::DirectConnection);
     }
 
     void start()
@@ -173,8 +177,9 @@ QList<SavedDevice> BenchChild::rememberedControllers(int count)
 {
     QList<SavedDevice> devices;
     for (int i = 0; i < count; ++i) {
-        SavedDevice d = SavedDevice::newlyPaired(QStringLiteral("6E400001-B5A3-F393-E0A9-%1").arg(i, 12, 10, QLatin1Char('0')),
-                                                 QStringLiteral("Zarvek Air Ride"), QString::number(1000 + i));
+        SavedDevice d =
+            SavedDevice::newlyPaired(QStringLiteral("6E400001-B5A3-F393-E0A9-%1").arg(i, 12, 10, QLatin1Char('0')),
+                                     QStringLiteral("Zarvek Air Ride"), QString::number(1000 + i));
         d.carName = QStringLiteral("Autó %1").arg(i);
         devices.append(d);
     }
@@ -208,9 +213,8 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
     const bool isMinimal = !isApp && !isDisconnected && !onRealStores;
     // The app runs on a QApplication as its main does (its chart needs one);
     // the minimal window on the QGuiApplication a plain Qt Quick window takes.
-    std::unique_ptr<QGuiApplication> application = !isMinimal
-                                                       ? std::make_unique<QApplication>(argc, argv)
-                                                       : std::make_unique<QGuiApplication>(argc, argv);
+    std::unique_ptr<QGuiApplication> application = !isMinimal ? std::make_unique<QApplication>(argc, argv)
+                                                              : std::make_unique<QGuiApplication>(argc, argv);
 
     std::unique_ptr<AppUnderTest> app;
     std::unique_ptr<AppOnRealStores> realApp;
@@ -330,14 +334,17 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
     // The first frame is on screen when its buffers are swapped: say so from
     // the render thread at once, so a busy GUI thread does not delay the mark
     // (for either window), and carry on in the GUI thread.
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (!firstFrame.exchange(false))
-            return;
-        firstFrameNs = nowNs();
-        std::printf("first_frame\n");
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(window, afterFirstFrame, Qt::QueuedConnection);
-    }, Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (!firstFrame.exchange(false))
+                return;
+            firstFrameNs = nowNs();
+            std::printf("first_frame\n");
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(window, afterFirstFrame, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
 
     return QGuiApplication::exec();
 }

@@ -30,9 +30,9 @@ struct PressureLinePath::Parts
     QtImageCodec images;
     std::unique_ptr<BleManager> link;
     std::unique_ptr<MainViewModel> viewModel;
-    SimulatedPeripheral *controller = central.addPeripheral(
-        QUuid(QStringLiteral("{2F0C7B1E-55AA-4D0E-9C3B-00000000BE4C}")), QStringLiteral("Zarvek Air Ride B"), -50,
-        {SimulatedCentral::kServiceUuid}, true);
+    SimulatedPeripheral *controller =
+        central.addPeripheral(QUuid(QStringLiteral("{2F0C7B1E-55AA-4D0E-9C3B-00000000BE4C}")),
+                              QStringLiteral("Zarvek Air Ride B"), -50, {SimulatedCentral::kServiceUuid}, true);
     QString id = controller->id();
 
     BleManager &activeLink() const { return viewModel ? *viewModel->bleManager() : *link; }
@@ -76,8 +76,8 @@ void PressureLinePath::turn()
 bool PressureLinePath::mirrorsLastLine() const
 {
     const QList<float> &last = m_odd ? kOddValues : kEvenValues;
-    if (m_parts->activeLink().connectionState() != BleConnectionState::authenticated ||
-        m_parts->activeLink().pressures() != last)
+    if (m_parts->activeLink().connectionState() != BleConnectionState::authenticated
+        || m_parts->activeLink().pressures() != last)
         return false;
     return !m_parts->viewModel || (m_parts->viewModel->isAuthenticated() && m_parts->viewModel->pressures() == last);
 }

@@ -219,7 +219,10 @@ void BM_PeakMemory(benchmark::State &state)
     state.counters["goal_met"] = mib.ratio() > 0 && mib.ratio() <= kMemoryGoal;
 }
 
-const char *verdict(bool met) { return met ? "met" : "NOT met"; }
+const char *verdict(bool met)
+{
+    return met ? "met" : "NOT met";
+}
 
 // The app's frames in \a phase against the minimal window's idle pulse.
 Comparison idleComparison(const Figures &app, const char *phase, const char *figure)
@@ -243,8 +246,7 @@ void idleCpu(benchmark::State &state, const Figures &app, const char *phase, con
     state.counters["goal_met"] = met;
     std::printf("idle, %s: %.2f ms CPU per frame at %.1f fps, minimal window with one pulse %.2f ms at %.1f fps, "
                 "ratio %.2f (goal <= %.1f: %s)\n",
-                what, perFrame.app, fps.app, perFrame.minimal, fps.minimal, perFrame.ratio(), kIdleGoal,
-                verdict(met));
+                what, perFrame.app, fps.app, perFrame.minimal, fps.minimal, perFrame.ratio(), kIdleGoal, verdict(met));
 }
 
 void BM_IdleDisconnected(benchmark::State &state)
@@ -285,9 +287,8 @@ void BM_HiddenAndMinimised(benchmark::State &state)
     const bool met = hidden == 0 && (!minimisedGone || minimised == 0);
     state.counters["goal_met"] = met;
     std::printf("hidden: %.0f frames in %d s (goal 0: %s); minimised: %s\n", hidden, 3, verdict(hidden == 0),
-                minimisedGone ? qPrintable(QStringLiteral("%1 frames (goal 0: %2)")
-                                               .arg(minimised)
-                                               .arg(QLatin1String(verdict(minimised == 0))))
+                minimisedGone ? qPrintable(
+                    QStringLiteral("%1 frames (goal 0: %2)").arg(minimised).arg(QLatin1String(verdict(minimised == 0))))
                               : "the display has no window manager to take the window away, not measured");
 }
 

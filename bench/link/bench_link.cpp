@@ -17,9 +17,9 @@ struct LoggedInLink
     VirtualClock clock;
     SimulatedCentral central{clock};
     BleManager link{central, clock};
-    SimulatedPeripheral *controller = central.addPeripheral(QUuid(QStringLiteral("{2F0C7B1E-55AA-4D0E-9C3B-00000000BE4C}")),
-                                                            QStringLiteral("Zarvek Air Ride B"), -50,
-                                                            {SimulatedCentral::kServiceUuid}, true);
+    SimulatedPeripheral *controller =
+        central.addPeripheral(QUuid(QStringLiteral("{2F0C7B1E-55AA-4D0E-9C3B-00000000BE4C}")),
+                              QStringLiteral("Zarvek Air Ride B"), -50, {SimulatedCentral::kServiceUuid}, true);
 
     LoggedInLink()
     {
@@ -41,7 +41,8 @@ void decode(benchmark::State &state, const QByteArray &line, bool recorded = fal
     LoggedInLink rig;
     VirtualClock logClock;
     QTemporaryDir logs;
-    PressureHistory history(logClock, logs.path(), [] { return qint64(1'700'000'000); }, 1.0);
+    PressureHistory history(
+        logClock, logs.path(), [] { return qint64(1'700'000'000); }, 1.0);
     if (recorded) {
         history.setController(rig.controller->id());
         QObject::connect(&rig.link, &BleManager::pressuresChanged, &history, [&] {

@@ -38,8 +38,9 @@ QList<SavedDevice> controllers(int count = kControllers)
 {
     QList<SavedDevice> devices;
     for (int i = 0; i < count; ++i) {
-        SavedDevice d = SavedDevice::newlyPaired(QStringLiteral("6E400001-B5A3-F393-E0A9-%1").arg(i, 12, 10, QLatin1Char('0')),
-                                                 QStringLiteral("Zarvek Air Ride"), QString::number(1000 + i));
+        SavedDevice d =
+            SavedDevice::newlyPaired(QStringLiteral("6E400001-B5A3-F393-E0A9-%1").arg(i, 12, 10, QLatin1Char('0')),
+                                     QStringLiteral("Zarvek Air Ride"), QString::number(1000 + i));
         d.carName = QStringLiteral("Autó %1").arg(i);
         d.backgroundFilename = QStringLiteral("bg_%1_1700000000.jpg").arg(i);
         d.presets[1].frontPsi = 80.5f + float(i) / 10;
@@ -190,7 +191,13 @@ void BM_PersistCarNameRealStores(benchmark::State &state)
         state.SkipWithError("a car-name change lost a PIN");
 }
 // Fixed counts: every run fills (and empties) a real keyring, which takes seconds at 500.
-BENCHMARK(BM_PersistCarNameRealStores)->Arg(1)->Arg(50)->Arg(500)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PersistCarNameRealStores)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LoadRealStores(benchmark::State &state)
 {

@@ -35,8 +35,8 @@ bool PrivateKeyringSession::enter(int argc, char *argv[])
     ::setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
 
-    std::vector<char *> args{const_cast<char *>("dbus-run-session"), const_cast<char *>("--"),
-                             const_cast<char *>("sh"), const_cast<char *>("-c"), const_cast<char *>(kStartKeyring)};
+    std::vector<char *> args{const_cast<char *>("dbus-run-session"), const_cast<char *>("--"), const_cast<char *>("sh"),
+                             const_cast<char *>("-c"), const_cast<char *>(kStartKeyring)};
     // Itself by its real path, whatever the caller typed.
     static char self[4096] = {};
     if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0)

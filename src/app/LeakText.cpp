@@ -48,7 +48,8 @@ QString LeakText::overnightWarning(const std::array<std::optional<LeakRate>, Pre
     for (int sensor = 0; sensor < PressureSample::kSensorCount; ++sensor) {
         const auto &r = rates[size_t(sensor)];
         if (r && r->verdict == LeakVerdict::leak)
-            parts.append(tr("%1 %2 psi/óra").arg(sensorLabel(sensor), DisplayNumber::fixed(float(r->lossPsiPerHour), 1)));
+            parts.append(
+                tr("%1 %2 psi/óra").arg(sensorLabel(sensor), DisplayNumber::fixed(float(r->lossPsiPerHour), 1)));
     }
     return parts.isEmpty() ? QString() : tr("Lehetséges szivárgás: %1").arg(parts.join(QStringLiteral(", ")));
 }

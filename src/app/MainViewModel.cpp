@@ -2,9 +2,9 @@
 
 #include "CarMotion.h"
 #include "LeakDownTest.h"
-#include "PressureHistory.h"
 #include "MirrorQueue.h"
 #include "PresetMatch.h"
+#include "PressureHistory.h"
 #include "link/BleManager.h"
 #include "link/CommandFormat.h"
 #include "link/LineParser.h"
@@ -100,8 +100,7 @@ void mirrorEach(MirrorQueue &queue, MainViewModel *target, Source *source, Signa
 // Mirrors a reading: however often it changes in a turn, the view model
 // takes the value it has at the next one.
 template<typename Source, typename Signal, typename Getter, typename Apply>
-void mirrorLatest(MirrorQueue &queue, MainViewModel *target, Source *source, Signal signal, Getter getter,
-                  Apply apply)
+void mirrorLatest(MirrorQueue &queue, MainViewModel *target, Source *source, Signal signal, Getter getter, Apply apply)
 {
     const int slot = queue.addLatest([target, source, getter, apply] { apply(target, (source->*getter)()); }, true);
     QObject::connect(source, signal, target, [&queue, slot] { queue.markLatest(slot); });
@@ -114,14 +113,18 @@ void MainViewModel::setupBindings()
 {
     BleManager *link = m_bleManager;
     MirrorQueue &q = *m_mirror;
-    mirrorEach(q, this, m_deviceStore, &DeviceStore::savedDevicesChanged, &DeviceStore::savedDevices,
-               [](MainViewModel *vm, const QList<SavedDevice> &devices) { vm->onStoreDevicesChanged(devices); }, false);
-    mirrorEach(q, this, link, &BleManager::connectionStateChanged, &BleManager::connectionState,
-               [](MainViewModel *vm, BleConnectionState state) { vm->onConnectionStateChanged(state); }, true);
-    mirrorEach(q, this, link, &BleManager::connectedDeviceIdChanged, &BleManager::connectedDeviceId,
-               [](MainViewModel *vm, const QString &id) { vm->onConnectedDeviceIdChanged(id); }, true);
-    mirrorEach(q, this, link, &BleManager::statusMessageChanged, &BleManager::statusMessage,
-               [](MainViewModel *vm, const QString &message) { vm->onStatusMessageChanged(message); }, true);
+    mirrorEach(
+        q, this, m_deviceStore, &DeviceStore::savedDevicesChanged, &DeviceStore::savedDevices,
+        [](MainViewModel *vm, const QList<SavedDevice> &devices) { vm->onStoreDevicesChanged(devices); }, false);
+    mirrorEach(
+        q, this, link, &BleManager::connectionStateChanged, &BleManager::connectionState,
+        [](MainViewModel *vm, BleConnectionState state) { vm->onConnectionStateChanged(state); }, true);
+    mirrorEach(
+        q, this, link, &BleManager::connectedDeviceIdChanged, &BleManager::connectedDeviceId,
+        [](MainViewModel *vm, const QString &id) { vm->onConnectedDeviceIdChanged(id); }, true);
+    mirrorEach(
+        q, this, link, &BleManager::statusMessageChanged, &BleManager::statusMessage,
+        [](MainViewModel *vm, const QString &message) { vm->onStatusMessageChanged(message); }, true);
 
     mirrorLatest(q, this, link, &BleManager::relayStatesChanged, &BleManager::relayStates,
                  [](MainViewModel *vm, const QList<bool> &v) {
@@ -230,7 +233,8 @@ void MainViewModel::loginSucceeded()
     if (m_pendingConnectScanned) {
         const ScannedDevice scanned = *m_pendingConnectScanned;
         const std::optional<QString> pinToSave = m_pendingSavePin ? m_pendingPinValue : std::nullopt;
-        SavedDevice record = storedDevice(scanned.id).value_or(SavedDevice::newlyPaired(scanned.id, scanned.name, pinToSave));
+        SavedDevice record =
+            storedDevice(scanned.id).value_or(SavedDevice::newlyPaired(scanned.id, scanned.name, pinToSave));
         m_deviceStore->upsert(record);
         if (m_pendingSavePin && m_pendingPinValue)
             m_deviceStore->updatePin(scanned.id, m_pendingPinValue);
@@ -282,7 +286,8 @@ void MainViewModel::startupReconnect()
 {
     // The link sends the PINs it is given: it gets them once they are read.
     if (m_deviceStore->arePinsPending()) {
-        connect(m_deviceStore, &DeviceStore::pinsRead, this, &MainViewModel::startupReconnect, Qt::SingleShotConnection);
+        connect(m_deviceStore, &DeviceStore::pinsRead, this, &MainViewModel::startupReconnect,
+                Qt::SingleShotConnection);
         return;
     }
     const QList<SavedDevice> devices = m_deviceStore->savedDevices();
@@ -323,10 +328,13 @@ void MainViewModel::connectToDevice(const SavedDevice &device)
     if (m_deviceStore->isPinPending(device.id)) {
         // Connecting now would ask for a PIN the keyring is about to give.
         if (!m_connectWhenPinsRead) {
-            connect(m_deviceStore, &DeviceStore::pinsRead, this, [this] {
-                if (const auto id = std::exchange(m_connectWhenPinsRead, std::nullopt))
-                    connectToDeviceId(*id);
-            }, Qt::SingleShotConnection);
+            connect(
+                m_deviceStore, &DeviceStore::pinsRead, this,
+                [this] {
+                    if (const auto id = std::exchange(m_connectWhenPinsRead, std::nullopt))
+                        connectToDeviceId(*id);
+                },
+                Qt::SingleShotConnection);
         }
         m_connectWhenPinsRead = device.id;
         return;
@@ -356,7 +364,8 @@ void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString
     const std::optional<QString> pinToSave = savePin ? std::optional<QString>(pin) : std::nullopt;
     // Pairing again is about the name and the PIN; the car name, presets and
     // photo of a remembered controller stay, whatever the login brings.
-    SavedDevice record = storedDevice(scanned.id).value_or(SavedDevice::newlyPaired(scanned.id, scanned.name, pinToSave));
+    SavedDevice record =
+        storedDevice(scanned.id).value_or(SavedDevice::newlyPaired(scanned.id, scanned.name, pinToSave));
     record.name = scanned.name;
     record.savedPin = pinToSave;
     m_deviceStore->upsert(record);

@@ -86,8 +86,8 @@ class MainViewModel : public QObject
 
     // Sheet flags; screens may set them false to dismiss.
     Q_PROPERTY(bool showPinDialog READ showPinDialog WRITE setShowPinDialog NOTIFY showPinDialogChanged)
-    Q_PROPERTY(bool showChangePinAfterMaster READ showChangePinAfterMaster WRITE setShowChangePinAfterMaster
-                   NOTIFY showChangePinAfterMasterChanged)
+    Q_PROPERTY(bool showChangePinAfterMaster READ showChangePinAfterMaster WRITE setShowChangePinAfterMaster NOTIFY
+                   showChangePinAfterMasterChanged)
 
     // The login attempt in progress.
     Q_PROPERTY(bool hasPendingConnectScanned READ hasPendingConnectScanned NOTIFY pendingConnectScannedChanged)
@@ -128,8 +128,8 @@ public:
     static inline const QString kFactoryPinHintKey = QStringLiteral("zarvek_airride_factory_pin_hint");
     static inline const QString kDefaultFactoryPinHint = QStringLiteral("4962");
     // Hungarian, the source language; shown through tr().
-    static constexpr const char *kPinNotSavableNotice =
-        QT_TR_NOOP("A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
+    static constexpr const char *kPinNotSavableNotice = QT_TR_NOOP(
+        "A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
 
     /// Builds the link on \a central and \a scheduler and the store on the
     /// given stores; all parts must outlive the view model. \a unixSeconds

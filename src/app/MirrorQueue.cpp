@@ -2,11 +2,8 @@
 
 #include <utility>
 
-MirrorQueue::MirrorQueue(QObject *receiver, const quint64 *generation)
-    : m_receiver(receiver)
-    , m_generation(generation)
-{
-}
+MirrorQueue::MirrorQueue(QObject *receiver, const quint64 *generation) : m_receiver(receiver), m_generation(generation)
+{}
 
 int MirrorQueue::addLatest(std::function<void()> apply, bool guarded)
 {
@@ -37,7 +34,8 @@ void MirrorQueue::append(Entry entry)
     const bool first = m_pending.empty();
     m_pending.push_back(std::move(entry));
     if (first)
-        QMetaObject::invokeMethod(m_receiver, [this] { deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_receiver, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
 void MirrorQueue::deliver()

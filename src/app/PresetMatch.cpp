@@ -9,7 +9,8 @@ std::optional<int> PresetMatch::indexFor(const HoldState &hold, const QList<Pres
     for (int i = 0; i < presets.size(); ++i) {
         const PressurePreset &p = presets.at(i);
         // float operands keep the whole comparison in 32 bits.
-        if (std::fabs(p.frontPsi - hold.frontPsi) < kTolerancePsi && std::fabs(p.rearPsi - hold.rearPsi) < kTolerancePsi)
+        if (std::fabs(p.frontPsi - hold.frontPsi) < kTolerancePsi
+            && std::fabs(p.rearPsi - hold.rearPsi) < kTolerancePsi)
             return i;
     }
     return std::nullopt;

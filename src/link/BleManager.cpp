@@ -38,9 +38,7 @@ std::optional<QString> pinFor(const QHash<QString, std::optional<QString>> &devi
 } // namespace
 
 BleManager::BleManager(BleCentral &central, Scheduler &scheduler, QObject *parent)
-    : QObject(parent)
-    , m_central(central)
-    , m_scheduler(scheduler)
+    : QObject(parent), m_central(central), m_scheduler(scheduler)
 {
     QObject::connect(&m_central, &BleCentral::stateChanged, this, &BleManager::onCentralStateChanged);
     QObject::connect(&m_central, &BleCentral::discovered, this, &BleManager::onDiscovered);
@@ -53,7 +51,8 @@ BleManager::BleManager(BleCentral &central, Scheduler &scheduler, QObject *paren
     QObject::connect(&m_central, &BleCentral::characteristicsDiscovered, this,
                      &BleManager::onCharacteristicsDiscovered);
     QObject::connect(&m_central, &BleCentral::notificationStateChanged, this,
-                     [this](const QString &id, const QBluetoothUuid &characteristic, bool enabled, const QString &error) {
+                     [this](const QString &id, const QBluetoothUuid &characteristic, bool enabled,
+                            const QString &error) {
                          if (!isActive(id))
                              return;
                          if (characteristic == txCharUUID && !enabled && error.isEmpty())
@@ -190,8 +189,7 @@ void BleManager::onDiscovered(const QString &peripheralId, const std::optional<Q
     const QString name = advertisedName.value_or(peripheralName.value_or(QString()));
     m_discoveredPeripherals.insert(peripheralId, peripheralId);
 
-    if (m_isAutoScanning && m_autoDevices.contains(peripheralId)
-        && m_connectionState == BleConnectionState::scanning) {
+    if (m_isAutoScanning && m_autoDevices.contains(peripheralId) && m_connectionState == BleConnectionState::scanning) {
         const std::optional<QString> pin = m_autoDevices.value(peripheralId);
         stopScan();
         setConnectedDeviceId(peripheralId);
@@ -296,7 +294,7 @@ void BleManager::onServicesDiscovered(const QString &peripheralId, const QString
     }
     // The peripheral stays connected; the user connects again or disconnects.
     qCInfo(lcLink, "%s offers no controller service%s%s", qPrintable(peripheralId), error.isEmpty() ? "" : ": ",
-              qPrintable(error));
+           qPrintable(error));
     setConnectionState(BleConnectionState::error);
 }
 
@@ -366,7 +364,7 @@ void BleManager::updateAutoDevices(const QHash<QString, std::optional<QString>> 
     // Before the login goes out, a PIN taken from the map follows it; a PIN
     // given for this attempt alone (typed by the user) is kept.
     const bool loginDue = m_connectionState == BleConnectionState::connecting
-        || m_connectionState == BleConnectionState::connected;
+                          || m_connectionState == BleConnectionState::connected;
     if (m_activePeripheral && loginDue) {
         const std::optional<QString> now = pinFor(devices, *m_activePeripheral);
         if (now && !now->isEmpty() && m_pendingPin == pinFor(m_autoDevices, *m_activePeripheral))
@@ -463,13 +461,11 @@ void BleManager::onWriteFailed(const QString &peripheralId, const QByteArray &va
     // An OFF is idempotent and a lost one leaves a valve open: it goes once
     // more, past the login gate. Other commands are not repeated.
     const QString command = QString::fromUtf8(value);
-    qCInfo(lcLink, "a write to %s failed: %s", qPrintable(peripheralId),
-              qPrintable(CommandFormat::redacted(command)));
+    qCInfo(lcLink, "a write to %s failed: %s", qPrintable(peripheralId), qPrintable(CommandFormat::redacted(command)));
     // A login the controller never got is never answered: waiting would
     // leave the link authenticating for good.
     if (CommandFormat::isLogin(command) && m_connectionState == BleConnectionState::authenticating) {
-        qCInfo(lcLink, "the login to %s could not be written: the connection is given up",
-               qPrintable(peripheralId));
+        qCInfo(lcLink, "the login to %s could not be written: the connection is given up", qPrintable(peripheralId));
         dropActiveLink();
         return;
     }

@@ -151,8 +151,7 @@ private:
     void onFailedToConnect(const QString &peripheralId);
     void onDisconnected(const QString &peripheralId);
     void onServicesDiscovered(const QString &peripheralId, const QString &error);
-    void onCharacteristicsDiscovered(const QString &peripheralId, const QBluetoothUuid &service,
-                                     const QString &error);
+    void onCharacteristicsDiscovered(const QString &peripheralId, const QBluetoothUuid &service, const QString &error);
     void onNotificationStateChanged(const QBluetoothUuid &characteristic);
     void onValueUpdated(const std::optional<QByteArray> &value, const QString &error);
     void onNotificationsStopped(const QString &peripheralId);

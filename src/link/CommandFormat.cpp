@@ -35,12 +35,18 @@ QString CommandFormat::holdOn(float frontPsi, float rearPsi)
 QString CommandFormat::relaySelector(DriveControl control)
 {
     switch (control) {
-    case DriveControl::frontUp: return QStringLiteral("1");
-    case DriveControl::frontDown: return QStringLiteral("2");
-    case DriveControl::rearUp: return QStringLiteral("3");
-    case DriveControl::rearDown: return QStringLiteral("4");
-    case DriveControl::allUp: return QStringLiteral("13");
-    case DriveControl::allDown: return QStringLiteral("24");
+    case DriveControl::frontUp:
+        return QStringLiteral("1");
+    case DriveControl::frontDown:
+        return QStringLiteral("2");
+    case DriveControl::rearUp:
+        return QStringLiteral("3");
+    case DriveControl::rearDown:
+        return QStringLiteral("4");
+    case DriveControl::allUp:
+        return QStringLiteral("13");
+    case DriveControl::allDown:
+        return QStringLiteral("24");
     }
     return {};
 }
@@ -93,9 +99,9 @@ bool CommandFormat::isLogin(QStringView command)
 bool CommandFormat::isRelayOff(QStringView command)
 {
     const std::optional<RelaySwitch> relay = parseRelaySwitch(command);
-    return relay && !relay->on
-            && std::all_of(relay->selector.cbegin(), relay->selector.cend(),
-                           [](QChar c) { return c >= u'1' && c <= u'4'; });
+    return relay && !relay->on && std::all_of(relay->selector.cbegin(), relay->selector.cend(), [](QChar c) {
+               return c >= u'1' && c <= u'4';
+           });
 }
 
 QString CommandFormat::redacted(const QString &command)

@@ -6,7 +6,7 @@
 namespace {
 constexpr char kHexDigits[] = "0123456789abcdef";
 constexpr uchar kFirstPrintable = 0x20;
-}
+} // namespace
 
 void CompactJsonWriter::open(char bracket)
 {

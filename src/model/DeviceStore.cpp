@@ -306,10 +306,13 @@ void DeviceStore::publishPinsLater()
     if (m_publishPending)
         return;
     m_publishPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_publishPending = false;
-        emit savedDevicesChanged();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_publishPending = false;
+            emit savedDevicesChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 bool DeviceStore::isPinPending(const QString &deviceId) const
@@ -447,8 +450,8 @@ QString DeviceStore::keptAsideListFilename(int number)
 bool DeviceStore::isPlainFilename(const QString &filename)
 {
     return !filename.isEmpty() && filename != QLatin1String(".") && filename != QLatin1String("..")
-        && !filename.contains(QLatin1Char('/')) && !filename.contains(QLatin1Char('\\'))
-        && !filename.contains(QChar(u'\0'));
+           && !filename.contains(QLatin1Char('/')) && !filename.contains(QLatin1Char('\\'))
+           && !filename.contains(QChar(u'\0'));
 }
 
 std::optional<QString> DeviceStore::backgroundImagePath(const QString &filename) const

@@ -70,7 +70,8 @@ public:
     void upsert(const SavedDevice &device);
     void updatePin(const QString &deviceId, const std::optional<QString> &pin);
     /// False for an unknown id or when the changed list was not stored.
-    bool updateCarInfo(const QString &deviceId, const QString &carName, const std::optional<QString> &backgroundFilename);
+    bool updateCarInfo(const QString &deviceId, const QString &carName,
+                       const std::optional<QString> &backgroundFilename);
     /// False, and nothing changed, for an unknown id or a pressure that is
     /// not a finite number.
     bool updatePresets(const QString &deviceId, const QList<PressurePreset> &presets);

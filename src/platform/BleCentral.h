@@ -30,7 +30,7 @@ namespace BleProperty {
 inline constexpr int writeWithoutResponse = 0x04;
 inline constexpr int write = 0x08;
 inline constexpr int notify = 0x10;
-}
+} // namespace BleProperty
 
 /// One characteristic of a discovered service.
 struct BleCharacteristic

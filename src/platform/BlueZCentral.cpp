@@ -8,9 +8,9 @@
 #include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothLocalDevice>
 #include <QDBusArgument>
-#include <QDBusMetaType>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 
@@ -21,16 +21,12 @@ constexpr auto kIdentifierPrefix = "00000000-0000-0000-0000-";
 } // namespace
 
 BlueZCentral::BlueZCentral(QObject *parent)
-    : BleCentral(parent)
-    , m_ownScheduler(std::make_unique<QtScheduler>())
-    , m_scheduler(*m_ownScheduler)
+    : BleCentral(parent), m_ownScheduler(std::make_unique<QtScheduler>()), m_scheduler(*m_ownScheduler)
 {
     start();
 }
 
-BlueZCentral::BlueZCentral(Scheduler &scheduler, QObject *parent)
-    : BleCentral(parent)
-    , m_scheduler(scheduler)
+BlueZCentral::BlueZCentral(Scheduler &scheduler, QObject *parent) : BleCentral(parent), m_scheduler(scheduler)
 {
     start();
 }
@@ -71,7 +67,7 @@ bool BlueZCentral::adapterPresent()
 QString BlueZCentral::identifierForAddress(const QBluetoothAddress &address)
 {
     return QString::fromLatin1(kIdentifierPrefix)
-            + QStringLiteral("%1").arg(address.toUInt64(), 12, 16, QLatin1Char('0')).toUpper();
+           + QStringLiteral("%1").arg(address.toUInt64(), 12, 16, QLatin1Char('0')).toUpper();
 }
 
 QBluetoothAddress BlueZCentral::addressForIdentifier(const QString &identifier)
@@ -151,9 +147,8 @@ void BlueZCentral::refreshAdapter()
     const bool present = adapterPresent();
     if (present && m_localDevice && m_localDevice->isValid()) {
         const QList<QBluetoothHostInfo> hosts = QBluetoothLocalDevice::allDevices();
-        const bool same = std::any_of(hosts.begin(), hosts.end(), [this](const QBluetoothHostInfo &h) {
-            return h.address() == m_adapterAddress;
-        });
+        const bool same = std::any_of(hosts.begin(), hosts.end(),
+                                      [this](const QBluetoothHostInfo &h) { return h.address() == m_adapterAddress; });
         if (same) {
             updateState();
             return;
@@ -196,7 +191,7 @@ void BlueZCentral::rebuildAgent()
 void BlueZCentral::updateState()
 {
     const bool on = m_localDevice && m_localDevice->isValid()
-            && m_localDevice->hostMode() != QBluetoothLocalDevice::HostPoweredOff;
+                    && m_localDevice->hostMode() != QBluetoothLocalDevice::HostPoweredOff;
     const CentralState next = on ? CentralState::poweredOn : CentralState::poweredOff;
     if (next == m_state)
         return;
@@ -279,7 +274,8 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
     QString adapterPath;
     for (const BlueZObjects::Object &o : objects) {
         const QVariantMap adapter = o.interfaces.value(BlueZObjects::kAdapterInterface);
-        if (!adapter.isEmpty() && QBluetoothAddress(adapter.value(QStringLiteral("Address")).toString()) == m_adapterAddress)
+        if (!adapter.isEmpty()
+            && QBluetoothAddress(adapter.value(QStringLiteral("Address")).toString()) == m_adapterAddress)
             adapterPath = o.path;
     }
     for (const QUuid &uuid : identifiers) {
@@ -416,11 +412,15 @@ void BlueZCentral::openConnection(const QString &peripheralId)
                      [this, id](const QBluetoothUuid &characteristic, const QByteArray &value, const QString &error) {
                          // Not the value: it may be a login.
                          qCInfo(lcPlatform, "BlueZ: a write to %s failed: %s", qPrintable(id), qPrintable(error));
-                         post([this, id, characteristic, value, error] { emit writeFailed(id, characteristic, value, error); });
+                         post([this, id, characteristic, value, error] {
+                             emit writeFailed(id, characteristic, value, error);
+                         });
                      });
     QObject::connect(connection, &BlueZConnection::valueUpdated, this,
                      [this, id](const QBluetoothUuid &characteristic, const QByteArray &value) {
-                         post([this, id, characteristic, value] { emit valueUpdated(id, characteristic, value, QString()); });
+                         post([this, id, characteristic, value] {
+                             emit valueUpdated(id, characteristic, value, QString());
+                         });
                      });
     connection->open();
 }

@@ -66,8 +66,8 @@ public:
                                                             const QBluetoothUuid &service) const override;
     void setNotifyValue(const QString &peripheralId, const QBluetoothUuid &service,
                         const QBluetoothUuid &characteristic, bool enabled) override;
-    void writeValue(const QString &peripheralId, const QBluetoothUuid &service,
-                    const QBluetoothUuid &characteristic, const QByteArray &value, BleWriteType type) override;
+    void writeValue(const QString &peripheralId, const QBluetoothUuid &service, const QBluetoothUuid &characteristic,
+                    const QByteArray &value, BleWriteType type) override;
 
 private slots:
     void onInterfacesAdded(const QDBusMessage &message);

@@ -11,9 +11,7 @@
 
 BlueZConnection::BlueZConnection(const QBluetoothDeviceInfo &device, const QBluetoothAddress &adapter,
                                  Scheduler &scheduler, std::chrono::milliseconds resolveTimeout, QObject *parent)
-    : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_resolveTimeout(resolveTimeout)
+    : QObject(parent), m_scheduler(scheduler), m_resolveTimeout(resolveTimeout)
 {
     // Qt tells neither when BlueZ connected a device that resolves no
     // services nor when notifications end by themselves, nor which write failed.
@@ -312,14 +310,16 @@ void BlueZConnection::writeValue(const QBluetoothUuid &service, const QBluetooth
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(BlueZObjects::kService, path,
-                                                       BlueZObjects::kCharacteristicInterface, QStringLiteral("WriteValue"));
+                                                       BlueZObjects::kCharacteristicInterface,
+                                                       QStringLiteral("WriteValue"));
     const QVariantMap options{{QStringLiteral("type"), type == BleWriteType::withResponse ? QStringLiteral("request")
-                                                                                         : QStringLiteral("command")}};
+                                                                                          : QStringLiteral("command")}};
     call << value << options;
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, characteristic, value] {
         watcher->deleteLater();
         if (watcher->isError() && !m_ended)
-            emit writeFailed(characteristic, value, watcher->error().name() + QStringLiteral(": ") + watcher->error().message());
+            emit writeFailed(characteristic, value,
+                             watcher->error().name() + QStringLiteral(": ") + watcher->error().message());
     });
 }

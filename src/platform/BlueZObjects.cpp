@@ -19,8 +19,8 @@ QList<BlueZObjects::Object> BlueZObjects::managedObjects()
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(kService))
         return objects;
-    const QDBusMessage call =
-            QDBusMessage::createMethodCall(kService, QStringLiteral("/"), kObjectManager, QStringLiteral("GetManagedObjects"));
+    const QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/"), kObjectManager,
+                                                             QStringLiteral("GetManagedObjects"));
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return objects;
@@ -60,7 +60,8 @@ QString BlueZObjects::devicePath(const QBluetoothAddress &adapter, const QBlueto
     return {};
 }
 
-QHash<QBluetoothUuid, QString> BlueZObjects::characteristicPaths(const QString &devicePath, const QBluetoothUuid &service)
+QHash<QBluetoothUuid, QString> BlueZObjects::characteristicPaths(const QString &devicePath,
+                                                                 const QBluetoothUuid &service)
 {
     QHash<QBluetoothUuid, QString> paths;
     if (devicePath.isEmpty())
@@ -70,7 +71,8 @@ QHash<QBluetoothUuid, QString> BlueZObjects::characteristicPaths(const QString &
     QStringList servicePaths;
     for (const Object &o : objects) {
         const QVariantMap s = o.interfaces.value(kServiceInterface);
-        if (o.path.startsWith(prefix) && !s.isEmpty() && QBluetoothUuid(s.value(QStringLiteral("UUID")).toString()) == service)
+        if (o.path.startsWith(prefix) && !s.isEmpty()
+            && QBluetoothUuid(s.value(QStringLiteral("UUID")).toString()) == service)
             servicePaths.append(o.path);
     }
     for (const Object &o : objects) {

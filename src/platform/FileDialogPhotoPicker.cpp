@@ -24,8 +24,7 @@ QByteArray dialogQml(const QString &module)
 
 FileDialogPhotoPicker::FileDialogPhotoPicker(QObject *parent, const QString &dialogModule)
     : PhotoPicker(parent), m_dialogModule(dialogModule)
-{
-}
+{}
 
 QStringList FileDialogPhotoPicker::nameFilters(const QList<QByteArray> &formats)
 {

@@ -29,10 +29,10 @@ QString baseName(const QString &storePath)
 } // namespace
 
 LocalInstanceGuard::LocalInstanceGuard(const QString &folder, const QString &storePath, QObject *parent)
-    : InstanceGuard(parent),
-      m_lockPath(folder + u'/' + baseName(storePath) + QStringLiteral(".lock")),
-      m_socketPath(folder + u'/' + baseName(storePath) + QStringLiteral(".socket")),
-      m_lock(m_lockPath)
+    : InstanceGuard(parent)
+    , m_lockPath(folder + u'/' + baseName(storePath) + QStringLiteral(".lock"))
+    , m_socketPath(folder + u'/' + baseName(storePath) + QStringLiteral(".socket"))
+    , m_lock(m_lockPath)
 {
     // Only a lock whose process is gone is stale, however old it is.
     m_lock.setStaleLockTime(0);
@@ -119,10 +119,8 @@ LocalInstanceGuard::Claim LocalInstanceGuard::handOver(const QByteArray &activat
     QByteArray line = activationToken.left(kMaxTokenBytes);
     line.replace('\n', QByteArray());
     socket.write(line + '\n');
-    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(deadline.remainingTime()))) {
-    }
-    while (!socket.canReadLine() && socket.waitForReadyRead(int(deadline.remainingTime()))) {
-    }
+    while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(deadline.remainingTime()))) {}
+    while (!socket.canReadLine() && socket.waitForReadyRead(int(deadline.remainingTime()))) {}
     if (socket.readLine().trimmed() != QByteArray(kReply).trimmed()) {
         qCWarning(lcPlatform) << "the running app (pid" << m_ownerPid << ") did not confirm the request";
         return Claim::unreachable;

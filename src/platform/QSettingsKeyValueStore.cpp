@@ -24,7 +24,8 @@ void removeAbandonedLockFiles(const QString &settingsFile)
         const int fd = ::open(lockFile.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return;
-        struct stat info {};
+        struct stat info
+        {};
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_size == 0)
             ::unlink(lockFile.constData());
         ::close(fd);
@@ -38,8 +39,7 @@ QSettingsKeyValueStore::QSettingsKeyValueStore()
     open();
 }
 
-QSettingsKeyValueStore::QSettingsKeyValueStore(const QString &filePath)
-    : m_filePath(filePath)
+QSettingsKeyValueStore::QSettingsKeyValueStore(const QString &filePath) : m_filePath(filePath)
 {
     open();
 }

@@ -23,7 +23,14 @@ const SecretSchema *schema()
             {kAccountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &kSchema;
 }
@@ -70,15 +77,15 @@ CredentialRead SecretServiceCredentialStore::read(const QString &service, const 
 
 bool SecretServiceCredentialStore::write(const QString &service, const QString &account, const QString &secret)
 {
-    const QByteArray label =
-        QCoreApplication::translate("SecretServiceCredentialStore", "Zarvek Air Ride – vezérlő PIN-kódja (%1)")
-            .arg(account)
-            .toUtf8();
+    const QByteArray label = QCoreApplication::translate("SecretServiceCredentialStore",
+                                                         "Zarvek Air Ride – vezérlő PIN-kódja (%1)")
+                                 .arg(account)
+                                 .toUtf8();
     GError *error = nullptr;
     const gboolean stored = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.constData(),
-                                                       secret.toUtf8().constData(), nullptr, &error,
-                                                       kServiceAttribute, service.toUtf8().constData(),
-                                                       kAccountAttribute, account.toUtf8().constData(), nullptr);
+                                                       secret.toUtf8().constData(), nullptr, &error, kServiceAttribute,
+                                                       service.toUtf8().constData(), kAccountAttribute,
+                                                       account.toUtf8().constData(), nullptr);
     return !failed(error) && stored;
 }
 
@@ -86,8 +93,7 @@ bool SecretServiceCredentialStore::remove(const QString &service, const QString 
 {
     GError *error = nullptr;
     // False without an error only means there was nothing to remove.
-    secret_password_clear_sync(schema(), nullptr, &error,
-                               kServiceAttribute, service.toUtf8().constData(),
+    secret_password_clear_sync(schema(), nullptr, &error, kServiceAttribute, service.toUtf8().constData(),
                                kAccountAttribute, account.toUtf8().constData(), nullptr);
     return !failed(error);
 }
@@ -95,8 +101,8 @@ bool SecretServiceCredentialStore::remove(const QString &service, const QString 
 std::optional<QStringList> SecretServiceCredentialStore::accounts(const QString &service) const
 {
     GError *error = nullptr;
-    GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error,
-                                               kServiceAttribute, service.toUtf8().constData(), nullptr);
+    GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error, kServiceAttribute,
+                                               service.toUtf8().constData(), nullptr);
     if (failed(error))
         return std::nullopt;
     QStringList result;

@@ -6,11 +6,8 @@
 
 using namespace std::chrono_literals;
 
-SimulatedCentral::SimulatedCentral(Scheduler &scheduler, QObject *parent)
-    : BleCentral(parent)
-    , m_scheduler(scheduler)
-{
-}
+SimulatedCentral::SimulatedCentral(Scheduler &scheduler, QObject *parent) : BleCentral(parent), m_scheduler(scheduler)
+{}
 
 QString SimulatedCentral::idText(const QUuid &id)
 {
@@ -212,10 +209,11 @@ void SimulatedCentral::setNotifyValue(const QString &peripheralId, const QBlueto
     deliverForConnection(p, [this, p, service, characteristic, enabled] {
         const auto chars = characteristics(p->id(), service);
         const bool canNotify = chars && std::any_of(chars->begin(), chars->end(), [&](const BleCharacteristic &c) {
-            return c.uuid == characteristic && (c.properties & BleProperty::notify);
-        });
+                                   return c.uuid == characteristic && (c.properties & BleProperty::notify);
+                               });
         if (!canNotify) {
-            emit notificationStateChanged(p->id(), characteristic, false, QStringLiteral("Notifications not supported"));
+            emit notificationStateChanged(p->id(), characteristic, false,
+                                          QStringLiteral("Notifications not supported"));
             return;
         }
         if (enabled && p->m_failSubscription) {

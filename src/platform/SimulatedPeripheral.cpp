@@ -12,8 +12,7 @@ SimulatedPeripheral::SimulatedPeripheral(const QUuid &id, const QString &name, i
     , m_rssi(rssi)
     , m_advertisedServices(services)
     , m_knownToSystem(knownToSystem)
-{
-}
+{}
 
 SimulatedCentral *SimulatedPeripheral::central() const
 {

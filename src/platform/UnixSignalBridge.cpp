@@ -44,13 +44,15 @@ UnixSignalBridge::UnixSignalBridge(const QList<int> &signalNumbers, QObject *par
     m_notifier = new QSocketNotifier(m_readFd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &UnixSignalBridge::readPending);
 
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     m_active = true;
     for (const int signalNumber : std::as_const(m_signals)) {
-        struct sigaction previous {};
+        struct sigaction previous
+        {};
         if (::sigaction(signalNumber, &action, &previous) != 0) {
             m_active = false;
             break;

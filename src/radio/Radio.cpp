@@ -25,7 +25,8 @@ Radio::Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory, co
     }
     auto central = std::make_unique<SimulatedCentral>(scheduler);
     m_fleet = std::make_unique<SimulatedControllerFleet>(*central, scheduler,
-                                                         SimulatedControllerFleet::fileStores(simulatorMemory), simulator);
+                                                         SimulatedControllerFleet::fileStores(simulatorMemory),
+                                                         simulator);
     m_central = std::move(central);
 }
 

@@ -11,25 +11,25 @@
 #include "radio/Radio.h"
 
 DesktopPlatform::DesktopPlatform(bool simulatorRequested, const SimulatorSettings &simulator)
-    : m_scheduler(std::make_unique<QtScheduler>()),
-      m_keyValues(std::make_unique<QSettingsKeyValueStore>()),
-      m_credentials(std::make_unique<SecretServiceCredentialStore>()),
-      m_documents(std::make_unique<AppDataDocumentsDirectory>()),
-      m_images(std::make_unique<QtImageCodec>()),
-      m_photoPicker(std::make_unique<FileDialogPhotoPicker>()),
-      m_saveFileChooser(std::make_unique<FileDialogSaveFileChooser>()),
-      m_quitSignals(std::make_unique<UnixSignalBridge>()),
-      m_radio(Radio::open(simulatorRequested, *m_scheduler, m_documents->path() + QStringLiteral("/simulator"),
-                          simulator))
-{
-}
+    : m_scheduler(std::make_unique<QtScheduler>())
+    , m_keyValues(std::make_unique<QSettingsKeyValueStore>())
+    , m_credentials(std::make_unique<SecretServiceCredentialStore>())
+    , m_documents(std::make_unique<AppDataDocumentsDirectory>())
+    , m_images(std::make_unique<QtImageCodec>())
+    , m_photoPicker(std::make_unique<FileDialogPhotoPicker>())
+    , m_saveFileChooser(std::make_unique<FileDialogSaveFileChooser>())
+    , m_quitSignals(std::make_unique<UnixSignalBridge>())
+    , m_radio(
+          Radio::open(simulatorRequested, *m_scheduler, m_documents->path() + QStringLiteral("/simulator"), simulator))
+{}
 
 DesktopPlatform::~DesktopPlatform() = default;
 
 AppParts DesktopPlatform::parts() const
 {
-    AppParts parts{*m_scheduler, m_radio->central(), *m_keyValues,       *m_credentials,       *m_documents,
-                   *m_images,    *m_photoPicker,     m_quitSignals.get(), m_radio->kind() == Radio::Kind::simulated};
+    AppParts parts{*m_scheduler,   m_radio->central(),  *m_keyValues,
+                   *m_credentials, *m_documents,        *m_images,
+                   *m_photoPicker, m_quitSignals.get(), m_radio->kind() == Radio::Kind::simulated};
     parts.saveFileChooser = m_saveFileChooser.get();
     return parts;
 }

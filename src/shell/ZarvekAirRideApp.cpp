@@ -3,18 +3,21 @@
 #include "DarkAppearance.h"
 #include "QmlImport.h"
 #include "app/MainViewModel.h"
-#include "ui/theme/AppTheme.h"
 #include "platform/InstanceGuard.h"
 #include "platform/PhotoPicker.h"
-#include "platform/SaveFileChooser.h"
 #include "platform/QuitSignals.h"
+#include "platform/SaveFileChooser.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
 ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent)
-    : QObject(parent), m_photoPicker(parts.photoPicker), m_saveFileChooser(parts.saveFileChooser), m_simulated(parts.simulated)
+    : QObject(parent)
+    , m_photoPicker(parts.photoPicker)
+    , m_saveFileChooser(parts.saveFileChooser)
+    , m_simulated(parts.simulated)
 {
     DarkAppearance::apply();
     // Small text on a desktop screen reads sharper hinted and rasterised by
@@ -38,10 +41,11 @@ bool ZarvekAirRideApp::show()
         return true;
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QString::fromLatin1(kQmlImportPath));
-    m_engine->setInitialProperties({{QStringLiteral("viewModel"), QVariant::fromValue(m_viewModel.get())},
-                                    {QStringLiteral("photoPicker"), QVariant::fromValue(&m_photoPicker)},
-                                    {QStringLiteral("simulated"), m_simulated},
-                                    {QStringLiteral("saveFileChooser"), QVariant::fromValue<QObject *>(m_saveFileChooser)}});
+    m_engine->setInitialProperties(
+        {{QStringLiteral("viewModel"), QVariant::fromValue(m_viewModel.get())},
+         {QStringLiteral("photoPicker"), QVariant::fromValue(&m_photoPicker)},
+         {QStringLiteral("simulated"), m_simulated},
+         {QStringLiteral("saveFileChooser"), QVariant::fromValue<QObject *>(m_saveFileChooser)}});
     m_engine->load(kWindowUrl);
     const QList<QObject *> roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());

@@ -41,14 +41,14 @@ std::optional<int> readSensor(QStringView text)
 
 ControllerSimulator::ControllerSimulator(Scheduler &scheduler, ControllerNvStore &store,
                                          const SimulatorSettings &settings, QObject *parent)
-    : QObject(parent),
-      m_scheduler(scheduler),
-      m_store(store),
-      m_settings(settings),
-      m_air(settings),
-      m_hold(settings.holdDeadbandPsi, settings.holdTimeout.count()),
-      m_pin(store.pin().value_or(settings.factoryPin)),
-      m_calibrations(store.calibrations().value_or(defaultCalibrations()))
+    : QObject(parent)
+    , m_scheduler(scheduler)
+    , m_store(store)
+    , m_settings(settings)
+    , m_air(settings)
+    , m_hold(settings.holdDeadbandPsi, settings.holdTimeout.count())
+    , m_pin(store.pin().value_or(settings.factoryPin))
+    , m_calibrations(store.calibrations().value_or(defaultCalibrations()))
 {
     m_scheduler.repeat(this, kPhysicsStep, [this] { tick(); });
 }

@@ -47,8 +47,9 @@ public:
 
     /// Adds the peripherals to \a central, which must outlive the fleet, as
     /// must \a scheduler.
-    SimulatedControllerFleet(SimulatedCentral &central, Scheduler &scheduler, const StoreFactory &stores = memoryStores(),
-                             const SimulatorSettings &settings = {}, QObject *parent = nullptr);
+    SimulatedControllerFleet(SimulatedCentral &central, Scheduler &scheduler,
+                             const StoreFactory &stores = memoryStores(), const SimulatorSettings &settings = {},
+                             QObject *parent = nullptr);
     ~SimulatedControllerFleet() override;
 
     int controllerCount() const { return int(m_controllers.size()); }

@@ -45,7 +45,7 @@ std::optional<QString> read()
         return readLine(STDIN_FILENO);
     std::fputs("PIN: ", stderr);
     std::fflush(stderr);
-    termios saved {};
+    termios saved{};
     const bool terminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (terminal) {
         termios quiet = saved;

@@ -1,10 +1,10 @@
 #include "AppRig.h"
-#include "app/MainViewModel.h"
-#include "link/BleManager.h"
-#include "model/DeviceStore.h"
 #include "StrictWarnings.h"
 #include "app/LeakDownTest.h"
+#include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -148,9 +148,8 @@ private slots:
             rig.viewModel().bleManager()->switchRelays(DriveControl::frontUp, true);
             rig.viewModel().bleManager()->switchRelays(DriveControl::frontUp, false);
         }) << LeakDownTest::AbortReason::drivePressed;
-        QTest::newRow("hold start") << std::function<void(AppRig &)>([](AppRig &rig) {
-            rig.viewModel().holdPreset(1);
-        }) << LeakDownTest::AbortReason::holdStarted;
+        QTest::newRow("hold start") << std::function<void(AppRig &)>([](AppRig &rig) { rig.viewModel().holdPreset(1); })
+                                    << LeakDownTest::AbortReason::holdStarted;
         QTest::newRow("relay from elsewhere") << std::function<void(AppRig &)>([](AppRig &rig) {
             rig.viewModel().bleManager()->writeWithoutResponse(u"R3:ON"_s);
         }) << LeakDownTest::AbortReason::relaySwitched;

@@ -42,9 +42,10 @@ private slots:
         QTest::newRow("none judged") << Rates{} << QString();
         QTest::newRow("all tight") << Rates{tight, tight, tight} << QString();
         QTest::newRow("uncertain is no warning") << Rates{unsure, tight, tight} << QString();
-        QTest::newRow("front") << Rates{leak, tight, std::nullopt} << u"Lehetséges szivárgás: ELSŐ TENGELY 3.2 psi/óra"_s;
-        QTest::newRow("front and rear")
-            << Rates{leak, tight, leak} << u"Lehetséges szivárgás: ELSŐ TENGELY 3.2 psi/óra, HÁTSÓ TENGELY 3.2 psi/óra"_s;
+        QTest::newRow("front") << Rates{leak, tight, std::nullopt}
+                               << u"Lehetséges szivárgás: ELSŐ TENGELY 3.2 psi/óra"_s;
+        QTest::newRow("front and rear") << Rates{
+            leak, tight, leak} << u"Lehetséges szivárgás: ELSŐ TENGELY 3.2 psi/óra, HÁTSÓ TENGELY 3.2 psi/óra"_s;
     }
     void overnightWarning()
     {

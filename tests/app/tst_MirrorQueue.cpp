@@ -93,13 +93,15 @@ private slots:
         int source = 1;
         QList<int> seen;
         int slot = -1;
-        slot = queue.addLatest([&] {
-            seen.append(source);
-            if (source == 1) {
-                source = 2;
-                queue.markLatest(slot);
-            }
-        }, false);
+        slot = queue.addLatest(
+            [&] {
+                seen.append(source);
+                if (source == 1) {
+                    source = 2;
+                    queue.markLatest(slot);
+                }
+            },
+            false);
         queue.markLatest(slot);
         nextTurn();
         QCOMPARE(seen, QList<int>{1});

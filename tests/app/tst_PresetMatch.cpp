@@ -30,7 +30,8 @@ private slots:
                                {1, QStringLiteral("B"), 40.0f, 30.0f},
                                {2, QStringLiteral("C"), 40.0f, 30.0f}};
 
-        QTest::newRow("first default within tolerance") << true << 65.03f << 51.96f << defaults << std::optional<int>(0);
+        QTest::newRow("first default within tolerance")
+            << true << 65.03f << 51.96f << defaults << std::optional<int>(0);
         QTest::newRow("first default off by 0.1") << true << 65.1f << 52.0f << defaults << std::optional<int>();
         QTest::newRow("hold off") << false << 65.0f << 52.0f << defaults << std::optional<int>();
         QTest::newRow("fourth default") << true << 30.0f << 25.0f << defaults << std::optional<int>(3);

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -355,8 +355,8 @@ private slots:
         QTest::newRow("a car emoji across the limits")
             << car32.left(23) + QStringLiteral("\U0001F697") + car32.mid(23, 7) + QStringLiteral("\U0001F697")
             << car32.left(23) + QStringLiteral("\U0001F697") + car32.mid(23, 7) << car32.left(23);
-        QTest::newRow("short, spaces kept") << QStringLiteral(" Kombi ") << QStringLiteral(" Kombi ")
-                                            << QStringLiteral(" Kombi ");
+        QTest::newRow("short, spaces kept")
+            << QStringLiteral(" Kombi ") << QStringLiteral(" Kombi ") << QStringLiteral(" Kombi ");
     }
     void typedNamesAreCutToTheirLimit()
     {
@@ -462,7 +462,8 @@ private slots:
         if (nameTakenByFolder) {
             const QString taken = DeviceStore::backgroundFilenameFor(before.id, AppRig::kStartUnixSeconds + 60);
             QVERIFY(QDir(rig->documents().path()).mkdir(taken));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^could not save the background photo ") + taken));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^could not save the background photo ") + taken));
         } else {
             next = QImage();
             QTest::ignoreMessage(QtWarningMsg, "could not encode the background photo as JPEG");

@@ -139,8 +139,8 @@ private slots:
     {
         QFETCH(bool, remembered);
         AppRig rig(false);
-        const SavedDevice device =
-            rig.seedSavedDevice(0, remembered ? std::optional<QString>(rig.controllerPin(0)) : std::nullopt);
+        const SavedDevice device = rig.seedSavedDevice(0, remembered ? std::optional<QString>(rig.controllerPin(0))
+                                                                     : std::nullopt);
         rig.start();
         MainViewModel &vm = rig.viewModel();
         // The start-up reconnection goes the same way; end it to connect by hand.

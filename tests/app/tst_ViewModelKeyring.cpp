@@ -149,7 +149,8 @@ private slots:
         vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
         rig.advance(kLoginTime);
         QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
-        QCOMPARE(rig.credentials().peek(DeviceStore::storageKey, rig.controllerId(0)), std::optional(rig.controllerPin(0)));
+        QCOMPARE(rig.credentials().peek(DeviceStore::storageKey, rig.controllerId(0)),
+                 std::optional(rig.controllerPin(0)));
         QVERIFY(vm.pinSaveNotice().isEmpty());
         QCOMPARE(notice.count(), 1);
     }

@@ -44,7 +44,8 @@ private:
         rig.peripheral(1).setKnownToSystem(false);
         rig.peripheral(1).setInRange(false);
         if (origin != Origin::paired)
-            rig.seedSavedDevice(0, origin == Origin::seeded ? std::optional<QString>(rig.controllerPin(0)) : std::nullopt);
+            rig.seedSavedDevice(0,
+                                origin == Origin::seeded ? std::optional<QString>(rig.controllerPin(0)) : std::nullopt);
         rig.start();
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);

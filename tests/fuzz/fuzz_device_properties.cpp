@@ -19,8 +19,9 @@
 
 namespace {
 
-const char *const kKeys[] = {"Address", "Alias", "Name", "RSSI", "UUIDs", "ManufacturerData", "ServiceData",
-                             "TxPower", "Adapter", "Connected", "Paired", "AddressType", "Appearance", "Icon"};
+const char *const kKeys[] = {"Address",          "Alias",       "Name",       "RSSI",    "UUIDs",
+                             "ManufacturerData", "ServiceData", "TxPower",    "Adapter", "Connected",
+                             "Paired",           "AddressType", "Appearance", "Icon"};
 constexpr int kKeyCount = int(sizeof kKeys / sizeof kKeys[0]);
 constexpr int kMaxEntries = 24;
 constexpr int kMaxDepth = 3;
@@ -83,20 +84,28 @@ QVariant readValue(Reader &in, int depth)
 {
     const uint8_t type = in.byte();
     switch (type % 17) {
-    case 0: return QString::fromUtf8(in.chunk()); // invalid UTF-8 becomes replacement characters
-    case 1: return in.utf16();
-    case 2: return in.chunk();
-    case 3: return QVariant::fromValue(qint16(in.number(2)));
-    case 4: return QVariant::fromValue(qint32(in.number(4)));
-    case 5: return QVariant::fromValue(qint64(in.number(8)));
-    case 6: return QVariant::fromValue(quint64(in.number(8)));
+    case 0:
+        return QString::fromUtf8(in.chunk()); // invalid UTF-8 becomes replacement characters
+    case 1:
+        return in.utf16();
+    case 2:
+        return in.chunk();
+    case 3:
+        return QVariant::fromValue(qint16(in.number(2)));
+    case 4:
+        return QVariant::fromValue(qint32(in.number(4)));
+    case 5:
+        return QVariant::fromValue(qint64(in.number(8)));
+    case 6:
+        return QVariant::fromValue(quint64(in.number(8)));
     case 7: {
         const quint64 bits = in.number(8);
         double d;
         std::memcpy(&d, &bits, sizeof d);
         return d;
     }
-    case 8: return bool(in.byte() & 1);
+    case 8:
+        return bool(in.byte() & 1);
     case 9: {
         QStringList list;
         for (int n = in.byte() % 32; n > 0 && !in.atEnd(); --n)
@@ -117,16 +126,20 @@ QVariant readValue(Reader &in, int depth)
         }
         return map;
     }
-    case 12: return QVariant::fromValue(objectPath(in.chunk()));
-    case 13: return depth < kMaxDepth ? QVariant::fromValue(QDBusVariant(readValue(in, depth + 1))) : QVariant();
+    case 12:
+        return QVariant::fromValue(objectPath(in.chunk()));
+    case 13:
+        return depth < kMaxDepth ? QVariant::fromValue(QDBusVariant(readValue(in, depth + 1))) : QVariant();
     case 14: {
         // Huge: one piece of text repeated up to 64 K units.
         const QString piece = in.utf16();
         const int times = int(in.number(2));
         return piece.isEmpty() ? QString(times, QChar(u'A')) : piece.repeated(qMin(times, 65536 / int(piece.size())));
     }
-    case 15: return QVariant::fromValue(quint16(in.number(2)));
-    default: return QVariant();
+    case 15:
+        return QVariant::fromValue(quint16(in.number(2)));
+    default:
+        return QVariant();
     }
 }
 
@@ -163,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(properties);
 
     const QVariant address = properties.value(QStringLiteral("Address"));
-    const bool validAddress =
-            address.metaType().id() == QMetaType::QString && !QBluetoothAddress(address.toString()).isNull();
+    const bool validAddress = address.metaType().id() == QMetaType::QString
+                              && !QBluetoothAddress(address.toString()).isNull();
     require(ad.has_value() == validAddress, "reported exactly when the address is a valid text");
     if (!ad)
         return 0;

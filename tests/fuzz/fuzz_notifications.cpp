@@ -33,11 +33,18 @@ struct Snapshot
     QString deviceId;
 
     explicit Snapshot(const BleManager &l)
-        : state(l.connectionState()), status(l.statusMessage()), relays(l.relayStates()), pressures(l.pressures()),
-          voltages(l.voltages()), adsOk(l.adsOk()), calibrations(l.calibrations()), hold(l.holdState()),
-          calSaved(l.calSavedCounter()), scanned(l.scannedDevices()), deviceId(l.connectedDeviceId())
-    {
-    }
+        : state(l.connectionState())
+        , status(l.statusMessage())
+        , relays(l.relayStates())
+        , pressures(l.pressures())
+        , voltages(l.voltages())
+        , adsOk(l.adsOk())
+        , calibrations(l.calibrations())
+        , hold(l.holdState())
+        , calSaved(l.calSavedCounter())
+        , scanned(l.scannedDevices())
+        , deviceId(l.connectedDeviceId())
+    {}
 };
 
 // Bitwise, so a NaN equals itself.

@@ -82,8 +82,7 @@ public:
             const QMetaProperty property = meta->property(i);
             if (!property.hasNotifySignal())
                 continue;
-            m_spies.emplace_back(property.name(),
-                                 std::make_unique<QSignalSpy>(object, property.notifySignal()));
+            m_spies.emplace_back(property.name(), std::make_unique<QSignalSpy>(object, property.notifySignal()));
         }
     }
 

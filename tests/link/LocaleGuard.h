@@ -38,9 +38,9 @@ private:
 
 // Rows of a table that run under the C and under a decimal-comma locale.
 #define LOCALE_COLUMN() QTest::addColumn<QByteArray>("locale")
-#define APPLY_LOCALE_ROW(guard)                                                                    \
-    do {                                                                                           \
-        QFETCH(QByteArray, locale);                                                                \
-        if (!locale.isEmpty() && !(guard).apply(locale.constData()))                               \
-            QFAIL("hu_HU.UTF-8 is not installed (scripts/test.sh generates it)");                  \
+#define APPLY_LOCALE_ROW(guard)                                                                                        \
+    do {                                                                                                               \
+        QFETCH(QByteArray, locale);                                                                                    \
+        if (!locale.isEmpty() && !(guard).apply(locale.constData()))                                                   \
+            QFAIL("hu_HU.UTF-8 is not installed (scripts/test.sh generates it)");                                      \
     } while (false)

@@ -91,7 +91,8 @@ void tst_BleManagerAutoDevices::searchLooksForTheNewControllers()
     QVERIFY(h.link.isAutoScanning());
 
     // Added while the search runs: found and logged in with its PIN.
-    h.link.updateAutoDevices({{kOtherId, QStringLiteral("1111")}, {LinkHarness::kControllerIdText, QStringLiteral("4962")}});
+    h.link.updateAutoDevices(
+        {{kOtherId, QStringLiteral("1111")}, {LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     h.controller->setInRange(true);
     h.clock.advance(kLoginTime);
     QVERIFY(h.controller->isConnected());
@@ -139,10 +140,10 @@ void tst_BleManagerAutoDevices::pendingPinOfTheConnectionBeingMade_data()
                                          << QList<QByteArray>{"AUTH:4962"};
     QTest::newRow("search, PIN removed: the one given is sent")
         << true << pin("4962") << none << none << QList<QByteArray>{"AUTH:4962"};
-    QTest::newRow("by hand with the map's PIN") << false << pin("0000") << pin("0000") << pin("4962")
-                                                << QList<QByteArray>{"AUTH:4962"};
-    QTest::newRow("by hand with a typed PIN") << false << pin("0000") << pin("4962") << pin("1357")
-                                              << QList<QByteArray>{"AUTH:4962"};
+    QTest::newRow("by hand with the map's PIN")
+        << false << pin("0000") << pin("0000") << pin("4962") << QList<QByteArray>{"AUTH:4962"};
+    QTest::newRow("by hand with a typed PIN")
+        << false << pin("0000") << pin("4962") << pin("1357") << QList<QByteArray>{"AUTH:4962"};
     QTest::newRow("by hand without PIN, none arrives") << false << none << none << none << QList<QByteArray>{};
 }
 

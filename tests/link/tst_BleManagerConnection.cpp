@@ -52,9 +52,8 @@ void tst_BleManagerConnection::loginWithRememberedPin()
     const QList<SimulatedPeripheral::Write> auth{{"AUTH:4962", BleWriteType::withResponse}};
     QCOMPARE(h.controller->writes(), auth);
     h.reply("AUTH_OK");
-    QCOMPARE(seen, QList<BleConnectionState>({BleConnectionState::connecting,
-                                              BleConnectionState::connected, BleConnectionState::authenticating,
-                                              BleConnectionState::authenticated}));
+    QCOMPARE(seen, QList<BleConnectionState>({BleConnectionState::connecting, BleConnectionState::connected,
+                                              BleConnectionState::authenticating, BleConnectionState::authenticated}));
 }
 
 void tst_BleManagerConnection::loginDelay()
@@ -102,12 +101,24 @@ void tst_BleManagerConnection::setUpFaults()
     LinkHarness h;
     SimulatedPeripheral *p = h.controller;
     switch (fault) {
-    case 0: p->setOmitService(true); break;
-    case 1: p->setFailDiscovery(true); break;
-    case 2: p->setFailCharacteristicDiscovery(true); break;
-    case 3: p->setOmitCharacteristic(SimulatedCentral::kTxUuid); break;
-    case 4: p->setOmitCharacteristic(SimulatedCentral::kRxUuid); break;
-    default: p->setFailSubscription(true); break;
+    case 0:
+        p->setOmitService(true);
+        break;
+    case 1:
+        p->setFailDiscovery(true);
+        break;
+    case 2:
+        p->setFailCharacteristicDiscovery(true);
+        break;
+    case 3:
+        p->setOmitCharacteristic(SimulatedCentral::kTxUuid);
+        break;
+    case 4:
+        p->setOmitCharacteristic(SimulatedCentral::kRxUuid);
+        break;
+    default:
+        p->setFailSubscription(true);
+        break;
     }
     h.connectToLoginPrompt(QStringLiteral("4962"));
     QCOMPARE(h.link.connectionState(), expected);
@@ -169,9 +180,8 @@ void tst_BleManagerConnection::manualScanListsControllers()
     QVERIFY(h.central.scanFilter().isEmpty());
     QVERIFY(h.central.scanAllowsDuplicates());
     h.settle();
-    QCOMPARE(h.link.scannedDevices(),
-             Devices({{LinkHarness::kControllerIdText, LinkHarness::kControllerName, -60},
-                      {second->id(), QStringLiteral("Zarvek Air Ride B"), -80}}));
+    QCOMPARE(h.link.scannedDevices(), Devices({{LinkHarness::kControllerIdText, LinkHarness::kControllerName, -60},
+                                               {second->id(), QStringLiteral("Zarvek Air Ride B"), -80}}));
 
     h.controller->setRssi(-70);
     other->setRssi(-30);
@@ -239,8 +249,8 @@ void tst_BleManagerConnection::scanNeedsPoweredOnRadio()
 void tst_BleManagerConnection::autoScanConnectsFirstKnown()
 {
     LinkHarness h;
-    SimulatedPeripheral *second = h.central.addPeripheral(QUuid::createUuid(), QStringLiteral("Zarvek Air Ride 2"),
-                                                          -50, {SimulatedCentral::kServiceUuid}, true);
+    SimulatedPeripheral *second = h.central.addPeripheral(QUuid::createUuid(), QStringLiteral("Zarvek Air Ride 2"), -50,
+                                                          {SimulatedCentral::kServiceUuid}, true);
     h.link.startAutoScan({{second->id(), QStringLiteral("1111")},
                           {LinkHarness::kControllerIdText, QStringLiteral("4962")},
                           {QStringLiteral("not-a-uuid"), std::nullopt}});

@@ -47,8 +47,7 @@ void tst_BleManagerDecoding::pressures_data()
 
     QTest::newRow("plain") << QByteArray("P:12.3,45.6,78.9") << true << FloatList{12.3f, 45.6f, 78.9f};
     QTest::newRow("spaces around numbers") << QByteArray("P:12.5, 30 ,18") << true << FloatList{12.5f, 30, 18};
-    QTest::newRow("tabs and no-break space")
-        << QByteArray("P:\t1,2\xc2\xa0,3") << true << FloatList{1, 2, 3};
+    QTest::newRow("tabs and no-break space") << QByteArray("P:\t1,2\xc2\xa0,3") << true << FloatList{1, 2, 3};
     QTest::newRow("empty piece dropped") << QByteArray("P:12.5,,30,18") << true << FloatList{12.5f, 30, 18};
     QTest::newRow("leading and trailing commas") << QByteArray("P:,1,2,3,") << true << FloatList{1, 2, 3};
     QTest::newRow("crlf after the line") << QByteArray("P:10.5,20,30.25\r\n") << true << FloatList{10.5f, 20, 30.25f};
@@ -155,8 +154,9 @@ void tst_BleManagerDecoding::relays_data()
     QTest::newRow("further characters ignored") << QByteArray("R:10101111") << BoolList{true, false, true, false};
     QTest::newRow("too short") << QByteArray("R:101") << off;
     QTest::newRow("R:10") << QByteArray("R:10") << off;
-    QTest::newRow("non-ascii counts as one character")
-        << QByteArray("R:\xc3\xa9\xf0\x9f\x98\x80" "11") << BoolList{false, false, true, true};
+    QTest::newRow("non-ascii counts as one character") << QByteArray("R:\xc3\xa9\xf0\x9f\x98\x80"
+                                                                     "11")
+                                                       << BoolList{false, false, true, true};
 }
 
 void tst_BleManagerDecoding::relays()
@@ -253,8 +253,7 @@ void tst_BleManagerDecoding::statusMessage_data()
     QTest::newRow("trimmed at both ends") << QByteArray("  \tHELLO world \r\n") << QStringLiteral("HELLO world");
     QTest::newRow("white space only gives empty line") << QByteArray(" \r\n\t") << QString();
     QTest::newRow("empty notification") << QByteArray("") << QString();
-    QTest::newRow("unicode line separator trimmed")
-        << QByteArray("\xe2\x80\xa8OK\xc2\x85") << QStringLiteral("OK");
+    QTest::newRow("unicode line separator trimmed") << QByteArray("\xe2\x80\xa8OK\xc2\x85") << QStringLiteral("OK");
     QTest::newRow("utf-8 text") << QByteArray("\xc3\x89RT\xc3\x89K") << QStringLiteral("ÉRTÉK");
     QTest::newRow("byte order mark kept") << QByteArray("\xef\xbb\xbfP:1,2,3") << QStringLiteral("\uFEFFP:1,2,3");
     QTest::newRow("malformed R") << QByteArray("R:10") << QStringLiteral("R:10");
@@ -311,14 +310,12 @@ void tst_BleManagerDecoding::loginReplies_data()
 
     const QStringList afterLogin{"STATUS", "CAL_GET", "HOLD_GET"};
     QTest::newRow("AUTH_OK") << QByteArray("AUTH_OK") << BleConnectionState::authenticated << afterLogin;
-    QTest::newRow("MASTER_AUTH_OK") << QByteArray("MASTER_AUTH_OK") << BleConnectionState::authenticated
-                                    << afterLogin;
+    QTest::newRow("MASTER_AUTH_OK") << QByteArray("MASTER_AUTH_OK") << BleConnectionState::authenticated << afterLogin;
     QTest::newRow("AUTH_FAIL") << QByteArray("AUTH_FAIL") << BleConnectionState::connected << QStringList();
     QTest::newRow("MASTER_AUTH_FAIL") << QByteArray("MASTER_AUTH_FAIL") << BleConnectionState::connected
                                       << QStringList();
     QTest::newRow("case matters") << QByteArray("auth_ok") << BleConnectionState::authenticating << QStringList();
-    QTest::newRow("exact text only") << QByteArray("AUTH_OK:1") << BleConnectionState::authenticating
-                                     << QStringList();
+    QTest::newRow("exact text only") << QByteArray("AUTH_OK:1") << BleConnectionState::authenticating << QStringList();
 }
 
 void tst_BleManagerDecoding::loginReplies()

@@ -238,9 +238,9 @@ void tst_BleManagerFaults::failedAttemptIsRetriedWhileReconnectionIsOn()
 void tst_BleManagerFaults::failedAttemptIsNotRetriedAfterAnotherConnect()
 {
     LinkHarness h;
-    SimulatedPeripheral *other = h.central.addPeripheral(QUuid(QStringLiteral("{7C0D3B2A-1111-4222-8333-444455556666}")),
-                                                         QStringLiteral("Zarvek Air Ride 02"), -70,
-                                                         {SimulatedCentral::kServiceUuid}, true);
+    SimulatedPeripheral *other =
+        h.central.addPeripheral(QUuid(QStringLiteral("{7C0D3B2A-1111-4222-8333-444455556666}")),
+                                QStringLiteral("Zarvek Air Ride 02"), -70, {SimulatedCentral::kServiceUuid}, true);
     h.controller->failNextConnections(1);
     h.link.startAutoScan({{LinkHarness::kControllerIdText, kPin}});
     h.settle();

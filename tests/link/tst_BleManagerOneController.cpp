@@ -11,8 +11,17 @@ class tst_BleManagerOneController : public QObject
     Q_OBJECT
 
 public:
-    enum class Stale { value, relays, loginReply, disconnected, failedToConnect, connected, servicesFailed,
-                       characteristicsFailed, subscribed };
+    enum class Stale {
+        value,
+        relays,
+        loginReply,
+        disconnected,
+        failedToConnect,
+        connected,
+        servicesFailed,
+        characteristicsFailed,
+        subscribed
+    };
     Q_ENUM(Stale)
 
     enum class Before { disconnected, connecting, connected, authenticating, authenticated, error };
@@ -44,7 +53,7 @@ private:
     {
         static inline const QUuid kSecondId{QStringLiteral("{0B9E5C1A-7D3F-4E21-9A44-61C2D8F0AB02}")};
         SimulatedPeripheral *second = central.addPeripheral(kSecondId, QStringLiteral("Zarvek Air Ride 7F2B"), -70,
-                                                           {SimulatedCentral::kServiceUuid}, true);
+                                                            {SimulatedCentral::kServiceUuid}, true);
 
         QString secondId() const { return second->id(); }
 
@@ -121,13 +130,27 @@ void tst_BleManagerOneController::callbacksOfOtherPeripheralsChangeNothing()
     NotifyRecorder notified(&h.link);
     const QString first = LinkHarness::kControllerIdText;
     switch (stale) {
-    case Stale::value: h.inject("P:1,2,3"); break;
-    case Stale::relays: h.inject("R:1000"); break;
-    case Stale::loginReply: h.inject("AUTH_FAIL"); break;
-    case Stale::disconnected: emit h.central.disconnected(first, QStringLiteral("Connection lost")); break;
-    case Stale::failedToConnect: emit h.central.failedToConnect(first, QStringLiteral("failed")); break;
-    case Stale::connected: emit h.central.connected(first); break;
-    case Stale::servicesFailed: emit h.central.servicesDiscovered(first, QStringLiteral("failed")); break;
+    case Stale::value:
+        h.inject("P:1,2,3");
+        break;
+    case Stale::relays:
+        h.inject("R:1000");
+        break;
+    case Stale::loginReply:
+        h.inject("AUTH_FAIL");
+        break;
+    case Stale::disconnected:
+        emit h.central.disconnected(first, QStringLiteral("Connection lost"));
+        break;
+    case Stale::failedToConnect:
+        emit h.central.failedToConnect(first, QStringLiteral("failed"));
+        break;
+    case Stale::connected:
+        emit h.central.connected(first);
+        break;
+    case Stale::servicesFailed:
+        emit h.central.servicesDiscovered(first, QStringLiteral("failed"));
+        break;
     case Stale::characteristicsFailed:
         emit h.central.characteristicsDiscovered(first, BleManager::serviceUUID, QStringLiteral("failed"));
         break;
@@ -240,8 +263,7 @@ void tst_BleManagerOneController::connectToConnectedPeripheralLogsInAgain()
     QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
     h.reply("AUTH_OK");
     QCOMPARE(seen, QList<BleConnectionState>({BleConnectionState::connecting, BleConnectionState::connected,
-                                              BleConnectionState::authenticating,
-                                              BleConnectionState::authenticated}));
+                                              BleConnectionState::authenticating, BleConnectionState::authenticated}));
     // The same controller: its readings stay.
     QCOMPARE(h.link.pressures(), QList<float>({1, 2, 3}));
     QVERIFY(h.controller->isConnected());
@@ -312,8 +334,8 @@ void tst_BleManagerOneController::clearReadings()
     h.settle();
     NotifyRecorder notified(&h.link);
     h.link.clearReadings();
-    QCOMPARE(notified.notified(), QStringList({"adsOk", "calibrations", "holdState", "pressures", "relayStates",
-                                               "voltages"}));
+    QCOMPARE(notified.notified(),
+             QStringList({"adsOk", "calibrations", "holdState", "pressures", "relayStates", "voltages"}));
     QCOMPARE(h.link.pressures(), QList<float>({0, 0, 0}));
     QCOMPARE(h.link.voltages(), QList<float>({0, 0, 0}));
     QCOMPARE(h.link.calibrations(), defaultCalibrations());

@@ -257,16 +257,36 @@ void tst_BleManagerQueue::commandTexts()
     LinkHarness h;
     h.login();
     switch (operation) {
-    case 0: h.link.holdOn(65, 52); break;
-    case 1: h.link.calibrateSpan(2, 100); break;
-    case 2: h.link.calibrateZero(1); break;
-    case 3: h.link.calibrateReset(0); break;
-    case 4: h.link.saveCalibration(); break;
-    case 5: h.link.holdOff(); break;
-    case 6: h.link.requestCalibration(); break;
-    case 7: h.link.sendMasterPassword(QStringLiteral("x y")); break;
-    case 8: h.link.sendNewPin(QStringLiteral("1357")); break;
-    default: h.link.switchRelays(DriveControl::allDown, false); break;
+    case 0:
+        h.link.holdOn(65, 52);
+        break;
+    case 1:
+        h.link.calibrateSpan(2, 100);
+        break;
+    case 2:
+        h.link.calibrateZero(1);
+        break;
+    case 3:
+        h.link.calibrateReset(0);
+        break;
+    case 4:
+        h.link.saveCalibration();
+        break;
+    case 5:
+        h.link.holdOff();
+        break;
+    case 6:
+        h.link.requestCalibration();
+        break;
+    case 7:
+        h.link.sendMasterPassword(QStringLiteral("x y"));
+        break;
+    case 8:
+        h.link.sendNewPin(QStringLiteral("1357"));
+        break;
+    default:
+        h.link.switchRelays(DriveControl::allDown, false);
+        break;
     }
     h.clock.advance(BleManager::kQueueInterval.count());
     QCOMPARE(h.writtenBytes(), QList<QByteArray>{expected});

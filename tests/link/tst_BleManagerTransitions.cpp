@@ -108,14 +108,30 @@ void tst_BleManagerTransitions::apply(LinkHarness &h, Event event)
         h.central.setState(CentralState::poweredOff);
         h.settle();
         break;
-    case Event::startScan: h.link.startScan(); break;
-    case Event::startAutoScanNoneKnown: h.link.startAutoScan({{kUnknownId, std::nullopt}}); break;
-    case Event::stopScan: h.link.stopScan(); break;
-    case Event::connectKnown: h.link.connect(id, std::nullopt); break;
-    case Event::connectUnknown: h.link.connect(kUnknownId, std::nullopt); break;
-    case Event::connectedCallback: emit h.central.connected(id); break;
-    case Event::failedToConnect: emit h.central.failedToConnect(id, QStringLiteral("failed")); break;
-    case Event::serviceDiscoveryFails: emit h.central.servicesDiscovered(id, QStringLiteral("failed")); break;
+    case Event::startScan:
+        h.link.startScan();
+        break;
+    case Event::startAutoScanNoneKnown:
+        h.link.startAutoScan({{kUnknownId, std::nullopt}});
+        break;
+    case Event::stopScan:
+        h.link.stopScan();
+        break;
+    case Event::connectKnown:
+        h.link.connect(id, std::nullopt);
+        break;
+    case Event::connectUnknown:
+        h.link.connect(kUnknownId, std::nullopt);
+        break;
+    case Event::connectedCallback:
+        emit h.central.connected(id);
+        break;
+    case Event::failedToConnect:
+        emit h.central.failedToConnect(id, QStringLiteral("failed"));
+        break;
+    case Event::serviceDiscoveryFails:
+        emit h.central.servicesDiscovered(id, QStringLiteral("failed"));
+        break;
     case Event::characteristicDiscoveryFails:
         emit h.central.characteristicsDiscovered(id, BleManager::serviceUUID, QStringLiteral("failed"));
         break;
@@ -123,13 +139,27 @@ void tst_BleManagerTransitions::apply(LinkHarness &h, Event event)
         emit h.central.notificationStateChanged(id, BleManager::txCharUUID, true, {});
         h.clock.advance(BleManager::kLoginDelay.count());
         break;
-    case Event::authenticate: h.link.authenticate(QStringLiteral("4962")); break;
-    case Event::authOk: line("AUTH_OK"); break;
-    case Event::masterAuthOk: line("MASTER_AUTH_OK"); break;
-    case Event::authFail: line("AUTH_FAIL"); break;
-    case Event::masterAuthFail: line("MASTER_AUTH_FAIL"); break;
-    case Event::disconnectedCallback: emit h.central.disconnected(id, {}); break;
-    case Event::disconnectCall: h.link.disconnect(); break;
+    case Event::authenticate:
+        h.link.authenticate(QStringLiteral("4962"));
+        break;
+    case Event::authOk:
+        line("AUTH_OK");
+        break;
+    case Event::masterAuthOk:
+        line("MASTER_AUTH_OK");
+        break;
+    case Event::authFail:
+        line("AUTH_FAIL");
+        break;
+    case Event::masterAuthFail:
+        line("MASTER_AUTH_FAIL");
+        break;
+    case Event::disconnectedCallback:
+        emit h.central.disconnected(id, {});
+        break;
+    case Event::disconnectCall:
+        h.link.disconnect();
+        break;
     }
 }
 
@@ -154,9 +184,12 @@ BleConnectionState tst_BleManagerTransitions::expectedAfter(From from, Event eve
         break;
     }
     switch (event) {
-    case Event::radioOff: return S::disconnected;
-    case Event::startScan: return S::scanning;
-    case Event::startAutoScanNoneKnown: return S::scanning;
+    case Event::radioOff:
+        return S::disconnected;
+    case Event::startScan:
+        return S::scanning;
+    case Event::startAutoScanNoneKnown:
+        return S::scanning;
     case Event::stopScan: {
         const bool scanning = from == From::scanning || from == From::autoScanning;
         if (scanning)
@@ -166,21 +199,35 @@ BleConnectionState tst_BleManagerTransitions::expectedAfter(From from, Event eve
             return S::authenticated;
         return stateOf(from);
     }
-    case Event::connectKnown: return S::connecting;
-    case Event::connectUnknown: return S::error;
-    case Event::connectedCallback: return S::connected;
-    case Event::failedToConnect: return S::error;
-    case Event::serviceDiscoveryFails: return S::error;
-    case Event::characteristicDiscoveryFails: return S::error;
-    case Event::txSubscribed: return S::authenticating;
-    case Event::authenticate: return S::authenticating;
-    case Event::authOk: return S::authenticated;
-    case Event::masterAuthOk: return S::authenticated;
-    case Event::authFail: return S::connected;
-    case Event::masterAuthFail: return S::connected;
+    case Event::connectKnown:
+        return S::connecting;
+    case Event::connectUnknown:
+        return S::error;
+    case Event::connectedCallback:
+        return S::connected;
+    case Event::failedToConnect:
+        return S::error;
+    case Event::serviceDiscoveryFails:
+        return S::error;
+    case Event::characteristicDiscoveryFails:
+        return S::error;
+    case Event::txSubscribed:
+        return S::authenticating;
+    case Event::authenticate:
+        return S::authenticating;
+    case Event::authOk:
+        return S::authenticated;
+    case Event::masterAuthOk:
+        return S::authenticated;
+    case Event::authFail:
+        return S::connected;
+    case Event::masterAuthFail:
+        return S::connected;
     // While a connect request is out, the report ends an earlier connection.
-    case Event::disconnectedCallback: return from == From::connecting ? S::connecting : S::disconnected;
-    case Event::disconnectCall: return S::disconnected;
+    case Event::disconnectedCallback:
+        return from == From::connecting ? S::connecting : S::disconnected;
+    case Event::disconnectCall:
+        return S::disconnected;
     }
     return S::error;
 }
@@ -189,15 +236,24 @@ BleConnectionState tst_BleManagerTransitions::stateOf(From from)
 {
     using S = BleConnectionState;
     switch (from) {
-    case From::disconnected: return S::disconnected;
-    case From::scanning: return S::scanning;
-    case From::autoScanning: return S::scanning;
-    case From::connecting: return S::connecting;
-    case From::connected: return S::connected;
-    case From::authenticating: return S::authenticating;
-    case From::authenticated: return S::authenticated;
-    case From::scanningLoggedIn: return S::scanning;
-    case From::error: return S::error;
+    case From::disconnected:
+        return S::disconnected;
+    case From::scanning:
+        return S::scanning;
+    case From::autoScanning:
+        return S::scanning;
+    case From::connecting:
+        return S::connecting;
+    case From::connected:
+        return S::connected;
+    case From::authenticating:
+        return S::authenticating;
+    case From::authenticated:
+        return S::authenticated;
+    case From::scanningLoggedIn:
+        return S::scanning;
+    case From::error:
+        return S::error;
     }
     return S::error;
 }
@@ -229,8 +285,7 @@ void tst_BleManagerTransitions::transition_data()
     const QMetaEnum events = QMetaEnum::fromType<Event>();
     for (int f = 0; f < froms.keyCount(); ++f) {
         for (int e = 0; e < events.keyCount(); ++e) {
-            QTest::addRow("%s, %s", froms.key(f), events.key(e))
-                << From(froms.value(f)) << Event(events.value(e));
+            QTest::addRow("%s, %s", froms.key(f), events.key(e)) << From(froms.value(f)) << Event(events.value(e));
         }
     }
 }

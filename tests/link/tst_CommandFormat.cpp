@@ -16,12 +16,18 @@ private slots:
         QTest::addColumn<DriveControl>("control");
         QTest::addColumn<QString>("on");
         QTest::addColumn<QString>("off");
-        QTest::newRow("front up") << DriveControl::frontUp << "R1:ON" << "R1:OFF";
-        QTest::newRow("front down") << DriveControl::frontDown << "R2:ON" << "R2:OFF";
-        QTest::newRow("rear up") << DriveControl::rearUp << "R3:ON" << "R3:OFF";
-        QTest::newRow("rear down") << DriveControl::rearDown << "R4:ON" << "R4:OFF";
-        QTest::newRow("all up") << DriveControl::allUp << "R13:ON" << "R13:OFF";
-        QTest::newRow("all down") << DriveControl::allDown << "R24:ON" << "R24:OFF";
+        QTest::newRow("front up") << DriveControl::frontUp << "R1:ON"
+                                  << "R1:OFF";
+        QTest::newRow("front down") << DriveControl::frontDown << "R2:ON"
+                                    << "R2:OFF";
+        QTest::newRow("rear up") << DriveControl::rearUp << "R3:ON"
+                                 << "R3:OFF";
+        QTest::newRow("rear down") << DriveControl::rearDown << "R4:ON"
+                                   << "R4:OFF";
+        QTest::newRow("all up") << DriveControl::allUp << "R13:ON"
+                                << "R13:OFF";
+        QTest::newRow("all down") << DriveControl::allDown << "R24:ON"
+                                  << "R24:OFF";
     }
     void driveControlTexts()
     {

@@ -1,7 +1,7 @@
-#include "link/CommandFormat.h"
-#include "link/LineParser.h"
 #include "LocaleGuard.h"
 #include "StrictWarnings.h"
+#include "link/CommandFormat.h"
+#include "link/LineParser.h"
 
 #include <QTest>
 
@@ -60,12 +60,15 @@ void tst_LineParser::parseFloats_data()
         {"trailing junk", "2.5V", std::nullopt},
         {"hex prefix alone", "0x", std::nullopt},
         {"fullwidth digit", QStringLiteral("\uFF11"), std::nullopt},
-        {"NUL inside", QString::fromLatin1("1\0" "2", 3), std::nullopt},
+        {"NUL inside",
+         QString::fromLatin1("1\0"
+                             "2",
+                             3),
+         std::nullopt},
     };
     for (const QByteArray &locale : {QByteArray(), kHungarian}) {
         for (const auto &row : rows) {
-            QTest::addRow("%s%s", row.name, locale.isEmpty() ? "" : " (hu_HU)")
-                << locale << row.text << row.expected;
+            QTest::addRow("%s%s", row.name, locale.isEmpty() ? "" : " (hu_HU)") << locale << row.text << row.expected;
         }
     }
 }
@@ -133,12 +136,9 @@ void tst_LineParser::psiFormat_data()
         float value;
         const char *expected;
     } rows[] = {
-        {"whole", 65, "65.0"},
-        {"one decimal", 37.5f, "37.5"},
-        {"rounds", 52.26f, "52.3"},
-        {"no grouping", 12345.6f, "12345.6"},
-        {"negative", -3.25f, "-3.2"},
-        {"zero", 0, "0.0"},
+        {"whole", 65, "65.0"},        {"one decimal", 37.5f, "37.5"},
+        {"rounds", 52.26f, "52.3"},   {"no grouping", 12345.6f, "12345.6"},
+        {"negative", -3.25f, "-3.2"}, {"zero", 0, "0.0"},
     };
     for (const QByteArray &locale : {QByteArray(), kHungarian}) {
         for (const auto &row : rows) {

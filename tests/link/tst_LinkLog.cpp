@@ -49,7 +49,8 @@ private slots:
         QTest::addColumn<bool>("reconnecting");
         QTest::addColumn<QString>("expected");
         QTest::newRow("once") << false << QStringLiteral("lost the connection to %1");
-        QTest::newRow("searched for again") << true << QStringLiteral("lost the connection to %1; searching for it again");
+        QTest::newRow("searched for again")
+            << true << QStringLiteral("lost the connection to %1; searching for it again");
     }
     void lostConnectionIsAWarning()
     {
@@ -65,7 +66,9 @@ private slots:
             h.login();
         }
         const QString line = expected.arg(LinkHarness::kControllerIdText);
-        QVERIFY(QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(kLostConnectionReport))).match(line).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^%1$").arg(QLatin1String(kLostConnectionReport)))
+                    .match(line)
+                    .hasMatch());
         QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
         h.controller->dropConnection();
         h.settle();
@@ -103,14 +106,22 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("login") << "AUTH:4962" << "AUTH:****";
-        QTest::newRow("login, empty") << "AUTH:" << "AUTH:****";
-        QTest::newRow("login, lower case") << "auth:4962" << "auth:****";
-        QTest::newRow("master") << "AUTH_MASTER:ZARVEK-MASTER-7319" << "AUTH_MASTER:****";
-        QTest::newRow("new PIN") << "SET_PIN:8765" << "SET_PIN:****";
-        QTest::newRow("relay") << "R13:ON" << "R13:ON";
-        QTest::newRow("hold") << "HOLD:65.0,52.0" << "HOLD:65.0,52.0";
-        QTest::newRow("status") << "STATUS" << "STATUS";
+        QTest::newRow("login") << "AUTH:4962"
+                               << "AUTH:****";
+        QTest::newRow("login, empty") << "AUTH:"
+                                      << "AUTH:****";
+        QTest::newRow("login, lower case") << "auth:4962"
+                                           << "auth:****";
+        QTest::newRow("master") << "AUTH_MASTER:ZARVEK-MASTER-7319"
+                                << "AUTH_MASTER:****";
+        QTest::newRow("new PIN") << "SET_PIN:8765"
+                                 << "SET_PIN:****";
+        QTest::newRow("relay") << "R13:ON"
+                               << "R13:ON";
+        QTest::newRow("hold") << "HOLD:65.0,52.0"
+                              << "HOLD:65.0,52.0";
+        QTest::newRow("status") << "STATUS"
+                                << "STATUS";
     }
     void redactedCommands()
     {

@@ -12,8 +12,9 @@ inline QList<SavedDevice> make(int generation)
 {
     QList<SavedDevice> devices;
     for (int i = 0; i < kDevices; ++i) {
-        SavedDevice d = SavedDevice::newlyPaired(QStringLiteral("6E400001-B5A3-F393-E0A9-%1").arg(i, 12, 10, QLatin1Char('0')),
-                                                 QStringLiteral("Zarvek Air Ride %1").arg(i), std::nullopt);
+        SavedDevice d =
+            SavedDevice::newlyPaired(QStringLiteral("6E400001-B5A3-F393-E0A9-%1").arg(i, 12, 10, QLatin1Char('0')),
+                                     QStringLiteral("Zarvek Air Ride %1").arg(i), std::nullopt);
         d.carName = QStringLiteral("gen %1").arg(generation);
         if (i % 3 == 0)
             d.backgroundFilename = QStringLiteral("bg_%1_%2.jpg").arg(i).arg(generation);

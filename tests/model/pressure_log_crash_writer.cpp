@@ -17,7 +17,7 @@ namespace {
 // Ends an orphaned writer even if nobody kills it.
 constexpr int kMaxFlushes = 20000;
 constexpr int kMaxSamplesPerFlush = 3;
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -20,7 +20,7 @@
 namespace {
 // Ends an orphaned writer even if nobody kills it.
 constexpr int kMaxPersists = 5000;
-}
+} // namespace
 
 int main(int argc, char **argv)
 {

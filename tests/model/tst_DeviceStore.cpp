@@ -117,7 +117,8 @@ private:
     // A store right after its constructor: PINs may still be being read.
     std::unique_ptr<DeviceStore> startStore()
     {
-        return std::make_unique<DeviceStore>(m_keyValues, m_credentials, *m_documents, m_codec, [this] { return m_now; });
+        return std::make_unique<DeviceStore>(m_keyValues, m_credentials, *m_documents, m_codec,
+                                             [this] { return m_now; });
     }
     QByteArray stored() const { return m_keyValues.value(kService).value_or(QByteArray()); }
     QString keptPath(int number) const
@@ -593,7 +594,8 @@ private slots:
 
         // Restored by hand: every controller comes back with its PIN.
         m_keyValues.setValue(kService, list);
-        QCOMPARE(makeStore()->savedDevices(), (QList<SavedDevice>{device(u"X"_s, u"1111"_s), device(u"Y"_s, u"2222"_s)}));
+        QCOMPARE(makeStore()->savedDevices(),
+                 (QList<SavedDevice>{device(u"X"_s, u"1111"_s), device(u"Y"_s, u"2222"_s)}));
     }
 
     // A read that fails is no "no PIN": saves leave the entry alone, and the
@@ -686,8 +688,8 @@ private slots:
         }
         m_credentials.setFailReads(true);
         const int calls = m_credentials.callCount();
-        expectKeyringWarnings({u"could not read the PIN of A"_s, u"could not read the PIN of B"_s,
-                               u"could not read the PIN of C"_s});
+        expectKeyringWarnings(
+            {u"could not read the PIN of A"_s, u"could not read the PIN of B"_s, u"could not read the PIN of C"_s});
         auto store = makeStore();
         QCOMPARE(m_credentials.callCount(), calls + 2); // the probe and the first read
         QVERIFY(!store->arePinsPending());
@@ -763,7 +765,8 @@ private slots:
         m_credentials.setStalled(true);
         auto store = startStore();
         store->upsert(device(u"A"_s, u"1111"_s));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"did not answer within 2000 ms; queued calls dropped: 1"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"did not answer within 2000 ms; queued calls dropped: 1"_s));
         store.reset();
         QCOMPARE(m_credentials.stalledCalls(), 1);
         m_credentials.setStalled(false);
@@ -841,9 +844,9 @@ private slots:
         QFETCH(bool, failWrites);
         m_codec.failEncoding = failEncoding;
         m_codec.failWrites = failWrites;
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(failEncoding
-                                                                  ? u"^could not encode the background photo"_s
-                                                                  : u"^could not save the background photo bg_A_"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(failEncoding ? u"^could not encode the background photo"_s
+                                                             : u"^could not save the background photo bg_A_"_s));
         QVERIFY(!makeStore()->saveBackgroundImage(photo(), u"A"_s));
         QVERIFY(QDir(m_documents->path()).isEmpty());
     }

@@ -81,7 +81,8 @@ private slots:
                 const int generation = CrashSafetyLists::generationOf(*list);
                 QVERIFY2(generation == lastPersisted || generation == lastPersisted + 1,
                          (context + ": generation " + QByteArray::number(generation) + " after "
-                          + QByteArray::number(lastPersisted)).constData());
+                          + QByteArray::number(lastPersisted))
+                             .constData());
                 newListFound += generation == lastPersisted + 1 ? 1 : 0;
                 lastPersisted = generation;
             }
@@ -98,8 +99,7 @@ private slots:
             if (random.bounded(2) == 1) {
                 folderChanged.clear();
                 const int changes = 1 + random.bounded(kMaxFolderChangesBeforeKill);
-                while (folderChanged.count() < changes && folderChanged.wait(kOutputTimeoutMs)) {
-                }
+                while (folderChanged.count() < changes && folderChanged.wait(kOutputTimeoutMs)) {}
             }
             writer.kill();
             QVERIFY2(writer.waitForFinished(kOutputTimeoutMs), context.constData());
@@ -111,8 +111,8 @@ private slots:
             }
         }
         const int leftovers = int(QDir(dir.path()).entryList(QDir::Files).size()) - 1;
-        qInfo("seed %u: the list under way was found stored %d times; %d files of interrupted writes left",
-              seed, newListFound, leftovers);
+        qInfo("seed %u: the list under way was found stored %d times; %d files of interrupted writes left", seed,
+              newListFound, leftovers);
     }
 };
 

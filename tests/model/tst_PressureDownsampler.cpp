@@ -37,32 +37,31 @@ private slots:
         QTest::addColumn<QList<float>>("maxes");
         QTest::addColumn<QList<int>>("relays");
 
-        QTest::newRow("four a second") << std::vector<Reading>{{1000, 60, 0, false}, {1250, 61, 0, false},
-                                                               {1500, 62, 0, false}, {1750, 61, 0, false}}
-                                       << QList<qint64>{1} << QList<float>{61} << QList<float>{60}
-                                       << QList<float>{62} << QList<int>{0};
-        QTest::newRow("a spike is kept") << std::vector<Reading>{{5000, 60, 0, false}, {5100, 90, 0, false},
-                                                                 {5200, 60, 0, false}, {5300, 60, 0, false}}
+        QTest::newRow("four a second") << std::vector<Reading>{{1000, 60, 0, false},
+                                                               {1250, 61, 0, false},
+                                                               {1500, 62, 0, false},
+                                                               {1750, 61, 0, false}}
+                                       << QList<qint64>{1} << QList<float>{61} << QList<float>{60} << QList<float>{62}
+                                       << QList<int>{0};
+        QTest::newRow("a spike is kept") << std::vector<Reading>{{5000, 60, 0, false},
+                                                                 {5100, 90, 0, false},
+                                                                 {5200, 60, 0, false},
+                                                                 {5300, 60, 0, false}}
                                          << QList<qint64>{5} << QList<float>{67.5} << QList<float>{60}
                                          << QList<float>{90} << QList<int>{0};
         QTest::newRow("two seconds") << std::vector<Reading>{{1999, 50, 0, false}, {2000, 40, 0, false}}
                                      << QList<qint64>{1, 2} << QList<float>{50, 40} << QList<float>{50, 40}
                                      << QList<float>{50, 40} << QList<int>{0, 0};
-        QTest::newRow("a relay in the second marks it") << std::vector<Reading>{{3000, 50, 0, false},
-                                                                                {3500, 52, 0b0001, false},
-                                                                                {3900, 53, 0, false}}
-                                                        << QList<qint64>{3} << QList<float>{(50.f + 52 + 53) / 3}
-                                                        << QList<float>{50} << QList<float>{53} << QList<int>{1};
-        QTest::newRow("a gap leaves no samples between") << std::vector<Reading>{{1000, 50, 0, false},
-                                                                                 {9000, 49, 0b0100, false}}
-                                                         << QList<qint64>{1, 9} << QList<float>{50, 49}
-                                                         << QList<float>{50, 49} << QList<float>{50, 49}
-                                                         << QList<int>{0, 4};
-        QTest::newRow("clock stepped back stays in the second") << std::vector<Reading>{{4000, 50, 0, false},
-                                                                                        {3000, 70, 0, false}}
-                                                                << QList<qint64>{4} << QList<float>{60}
-                                                                << QList<float>{50} << QList<float>{70}
-                                                                << QList<int>{0};
+        QTest::newRow("a relay in the second marks it")
+            << std::vector<Reading>{{3000, 50, 0, false}, {3500, 52, 0b0001, false}, {3900, 53, 0, false}}
+            << QList<qint64>{3} << QList<float>{(50.f + 52 + 53) / 3} << QList<float>{50} << QList<float>{53}
+            << QList<int>{1};
+        QTest::newRow("a gap leaves no samples between")
+            << std::vector<Reading>{{1000, 50, 0, false}, {9000, 49, 0b0100, false}} << QList<qint64>{1, 9}
+            << QList<float>{50, 49} << QList<float>{50, 49} << QList<float>{50, 49} << QList<int>{0, 4};
+        QTest::newRow("clock stepped back stays in the second")
+            << std::vector<Reading>{{4000, 50, 0, false}, {3000, 70, 0, false}} << QList<qint64>{4} << QList<float>{60}
+            << QList<float>{50} << QList<float>{70} << QList<int>{0};
     }
     void foldsEachSecond()
     {

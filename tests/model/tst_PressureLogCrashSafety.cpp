@@ -80,7 +80,8 @@ private slots:
             for (size_t i = 0; i < samples.size(); ++i) {
                 const qint64 k = PressureLogCrashSamples::numberOf(samples.front()) + qint64(i);
                 // As stored: hundredths of a psi.
-                const auto expected = PressureLog::decode(PressureLog::encode(PressureLogCrashSamples::make(k)).constData());
+                const auto expected = PressureLog::decode(
+                    PressureLog::encode(PressureLogCrashSamples::make(k)).constData());
                 QVERIFY2(expected && samples[i] == *expected,
                          (context + ": sample " + QByteArray::number(k)).constData());
             }

@@ -52,8 +52,8 @@ private slots:
         QTest::newRow("all keys") << R"({"id":2,"name":"Parkoló","frontPsi":45.5,"rearPsi":40})"_ba << true << p;
         QTest::newRow("key order free, extra keys ignored")
             << R"({"x":[1],"rearPsi":40.0,"frontPsi":45.5,"name":"Parkoló","id":2})"_ba << true << p;
-        QTest::newRow("id in fractional notation") << R"({"id":2.0,"name":"Parkoló","frontPsi":45.5,"rearPsi":40})"_ba
-                                                   << true << p;
+        QTest::newRow("id in fractional notation")
+            << R"({"id":2.0,"name":"Parkoló","frontPsi":45.5,"rearPsi":40})"_ba << true << p;
         QTest::newRow("id with a fraction") << R"({"id":2.5,"name":"x","frontPsi":1,"rearPsi":1})"_ba << false << p;
         QTest::newRow("id as string") << R"({"id":"2","name":"x","frontPsi":1,"rearPsi":1})"_ba << false << p;
         QTest::newRow("id past int") << R"({"id":3e10,"name":"x","frontPsi":1,"rearPsi":1})"_ba << false << p;
@@ -65,8 +65,8 @@ private slots:
         QTest::newRow("rearPsi missing") << R"({"id":2,"name":"x","frontPsi":1})"_ba << false << p;
         QTest::newRow("frontPsi as string") << R"({"id":2,"name":"x","frontPsi":"1","rearPsi":1})"_ba << false << p;
         QTest::newRow("rearPsi null") << R"({"id":2,"name":"x","frontPsi":1,"rearPsi":null})"_ba << false << p;
-        QTest::newRow("pressure beyond a float") << R"({"id":2,"name":"x","frontPsi":1e39,"rearPsi":1})"_ba << false
-                                                 << p;
+        QTest::newRow("pressure beyond a float")
+            << R"({"id":2,"name":"x","frontPsi":1e39,"rearPsi":1})"_ba << false << p;
         QTest::newRow("an array") << R"([2,"x",1,1])"_ba << false << p;
     }
     void presetReading()
@@ -90,29 +90,29 @@ private slots:
         const std::optional<QString> none;
         QTest::newRow("required keys only") << device({}) << true << none << none << 1;
         QTest::newRow("savedPin null") << device(R"("savedPin":null)") << true << none << none << 1;
-        QTest::newRow("savedPin string") << device(R"("savedPin":"4962")") << true << std::optional(u"4962"_s)
-                                         << none << 1;
+        QTest::newRow("savedPin string") << device(R"("savedPin":"4962")") << true << std::optional(u"4962"_s) << none
+                                         << 1;
         QTest::newRow("savedPin a number") << device(R"("savedPin":4962)") << false << none << none << 0;
-        QTest::newRow("backgroundFilename null") << device(R"("backgroundFilename":null)") << true << none << none
-                                                 << 1;
+        QTest::newRow("backgroundFilename null") << device(R"("backgroundFilename":null)") << true << none << none << 1;
         QTest::newRow("backgroundFilename string")
             << device(R"("backgroundFilename":"bg_A_1.jpg")") << true << none << std::optional(u"bg_A_1.jpg"_s) << 1;
-        QTest::newRow("backgroundFilename false") << device(R"("backgroundFilename":false)") << false << none << none
-                                                  << 0;
+        QTest::newRow("backgroundFilename false")
+            << device(R"("backgroundFilename":false)") << false << none << none << 0;
         QTest::newRow("other keys ignored") << device(R"("version":9,"extra":{"a":[]})") << true << none << none << 1;
         QTest::newRow("no presets") << device({}, "[]") << true << none << none << 0;
-        const QByteArray five = R"([{"id":0,"name":"a","frontPsi":1,"rearPsi":1},{"id":1,"name":"b","frontPsi":1,"rearPsi":1},)"
-                                R"({"id":2,"name":"c","frontPsi":1,"rearPsi":1},{"id":3,"name":"d","frontPsi":1,"rearPsi":1},)"
-                                R"({"id":4,"name":"e","frontPsi":1,"rearPsi":1}])";
+        const QByteArray five =
+            R"([{"id":0,"name":"a","frontPsi":1,"rearPsi":1},{"id":1,"name":"b","frontPsi":1,"rearPsi":1},)"
+            R"({"id":2,"name":"c","frontPsi":1,"rearPsi":1},{"id":3,"name":"d","frontPsi":1,"rearPsi":1},)"
+            R"({"id":4,"name":"e","frontPsi":1,"rearPsi":1}])";
         QTest::newRow("five presets") << device({}, five) << true << none << none << 5;
         QTest::newRow("presets not an array") << device({}, R"({"id":0})") << false << none << none << 0;
-        QTest::newRow("one bad preset") << device({}, R"([{"id":0,"name":"a","frontPsi":1}])") << false << none
-                                        << none << 0;
+        QTest::newRow("one bad preset") << device({}, R"([{"id":0,"name":"a","frontPsi":1}])") << false << none << none
+                                        << 0;
         QTest::newRow("presets missing") << R"({"id":"ID-1","name":"n","carName":"c"})"_ba << false << none << none
                                          << 0;
         QTest::newRow("id missing") << R"({"name":"n","carName":"c","presets":[]})"_ba << false << none << none << 0;
-        QTest::newRow("id a number") << R"({"id":1,"name":"n","carName":"c","presets":[]})"_ba << false << none
-                                     << none << 0;
+        QTest::newRow("id a number") << R"({"id":1,"name":"n","carName":"c","presets":[]})"_ba << false << none << none
+                                     << 0;
         QTest::newRow("name missing") << R"({"id":"x","carName":"c","presets":[]})"_ba << false << none << none << 0;
         QTest::newRow("carName missing") << R"({"id":"x","name":"n","presets":[]})"_ba << false << none << none << 0;
         QTest::newRow("carName null") << R"({"id":"x","name":"n","carName":null,"presets":[]})"_ba << false << none
@@ -259,7 +259,8 @@ private slots:
         QTest::newRow("not JSON") << "not json"_ba << -1;
         QTest::newRow("truncated") << "[" + device({}).chopped(3) << -1;
         QTest::newRow("nothing") << QByteArray() << -1;
-        QTest::newRow("invalid UTF-8") << QByteArray("[{\"id\":\"A\xff\xfe\",\"name\":\"n\",\"carName\":\"c\",\"presets\":[]}]")
+        QTest::newRow("invalid UTF-8") << QByteArray(
+            "[{\"id\":\"A\xff\xfe\",\"name\":\"n\",\"carName\":\"c\",\"presets\":[]}]")
                                        << -1;
         QTest::newRow("null element") << "[null]"_ba << -1;
     }

@@ -16,7 +16,7 @@ private slots:
 
     void rawValueIsTheCaseName()
     {
-        const QStringList names{u"disconnected"_s, u"scanning"_s, u"connecting"_s, u"connected"_s,
+        const QStringList names{u"disconnected"_s,   u"scanning"_s,      u"connecting"_s, u"connected"_s,
                                 u"authenticating"_s, u"authenticated"_s, u"error"_s};
         for (int i = 0; i < names.size(); ++i)
             QCOMPARE(BleConnection::rawValue(BleConnectionState(i)), names.at(i));

@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     const auto claim = guard.claim(args.size() > 3 ? args.at(3).toUtf8() : QByteArray());
     const char *name = claim == LocalInstanceGuard::Claim::owner        ? "owner"
                        : claim == LocalInstanceGuard::Claim::handedOver ? "handedOver"
-                                                                         : "unreachable";
+                                                                        : "unreachable";
     std::printf("%s\n", name);
     std::fflush(stdout);
     if (claim != LocalInstanceGuard::Claim::owner)

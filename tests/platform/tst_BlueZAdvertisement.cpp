@@ -1,5 +1,5 @@
-#include "platform/BlueZAdvertisement.h"
 #include "StrictWarnings.h"
+#include "platform/BlueZAdvertisement.h"
 
 #include <QDBusObjectPath>
 #include <QTest>
@@ -83,23 +83,24 @@ void tst_BlueZAdvertisement::name_data()
     emptyAlias.insert(QStringLiteral("Name"), controller);
     QTest::newRow("alias blank: name") << emptyAlias << some(controller);
     QTest::newRow("none") << device(QStringLiteral("RSSI"), qint16(-40)) << std::optional<QString>();
-    QTest::newRow("bytes are no text") << device(QStringLiteral("Name"), controller.toUtf8()) << std::optional<QString>();
-    QTest::newRow("list is no text") << device(QStringLiteral("Name"), QStringList{controller}) << std::optional<QString>();
-    QTest::newRow("control characters go") << device(QStringLiteral("Name"), QStringLiteral("Zarvek\a Air\u0085 Ride\x1b 01\n"))
-                                           << some(controller);
-    QTest::newRow("only control characters") << device(QStringLiteral("Name"), QStringLiteral("\x01\x02\r\n"))
-                                             << std::optional<QString>();
+    QTest::newRow("bytes are no text") << device(QStringLiteral("Name"), controller.toUtf8())
+                                       << std::optional<QString>();
+    QTest::newRow("list is no text") << device(QStringLiteral("Name"), QStringList{controller})
+                                     << std::optional<QString>();
+    QTest::newRow("control characters go")
+        << device(QStringLiteral("Name"), QStringLiteral("Zarvek\a Air\u0085 Ride\x1b 01\n")) << some(controller);
+    QTest::newRow("only control characters")
+        << device(QStringLiteral("Name"), QStringLiteral("\x01\x02\r\n")) << std::optional<QString>();
     QTest::newRow("lone surrogates replaced")
-            << device(QStringLiteral("Name"), QString(QChar(0xD800)) + QStringLiteral("A") + QChar(0xDC00))
-            << some(QString(QChar::ReplacementCharacter) + QStringLiteral("A") + QChar(QChar::ReplacementCharacter));
+        << device(QStringLiteral("Name"), QString(QChar(0xD800)) + QStringLiteral("A") + QChar(0xDC00))
+        << some(QString(QChar::ReplacementCharacter) + QStringLiteral("A") + QChar(QChar::ReplacementCharacter));
     QTest::newRow("pairs kept") << device(QStringLiteral("Name"), QStringLiteral("Autó 🚗"))
                                 << some(QStringLiteral("Autó 🚗"));
-    QTest::newRow("long name cut")
-            << device(QStringLiteral("Name"), QString(1000, u'x'))
-            << some(QString(BlueZAdvertisement::kMaxNameLength, u'x'));
+    QTest::newRow("long name cut") << device(QStringLiteral("Name"), QString(1000, u'x'))
+                                   << some(QString(BlueZAdvertisement::kMaxNameLength, u'x'));
     QTest::newRow("pair at the limit not split")
-            << device(QStringLiteral("Name"), QString(BlueZAdvertisement::kMaxNameLength - 1, u'x') + QStringLiteral("🚗"))
-            << some(QString(BlueZAdvertisement::kMaxNameLength - 1, u'x'));
+        << device(QStringLiteral("Name"), QString(BlueZAdvertisement::kMaxNameLength - 1, u'x') + QStringLiteral("🚗"))
+        << some(QString(BlueZAdvertisement::kMaxNameLength - 1, u'x'));
 }
 
 void tst_BlueZAdvertisement::name()

@@ -119,7 +119,7 @@ private slots:
         QVERIFY(m_codec.writeFileAtomically(path, "first"));
         QVERIFY(m_codec.writeFileAtomically(path, "second"));
         QCOMPARE(m_codec.readFile(path, 6), std::optional("second"_ba));
-        QCOMPARE(m_codec.readFile(path, 5), std::optional<QByteArray>()); // too large for the caller
+        QCOMPARE(m_codec.readFile(path, 5), std::optional<QByteArray>());                  // too large for the caller
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{u"bg_A_1.jpg"_s}); // no temporary left
         QVERIFY(m_codec.removeFile(path));
         QVERIFY(!QFile::exists(path));

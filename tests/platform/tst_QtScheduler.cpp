@@ -1,5 +1,5 @@
-#include "platform/QtScheduler.h"
 #include "StrictWarnings.h"
+#include "platform/QtScheduler.h"
 
 #include <QTest>
 

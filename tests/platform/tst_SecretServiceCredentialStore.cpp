@@ -75,7 +75,8 @@ public:
     static bool lock()
     {
         QDBusMessage call = QDBusMessage::createMethodCall(kSecretsName, kSecretsPath, kServiceInterface, u"Lock"_s);
-        call << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(u"/org/freedesktop/secrets/aliases/default"_s)});
+        call << QVariant::fromValue(
+            QList<QDBusObjectPath>{QDBusObjectPath(u"/org/freedesktop/secrets/aliases/default"_s)});
         return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage && isLocked();
     }
 
@@ -84,15 +85,17 @@ public:
     static bool unlock()
     {
         QDBusConnection bus = QDBusConnection::sessionBus();
-        QDBusMessage open = QDBusMessage::createMethodCall(kSecretsName, kSecretsPath, kServiceInterface, u"OpenSession"_s);
+        QDBusMessage open = QDBusMessage::createMethodCall(kSecretsName, kSecretsPath, kServiceInterface,
+                                                           u"OpenSession"_s);
         open << u"plain"_s << QVariant::fromValue(QDBusVariant(QString()));
         const QDBusMessage opened = bus.call(open);
         if (opened.type() != QDBusMessage::ReplyMessage || opened.arguments().size() < 2)
             return false;
         const auto session = opened.arguments().at(1).value<QDBusObjectPath>();
-        QDBusMessage unlock = QDBusMessage::createMethodCall(
-            kSecretsName, kSecretsPath, u"org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"_s,
-            u"UnlockWithMasterPassword"_s);
+        QDBusMessage unlock =
+            QDBusMessage::createMethodCall(kSecretsName, kSecretsPath,
+                                           u"org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"_s,
+                                           u"UnlockWithMasterPassword"_s);
         unlock << QVariant::fromValue(QDBusObjectPath(u"/org/freedesktop/secrets/collection/login"_s))
                << QVariant::fromValue(WireSecret{session, {}, kTestKeyringPassword, u"text/plain"_s});
         return bus.call(unlock).type() == QDBusMessage::ReplyMessage && !isLocked();
@@ -105,7 +108,7 @@ public:
         get << u"org.freedesktop.Secret.Collection"_s << u"Locked"_s;
         const QDBusMessage reply = QDBusConnection::sessionBus().call(get);
         return reply.type() == QDBusMessage::ReplyMessage
-            && reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+               && reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
     }
 };
 
@@ -280,7 +283,9 @@ private slots:
             if (fault == u"locked"_s) {
                 QVERIFY(KeyringDaemon::lock());
                 for (const QString &id : ids)
-                    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^could not read the PIN of %1 from the keyring"_s.arg(id)));
+                    QTest::ignoreMessage(QtWarningMsg,
+                                         QRegularExpression(
+                                             u"^could not read the PIN of %1 from the keyring"_s.arg(id)));
             } else {
                 QVERIFY(KeyringDaemon::stop());
             }

@@ -1,6 +1,6 @@
+#include "StrictWarnings.h"
 #include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
-#include "StrictWarnings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -170,8 +170,8 @@ void tst_SimulatedCentral::sessionSetUpAndWrites()
 
     r.write("AUTH:1", BleWriteType::withResponse);
     r.write("R1:ON", BleWriteType::withoutResponse);
-    QCOMPARE(r.p->writes(), (QList<Write>{{"AUTH:1", BleWriteType::withResponse},
-                                          {"R1:ON", BleWriteType::withoutResponse}}));
+    QCOMPARE(r.p->writes(),
+             (QList<Write>{{"AUTH:1", BleWriteType::withResponse}, {"R1:ON", BleWriteType::withoutResponse}}));
     QCOMPARE(written.count(), 2);
     r.p->clearWrites();
     QVERIFY(r.p->writes().isEmpty());

@@ -11,7 +11,10 @@
 
 namespace {
 volatile std::sig_atomic_t g_earlierHandlerRan = 0;
-void earlierHandler(int) { g_earlierHandlerRan = 1; }
+void earlierHandler(int)
+{
+    g_earlierHandlerRan = 1;
+}
 } // namespace
 
 // Signals reach the event loop instead of ending the process. The signals

@@ -1,5 +1,5 @@
-#include "platform/VirtualClock.h"
 #include "StrictWarnings.h"
+#include "platform/VirtualClock.h"
 
 #include <QTest>
 
@@ -32,7 +32,9 @@ void tst_VirtualClock::runsDueTasksInTimeOrder()
     QObject owner;
     QList<std::pair<int, qint64>> ran;
     for (int delay : {300, 100, 200, 500})
-        clock.schedule(&owner, std::chrono::milliseconds(delay), [&, delay] { ran.append({delay, clock.elapsedMs()}); });
+        clock.schedule(&owner, std::chrono::milliseconds(delay), [&, delay] {
+            ran.append({delay, clock.elapsedMs()});
+        });
     clock.advance(299);
     QCOMPARE(ran, (QList<std::pair<int, qint64>>{{100, 100}, {200, 200}}));
     clock.advance(1);

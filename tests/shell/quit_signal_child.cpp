@@ -6,15 +6,15 @@
 //   "quit requested"    when the platform asks the app to end,
 //   "ended <code> relays <R1R2R3R4>" after the app is gone (1 = on).
 
-#include "app/MainViewModel.h"
 #include "VisibleItem.h"
-#include "shell/DesktopPlatform.h"
-#include "shell/QmlPlugins.h"
-#include "shell/ZarvekAirRideApp.h"
+#include "app/MainViewModel.h"
 #include "model/DeviceStore.h"
 #include "platform/QuitSignals.h"
 #include "platform/SimulatedPeripheral.h"
 #include "radio/Radio.h"
+#include "shell/DesktopPlatform.h"
+#include "shell/QmlPlugins.h"
+#include "shell/ZarvekAirRideApp.h"
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QGuiApplication>

@@ -27,8 +27,8 @@
 // The texts are in the system's language, as in the app: LANGUAGE=en gives English.
 
 #include "AppRig.h"
-#include "app/MainViewModel.h"
 #include "app/LeakDownTest.h"
+#include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
 #include "model/Records.h"
@@ -36,10 +36,10 @@
 #include "shell/UiTranslation.h"
 #include "shell/ZarvekAirRideApp.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
-#include <QApplication>
 #include <QImage>
 #include <QLocale>
 #include <QQuickItem>
@@ -77,9 +77,8 @@ bool shoot(const QString &path, const std::function<void(AppRig &)> &seed,
 {
     AppRig rig(false, controllers);
     seed(rig);
-    ZarvekAirRideApp app(
-        AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(), rig.documents(), rig.images(),
-                 rig.photoPicker()});
+    ZarvekAirRideApp app(AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(), rig.documents(),
+                                  rig.images(), rig.photoPicker()});
     if (!app.show()) {
         std::fprintf(stderr, "the window could not be built\n");
         return false;
@@ -162,8 +161,9 @@ int main(int argc, char *argv[])
     const QDir out(folder);
     bool ok = true;
 
-    ok &= shoot(out.filePath(QStringLiteral("main-disconnected.png")), [](AppRig &) {},
-                [](AppRig &rig, MainViewModel &) { rig.advance(1000); });
+    ok &= shoot(
+        out.filePath(QStringLiteral("main-disconnected.png")), [](AppRig &) {},
+        [](AppRig &rig, MainViewModel &) { rig.advance(1000); });
 
     ok &= shoot(
         out.filePath(QStringLiteral("main-hold.png")),
@@ -207,9 +207,9 @@ int main(int argc, char *argv[])
     }
 
     for (const auto &[section, name] : {std::pair{0, "devices"}, std::pair{4, "autohold"}}) {
-        ok &= shoot(out.filePath(QStringLiteral("menu-long-names-%1.png").arg(QLatin1String(name))), seedLoggedIn,
-                    driveLongNames, [section = section](QQuickWindow &window) { openMenu(window, section); },
-                    kSmallWindow);
+        ok &= shoot(
+            out.filePath(QStringLiteral("menu-long-names-%1.png").arg(QLatin1String(name))), seedLoggedIn,
+            driveLongNames, [section = section](QQuickWindow &window) { openMenu(window, section); }, kSmallWindow);
     }
 
     ok &= shoot(
@@ -255,8 +255,8 @@ int main(int argc, char *argv[])
             runEventsFor(300);
             auto *flickable = menu ? menu->findChild<QQuickItem *>(QStringLiteral("logFlickable")) : nullptr;
             if (flickable)
-                flickable->setProperty(
-                    "contentY", std::max(0.0, flickable->property("contentHeight").toReal() - flickable->height()));
+                flickable->setProperty("contentY", std::max(0.0, flickable->property("contentHeight").toReal()
+                                                                     - flickable->height()));
         },
         kPhoneWindow, leaking);
 
@@ -357,8 +357,7 @@ int main(int argc, char *argv[])
                 QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
                 QObject *section = menu ? menu->findChild<QObject *>(QStringLiteral("menuSection")) : nullptr;
                 QObject *devices = section ? qvariant_cast<QObject *>(section->property("item")) : nullptr;
-                if (!devices
-                    || !QMetaObject::invokeMethod(devices, "changePinRequested", Q_ARG(QString, changeId))) {
+                if (!devices || !QMetaObject::invokeMethod(devices, "changePinRequested", Q_ARG(QString, changeId))) {
                     std::fprintf(stderr, "warning: the change-PIN sheet did not open\n");
                     return;
                 }

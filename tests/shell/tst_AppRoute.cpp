@@ -35,7 +35,8 @@ private slots:
         QTest::newRow("menu, back, AUTO") << QStringList{"menu", "back", "auto"} << Screen::menu << Section::autoHold;
         QTest::newRow("back on main") << QStringList{"back"} << Screen::main << Section::devices;
         QTest::newRow("pressure card") << QStringList{"log"} << Screen::menu << Section::log;
-        QTest::newRow("pressure card, back, menu") << QStringList{"log", "back", "menu"} << Screen::menu << Section::devices;
+        QTest::newRow("pressure card, back, menu")
+            << QStringList{"log", "back", "menu"} << Screen::menu << Section::devices;
     }
 
     void callbacks()

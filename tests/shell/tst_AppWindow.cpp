@@ -6,9 +6,9 @@
 #include "VisibleItem.h"
 #include "app/MainViewModel.h"
 #include "platform/InstanceGuard.h"
+#include "platform/QuitSignals.h"
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
-#include "platform/QuitSignals.h"
 #include "ui/menu/MenuSection.h"
 
 #include <QGuiApplication>
@@ -80,10 +80,9 @@ bool tst_AppWindow::launch(const std::optional<QString> &rememberedPin, bool sim
 {
     m_rig = std::make_unique<AppRig>(false);
     m_rig->seedSavedDevice(0, rememberedPin);
-    m_app = std::make_unique<ZarvekAirRideApp>(AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(),
-                                                        m_rig->credentials(), m_rig->documents(), m_rig->images(),
-                                                        m_rig->photoPicker(), &m_quitSignals, simulated,
-                                                        &m_instanceGuard});
+    m_app = std::make_unique<ZarvekAirRideApp>(
+        AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(), m_rig->credentials(), m_rig->documents(),
+                 m_rig->images(), m_rig->photoPicker(), &m_quitSignals, simulated, &m_instanceGuard});
     return m_app->show() && QTest::qWaitForWindowExposed(m_app->window());
 }
 
@@ -164,7 +163,7 @@ void tst_AppWindow::savedControllerWithoutPinLogsInThroughThePinSheet()
 {
     QVERIFY(launch(std::nullopt));
     QQuickItem *value = item(QStringLiteral("frontCard")) ? findVisible(item(QStringLiteral("frontCard")), "value")
-                                                           : nullptr;
+                                                          : nullptr;
     QVERIFY(value);
     QCOMPARE(value->property("text").toString(), QStringLiteral("--.-"));
 
@@ -310,8 +309,10 @@ void tst_AppWindow::everyMenuSectionOpensInTheWindow()
     QVERIFY(launch(QStringLiteral("4962")));
     advance(kConnectTime + kLoginTime);
     QVERIFY(tap(item(QStringLiteral("autoButton"))));
-    const QStringList views{"SavedDevicesSectionView", "ScanSectionView", "AppearanceSectionView",
-                            "PressureSensorSectionView", "AutoHoldSectionView", "LogSectionView", "InfoSectionView"};
+    const QStringList views{"SavedDevicesSectionView", "ScanSectionView",
+                            "AppearanceSectionView",   "PressureSensorSectionView",
+                            "AutoHoldSectionView",     "LogSectionView",
+                            "InfoSectionView"};
     for (int section = 0; section < views.size(); ++section) {
         QVERIFY(screen()->setProperty("currentSection", section));
         QObject *content = screen()->findChild<QObject *>(QStringLiteral("menuSection"));

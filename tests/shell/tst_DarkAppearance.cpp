@@ -79,8 +79,8 @@ private slots:
     void controlsDrawDark()
     {
         AppRig rig(false);
-        ZarvekAirRideApp app(AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(),
-                                      rig.documents(), rig.images(), rig.photoPicker()});
+        ZarvekAirRideApp app(AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(), rig.documents(),
+                                      rig.images(), rig.photoPicker()});
         QVERIFY(app.show());
         QQuickWindow *window = app.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -121,8 +121,8 @@ private slots:
     {
         QFETCH(bool, menu);
         AppRig rig(false);
-        ZarvekAirRideApp app(AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(),
-                                      rig.documents(), rig.images(), rig.photoPicker()});
+        ZarvekAirRideApp app(AppParts{rig.clock(), rig.central(), rig.keyValues(), rig.credentials(), rig.documents(),
+                                      rig.images(), rig.photoPicker()});
         QVERIFY(app.show());
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         if (menu) {

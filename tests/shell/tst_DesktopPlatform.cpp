@@ -1,8 +1,8 @@
 #include "StrictWarnings.h"
-#include "shell/DesktopPlatform.h"
 #include "platform/DocumentsDirectory.h"
 #include "platform/SimulatedCentral.h"
 #include "radio/Radio.h"
+#include "shell/DesktopPlatform.h"
 #include "sim/FileControllerNvStore.h"
 #include "sim/SimulatedControllerFleet.h"
 

@@ -6,10 +6,10 @@
 #include "StrictWarnings.h"
 #include "VisibleItem.h"
 #include "app/MainViewModel.h"
+#include "platform/FileDialogPhotoPicker.h"
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
 #include "ui/theme/AppTheme.h"
-#include "platform/FileDialogPhotoPicker.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,9 @@
 #include "StrictWarnings.h"
 #include "VisibleItem.h"
 #include "app/MainViewModel.h"
+#include "model/DeviceStore.h"
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
-#include "model/DeviceStore.h"
 
 #include <QFontMetricsF>
 #include <QQuickItem>

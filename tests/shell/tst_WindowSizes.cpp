@@ -6,10 +6,10 @@
 #include "StrictWarnings.h"
 #include "VisibleItem.h"
 #include "app/MainViewModel.h"
-#include "shell/QmlPlugins.h"
-#include "shell/ZarvekAirRideApp.h"
 #include "model/DeviceStore.h"
 #include "model/Records.h"
+#include "shell/QmlPlugins.h"
+#include "shell/ZarvekAirRideApp.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -127,8 +127,7 @@ void tst_WindowSizes::mainScreenFits_data()
     QTest::newRow("smallest, longer names") << QSize() << longerCar << longerPreset << advertised << false;
     QTest::newRow("390x640, longest names") << QSize(390, 640) << longestCar << longestPreset << QString() << true;
     QTest::newRow("390x844, longest names") << QSize(390, 844) << longestCar << longestPreset << QString() << true;
-    QTest::newRow("1280x1000, longest names")
-        << QSize(1280, 1000) << longestCar << longestPreset << QString() << true;
+    QTest::newRow("1280x1000, longest names") << QSize(1280, 1000) << longestCar << longestPreset << QString() << true;
     QTest::newRow("1280x1000, longer names") << QSize(1280, 1000) << longerCar << longerPreset << advertised << false;
 }
 
@@ -167,27 +166,32 @@ void tst_WindowSizes::mainScreenFits()
 
     // Inside the window, whole.
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
-    for (const QString &name : {u"menuButton"_s, u"autoButton"_s, u"statusBadge"_s, u"frontCard"_s, u"commonCard"_s,
-                               u"rearCard"_s, u"holdLine"_s, u"relay1"_s, u"relay4"_s, u"carView"_s, u"frontUpButton"_s,
-                               u"rearDownButton"_s, u"allUpButton"_s, u"allDownButton"_s, u"carNameText"_s,
-                               u"carNamePencil"_s, u"infoBar"_s}) {
+    for (const QString &name :
+         {u"menuButton"_s, u"autoButton"_s, u"statusBadge"_s, u"frontCard"_s, u"commonCard"_s, u"rearCard"_s,
+          u"holdLine"_s, u"relay1"_s, u"relay4"_s, u"carView"_s, u"frontUpButton"_s, u"rearDownButton"_s,
+          u"allUpButton"_s, u"allDownButton"_s, u"carNameText"_s, u"carNamePencil"_s, u"infoBar"_s}) {
         const QRectF rect = sceneRect(name);
         QVERIFY2(!rect.isEmpty(), qPrintable(name));
         QVERIFY2(bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect),
                  qPrintable(u"%1 at %2,%3 %4x%5 in %6x%7"_s.arg(name)
-                                .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())
-                                .arg(size.width()).arg(size.height())));
+                                .arg(rect.x())
+                                .arg(rect.y())
+                                .arg(rect.width())
+                                .arg(rect.height())
+                                .arg(size.width())
+                                .arg(size.height())));
     }
 
     // Top to bottom, each part below the one before.
-    const QStringList column{u"statusBadge"_s, u"frontCard"_s, u"holdLine"_s, u"relay1"_s, u"allUpButton"_s,
-                             u"carNameText"_s, u"infoBar"_s};
+    const QStringList column{u"statusBadge"_s, u"frontCard"_s,   u"holdLine"_s, u"relay1"_s,
+                             u"allUpButton"_s, u"carNameText"_s, u"infoBar"_s};
     for (int i = 1; i < column.size(); ++i) {
         const QRectF above = sceneRect(column[i - 1]);
         const QRectF below = sceneRect(column[i]);
-        QVERIFY2(above.bottom() <= below.top() + 0.5,
-                 qPrintable(u"%1 ends at %2, %3 starts at %4"_s.arg(column[i - 1]).arg(above.bottom())
-                                .arg(column[i]).arg(below.top())));
+        QVERIFY2(above.bottom() <= below.top() + 0.5, qPrintable(u"%1 ends at %2, %3 starts at %4"_s.arg(column[i - 1])
+                                                                     .arg(above.bottom())
+                                                                     .arg(column[i])
+                                                                     .arg(below.top())));
     }
     // The pencil beside the name, not over it.
     QVERIFY(sceneRect(u"carNameText"_s).right() <= sceneRect(u"carNamePencil"_s).left() + 0.5);
@@ -216,8 +220,11 @@ void tst_WindowSizes::mainScreenFits()
     for (const QString &name : {u"carNameField"_s, u"carNameSaveButton"_s, u"infoBar"_s, u"allDownButton"_s}) {
         const QRectF rect = sceneRect(name);
         QVERIFY2(!rect.isEmpty() && bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect),
-                 qPrintable(u"%1 at %2,%3 %4x%5 while editing"_s.arg(name).arg(rect.x()).arg(rect.y())
-                                .arg(rect.width()).arg(rect.height())));
+                 qPrintable(u"%1 at %2,%3 %4x%5 while editing"_s.arg(name)
+                                .arg(rect.x())
+                                .arg(rect.y())
+                                .arg(rect.width())
+                                .arg(rect.height())));
     }
 }
 

@@ -77,7 +77,8 @@ private slots:
         air.setValves({true, false, false, false});
         air.step(kStep);
         QCOMPARE(air.pressure(AirSystem::kFront), air.pressure(AirSystem::kTank));
-        QCOMPARE(air.pressure(AirSystem::kTank), (120.0f + 140.0f * AirSystem::kAxleToTankVolume) / (1.0f + AirSystem::kAxleToTankVolume));
+        QCOMPARE(air.pressure(AirSystem::kTank),
+                 (120.0f + 140.0f * AirSystem::kAxleToTankVolume) / (1.0f + AirSystem::kAxleToTankVolume));
     }
 
     void ventingStopsAtZero()

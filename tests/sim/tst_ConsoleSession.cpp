@@ -71,7 +71,8 @@ private slots:
         QCOMPARE(ConsoleSession::describe(QList<bool>{true, false, true, false}), QStringLiteral("1010"));
         QCOMPARE(ConsoleSession::describe(QList<float>{12.34f, 0, -3.5f}, 1), QStringLiteral("12.3,0.0,-3.5"));
         QCOMPARE(ConsoleSession::describe(HoldState{true, 65, 52, false}), QStringLiteral("on 65.0,52.0"));
-        QCOMPARE(ConsoleSession::describe(HoldState{false, 0, 0, true}), QStringLiteral("off, stopped by the controller"));
+        QCOMPARE(ConsoleSession::describe(HoldState{false, 0, 0, true}),
+                 QStringLiteral("off, stopped by the controller"));
         QCOMPARE(ConsoleSession::describe(QList<SensorCal>{{0.5f, 37.5f}}), QStringLiteral("0.5000 V/37.500 psi/V"));
     }
 

@@ -24,7 +24,8 @@ private:
     void start(const SimulatorSettings &settings = {})
     {
         m_sim = std::make_unique<ControllerSimulator>(m_clock, m_store, settings);
-        connect(m_sim.get(), &ControllerSimulator::lineOut, this, [this](const QString &line) { m_lines.append(line); });
+        connect(m_sim.get(), &ControllerSimulator::lineOut, this,
+                [this](const QString &line) { m_lines.append(line); });
         m_sim->setSessionOpen(true);
     }
     void logIn()
@@ -64,13 +65,20 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<bool>("loggedIn");
-        QTest::newRow("factory PIN") << "AUTH:4962" << "AUTH_OK" << true;
-        QTest::newRow("wrong PIN") << "AUTH:1234" << "AUTH_FAIL" << false;
-        QTest::newRow("empty PIN") << "AUTH:" << "AUTH_FAIL" << false;
-        QTest::newRow("PIN with extra digit") << "AUTH:49621" << "AUTH_FAIL" << false;
-        QTest::newRow("master password") << "AUTH_MASTER:ZARVEK-MASTER-7319" << "MASTER_AUTH_OK" << true;
-        QTest::newRow("wrong master password") << "AUTH_MASTER:zarvek-master-7319" << "MASTER_AUTH_FAIL" << false;
-        QTest::newRow("PIN as master password") << "AUTH_MASTER:4962" << "MASTER_AUTH_FAIL" << false;
+        QTest::newRow("factory PIN") << "AUTH:4962"
+                                     << "AUTH_OK" << true;
+        QTest::newRow("wrong PIN") << "AUTH:1234"
+                                   << "AUTH_FAIL" << false;
+        QTest::newRow("empty PIN") << "AUTH:"
+                                   << "AUTH_FAIL" << false;
+        QTest::newRow("PIN with extra digit") << "AUTH:49621"
+                                              << "AUTH_FAIL" << false;
+        QTest::newRow("master password") << "AUTH_MASTER:ZARVEK-MASTER-7319"
+                                         << "MASTER_AUTH_OK" << true;
+        QTest::newRow("wrong master password") << "AUTH_MASTER:zarvek-master-7319"
+                                               << "MASTER_AUTH_FAIL" << false;
+        QTest::newRow("PIN as master password") << "AUTH_MASTER:4962"
+                                                << "MASTER_AUTH_FAIL" << false;
     }
     void loginAnswers()
     {
@@ -141,10 +149,18 @@ private slots:
         QTest::addColumn<QString>("newPin");
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("pinAfter");
-        QTest::newRow("four digits") << "1357" << "PIN_SET" << "1357";
-        QTest::newRow("too short") << "135" << "PIN_INVALID" << "4962";
-        QTest::newRow("empty") << "" << "PIN_INVALID" << "4962";
-        QTest::newRow("letters") << "12a4" << "PIN_INVALID" << "4962";
+        QTest::newRow("four digits") << "1357"
+                                     << "PIN_SET"
+                                     << "1357";
+        QTest::newRow("too short") << "135"
+                                   << "PIN_INVALID"
+                                   << "4962";
+        QTest::newRow("empty") << ""
+                               << "PIN_INVALID"
+                               << "4962";
+        QTest::newRow("letters") << "12a4"
+                                 << "PIN_INVALID"
+                                 << "4962";
     }
     void setPin()
     {
@@ -390,8 +406,10 @@ private slots:
         QVERIFY(m_sim->hold().isActive());
         QVERIFY(m_sim->hold().isSettled());
         QCOMPARE(m_sim->relays(), (std::array<bool, 4>{}));
-        QVERIFY2(qAbs(m_sim->measuredPressure(0) - front) <= 2.0f, qPrintable(QString::number(m_sim->measuredPressure(0))));
-        QVERIFY2(qAbs(m_sim->measuredPressure(2) - rear) <= 2.0f, qPrintable(QString::number(m_sim->measuredPressure(2))));
+        QVERIFY2(qAbs(m_sim->measuredPressure(0) - front) <= 2.0f,
+                 qPrintable(QString::number(m_sim->measuredPressure(0))));
+        QVERIFY2(qAbs(m_sim->measuredPressure(2) - rear) <= 2.0f,
+                 qPrintable(QString::number(m_sim->measuredPressure(2))));
         QVERIFY(!m_lines.contains(QStringLiteral("H:E")));
         QCOMPARE(answer(QStringLiteral("HOLD_GET")), QStringList{QStringLiteral("H:1,") + targets});
     }
@@ -435,9 +453,12 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("relayLine");
-        QTest::newRow("press") << "R2:ON" << "R:0100";
-        QTest::newRow("release") << "R1:OFF" << "R:0000";
-        QTest::newRow("both") << "R24:ON" << "R:0101";
+        QTest::newRow("press") << "R2:ON"
+                               << "R:0100";
+        QTest::newRow("release") << "R1:OFF"
+                                 << "R:0000";
+        QTest::newRow("both") << "R24:ON"
+                              << "R:0101";
     }
     void relayCommandStopsTheHold()
     {

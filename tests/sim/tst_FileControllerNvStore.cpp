@@ -62,8 +62,12 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{pin:") << false;
         QTest::newRow("array") << QByteArray("[1,2]") << false;
         QTest::newRow("pin a number") << QByteArray(R"({"pin": 4962})") << false;
-        QTest::newRow("two calibrations") << QByteArray(R"({"pin": "1111", "calibrations": [{"zeroV": 0.5, "psiPerV": 37.5}, {"zeroV": 0.5, "psiPerV": 37.5}]})") << true;
-        QTest::newRow("slope a string") << QByteArray(R"({"calibrations": [{"zeroV": 0.5, "psiPerV": "37.5"}, {"zeroV": 0.5, "psiPerV": 37.5}, {"zeroV": 0.5, "psiPerV": 37.5}]})") << false;
+        QTest::newRow("two calibrations") << QByteArray(
+            R"({"pin": "1111", "calibrations": [{"zeroV": 0.5, "psiPerV": 37.5}, {"zeroV": 0.5, "psiPerV": 37.5}]})")
+                                          << true;
+        QTest::newRow("slope a string") << QByteArray(
+            R"({"calibrations": [{"zeroV": 0.5, "psiPerV": "37.5"}, {"zeroV": 0.5, "psiPerV": 37.5}, {"zeroV": 0.5, "psiPerV": 37.5}]})")
+                                        << false;
     }
     void unreadableFileIsEmptyMemory()
     {

@@ -28,8 +28,8 @@ private slots:
         QTest::newRow("empty line") << QByteArray("\nSTATUS\n") << std::optional<QString>(QString())
                                     << QByteArray("STATUS\n");
         QTest::newRow("no input") << QByteArray() << std::optional<QString>() << QByteArray();
-        QTest::newRow("overlong, cut") << QByteArray(300, '7') + "\nX\n" << std::optional<QString>(QString(256, u'7'))
-                                       << QByteArray("X\n");
+        QTest::newRow("overlong, cut") << QByteArray(300, '7') + "\nX\n"
+                                       << std::optional<QString>(QString(256, u'7')) << QByteArray("X\n");
     }
     void firstLineIsThePin()
     {

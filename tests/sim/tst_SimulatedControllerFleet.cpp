@@ -30,9 +30,8 @@ class tst_SimulatedControllerFleet : public QObject
         m_link = std::make_unique<BleManager>(*m_central, m_clock);
         m_notified.clear();
         connect(m_central.get(), &BleCentral::valueUpdated, this,
-                [this](const QString &, const QBluetoothUuid &, const std::optional<QByteArray> &value, const QString &) {
-                    m_notified.append(value.value_or(QByteArray()));
-                });
+                [this](const QString &, const QBluetoothUuid &, const std::optional<QByteArray> &value,
+                       const QString &) { m_notified.append(value.value_or(QByteArray())); });
     }
     void logIn(int index, const QString &pin = QStringLiteral("4962"))
     {

@@ -18,8 +18,8 @@
 
 #include <cstdio>
 #include <memory>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -104,8 +104,9 @@ int main(int argc, char *argv[])
     }
 
     QtScheduler scheduler;
-    const QString memoryFolder = parser.isSet(dataDir) ? parser.value(dataDir)
-                                                       : AppDataDocumentsDirectory().path() + QStringLiteral("/simulator");
+    const QString memoryFolder = parser.isSet(dataDir)
+                                     ? parser.value(dataDir)
+                                     : AppDataDocumentsDirectory().path() + QStringLiteral("/simulator");
     const std::unique_ptr<Radio> radio = Radio::open(parser.isSet(simulator), scheduler, memoryFolder);
     BleCentral &central = radio->central();
     const auto print = [](const QString &line) {
@@ -116,9 +117,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(scan)) {
         ConsoleScan scanner(central, scheduler);
         QObject::connect(&scanner, &ConsoleScan::output, &app, print);
-        QObject::connect(&scanner, &ConsoleScan::finished, &app, [](int count) {
-            QCoreApplication::exit(count > 0 ? 0 : 1);
-        });
+        QObject::connect(&scanner, &ConsoleScan::finished, &app,
+                         [](int count) { QCoreApplication::exit(count > 0 ? 0 : 1); });
         scanner.start();
         return app.exec();
     }
@@ -151,10 +151,12 @@ int main(int argc, char *argv[])
     UnixSignalBridge quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, finish);
 
-    readLines(&app, [&session](const QString &line) { session.send(line); }, [runSeconds, finish] {
-        if (runSeconds == 0)
-            finish();
-    });
+    readLines(
+        &app, [&session](const QString &line) { session.send(line); },
+        [runSeconds, finish] {
+            if (runSeconds == 0)
+                finish();
+        });
     if (runSeconds > 0)
         QTimer::singleShot(runSeconds * 1000, &app, finish);
 

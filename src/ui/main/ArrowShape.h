@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include "PaintedDecoration.h"
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 /// The drive arrow, filled with a vertical gradient and outlined, with its

@@ -3,11 +3,7 @@
 #include "app/MainViewModel.h"
 #include "model/Records.h"
 
-CarNameEdit::CarNameEdit(QObject *parent)
-    : QObject(parent)
-    , m_input(SavedDevice::kDefaultCarName)
-{
-}
+CarNameEdit::CarNameEdit(QObject *parent) : QObject(parent), m_input(SavedDevice::kDefaultCarName) {}
 
 MainViewModel *CarNameEdit::viewModel() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include "PaintedDecoration.h"
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 /// The drawn car: its outline filled with a vertical gradient and stroked

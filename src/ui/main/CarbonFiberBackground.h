@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include "PaintedDecoration.h"
+#include <QImage>
 #include <QtQml/qqmlregistration.h>
 
 /// The default screen background: a faint diagonal checker of 6-point

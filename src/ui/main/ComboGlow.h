@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include "PaintedDecoration.h"
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 /// The both-axle button's pressed glow: the soft shadow, in `glowColor`, of a

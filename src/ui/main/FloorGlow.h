@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include "PaintedDecoration.h"
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 /// The glow on the floor under the car: an ellipse filling the item, lit by

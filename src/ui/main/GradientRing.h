@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QColor>
 #include "PaintedDecoration.h"
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 /// A rounded rectangle's border, `borderWidth` wide inside the item's edge,

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "PaintedDecoration.h"
 #include <QImage>
 #include <QPointer>
-#include "PaintedDecoration.h"
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 

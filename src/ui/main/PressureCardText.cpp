@@ -1,7 +1,7 @@
 #include "PressureCardText.h"
 
-#include "ui/theme/AppTheme.h"
 #include "model/DisplayNumber.h"
+#include "ui/theme/AppTheme.h"
 
 #include <cmath>
 

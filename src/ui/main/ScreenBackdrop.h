@@ -15,8 +15,7 @@ class ScreenBackdrop : public PhotoBackground
     QML_ELEMENT
 
     /// The darkening's colours at its positions, top to bottom.
-    Q_PROPERTY(QVariantList darkeningColors READ darkeningColors WRITE setDarkeningColors NOTIFY
-                   darkeningColorsChanged)
+    Q_PROPERTY(QVariantList darkeningColors READ darkeningColors WRITE setDarkeningColors NOTIFY darkeningColorsChanged)
     Q_PROPERTY(QVariantList darkeningPositions READ darkeningPositions WRITE setDarkeningPositions NOTIFY
                    darkeningPositionsChanged)
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/theme/AppTheme.h"
 #include "model/BleConnectionState.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QObject>
 #include <QString>

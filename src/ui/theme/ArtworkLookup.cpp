@@ -10,7 +10,8 @@ QStringList ArtworkLookup::defaultRoots()
 QUrl ArtworkLookup::find(const QString &name, const QStringList &roots)
 {
     static const QStringList kSuffixes{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("svg")};
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.startsWith(QLatin1Char('.')))
         return {};
     for (const QString &root : roots) {
         for (const QString &suffix : kSuffixes) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QVariantList>
 #include <QObject>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 /// The widgets' springs, mapped onto Qt's SpringAnimation (mass 1) so they

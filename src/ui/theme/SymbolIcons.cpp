@@ -31,8 +31,8 @@ constexpr std::array kRows{
     Row{"square.and.arrow.down.fill", 0xF193, F::Unframed},              // content-save
     Row{"square.and.arrow.down", 0xF1DA, F::Unframed},                   // download
     // The font has no circled power symbol: the plain one framed.
-    Row{"power.circle.fill", 0xF425, F::Disc},                           // power
-    Row{"power.circle", 0xF425, F::Ring},                                // power
+    Row{"power.circle.fill", 0xF425, F::Disc}, // power
+    Row{"power.circle", 0xF425, F::Ring},      // power
 };
 
 } // namespace

@@ -39,7 +39,7 @@ bool FakeBluez::start(const QString &address)
 {
     m_bus = QDBusConnection::connectToBus(address, QStringLiteral("fake-bluez"));
     return m_bus.isConnected() && m_bus.registerService(QStringLiteral("org.bluez"))
-            && m_bus.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath);
+           && m_bus.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath);
 }
 
 void FakeBluez::reset()
@@ -90,7 +90,8 @@ QVariantMap FakeBluez::deviceProperties(const Device &d) const
     QVariantMap p{
         {QStringLiteral("Address"), d.address},
         {QStringLiteral("AddressType"), QStringLiteral("random")},
-        {QStringLiteral("Alias"), d.name.isEmpty() ? QString(d.address).replace(QLatin1Char(':'), QLatin1Char('-')) : d.name},
+        {QStringLiteral("Alias"),
+         d.name.isEmpty() ? QString(d.address).replace(QLatin1Char(':'), QLatin1Char('-')) : d.name},
         {QStringLiteral("Paired"), false},
         {QStringLiteral("Bonded"), false},
         {QStringLiteral("Trusted"), false},
@@ -112,26 +113,27 @@ FakeObjectMap FakeBluez::gattObjects(const Device &d) const
 {
     FakeObjectMap map;
     const auto path = [](const QString &p) { return QVariant::fromValue(QDBusObjectPath(p)); };
-    map.insert(QDBusObjectPath(servicePath(d.address)),
-               {{kService, {{QStringLiteral("UUID"), kServiceUuid},
-                            {QStringLiteral("Primary"), true},
-                            {QStringLiteral("Device"), path(devicePath(d.address))}}}});
-    map.insert(QDBusObjectPath(rxPath(d.address)),
-               {{kCharacteristic, {{QStringLiteral("UUID"), kRxUuid},
-                                   {QStringLiteral("Service"), path(servicePath(d.address))},
-                                   {QStringLiteral("Value"), QByteArray()},
-                                   {QStringLiteral("Flags"), d.rxFlags}}}});
+    map.insert(QDBusObjectPath(servicePath(d.address)), {{kService,
+                                                          {{QStringLiteral("UUID"), kServiceUuid},
+                                                           {QStringLiteral("Primary"), true},
+                                                           {QStringLiteral("Device"), path(devicePath(d.address))}}}});
+    map.insert(QDBusObjectPath(rxPath(d.address)), {{kCharacteristic,
+                                                     {{QStringLiteral("UUID"), kRxUuid},
+                                                      {QStringLiteral("Service"), path(servicePath(d.address))},
+                                                      {QStringLiteral("Value"), QByteArray()},
+                                                      {QStringLiteral("Flags"), d.rxFlags}}}});
     if (d.hasTx) {
         map.insert(QDBusObjectPath(txPath(d.address)),
-                   {{kCharacteristic, {{QStringLiteral("UUID"), kTxUuid},
-                                       {QStringLiteral("Service"), path(servicePath(d.address))},
-                                       {QStringLiteral("Value"), d.txValue},
-                                       {QStringLiteral("Notifying"), d.txNotifying},
-                                       {QStringLiteral("Flags"), QStringList{QStringLiteral("notify")}}}}});
-        map.insert(QDBusObjectPath(cccPath(d.address)),
-                   {{kDescriptor, {{QStringLiteral("UUID"), kCccUuid},
-                                   {QStringLiteral("Characteristic"), path(txPath(d.address))},
-                                   {QStringLiteral("Value"), QByteArray()}}}});
+                   {{kCharacteristic,
+                     {{QStringLiteral("UUID"), kTxUuid},
+                      {QStringLiteral("Service"), path(servicePath(d.address))},
+                      {QStringLiteral("Value"), d.txValue},
+                      {QStringLiteral("Notifying"), d.txNotifying},
+                      {QStringLiteral("Flags"), QStringList{QStringLiteral("notify")}}}}});
+        map.insert(QDBusObjectPath(cccPath(d.address)), {{kDescriptor,
+                                                          {{QStringLiteral("UUID"), kCccUuid},
+                                                           {QStringLiteral("Characteristic"), path(txPath(d.address))},
+                                                           {QStringLiteral("Value"), QByteArray()}}}});
     }
     return map;
 }
@@ -172,14 +174,16 @@ FakeBluez::Device *FakeBluez::deviceAt(const QString &path)
 
 void FakeBluez::emitAdded(const QString &path, const FakeInterfaceMap &interfaces)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesAdded"));
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager,
+                                                     QStringLiteral("InterfacesAdded"));
     signal << QVariant::fromValue(QDBusObjectPath(path)) << QVariant::fromValue(interfaces);
     m_bus.send(signal);
 }
 
 void FakeBluez::emitRemoved(const QString &path, const QStringList &interfaces)
 {
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesRemoved"));
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager,
+                                                     QStringLiteral("InterfacesRemoved"));
     signal << QVariant::fromValue(QDBusObjectPath(path)) << interfaces;
     m_bus.send(signal);
 }
@@ -428,7 +432,8 @@ bool FakeBluez::handleMessage(const QDBusMessage &message, const QDBusConnection
         qDebug() << "fake bluez:" << message.path() << message.interface() << message.member() << message.arguments();
     const QString path = message.path();
     const QString interface = message.interface();
-    if (interface == kObjectManager && path == QLatin1String("/") && message.member() == QLatin1String("GetManagedObjects")) {
+    if (interface == kObjectManager && path == QLatin1String("/")
+        && message.member() == QLatin1String("GetManagedObjects")) {
         m_bus.send(message.createReply(QVariant::fromValue(objects())));
         return true;
     }
@@ -458,7 +463,8 @@ bool FakeBluez::handleProperties(const QDBusMessage &message)
     const std::optional<FakeInterfaceMap> interfaces = interfacesAt(message.path());
     const QString interface = args.value(0).toString();
     if (!interfaces || !interfaces->contains(interface)) {
-        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), QStringLiteral("No such interface"));
+        replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                   QStringLiteral("No such interface"));
         return true;
     }
     const QVariantMap properties = interfaces->value(interface);
@@ -469,7 +475,8 @@ bool FakeBluez::handleProperties(const QDBusMessage &message)
     const QString name = args.value(1).toString();
     if (message.member() == QLatin1String("Get")) {
         if (!properties.contains(name))
-            replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"), QStringLiteral("No such property"));
+            replyError(message, QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                       QStringLiteral("No such property"));
         else
             m_bus.send(message.createReply(QVariant::fromValue(QDBusVariant(properties.value(name)))));
         return true;
@@ -522,7 +529,8 @@ bool FakeBluez::handleDevice(const QDBusMessage &message, Device &d)
     if (member == QLatin1String("Connect")) {
         ++m_connectAttempts;
         if (!m_powered || !d.connectable) {
-            replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("le-connection-abort-by-local"));
+            replyError(message, QStringLiteral("org.bluez.Error.Failed"),
+                       QStringLiteral("le-connection-abort-by-local"));
             return true;
         }
         if (d.connectHangs) {
@@ -553,15 +561,18 @@ bool FakeBluez::handleCharacteristic(const QDBusMessage &message, Device &d, boo
         m_bus.send(message.createReply(rx ? QByteArray() : d.txValue));
     } else if (member == QLatin1String("WriteValue") && rx) {
         const QByteArray value = args.value(0).toByteArray();
-        const QString type = qdbus_cast<QVariantMap>(args.value(1)).value(QStringLiteral("type"), QStringLiteral("request")).toString();
-        const QString flag = type == QLatin1String("command") ? QStringLiteral("write-without-response") : QStringLiteral("write");
+        const QString type =
+            qdbus_cast<QVariantMap>(args.value(1)).value(QStringLiteral("type"), QStringLiteral("request")).toString();
+        const QString flag = type == QLatin1String("command") ? QStringLiteral("write-without-response")
+                                                              : QStringLiteral("write");
         if (!d.rxFlags.contains(flag)) {
             replyError(message, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Write not permitted"));
             return true;
         }
         if (d.failWrites > 0) {
             --d.failWrites;
-            replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("Operation failed with ATT error: 0x0e"));
+            replyError(message, QStringLiteral("org.bluez.Error.Failed"),
+                       QStringLiteral("Operation failed with ATT error: 0x0e"));
             return true;
         }
         m_writes.append({d.address, value, type});

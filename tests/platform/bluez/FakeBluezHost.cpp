@@ -25,7 +25,8 @@ constexpr int kDaemonWaitMs = 10000;
 FakeBluezHost::~FakeBluezHost()
 {
     if (m_fake) {
-        QMetaObject::invokeMethod(m_fake, [this] { delete m_fake; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_fake, [this] { delete m_fake; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -65,7 +66,7 @@ bool FakeBluezHost::start()
     m_fake->moveToThread(&m_thread);
     m_thread.start();
     bool ok = false;
-    QMetaObject::invokeMethod(m_fake, [this, &ok, address] { ok = m_fake->start(address); },
-                              Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_fake, [this, &ok, address] { ok = m_fake->start(address); }, Qt::BlockingQueuedConnection);
     return ok;
 }

@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <type_traits>
@@ -31,11 +31,12 @@ public:
     {
         using R = std::invoke_result_t<F, FakeBluez &>;
         if constexpr (std::is_void_v<R>) {
-            QMetaObject::invokeMethod(m_fake, [this, &f] { f(*m_fake); }, Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                m_fake, [this, &f] { f(*m_fake); }, Qt::BlockingQueuedConnection);
         } else {
             R result{};
-            QMetaObject::invokeMethod(m_fake, [this, &f, &result] { result = f(*m_fake); },
-                                      Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(
+                m_fake, [this, &f, &result] { result = f(*m_fake); }, Qt::BlockingQueuedConnection);
             return result;
         }
     }

@@ -127,13 +127,15 @@ private slots:
 
     void rememberedDeviceWithoutSignalIsNotSeen()
     {
-        m_host.run([](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        m_host.run(
+            [](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
         QSignalSpy spy(m_central.get(), &BleCentral::discovered);
         m_central->scanForPeripherals({}, true);
         m_host.run([](FakeBluez &f) { f.advertise(kPhoneAddress, QStringLiteral("Phone"), {}, -70); });
         QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(spy.at(0).at(0).toString(), idOf(kPhoneAddress));
-        m_host.run([](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -55); });
+        m_host.run(
+            [](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -55); });
         QTRY_COMPARE(spy.size(), 2);
         QCOMPARE(spy.at(1).at(0).toString(), idOf(kControllerAddress));
         QCOMPARE(spy.at(1).at(3).toInt(), -55);
@@ -146,14 +148,16 @@ private slots:
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
         m_central->stopScan();
         QTRY_VERIFY(!m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
-        m_host.run([](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -60); });
+        m_host.run(
+            [](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -60); });
         QCoreApplication::processEvents();
         QCOMPARE(spy.size(), 0);
     }
 
     void retrieveKnownPeripherals()
     {
-        m_host.run([](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        m_host.run(
+            [](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
         const QUuid known(idOf(kControllerAddress));
         const QUuid unseen(idOf(kPhoneAddress));
         const QUuid foreign(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
@@ -184,8 +188,8 @@ private slots:
         m_central->discoverCharacteristics(id, kService, {kRx, kTx});
         QTRY_COMPARE(characteristics.size(), 1);
         QCOMPARE(characteristics.at(0).at(2).toString(), QString());
-        const QList<BleCharacteristic> expected{
-            {kRx, BleProperty::write | BleProperty::writeWithoutResponse}, {kTx, BleProperty::notify}};
+        const QList<BleCharacteristic> expected{{kRx, BleProperty::write | BleProperty::writeWithoutResponse},
+                                                {kTx, BleProperty::notify}};
         QCOMPARE(m_central->characteristics(id, kService), std::optional(expected));
 
         QSignalSpy notifying(m_central.get(), &BleCentral::notificationStateChanged);
@@ -226,8 +230,8 @@ private slots:
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<int>("properties");
         QTest::newRow("write") << QStringList{QStringLiteral("write")} << BleProperty::write;
-        QTest::newRow("without response") << QStringList{QStringLiteral("write-without-response")}
-                                          << BleProperty::writeWithoutResponse;
+        QTest::newRow("without response")
+            << QStringList{QStringLiteral("write-without-response")} << BleProperty::writeWithoutResponse;
         QTest::newRow("both") << QStringList{QStringLiteral("write"), QStringLiteral("write-without-response")}
                               << (BleProperty::write | BleProperty::writeWithoutResponse);
     }
@@ -250,7 +254,8 @@ private slots:
         const QString id = connectController();
         discoverAll(id);
         QCOMPARE(m_central->characteristics(id, kService),
-                 std::optional(QList<BleCharacteristic>{{kRx, BleProperty::write | BleProperty::writeWithoutResponse}}));
+                 std::optional(
+                     QList<BleCharacteristic>{{kRx, BleProperty::write | BleProperty::writeWithoutResponse}}));
         QSignalSpy notifying(m_central.get(), &BleCentral::notificationStateChanged);
         m_central->setNotifyValue(id, kService, kTx, true);
         QTRY_COMPARE(notifying.size(), 1);
@@ -421,7 +426,8 @@ private:
     {
         QSignalSpy seen(m_central.get(), &BleCentral::discovered);
         m_central->scanForPeripherals({}, true);
-        m_host.run([](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -60); });
+        m_host.run(
+            [](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -60); });
         [&] { QTRY_COMPARE(seen.size(), 1); }();
         m_central->stopScan();
         const QString id = seen.at(0).at(0).toString();

@@ -190,7 +190,8 @@ private slots:
         m_central->writeValue(id, kService, kRx, "R1:OFF", BleWriteType::withoutResponse);
         m_host.run([](FakeBluez &f) { f.setAdapterPresent(true); });
         QTRY_COMPARE(m_central->state(), CentralState::poweredOn);
-        m_host.run([](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        m_host.run(
+            [](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
         QCOMPARE(retrieve(), id);
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
@@ -345,13 +346,23 @@ private:
     // Qt notes it as a warning when the device it connects goes from the bus.
     static void expectDeviceRemovedNote() { QTest::ignoreMessage(QtWarningMsg, "DBus Device1 was removed"); }
 
-    QList<FakeBluez::Write> writes() { return m_host.run([](FakeBluez &f) { return f.writes(); }); }
-    int connectAttempts() { return m_host.run([](FakeBluez &f) { return f.connectAttempts(); }); }
-    bool fakeConnected() { return m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }); }
+    QList<FakeBluez::Write> writes()
+    {
+        return m_host.run([](FakeBluez &f) { return f.writes(); });
+    }
+    int connectAttempts()
+    {
+        return m_host.run([](FakeBluez &f) { return f.connectAttempts(); });
+    }
+    bool fakeConnected()
+    {
+        return m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); });
+    }
 
     void knownController()
     {
-        m_host.run([](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        m_host.run(
+            [](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
     }
 
     QString retrieve()

@@ -81,8 +81,8 @@ private slots:
         const QString request = QStringLiteral("request");
         const QString command = QStringLiteral("command");
         QTest::newRow("write only") << QStringList{QStringLiteral("write")} << request << request;
-        QTest::newRow("without response only") << QStringList{QStringLiteral("write-without-response")} << command
-                                               << command;
+        QTest::newRow("without response only")
+            << QStringList{QStringLiteral("write-without-response")} << command << command;
         QTest::newRow("both") << QStringList{QStringLiteral("write"), QStringLiteral("write-without-response")}
                               << request << command;
     }
@@ -133,7 +133,8 @@ private slots:
 
     void withoutPinNothingIsWritten()
     {
-        m_host.run([](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        m_host.run(
+            [](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
         QSignalSpy subscribed(m_central.get(), &BleCentral::notificationStateChanged);
         m_link->connect(idOf(kControllerAddress), std::nullopt);
         QTRY_COMPARE(subscribed.size(), 1);
@@ -243,13 +244,17 @@ private:
         QCoreApplication::processEvents();
     }
 
-    QList<FakeBluez::Write> writes() { return m_host.run([](FakeBluez &f) { return f.writes(); }); }
+    QList<FakeBluez::Write> writes()
+    {
+        return m_host.run([](FakeBluez &f) { return f.writes(); });
+    }
 
     // A remembered controller found by the automatic search, connected and
     // subscribed, past the login delay (no PIN, so waiting for one).
     void connectKnownController()
     {
-        m_host.run([](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        m_host.run(
+            [](FakeBluez &f) { f.addKnownDevice(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
         QSignalSpy subscribed(m_central.get(), &BleCentral::notificationStateChanged);
         m_link->startAutoScan({{idOf(kControllerAddress), std::nullopt}});
         QTRY_COMPARE(subscribed.size(), 1);

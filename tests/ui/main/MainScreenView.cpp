@@ -112,7 +112,8 @@ void MainScreenView::tap(const QString &objectName)
 
 void MainScreenView::saveScreenshot(const QString &fileName)
 {
-    const QString folder = qEnvironmentVariable("AIRRIDE_SCREENSHOT_DIR", QStringLiteral(AIRRIDE_SCREENSHOT_DEFAULT_DIR));
+    const QString folder = qEnvironmentVariable("AIRRIDE_SCREENSHOT_DIR",
+                                                QStringLiteral(AIRRIDE_SCREENSHOT_DEFAULT_DIR));
     QDir().mkpath(folder);
     const QImage image = m_view->grabWindow();
     if (image.isNull() || !image.save(QDir(folder).filePath(fileName)))

@@ -20,9 +20,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << "Kombi" << "KOMBI";
-        QTest::newRow("Hungarian letters") << "ő kis autó" << "Ő KIS AUTÓ";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "Kombi"
+                               << "KOMBI";
+        QTest::newRow("Hungarian letters") << "ő kis autó"
+                                           << "Ő KIS AUTÓ";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void shownInUpperCase()
     {

@@ -5,8 +5,8 @@
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "shell/QmlPlugins.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/main/PressHoldTracker.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -102,12 +102,18 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("relay");
-        QTest::newRow("front up") << "frontUpButton" << "R1";
-        QTest::newRow("front down") << "frontDownButton" << "R2";
-        QTest::newRow("rear up") << "rearUpButton" << "R3";
-        QTest::newRow("rear down") << "rearDownButton" << "R4";
-        QTest::newRow("both up") << "allUpButton" << "R13";
-        QTest::newRow("both down") << "allDownButton" << "R24";
+        QTest::newRow("front up") << "frontUpButton"
+                                  << "R1";
+        QTest::newRow("front down") << "frontDownButton"
+                                    << "R2";
+        QTest::newRow("rear up") << "rearUpButton"
+                                 << "R3";
+        QTest::newRow("rear down") << "rearDownButton"
+                                   << "R4";
+        QTest::newRow("both up") << "allUpButton"
+                                 << "R13";
+        QTest::newRow("both down") << "allDownButton"
+                                   << "R24";
     }
     void eachControlSwitchesItsRelays()
     {
@@ -130,8 +136,10 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("relay");
-        QTest::newRow("arrow") << "frontUpButton" << "R1";
-        QTest::newRow("both axles") << "allDownButton" << "R24";
+        QTest::newRow("arrow") << "frontUpButton"
+                               << "R1";
+        QTest::newRow("both axles") << "allDownButton"
+                                    << "R24";
     }
     void commandIsWrittenBeforeThePressedLook()
     {
@@ -192,8 +200,10 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("relay");
-        QTest::newRow("arrow") << "frontUpButton" << "R1";
-        QTest::newRow("both axles") << "allDownButton" << "R24";
+        QTest::newRow("arrow") << "frontUpButton"
+                               << "R1";
+        QTest::newRow("both axles") << "allDownButton"
+                                    << "R24";
     }
     void leavingTheScreenWhileHeld()
     {
@@ -221,9 +231,11 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("frontTarget");
         QTest::addColumn<QString>("rearTarget");
-        QTest::newRow("first preset") << 65.0f << 52.0f << "AUTOMATA NYOMÁSTARTÁS AKTÍV  •  1. ÉRTÉK" << "CÉLpsi: 65"
+        QTest::newRow("first preset") << 65.0f << 52.0f << "AUTOMATA NYOMÁSTARTÁS AKTÍV  •  1. ÉRTÉK"
+                                      << "CÉLpsi: 65"
                                       << "CÉLpsi: 52";
-        QTest::newRow("no preset") << 61.5f << 40.0f << "AUTOMATA NYOMÁSTARTÁS AKTÍV  •  EGYEDI" << "CÉLpsi: 61"
+        QTest::newRow("no preset") << 61.5f << 40.0f << "AUTOMATA NYOMÁSTARTÁS AKTÍV  •  EGYEDI"
+                                   << "CÉLpsi: 61"
                                    << "CÉLpsi: 40";
     }
     void holdLine()
@@ -265,8 +277,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("mixed case with a blank") << "Kombi " << "KOMBI ";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("mixed case with a blank") << "Kombi "
+                                                 << "KOMBI ";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void carNameIsStoredAsTyped()
     {

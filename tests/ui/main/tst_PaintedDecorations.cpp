@@ -5,8 +5,8 @@
 #include "ui/main/SoftDisc.h"
 
 #include <QImage>
-#include <QQuickWindow>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <algorithm>
@@ -68,8 +68,9 @@ QImage directShadow(const QImage &source, int radius, const QColor &color)
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const float a = alpha[size_t(y * width + x)] * float(color.alphaF());
-            shadow.setPixel(x, y, qRgba(qRound(float(color.red()) * a), qRound(float(color.green()) * a),
-                                        qRound(float(color.blue()) * a), qRound(255.0f * a)));
+            shadow.setPixel(x, y,
+                            qRgba(qRound(float(color.red()) * a), qRound(float(color.green()) * a),
+                                  qRound(float(color.blue()) * a), qRound(255.0f * a)));
         }
     }
     return shadow;
@@ -155,8 +156,8 @@ private slots:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setBrush(QColor(255, 255, 255, 170));
             painter.setPen(Qt::NoPen);
-            painter.drawEllipse(QRectF(size.width() * 0.2, size.height() * 0.1, size.width() * 0.5,
-                                       size.height() * 0.6));
+            painter.drawEllipse(
+                QRectF(size.width() * 0.2, size.height() * 0.1, size.width() * 0.5, size.height() * 0.6));
             painter.fillRect(QRectF(0, size.height() * 0.7, size.width() * 0.3, size.height() * 0.3), Qt::white);
         }
         const QImage fast = GaussianShadow::of(source, radius, color);

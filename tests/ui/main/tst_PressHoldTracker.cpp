@@ -67,10 +67,7 @@ public:
     Q_ENUM(Loss)
 
 private slots:
-    void initTestCase()
-    {
-        m_touch = QTest::createTouchDevice();
-    }
+    void initTestCase() { m_touch = QTest::createTouchDevice(); }
 
     void init()
     {
@@ -254,7 +251,9 @@ private slots:
         QTest::touchEvent(m_window.get(), m_touch).stationary(0).press(1, QPoint(250, 50), m_window.get());
         QCOMPARE(pressedA.count(), 1);
         QCOMPARE(pressedB.count(), 1);
-        QTest::touchEvent(m_window.get(), m_touch).move(0, QPoint(60, 60), m_window.get()).move(1, QPoint(240, 40), m_window.get());
+        QTest::touchEvent(m_window.get(), m_touch)
+            .move(0, QPoint(60, 60), m_window.get())
+            .move(1, QPoint(240, 40), m_window.get());
         QTest::touchEvent(m_window.get(), m_touch).release(0, QPoint(60, 60), m_window.get()).stationary(1);
         QCOMPARE(releasedA.count(), 1);
         QCOMPARE(releasedB.count(), 0);

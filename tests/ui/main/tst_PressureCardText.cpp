@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/main/PressureCardText.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QTest>
 
@@ -37,8 +37,8 @@ private slots:
         QTest::newRow("negative zero") << -0.0f << true << true << "0.0" << 0.0f << accent;
         QTest::newRow("nan") << nan << true << true << "0.0" << 0.0f << accent;
         QTest::newRow("disabled") << 50.0f << false << true << "--.-" << 0.0f << AppTheme::Tone::Disabled;
-        QTest::newRow("disabled, converter failed") << 50.0f << false << false << "--.-" << 0.0f
-                                                    << AppTheme::Tone::Disabled;
+        QTest::newRow("disabled, converter failed")
+            << 50.0f << false << false << "--.-" << 0.0f << AppTheme::Tone::Disabled;
         QTest::newRow("converter failed") << 50.0f << true << false << "ERR" << 0.0f << AppTheme::Tone::Error;
     }
     void reading()

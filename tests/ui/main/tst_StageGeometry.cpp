@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "ui/theme/SpringParameters.h"
 #include "ui/main/StageGeometry.h"
+#include "ui/theme/SpringParameters.h"
 
 #include <QTest>
 
@@ -45,8 +45,8 @@ private slots:
         QTest::addColumn<bool>("up");
         QTest::addColumn<QList<QPointF>>("points");
         // A 100 by 200 box.
-        QTest::newRow("up") << true
-                            << QList<QPointF>{{50, 16}, {90, 104}, {67, 104}, {67, 184}, {33, 184}, {33, 104}, {10, 104}};
+        QTest::newRow("up") << true << QList<QPointF>{{50, 16},  {90, 104}, {67, 104}, {67, 184},
+                                                      {33, 184}, {33, 104}, {10, 104}};
         QTest::newRow("down") << false
                               << QList<QPointF>{{50, 184}, {90, 96}, {67, 96}, {67, 16}, {33, 16}, {33, 96}, {10, 96}};
     }
@@ -60,7 +60,8 @@ private slots:
     void carOutline()
     {
         const QList<QPointF> points = StageGeometry::carOutline(200, 100);
-        const QList<QPointF> expected{{16, 78}, {184, 78}, {178, 50}, {152, 44}, {130, 22}, {60, 25}, {40, 48}, {18, 54}};
+        const QList<QPointF> expected{{16, 78},  {184, 78}, {178, 50}, {152, 44},
+                                      {130, 22}, {60, 25},  {40, 48},  {18, 54}};
         QCOMPARE(points, expected);
     }
 

@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/main/StatusBadgeText.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QTest>
 
@@ -27,17 +27,17 @@ private slots:
         QTest::newRow("connected") << S::connected << name << "CSATL..." << T::Info << false;
         QTest::newRow("authenticating") << S::authenticating << name << "PIN..." << T::Pending << false;
         QTest::newRow("error") << S::error << name << "HIBA" << T::Error << false;
-        QTest::newRow("authenticated, prefix removed") << S::authenticated << name << "01" << T::Good
-                                                       << true;
-        QTest::newRow("only the prefix") << S::authenticated << "Zarvek Air Ride " << "AKTÍV"
-                                         << T::Good << true;
-        QTest::newRow("prefix without its blank stays") << S::authenticated << "Zarvek Air Ride" << "Zarvek Air Ride"
-                                                        << T::Good << true;
-        QTest::newRow("empty name") << S::authenticated << "" << "AKTÍV" << T::Good << true;
-        QTest::newRow("other name unchanged") << S::authenticated << "Garage" << "Garage" << T::Good
-                                              << true;
-        QTest::newRow("every occurrence") << S::authenticated << "Zarvek Air Ride A Zarvek Air Ride B" << "A B"
-                                          << T::Good << true;
+        QTest::newRow("authenticated, prefix removed") << S::authenticated << name << "01" << T::Good << true;
+        QTest::newRow("only the prefix") << S::authenticated << "Zarvek Air Ride "
+                                         << "AKTÍV" << T::Good << true;
+        QTest::newRow("prefix without its blank stays") << S::authenticated << "Zarvek Air Ride"
+                                                        << "Zarvek Air Ride" << T::Good << true;
+        QTest::newRow("empty name") << S::authenticated << ""
+                                    << "AKTÍV" << T::Good << true;
+        QTest::newRow("other name unchanged") << S::authenticated << "Garage"
+                                              << "Garage" << T::Good << true;
+        QTest::newRow("every occurrence") << S::authenticated << "Zarvek Air Ride A Zarvek Air Ride B"
+                                          << "A B" << T::Good << true;
     }
     void badge()
     {

@@ -42,18 +42,20 @@ private slots:
     void sectionTitlesInTabOrder()
     {
         DeviceMenuState state;
-        QCOMPARE(state.sectionTitles(),
-                 QStringList({"MENTETT ESZKÖZÖK", "ÚJ ESZKÖZ KERESÉSE", "MEGJELENÉS", "NYOMÁSMÉRŐ",
-                              "AUTO NYOMÁSTARTÁS", "NAPLÓ", "INFO"}));
+        QCOMPARE(state.sectionTitles(), QStringList({"MENTETT ESZKÖZÖK", "ÚJ ESZKÖZ KERESÉSE", "MEGJELENÉS",
+                                                     "NYOMÁSMÉRŐ", "AUTO NYOMÁSTARTÁS", "NAPLÓ", "INFO"}));
     }
 
     void deleteMessageQuotesTheNameAsIs_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("plain") << "Zarvek Air Ride 01" << "Biztosan törlöd a(z) \"Zarvek Air Ride 01\" eszközt?";
-        QTest::newRow("with quotes") << "Az \"új\" kocsi" << "Biztosan törlöd a(z) \"Az \"új\" kocsi\" eszközt?";
-        QTest::newRow("empty") << "" << "Biztosan törlöd a(z) \"\" eszközt?";
+        QTest::newRow("plain") << "Zarvek Air Ride 01"
+                               << "Biztosan törlöd a(z) \"Zarvek Air Ride 01\" eszközt?";
+        QTest::newRow("with quotes") << "Az \"új\" kocsi"
+                                     << "Biztosan törlöd a(z) \"Az \"új\" kocsi\" eszközt?";
+        QTest::newRow("empty") << ""
+                               << "Biztosan törlöd a(z) \"\" eszközt?";
     }
     void deleteMessageQuotesTheNameAsIs()
     {

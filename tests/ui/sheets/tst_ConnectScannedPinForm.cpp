@@ -42,9 +42,12 @@ private slots:
     {
         QTest::addColumn<QString>("hint");
         QTest::addColumn<QString>("placeholder");
-        QTest::newRow("the default") << "4962" << "4 jegyű PIN (alapértelmezett: 4962)";
-        QTest::newRow("another") << "1234" << "4 jegyű PIN (alapértelmezett: 1234)";
-        QTest::newRow("none") << "" << "4 jegyű PIN";
+        QTest::newRow("the default") << "4962"
+                                     << "4 jegyű PIN (alapértelmezett: 4962)";
+        QTest::newRow("another") << "1234"
+                                 << "4 jegyű PIN (alapértelmezett: 1234)";
+        QTest::newRow("none") << ""
+                              << "4 jegyű PIN";
     }
     void placeholderHintsTheFactoryPinFromTheSetting()
     {

@@ -13,7 +13,7 @@
 namespace {
 const QString kMasterPassword = SimulatorSettings{}.masterPassword;
 const QString kFactoryPin = SimulatorSettings{}.factoryPin;
-}
+} // namespace
 
 // The sheets' actions against a view model whose link talks to a simulated controller.
 class TestPinSheetForms : public QObject
@@ -135,10 +135,11 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("accepted");
 
-        QTest::newRow("empty field sends the prefix alone") << "" << "AUTH_MASTER:" << false;
-        QTest::newRow("spaces are kept") << " x " << "AUTH_MASTER: x " << false;
-        QTest::newRow("right password") << kMasterPassword
-                                        << QStringLiteral("AUTH_MASTER:") + kMasterPassword << true;
+        QTest::newRow("empty field sends the prefix alone") << ""
+                                                            << "AUTH_MASTER:" << false;
+        QTest::newRow("spaces are kept") << " x "
+                                         << "AUTH_MASTER: x " << false;
+        QTest::newRow("right password") << kMasterPassword << QStringLiteral("AUTH_MASTER:") + kMasterPassword << true;
     }
 
     void pinSheet_submitInMasterMode()
@@ -176,7 +177,8 @@ private slots:
         const QString masterText = QStringLiteral("Hibás mesterjelszó, próbáld újra.");
         QTest::newRow("wrong PIN") << "1111" << false << pinText << "";
         QTest::newRow("wrong master password") << "nope" << true << "" << masterText;
-        QTest::newRow("right PIN") << kFactoryPin << false << "" << "";
+        QTest::newRow("right PIN") << kFactoryPin << false << ""
+                                   << "";
     }
 
     // The controller's answer to the sheet's own attempt, shown in the mode it was made in.
@@ -213,8 +215,10 @@ private slots:
         QTest::addColumn<bool>("master");
         QTest::addColumn<QString>("rejected");
         QTest::addColumn<QString>("edit");
-        QTest::newRow("PIN field") << false << "x" << "4";
-        QTest::newRow("master field") << true << "" << "p";
+        QTest::newRow("PIN field") << false << "x"
+                                   << "4";
+        QTest::newRow("master field") << true << ""
+                                      << "p";
     }
 
     void pinSheet_refusalLastsUntilTheNextEdit()
@@ -336,10 +340,12 @@ private slots:
         // The refused master password logs the controller out before SET_PIN
         // arrives; the sheet does not wait to find out.
         QTest::newRow("empty master sends the prefix alone")
-            << true << "" << "1234" << QStringList{"AUTH_MASTER:", "SET_PIN:1234"} << kFactoryPin;
-        QTest::newRow("master off sends only the PIN")
-            << false << "typed but off" << "1234" << QStringList{"SET_PIN:1234"} << "1234";
-        QTest::newRow("three digits send nothing") << true << "pw" << "123" << QStringList() << kFactoryPin;
+            << true << ""
+            << "1234" << QStringList{"AUTH_MASTER:", "SET_PIN:1234"} << kFactoryPin;
+        QTest::newRow("master off sends only the PIN") << false << "typed but off"
+                                                       << "1234" << QStringList{"SET_PIN:1234"} << "1234";
+        QTest::newRow("three digits send nothing") << true << "pw"
+                                                   << "123" << QStringList() << kFactoryPin;
     }
 
     void deviceChangePin_save()

@@ -7,11 +7,7 @@
 #include <QTest>
 #include <QtQml/qqml.h>
 
-TestRig::TestRig(QObject *parent)
-    : QObject(parent)
-    , m_rig(std::make_unique<AppRig>())
-{
-}
+TestRig::TestRig(QObject *parent) : QObject(parent), m_rig(std::make_unique<AppRig>()) {}
 
 namespace {
 // Holds a rig until the event loop turns.

@@ -22,18 +22,30 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("deepBlack") << "deepBlack" << "#090b10";
-        QTest::newRow("darkSurface") << "darkSurface" << "#0f1218";
-        QTest::newRow("cardBackground") << "cardBackground" << "#151a23";
-        QTest::newRow("cardBorder") << "cardBorder" << "#1e2635";
-        QTest::newRow("neonBlue") << "neonBlue" << "#00bfff";
-        QTest::newRow("neonCyan") << "neonCyan" << "#00ffea";
-        QTest::newRow("neonGreen") << "neonGreen" << "#39ff14";
-        QTest::newRow("authOrange") << "authOrange" << "#ffab00";
-        QTest::newRow("neonRed") << "neonRed" << "#ff1744";
-        QTest::newRow("textPrimary") << "textPrimary" << "#eceff1";
-        QTest::newRow("textSecondary") << "textSecondary" << "#78909c";
-        QTest::newRow("textDisabled") << "textDisabled" << "#455a64";
+        QTest::newRow("deepBlack") << "deepBlack"
+                                   << "#090b10";
+        QTest::newRow("darkSurface") << "darkSurface"
+                                     << "#0f1218";
+        QTest::newRow("cardBackground") << "cardBackground"
+                                        << "#151a23";
+        QTest::newRow("cardBorder") << "cardBorder"
+                                    << "#1e2635";
+        QTest::newRow("neonBlue") << "neonBlue"
+                                  << "#00bfff";
+        QTest::newRow("neonCyan") << "neonCyan"
+                                  << "#00ffea";
+        QTest::newRow("neonGreen") << "neonGreen"
+                                   << "#39ff14";
+        QTest::newRow("authOrange") << "authOrange"
+                                    << "#ffab00";
+        QTest::newRow("neonRed") << "neonRed"
+                                 << "#ff1744";
+        QTest::newRow("textPrimary") << "textPrimary"
+                                     << "#eceff1";
+        QTest::newRow("textSecondary") << "textSecondary"
+                                       << "#78909c";
+        QTest::newRow("textDisabled") << "textDisabled"
+                                      << "#455a64";
     }
     void colours()
     {
@@ -52,7 +64,8 @@ private slots:
         QTest::addColumn<QString>("hex");
         QTest::addColumn<int>("alpha");
         // Dims the screen behind a sheet or an alert to 40 %.
-        QTest::newRow("scrim") << "scrim" << "#090b10" << 153;
+        QTest::newRow("scrim") << "scrim"
+                               << "#090b10" << 153;
     }
     void translucentColours()
     {
@@ -260,12 +273,18 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("found");
-        QTest::newRow("png") << "car_logo.png" << "car_logo" << true;
-        QTest::newRow("jpg") << "car_logo.jpg" << "car_logo" << true;
-        QTest::newRow("other name") << "car_logo.png" << "zarvek_logo" << false;
-        QTest::newRow("other type") << "car_logo.gif" << "car_logo" << false;
-        QTest::newRow("path in name") << "car_logo.png" << "../x/car_logo" << false;
-        QTest::newRow("empty name") << "car_logo.png" << "" << false;
+        QTest::newRow("png") << "car_logo.png"
+                             << "car_logo" << true;
+        QTest::newRow("jpg") << "car_logo.jpg"
+                             << "car_logo" << true;
+        QTest::newRow("other name") << "car_logo.png"
+                                    << "zarvek_logo" << false;
+        QTest::newRow("other type") << "car_logo.gif"
+                                    << "car_logo" << false;
+        QTest::newRow("path in name") << "car_logo.png"
+                                      << "../x/car_logo" << false;
+        QTest::newRow("empty name") << "car_logo.png"
+                                    << "" << false;
     }
     void artworkFoundByName()
     {

@@ -2,9 +2,7 @@
 
 #include "AutoHoldText.h"
 
-AutoHoldSection::AutoHoldSection(QObject *parent)
-    : QObject(parent)
-    , m_presetModel(new PresetListModel(this))
+AutoHoldSection::AutoHoldSection(QObject *parent) : QObject(parent), m_presetModel(new PresetListModel(this))
 {
     refresh();
 }

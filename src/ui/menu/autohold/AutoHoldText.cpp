@@ -1,10 +1,9 @@
 #include "AutoHoldText.h"
 
-#include "ui/theme/AppTheme.h"
 #include "model/DisplayNumber.h"
+#include "ui/theme/AppTheme.h"
 
-namespace {
-} // namespace
+namespace {} // namespace
 
 QString AutoHoldText::liveValueText(float psi, bool authenticated)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/theme/AppTheme.h"
 #include "model/Records.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -18,8 +18,8 @@ class AutoHoldText
 public:
     static inline const QString kUnit = QStringLiteral("PSI");
     // Hungarian, the source language; shown through tr().
-    static constexpr const char *kStoppedByDevice =
-        QT_TR_NOOP("⚠ A nyomástartást az eszköz leállította (időtúllépés, vagy túlzott nyomáseltérés).");
+    static constexpr const char *kStoppedByDevice = QT_TR_NOOP(
+        "⚠ A nyomástartást az eszköz leállította (időtúllépés, vagy túlzott nyomáseltérés).");
     static constexpr const char *kHoldOff = QT_TR_NOOP("Nyomástartás kikapcsolva");
 
     /// The reading with one decimal ("en_US"), negative readings as 0.0;

@@ -257,7 +257,8 @@ bool LogSection::testUnderWay() const
 
 bool LogSection::testOver() const
 {
-    return test() && (test()->phase() == LeakDownTest::Phase::finished || test()->phase() == LeakDownTest::Phase::aborted);
+    return test()
+           && (test()->phase() == LeakDownTest::Phase::finished || test()->phase() == LeakDownTest::Phase::aborted);
 }
 
 QVariantList LogSection::testRows() const

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/MainViewModel.h"
-#include "ui/theme/AppTheme.h"
 #include "model/PressureDecimator.h"
 #include "model/PressureSample.h"
 #include "platform/SaveFileChooser.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QObject>
 #include <QPointer>

@@ -58,9 +58,7 @@ QString LogSectionText::testStatus(LeakDownTest::Phase phase, LeakDownTest::Abor
     case LeakDownTest::Phase::stoppingHold:
         return tr("A nyomástartás kikapcsolása…");
     case LeakDownTest::Phase::running:
-        return tr("Mérés folyamatban, még %1:%2")
-            .arg(secondsLeft / 60)
-            .arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
+        return tr("Mérés folyamatban, még %1:%2").arg(secondsLeft / 60).arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
     case LeakDownTest::Phase::finished:
         return tr("Véget ért a %1 perces próba.").arg(minutes);
     case LeakDownTest::Phase::aborted:

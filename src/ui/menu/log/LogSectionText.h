@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/LeakDownTest.h"
-#include "ui/theme/AppTheme.h"
 #include "model/LeakEstimator.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -19,7 +19,8 @@ public:
     static QString emptyChart(bool connected);
     static QString confirm(int minutes);
     /// The line under the test's title for its phase.
-    static QString testStatus(LeakDownTest::Phase phase, LeakDownTest::AbortReason reason, int minutes, int secondsLeft);
+    static QString testStatus(LeakDownTest::Phase phase, LeakDownTest::AbortReason reason, int minutes,
+                              int secondsLeft);
     static AppTheme::Tone testTone(LeakDownTest::Phase phase);
     static QString abortReason(LeakDownTest::AbortReason reason);
     static AppTheme::Tone verdictTone(LeakVerdict verdict);

@@ -16,8 +16,7 @@ CalibrationChanges::CalibrationChanges(MainViewModel *viewModel)
     : QObject(viewModel), m_viewModel(viewModel), m_seenCounter(viewModel->calSavedCounter())
 {
     connect(viewModel, &MainViewModel::calSavedCounterChanged, this, &CalibrationChanges::onSavedCounterChanged);
-    connect(viewModel->bleManager(), &BleManager::connectedDeviceIdChanged, this,
-            &CalibrationChanges::unsavedChanged);
+    connect(viewModel->bleManager(), &BleManager::connectedDeviceIdChanged, this, &CalibrationChanges::unsavedChanged);
 }
 
 QString CalibrationChanges::connectedDeviceId() const

@@ -5,7 +5,6 @@
 #include "CalibrationText.h"
 #include "app/MainViewModel.h"
 
-
 CalibrationSection::CalibrationSection(QObject *parent) : QObject(parent)
 {
     connect(this, &CalibrationSection::dirtyChanged, this, &CalibrationSection::saveStatusChanged);

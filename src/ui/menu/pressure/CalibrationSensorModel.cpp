@@ -44,8 +44,7 @@ void CalibrationSensorModel::setViewModel(MainViewModel *viewModel)
         if (viewModel) {
             connect(viewModel, &MainViewModel::pressuresChanged, this, &CalibrationSensorModel::updatePressures);
             connect(viewModel, &MainViewModel::voltagesChanged, this, &CalibrationSensorModel::updateVoltages);
-            connect(viewModel, &MainViewModel::calibrationsChanged, this,
-                    &CalibrationSensorModel::updateCalibrations);
+            connect(viewModel, &MainViewModel::calibrationsChanged, this, &CalibrationSensorModel::updateCalibrations);
         }
     }
     updatePressures();
@@ -82,8 +81,7 @@ QVariant CalibrationSensorModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CalibrationSensorModel::roleNames() const
 {
-    return {{SensorRole, "sensor"}, {TitleRole, "title"}, {PsiRole, "psi"}, {VoltageRole, "voltage"},
-            {CalRole, "cal"}};
+    return {{SensorRole, "sensor"}, {TitleRole, "title"}, {PsiRole, "psi"}, {VoltageRole, "voltage"}, {CalRole, "cal"}};
 }
 
 void CalibrationSensorModel::updatePressures()
@@ -98,8 +96,7 @@ void CalibrationSensorModel::updateVoltages()
 
 void CalibrationSensorModel::updateCalibrations()
 {
-    assign(&Sensor::cal, CalRole,
-           padded(m_viewModel ? m_viewModel->calibrations() : QList<SensorCal>(), SensorCal{}));
+    assign(&Sensor::cal, CalRole, padded(m_viewModel ? m_viewModel->calibrations() : QList<SensorCal>(), SensorCal{}));
 }
 
 template<typename Value>

@@ -2,10 +2,10 @@
 
 #include "ui/menu/TypedPressure.h"
 
-#include "ui/theme/AppTheme.h"
 #include "link/CommandFormat.h"
 #include "link/LineParser.h"
 #include "model/DisplayNumber.h"
+#include "ui/theme/AppTheme.h"
 
 #include <limits>
 

@@ -29,8 +29,7 @@ public:
         "ADS1115 modul forrasztásait.");
     static constexpr const char *kSaved = QT_TR_NOOP("✔ Kalibráció elmentve a vezérlő EEPROM-jába");
     static constexpr const char *kUnsaved = QT_TR_NOOP("Nem mentett kalibrációs változtatások!");
-    static constexpr const char *kInSync =
-        QT_TR_NOOP("Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.");
+    static constexpr const char *kInSync = QT_TR_NOOP("Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.");
     static inline const QString kOkIcon = QStringLiteral("checkmark.circle.fill");
     static inline const QString kFaultIcon = QStringLiteral("exclamationmark.triangle.fill");
 

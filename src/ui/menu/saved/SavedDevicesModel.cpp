@@ -69,12 +69,9 @@ QVariant SavedDevicesModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> SavedDevicesModel::roleNames() const
 {
     return {
-        {DeviceIdRole, "deviceId"},
-        {NameRole, "name"},
-        {CarLineRole, "carLine"},
-        {ActiveRole, "active"},
-        {ConnectLabelRole, "connectLabel"},
-        {ConnectToneRole, "connectTone"},
+        {DeviceIdRole, "deviceId"},         {NameRole, "name"},
+        {CarLineRole, "carLine"},           {ActiveRole, "active"},
+        {ConnectLabelRole, "connectLabel"}, {ConnectToneRole, "connectTone"},
         {CardToneRole, "cardTone"},
     };
 }

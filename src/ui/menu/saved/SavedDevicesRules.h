@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/theme/AppTheme.h"
 #include "model/BleConnectionState.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -17,8 +17,8 @@ class SavedDevicesRules
 public:
     /// Above the list when the stored list could not be read and was kept aside
     /// (Hungarian, the source language; shown through tr()).
-    static constexpr const char *kUnreadableListNotice =
-        QT_TR_NOOP("A korábbi eszközlista nem olvasható – külön fájlba mentve.");
+    static constexpr const char *kUnreadableListNotice = QT_TR_NOOP(
+        "A korábbi eszközlista nem olvasható – külön fájlba mentve.");
 
     /// True only for the active controller while the link is up (connected
     /// or logged in); a link still connecting or logging in does not count.

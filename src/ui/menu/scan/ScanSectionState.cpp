@@ -2,9 +2,7 @@
 
 #include "link/BleManager.h"
 
-ScanSectionState::ScanSectionState(QObject *parent)
-    : QObject(parent)
-    , m_results(new ScanResultsModel(this))
+ScanSectionState::ScanSectionState(QObject *parent) : QObject(parent), m_results(new ScanResultsModel(this))
 {
     connect(m_results, &ScanResultsModel::countChanged, this, &ScanSectionState::statusVisibleChanged);
 }

@@ -34,10 +34,10 @@ public:
     static constexpr const char *kIdleButtonText = QT_TR_NOOP("BLUETOOTH KERESÉS INDÍTÁSA");
     static constexpr const char *kScanningButtonText = QT_TR_NOOP("KERESÉS FOLYAMATBAN...");
     static constexpr const char *kIdleStatusText = QT_TR_NOOP("Nincs találat. Nyomd meg a keresés gombot!");
-    static constexpr const char *kScanningStatusText =
-        QT_TR_NOOP("Keresés a közelben lévő Zarvek Air Ride eszközökre...");
-    static constexpr const char *kRadioOffStatusText =
-        QT_TR_NOOP("A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!");
+    static constexpr const char *kScanningStatusText = QT_TR_NOOP(
+        "Keresés a közelben lévő Zarvek Air Ride eszközökre...");
+    static constexpr const char *kRadioOffStatusText = QT_TR_NOOP(
+        "A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!");
 
     explicit ScanSectionState(QObject *parent = nullptr);
 

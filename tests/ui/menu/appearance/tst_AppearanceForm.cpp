@@ -21,7 +21,8 @@ class TestAppearanceForm : public QObject
         m_rig->scanForControllers();
         m_rig->viewModel().connectToScanned(m_rig->scanned(index), m_rig->controllerPin(index), true);
         m_rig->advance(3000);
-        return m_rig->viewModel().isAuthenticated() && m_rig->viewModel().activeDeviceId() == m_rig->controllerId(index);
+        return m_rig->viewModel().isAuthenticated()
+               && m_rig->viewModel().activeDeviceId() == m_rig->controllerId(index);
     }
 
     /// Picks \a file through the form and lets the answer arrive, and the

@@ -199,9 +199,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("65.25") << "65.25" << "65.2";
-        QTest::newRow("decimal comma") << "45,55" << "45.5";
-        QTest::newRow("rounds to whole") << "80.04" << "80";
+        QTest::newRow("65.25") << "65.25"
+                               << "65.2";
+        QTest::newRow("decimal comma") << "45,55"
+                                       << "45.5";
+        QTest::newRow("rounds to whole") << "80.04"
+                                         << "80";
     }
     void saveOfTwoDecimals_leavesTheCardSaved()
     {

@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/menu/autohold/AutoHoldText.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QTest>
 
@@ -90,7 +90,8 @@ private slots:
 
         const AppTheme::Tone green = AppTheme::Tone::Good;
         QTest::newRow("off") << HoldState{} << -1 << "Nyomástartás kikapcsolva" << AppTheme::Tone::Idle;
-        QTest::newRow("holding a preset") << HoldState{true, 80, 70, false} << 2 << "Nyomástartás AKTÍV: Sport" << green;
+        QTest::newRow("holding a preset")
+            << HoldState{true, 80, 70, false} << 2 << "Nyomástartás AKTÍV: Sport" << green;
         QTest::newRow("holding custom targets")
             << HoldState{true, 61, 49, false} << -1 << "Nyomástartás AKTÍV: egyedi érték" << green;
         QTest::newRow("index beyond the list")
@@ -117,7 +118,6 @@ private slots:
         // The outline follows the running hold alone, a fault or not.
         QCOMPARE(AutoHoldText::holdTone(hold.active), hold.active ? AppTheme::Tone::Good : AppTheme::Tone::Idle);
     }
-
 };
 
 QTEST_APPLESS_MAIN(TestAutoHoldText)

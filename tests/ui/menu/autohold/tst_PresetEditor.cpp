@@ -1,7 +1,7 @@
 #include "StrictWarnings.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/menu/autohold/PresetEditor.h"
 #include "ui/menu/autohold/PresetPsi.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -73,18 +73,42 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<bool>("dirty");
 
-        QTest::newRow("as stored") << "Utazó" << "65" << "52" << true << false;
-        QTest::newRow("same value written otherwise") << "Utazó" << "65.0" << " 52,0 " << true << false;
-        QTest::newRow("trailing space in the name") << "Utazó " << "65" << "52" << true << true;
-        QTest::newRow("new front") << "Utazó" << "45,5" << "52" << true << true;
-        QTest::newRow("top of range") << "Utazó" << "200" << "0" << true << true;
-        QTest::newRow("above range") << "Utazó" << "200.1" << "52" << false << true;
-        QTest::newRow("below range") << "Utazó" << "65" << "-1" << false << true;
-        QTest::newRow("unreadable") << "Utazó" << "abc" << "52" << false << true;
-        QTest::newRow("empty rear") << "Utazó" << "65" << "" << false << true;
-        QTest::newRow("two separators") << "Utazó" << "45,5,0" << "52" << false << true;
-        QTest::newRow("empty name") << "" << "65" << "52" << false << true;
-        QTest::newRow("blank name") << "  \t" << "65" << "52" << false << true;
+        QTest::newRow("as stored") << "Utazó"
+                                   << "65"
+                                   << "52" << true << false;
+        QTest::newRow("same value written otherwise") << "Utazó"
+                                                      << "65.0"
+                                                      << " 52,0 " << true << false;
+        QTest::newRow("trailing space in the name") << "Utazó "
+                                                    << "65"
+                                                    << "52" << true << true;
+        QTest::newRow("new front") << "Utazó"
+                                   << "45,5"
+                                   << "52" << true << true;
+        QTest::newRow("top of range") << "Utazó"
+                                      << "200"
+                                      << "0" << true << true;
+        QTest::newRow("above range") << "Utazó"
+                                     << "200.1"
+                                     << "52" << false << true;
+        QTest::newRow("below range") << "Utazó"
+                                     << "65"
+                                     << "-1" << false << true;
+        QTest::newRow("unreadable") << "Utazó"
+                                    << "abc"
+                                    << "52" << false << true;
+        QTest::newRow("empty rear") << "Utazó"
+                                    << "65"
+                                    << "" << false << true;
+        QTest::newRow("two separators") << "Utazó"
+                                        << "45,5,0"
+                                        << "52" << false << true;
+        QTest::newRow("empty name") << ""
+                                    << "65"
+                                    << "52" << false << true;
+        QTest::newRow("blank name") << "  \t"
+                                    << "65"
+                                    << "52" << false << true;
     }
 
     void validAndDirty()

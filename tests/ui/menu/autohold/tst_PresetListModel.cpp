@@ -60,9 +60,8 @@ private slots:
         const QList<PressurePreset> defaults = PressurePreset::defaults();
         QTest::newRow("same list") << defaults << QList<int>{} << 0 << 0;
         QTest::newRow("one row edited") << withName(defaults, 2, QStringLiteral("Pálya")) << QList<int>{2} << 0 << 0;
-        QTest::newRow("two rows edited")
-            << withName(withName(defaults, 0, QStringLiteral("A")), 3, QStringLiteral("D")) << QList<int>{0, 3} << 0
-            << 0;
+        QTest::newRow("two rows edited") << withName(withName(defaults, 0, QStringLiteral("A")), 3, QStringLiteral("D"))
+                                         << QList<int>{0, 3} << 0 << 0;
         QTest::newRow("shorter list") << defaults.mid(0, 3) << QList<int>{} << 0 << 1;
         QTest::newRow("longer list") << (defaults + QList<PressurePreset>{{4, QStringLiteral("E"), 1, 1}})
                                      << QList<int>{} << 1 << 0;

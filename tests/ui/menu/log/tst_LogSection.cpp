@@ -1,10 +1,10 @@
 #include "AppRig.h"
-#include "app/MainViewModel.h"
-#include "link/BleManager.h"
-#include "model/DeviceStore.h"
 #include "StrictWarnings.h"
 #include "app/LeakDownTest.h"
+#include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
+#include "link/BleManager.h"
+#include "model/DeviceStore.h"
 #include "platform/PreparedSaveFileChooser.h"
 #include "ui/menu/log/LogSection.h"
 

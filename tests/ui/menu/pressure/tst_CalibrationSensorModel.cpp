@@ -74,8 +74,7 @@ private slots:
         QVERIFY(logIn());
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(value(row, CalibrationSensorModel::PsiRole).toFloat(), m_rig->viewModel().pressures().at(row));
-            QCOMPARE(value(row, CalibrationSensorModel::VoltageRole).toFloat(),
-                     m_rig->viewModel().voltages().at(row));
+            QCOMPARE(value(row, CalibrationSensorModel::VoltageRole).toFloat(), m_rig->viewModel().voltages().at(row));
             QCOMPARE(cal(row), m_rig->viewModel().calibrations().at(row));
         }
         QVERIFY(value(0, CalibrationSensorModel::VoltageRole).toFloat() > 0);

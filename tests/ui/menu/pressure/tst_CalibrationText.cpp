@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/menu/pressure/CalibrationText.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QLocale>
 #include <QTest>
@@ -152,16 +152,15 @@ private slots:
         QTest::addColumn<AppTheme::Tone>("tone");
         QTest::addColumn<bool>("advice");
 
-        QTest::newRow("logged in, converter answers")
-            << true << true << "Nyomásmérő modul: OK" << "checkmark.circle.fill" << AppTheme::Tone::Good << false;
-        QTest::newRow("logged in, no converter")
-            << true << false << "Nyomásmérő modul: NEM TALÁLHATÓ" << "exclamationmark.triangle.fill"
-            << AppTheme::Tone::Error << true;
+        QTest::newRow("logged in, converter answers") << true << true << "Nyomásmérő modul: OK"
+                                                      << "checkmark.circle.fill" << AppTheme::Tone::Good << false;
+        QTest::newRow("logged in, no converter") << true << false << "Nyomásmérő modul: NEM TALÁLHATÓ"
+                                                 << "exclamationmark.triangle.fill" << AppTheme::Tone::Error << true;
         QTest::newRow("not logged in") << false << true << "Nyomásmérő modul: csatlakozz az eszközhöz"
                                        << "checkmark.circle.fill" << AppTheme::Tone::Idle << false;
         QTest::newRow("not logged in, old converter fault")
-            << false << false << "Nyomásmérő modul: csatlakozz az eszközhöz" << "checkmark.circle.fill"
-            << AppTheme::Tone::Idle << false;
+            << false << false << "Nyomásmérő modul: csatlakozz az eszközhöz"
+            << "checkmark.circle.fill" << AppTheme::Tone::Idle << false;
     }
 
     void moduleStatus()
@@ -187,13 +186,11 @@ private slots:
 
         QTest::newRow("confirmed") << true << false << "✔ Kalibráció elmentve a vezérlő EEPROM-jába"
                                    << AppTheme::Tone::Good;
-        QTest::newRow("confirmation wins over a change") << true << true
-                                                         << "✔ Kalibráció elmentve a vezérlő EEPROM-jába"
-                                                         << AppTheme::Tone::Good;
+        QTest::newRow("confirmation wins over a change")
+            << true << true << "✔ Kalibráció elmentve a vezérlő EEPROM-jába" << AppTheme::Tone::Good;
         QTest::newRow("unsaved") << false << true << "Nem mentett kalibrációs változtatások!"
                                  << AppTheme::Tone::Pending;
-        QTest::newRow("in sync") << false << false
-                                 << "Minden rendben, a kalibráció megegyezik a vezérlőben tároltal."
+        QTest::newRow("in sync") << false << false << "Minden rendben, a kalibráció megegyezik a vezérlőben tároltal."
                                  << AppTheme::Tone::Idle;
     }
 

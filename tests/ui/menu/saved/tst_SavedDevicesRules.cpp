@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "ui/theme/AppTheme.h"
 #include "ui/menu/saved/SavedDevicesRules.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QTest>
 
@@ -65,9 +65,12 @@ private slots:
     {
         QTest::addColumn<QString>("carName");
         QTest::addColumn<QString>("line");
-        QTest::newRow("default") << "AIR RIDE" << "Autó: AIR RIDE";
-        QTest::newRow("empty keeps the caption") << "" << "Autó: ";
-        QTest::newRow("verbatim") << "  Audi \"A4\" " << "Autó:   Audi \"A4\" ";
+        QTest::newRow("default") << "AIR RIDE"
+                                 << "Autó: AIR RIDE";
+        QTest::newRow("empty keeps the caption") << ""
+                                                 << "Autó: ";
+        QTest::newRow("verbatim") << "  Audi \"A4\" "
+                                  << "Autó:   Audi \"A4\" ";
     }
     void carLine()
     {

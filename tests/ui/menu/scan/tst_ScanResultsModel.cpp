@@ -78,16 +78,26 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("first results") << "" << "ab";
-        QTest::newRow("one appended") << "ab" << "abc";
-        QTest::newRow("one inserted in the middle") << "ac" << "abc";
-        QTest::newRow("one removed from the middle") << "abc" << "ac";
-        QTest::newRow("last removed") << "abc" << "ab";
-        QTest::newRow("emptied") << "abc" << "";
-        QTest::newRow("reordered") << "abc" << "cab";
-        QTest::newRow("reversed") << "abcd" << "dcba";
-        QTest::newRow("mixed") << "abcd" << "dxbe";
-        QTest::newRow("unchanged") << "abc" << "abc";
+        QTest::newRow("first results") << ""
+                                       << "ab";
+        QTest::newRow("one appended") << "ab"
+                                      << "abc";
+        QTest::newRow("one inserted in the middle") << "ac"
+                                                    << "abc";
+        QTest::newRow("one removed from the middle") << "abc"
+                                                     << "ac";
+        QTest::newRow("last removed") << "abc"
+                                      << "ab";
+        QTest::newRow("emptied") << "abc"
+                                 << "";
+        QTest::newRow("reordered") << "abc"
+                                   << "cab";
+        QTest::newRow("reversed") << "abcd"
+                                  << "dcba";
+        QTest::newRow("mixed") << "abcd"
+                               << "dxbe";
+        QTest::newRow("unchanged") << "abc"
+                                   << "abc";
     }
 
     void setDevices_mergesById()
