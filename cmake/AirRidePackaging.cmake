@@ -17,10 +17,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${AIRRIDE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # QtQuick with QtQml (and its Models and WorkerScript), the controls in the
-# Fusion style with their templates, the layouts; X11 and Wayland (phones).
+# Fusion style with their templates, the layouts, the log section's charts;
+# X11 and Wayland (phones).
 string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtquick, "
-    "qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, "
+    "qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtcharts, "
     "qt6-qpa-plugins, qt6-wayland")
 # The photo dialog, a Secret Service for the PINs and the Bluetooth daemon:
 # the app runs without each and says what is missing.

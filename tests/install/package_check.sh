@@ -2,10 +2,11 @@
 # Makes the Debian package of the build (cpack -G DEB) and checks its
 # contents and its dependencies: the libraries from dpkg-shlibdeps and the
 # QML modules the app loads at run time.
-# Usage: package_check.sh BUILD_DIR VERSION
+# Usage: package_check.sh BUILD_DIR VERSION SOURCE_DIR
 set -uo pipefail
 BUILD=$1
 VERSION=$2
+SOURCE=$3
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,6 +21,12 @@ for dep in libqt6core6 libqt6quick6 libqt6bluetooth6 libsecret-1-0 libc6 \
            qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts qml6-module-qtquick-templates \
            qml6-module-qtqml-workerscript qt6-qpa-plugins qt6-wayland; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep: $depends"
+done
+# Every Qt module a QML file imports comes from its Debian package
+# (QtQuick.Controls from qml6-module-qtquick-controls, and so on).
+for module in $(grep -rhoE '^import Qt[A-Za-z.]*' "$SOURCE/src" --include='*.qml' | awk '{print $2}' | sort -u); do
+    dep=qml6-module-$(tr 'A-Z.' 'a-z-' <<<"$module")
+    grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep, which import $module needs: $depends"
 done
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zarvek-airride ./usr/bin/airride-console ./usr/share/applications/hu.zarvek.AirRide.desktop \
