@@ -192,6 +192,9 @@ Item {
                     y: 14
                     width: parent.width - 2 * 14
                     spacing: 10
+                    // The axle names' column; in a narrow window it gives way,
+                    // so a name is cut short before a rate or a verdict is drawn over.
+                    readonly property real labelWidth: Math.min(110, Math.max(56, width - 220))
 
                     Text {
                         text: qsTr("SZIVÁRGÁSPRÓBA")
@@ -218,63 +221,34 @@ Item {
                         value: root.viewModel.leakDownTest.progress
                     }
 
-                    // One grid, so the columns line up; in a narrow window the
-                    // axle names wrap before a rate or a verdict is cut.
-                    GridLayout {
-                        objectName: "leakTestRows"
-                        Layout.fillWidth: true
-                        visible: section.testRows.length > 0
-                        columns: 3
-                        columnSpacing: 8
-                        rowSpacing: 10
-                        Repeater {
-                            model: section.testRows
+                    Repeater {
+                        model: section.testRows
+                        RowLayout {
+                            id: testRow
+                            required property var modelData
+                            required property int index
+                            objectName: "leakTestRow" + index
+                            Layout.fillWidth: true
+                            spacing: 8
                             Text {
-                                required property var modelData
-                                required property int index
-                                objectName: "leakTestRow" + index
-                                Layout.row: index
-                                Layout.column: 0
-                                Layout.preferredWidth: 110
-                                Layout.minimumWidth: 40
-                                Layout.alignment: Qt.AlignVCenter
-                                wrapMode: Text.Wrap
-                                text: modelData.label
+                                Layout.preferredWidth: testColumn.labelWidth
+                                elide: Text.ElideRight
+                                text: testRow.modelData.label
                                 color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 11
                                 font.bold: true
                             }
-                        }
-                        Repeater {
-                            model: section.testRows
                             Text {
-                                required property var modelData
-                                required property int index
-                                objectName: "leakTestRate" + index
-                                Layout.row: index
-                                Layout.column: 1
                                 Layout.fillWidth: true
-                                Layout.minimumWidth: implicitWidth
-                                Layout.alignment: Qt.AlignVCenter
-                                text: modelData.rate
+                                text: testRow.modelData.rate
                                 color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 11
                             }
-                        }
-                        Repeater {
-                            model: section.testRows
                             Text {
-                                required property var modelData
-                                required property int index
-                                objectName: "leakTestVerdict" + index
-                                Layout.row: index
-                                Layout.column: 2
-                                Layout.minimumWidth: implicitWidth
-                                Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
-                                text: modelData.verdict
-                                color: AppTheme.toneColor(modelData.tone)
+                                text: testRow.modelData.verdict
+                                color: AppTheme.toneColor(testRow.modelData.tone)
                                 font.family: AppTheme.fontFamily
                                 font.pixelSize: 11
                                 font.bold: true
