@@ -216,12 +216,12 @@ int main(int argc, char *argv[])
     }
 
     for (const QSize size : {kSmallWindow, kSmallestWindow}) {
-        const QString suffix =
-            size == kSmallWindow ? QString() : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        const QString suffix = size == kSmallWindow ? QString()
+                                                    : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         for (const auto &[section, name] : {std::pair{0, "devices"}, std::pair{4, "autohold"}}) {
-            ok &= shoot(out.filePath(QStringLiteral("menu-long-names-%1%2.png").arg(QLatin1String(name), suffix)),
-                        seedLoggedIn, driveLongNames,
-                        [section = section](QQuickWindow &window) { openMenu(window, section); }, size);
+            ok &= shoot(
+                out.filePath(QStringLiteral("menu-long-names-%1%2.png").arg(QLatin1String(name), suffix)), seedLoggedIn,
+                driveLongNames, [section = section](QQuickWindow &window) { openMenu(window, section); }, size);
         }
 
         ok &= shoot(
@@ -235,8 +235,8 @@ int main(int argc, char *argv[])
     constexpr int kLogSection = 5;
 
     for (const QSize size : {kPhoneWindow, kSmallestWindow}) {
-        const QString suffix =
-            size == kPhoneWindow ? QString() : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        const QString suffix = size == kPhoneWindow ? QString()
+                                                    : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
         ok &= shoot(
             out.filePath(QStringLiteral("log-live%1.png").arg(suffix)), seedLoggedIn,
             [](AppRig &rig, MainViewModel &viewModel) {

@@ -318,11 +318,10 @@ void tst_WindowSizes::leakWarningFits()
     QVERIFY(!item(u"carNameText"_s)->property("truncated").toBool());
 
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
-    const QString notInside =
-        outside({u"leakWarningLine"_s, u"frontCard"_s, u"rearCard"_s, u"relay1"_s, u"frontUpButton"_s,
-                 u"rearDownButton"_s, u"allUpButton"_s, u"allDownButton"_s, u"carNameText"_s, u"carNamePencil"_s,
-                 u"infoBar"_s},
-                bounds);
+    const QString notInside = outside({u"leakWarningLine"_s, u"frontCard"_s, u"rearCard"_s, u"relay1"_s,
+                                       u"frontUpButton"_s, u"rearDownButton"_s, u"allUpButton"_s, u"allDownButton"_s,
+                                       u"carNameText"_s, u"carNamePencil"_s, u"infoBar"_s},
+                                      bounds);
     QVERIFY2(notInside.isEmpty(), qPrintable(notInside));
     // The warning wraps or elides within its own width, never wider.
     QVERIFY2(warning->property("contentWidth").toReal() <= warning->width() + 0.5,
@@ -330,8 +329,8 @@ void tst_WindowSizes::leakWarningFits()
     QVERIFY(warning->property("lineCount").toInt() <= 2);
 
     // Top to bottom, the warning between the cards and the relays.
-    QStringList column{u"frontCard"_s, u"leakWarningLine"_s, u"relay1"_s, u"allUpButton"_s, u"carNameText"_s,
-                       u"infoBar"_s};
+    QStringList column{u"frontCard"_s,   u"leakWarningLine"_s, u"relay1"_s,
+                       u"allUpButton"_s, u"carNameText"_s,     u"infoBar"_s};
     if (holding)
         column.insert(1, u"holdLine"_s);
     for (int i = 1; i < column.size(); ++i) {

@@ -124,8 +124,8 @@ public:
     /// wide without spacing, designed with \a letterSpacing at \a pixelSize:
     /// the designed one while fitScale can fit the text into \a availableWidth,
     /// else narrower (down to none) so that the smallest size still fits.
-    Q_INVOKABLE static qreal fitLetterSpacing(qreal plainWidth, int letters, qreal letterSpacing,
-                                              qreal availableWidth, qreal pixelSize);
+    Q_INVOKABLE static qreal fitLetterSpacing(qreal plainWidth, int letters, qreal letterSpacing, qreal availableWidth,
+                                              qreal pixelSize);
     /// The screen's darkening gradient, top, middle and bottom: lighter over
     /// a photo, so the photo shows.
     Q_INVOKABLE static QVariantList darkening(bool photoShown);
