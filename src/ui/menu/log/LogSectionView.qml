@@ -231,6 +231,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 8
                             Text {
+                                objectName: "leakTestLabel" + testRow.index
                                 Layout.preferredWidth: testColumn.labelWidth
                                 elide: Text.ElideRight
                                 text: testRow.modelData.label
@@ -240,6 +241,7 @@ Item {
                                 font.bold: true
                             }
                             Text {
+                                objectName: "leakTestRate" + testRow.index
                                 Layout.fillWidth: true
                                 text: testRow.modelData.rate
                                 color: AppTheme.textPrimary
@@ -247,6 +249,7 @@ Item {
                                 font.pixelSize: 11
                             }
                             Text {
+                                objectName: "leakTestVerdict" + testRow.index
                                 text: testRow.modelData.verdict
                                 color: AppTheme.toneColor(testRow.modelData.tone)
                                 font.family: AppTheme.fontFamily
