@@ -23,7 +23,7 @@ Window {
     width: 430
     height: 900
     // The smallest phone-sized window the main screen is laid out for.
-    minimumWidth: 390
+    minimumWidth: 360
     minimumHeight: 640
     visible: true
     color: AppTheme.deepBlack

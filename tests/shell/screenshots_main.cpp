@@ -3,19 +3,22 @@
 //   main-hold.png          logged in, the automatic hold running on a preset
 //   pin-sheet.png          a remembered controller without PIN asks for one
 //   menu-<n>-<section>.png the device menu at each of its seven sections,
-//                          logged in to a controller, after a scan
+//                          logged in to a controller, after a scan; with
+//                          -360x640 the same in the smallest window
 //   log-live.png           the log section following a simulated controller
 //                          that was driven up and down and held
 //   log-test-finished.png  the log section after a five-minute leak-down test
 //                          on a controller whose front axle leaks 6 psi/h
 //   main-leak-warning.png  the main screen after a night away from a
 //                          controller whose front axle leaks
+//   log-*-360x640.png, main-leak-warning-360x640.png  the same in the
+//                          smallest window, the latter with the longest car name
 //   main-long-names-<w>x<h>.png  logged in, holding, the longest car and
-//                          preset names the fields accept, at three window sizes
-//   menu-info-scrolled.png the info section scrolled under the header, in
-//                          the smallest window
+//                          preset names the fields accept, at four window sizes
+//   menu-info-scrolled.png the info section scrolled under the header, at
+//                          390x640 (-360x640: in the smallest window)
 //   menu-long-names-<section>.png  the saved devices and the presets with
-//                          the longest names, in the smallest window
+//                          the longest names, at 390x640 (-360x640 likewise)
 //   sheet-<w>x<h>.png      the PIN sheet over the main screen after a
 //                          refused PIN, on the simulated controllers
 //   menu-refused-<w>x<h>.png  a pairing from the menu refused: the PIN sheet
@@ -58,6 +61,8 @@ constexpr int kSettleMs = 1200;
 constexpr qint64 kLoginMs = 3000;
 constexpr qint64 kHoldMs = 6000;
 constexpr qint64 kScanMs = 3000;
+// The smallest window, as narrow as many phones.
+constexpr QSize kSmallestWindow(360, 640);
 constexpr QSize kSmallWindow(390, 640);
 constexpr QSize kPhoneWindow(390, 844);
 constexpr QSize kWideWindow(1280, 1000);
@@ -185,9 +190,13 @@ int main(int argc, char *argv[])
         });
 
     const QStringList sections{"devices", "scan", "appearance", "pressure", "autohold", "log", "info"};
-    for (int section = 0; section < sections.size(); ++section) {
+    for (int shot = 0; shot < 2 * sections.size(); ++shot) {
+        const int section = shot % sections.size();
+        const bool smallest = shot >= sections.size();
         ok &= shoot(
-            out.filePath(QStringLiteral("menu-%1-%2.png").arg(section + 1).arg(sections[section])),
+            out.filePath(QStringLiteral("menu-%1-%2%3.png")
+                             .arg(section + 1)
+                             .arg(sections[section], smallest ? QStringLiteral("-360x640") : QString())),
             [](AppRig &rig) { rig.seedSavedDevice(0, rig.controllerPin(0)); },
             [section](AppRig &rig, MainViewModel &viewModel) {
                 rig.advance(kLoginMs);
@@ -198,91 +207,102 @@ int main(int argc, char *argv[])
                     rig.advance(kScanMs);
                 }
             },
-            [section](QQuickWindow &window) { openMenu(window, section); });
+            [section](QQuickWindow &window) { openMenu(window, section); }, smallest ? kSmallestWindow : QSize());
     }
 
-    for (const QSize size : {kSmallWindow, kPhoneWindow, kWideWindow}) {
+    for (const QSize size : {kSmallestWindow, kSmallWindow, kPhoneWindow, kWideWindow}) {
         ok &= shoot(out.filePath(QStringLiteral("main-long-names-%1x%2.png").arg(size.width()).arg(size.height())),
                     seedLoggedIn, driveLongNames, {}, size);
     }
 
-    for (const auto &[section, name] : {std::pair{0, "devices"}, std::pair{4, "autohold"}}) {
-        ok &= shoot(
-            out.filePath(QStringLiteral("menu-long-names-%1.png").arg(QLatin1String(name))), seedLoggedIn,
-            driveLongNames, [section = section](QQuickWindow &window) { openMenu(window, section); }, kSmallWindow);
-    }
+    for (const QSize size : {kSmallWindow, kSmallestWindow}) {
+        const QString suffix = size == kSmallWindow ? QString()
+                                                    : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        for (const auto &[section, name] : {std::pair{0, "devices"}, std::pair{4, "autohold"}}) {
+            ok &= shoot(
+                out.filePath(QStringLiteral("menu-long-names-%1%2.png").arg(QLatin1String(name), suffix)), seedLoggedIn,
+                driveLongNames, [section = section](QQuickWindow &window) { openMenu(window, section); }, size);
+        }
 
-    ok &= shoot(
-        out.filePath(QStringLiteral("menu-info-scrolled.png")), [](AppRig &) {},
-        [](AppRig &rig, MainViewModel &) { rig.advance(1000); },
-        [](QQuickWindow &window) { scrollSection(window, 6, "infoFlickable"); }, kSmallWindow);
+        ok &= shoot(
+            out.filePath(QStringLiteral("menu-info-scrolled%1.png").arg(suffix)), [](AppRig &) {},
+            [](AppRig &rig, MainViewModel &) { rig.advance(1000); },
+            [](QQuickWindow &window) { scrollSection(window, 6, "infoFlickable"); }, size);
+    }
 
     SimulatorSettings leaking;
     leaking.leakPsiPerHour = {6.0f, 0.0f, 0.0f};
     constexpr int kLogSection = 5;
 
-    ok &= shoot(
-        out.filePath(QStringLiteral("log-live.png")), seedLoggedIn,
-        [](AppRig &rig, MainViewModel &viewModel) {
-            rig.advance(kLoginMs + 60000);
-            viewModel.bleManager()->switchRelays(DriveControl::allUp, true);
-            rig.advance(4000);
-            viewModel.bleManager()->switchRelays(DriveControl::allUp, false);
-            rig.advance(60000);
-            viewModel.bleManager()->switchRelays(DriveControl::frontDown, true);
-            rig.advance(3000);
-            viewModel.bleManager()->switchRelays(DriveControl::frontDown, false);
-            rig.advance(40000);
-            viewModel.holdPreset(1);
-            rig.advance(60000);
-            if (!viewModel.isAuthenticated())
-                std::fprintf(stderr, "warning: not logged in\n");
-        },
-        [](QQuickWindow &window) { openMenu(window, kLogSection); }, kPhoneWindow, leaking);
+    for (const QSize size : {kPhoneWindow, kSmallestWindow}) {
+        const QString suffix = size == kPhoneWindow ? QString()
+                                                    : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        ok &= shoot(
+            out.filePath(QStringLiteral("log-live%1.png").arg(suffix)), seedLoggedIn,
+            [](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(kLoginMs + 60000);
+                viewModel.bleManager()->switchRelays(DriveControl::allUp, true);
+                rig.advance(4000);
+                viewModel.bleManager()->switchRelays(DriveControl::allUp, false);
+                rig.advance(60000);
+                viewModel.bleManager()->switchRelays(DriveControl::frontDown, true);
+                rig.advance(3000);
+                viewModel.bleManager()->switchRelays(DriveControl::frontDown, false);
+                rig.advance(40000);
+                viewModel.holdPreset(1);
+                rig.advance(60000);
+                if (!viewModel.isAuthenticated())
+                    std::fprintf(stderr, "warning: not logged in\n");
+            },
+            [](QQuickWindow &window) { openMenu(window, kLogSection); }, size, leaking);
 
-    ok &= shoot(
-        out.filePath(QStringLiteral("log-test-finished.png")), seedLoggedIn,
-        [](AppRig &rig, MainViewModel &viewModel) {
-            rig.advance(kLoginMs);
-            viewModel.leakDownTest()->request(5);
-            viewModel.leakDownTest()->confirm();
-            rig.advance(5 * 60 * 1000 + 2000);
-            if (viewModel.leakDownTest()->phase() != LeakDownTest::Phase::finished)
-                std::fprintf(stderr, "warning: the leak-down test did not finish\n");
-        },
-        [](QQuickWindow &window) {
-            QQuickItem *menu = openMenu(window, kLogSection);
-            runEventsFor(300);
-            auto *flickable = menu ? menu->findChild<QQuickItem *>(QStringLiteral("logFlickable")) : nullptr;
-            if (flickable)
-                flickable->setProperty("contentY", std::max(0.0, flickable->property("contentHeight").toReal()
-                                                                     - flickable->height()));
-        },
-        kPhoneWindow, leaking);
+        ok &= shoot(
+            out.filePath(QStringLiteral("log-test-finished%1.png").arg(suffix)), seedLoggedIn,
+            [](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(kLoginMs);
+                viewModel.leakDownTest()->request(5);
+                viewModel.leakDownTest()->confirm();
+                rig.advance(5 * 60 * 1000 + 2000);
+                if (viewModel.leakDownTest()->phase() != LeakDownTest::Phase::finished)
+                    std::fprintf(stderr, "warning: the leak-down test did not finish\n");
+            },
+            [](QQuickWindow &window) {
+                QQuickItem *menu = openMenu(window, kLogSection);
+                runEventsFor(300);
+                auto *flickable = menu ? menu->findChild<QQuickItem *>(QStringLiteral("logFlickable")) : nullptr;
+                if (flickable)
+                    flickable->setProperty("contentY", std::max(0.0, flickable->property("contentHeight").toReal()
+                                                                         - flickable->height()));
+            },
+            size, leaking);
 
-    // A session that ended eight hours ago, then the app opened again.
-    ok &= shoot(
-        out.filePath(QStringLiteral("main-leak-warning.png")),
-        [](AppRig &rig) {
-            constexpr qint64 kNightMs = 8LL * 3600 * 1000;
-            rig.setUnixSeconds(QDateTime::currentSecsSinceEpoch() - kNightMs / 1000);
-            rig.start();
-            rig.advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-            rig.scanForControllers();
-            rig.viewModel().connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
-            rig.advance(kLoginMs + 20000);
-            rig.stop();
-            rig.clock().advance(kNightMs);
-        },
-        [](AppRig &rig, MainViewModel &viewModel) {
-            rig.advance(kLoginMs + 15000);
-            if (viewModel.pressureHistory()->overnightWarning().isEmpty())
-                std::fprintf(stderr, "warning: no leak warning\n");
-        },
-        {}, kPhoneWindow, leaking);
+        // A session that ended eight hours ago, then the app opened again.
+        ok &= shoot(
+            out.filePath(QStringLiteral("main-leak-warning%1.png").arg(suffix)),
+            [](AppRig &rig) {
+                constexpr qint64 kNightMs = 8LL * 3600 * 1000;
+                rig.setUnixSeconds(QDateTime::currentSecsSinceEpoch() - kNightMs / 1000);
+                rig.start();
+                rig.advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+                rig.scanForControllers();
+                rig.viewModel().connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+                rig.advance(kLoginMs + 20000);
+                rig.stop();
+                rig.clock().advance(kNightMs);
+            },
+            [size](AppRig &rig, MainViewModel &viewModel) {
+                rig.advance(kLoginMs + 15000);
+                // In the smallest window, beside the longest car name.
+                if (size == kSmallestWindow)
+                    viewModel.setCarName(QString(SavedDevice::kMaxCarNameLength, QChar(u'W')));
+                if (viewModel.pressureHistory()->overnightWarning().isEmpty())
+                    std::fprintf(stderr, "warning: no leak warning\n");
+            },
+            {}, size, leaking);
+    }
 
-    // The modals over what they cover, at a phone's and a desktop's size.
-    for (const QSize size : {QSize(390, 844), QSize(1280, 1000)}) {
+    // The modals over what they cover, at phones' and a desktop's size.
+    for (const QSize size : {kSmallestWindow, kPhoneWindow, kWideWindow}) {
         const QString suffix = QStringLiteral("%1x%2.png").arg(size.width()).arg(size.height());
         const auto resize = [size](QQuickWindow &window) { window.resize(size); };
 

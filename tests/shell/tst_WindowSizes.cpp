@@ -6,11 +6,13 @@
 #include "StrictWarnings.h"
 #include "VisibleItem.h"
 #include "app/MainViewModel.h"
+#include "app/PressureHistory.h"
 #include "model/DeviceStore.h"
 #include "model/Records.h"
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
 
+#include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -23,6 +25,7 @@ namespace {
 
 constexpr qint64 kLoginTime = 3000;
 constexpr qint64 kHoldTime = 4000;
+constexpr qint64 kNightTime = 8LL * 3600 * 1000;
 // The smallest text the screen is designed with (card captions, lamp labels).
 constexpr qreal kSmallestPixelSize = 8;
 
@@ -48,9 +51,16 @@ private slots:
     void theWindowHasASmallestSize();
     void mainScreenFits_data();
     void mainScreenFits();
+    void leakWarningFits_data();
+    void leakWarningFits();
 
 private:
     bool launch(bool logIn = true);
+    // A session on a leaking controller eight hours ago, then the app opened again.
+    bool launchAfterALeakyNight();
+    bool showApp();
+    // Empty when every named item shows whole inside \a bounds, else which does not.
+    QString outside(const QStringList &names, const QRectF &bounds) const;
     QQuickItem *item(const QString &name) const;
     QRectF sceneRect(const QString &name) const;
 
@@ -58,19 +68,60 @@ private:
     std::unique_ptr<ZarvekAirRideApp> m_app;
 };
 
+bool tst_WindowSizes::showApp()
+{
+    m_app = std::make_unique<ZarvekAirRideApp>(AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(),
+                                                        m_rig->credentials(), m_rig->documents(), m_rig->images(),
+                                                        m_rig->photoPicker()});
+    return m_app->show() && QTest::qWaitForWindowExposed(m_app->window());
+}
+
 bool tst_WindowSizes::launch(bool logIn)
 {
     m_rig = std::make_unique<AppRig>(false);
     m_rig->seedSavedDevice(0, m_rig->controllerPin(0));
-    m_app = std::make_unique<ZarvekAirRideApp>(AppParts{m_rig->clock(), m_rig->central(), m_rig->keyValues(),
-                                                        m_rig->credentials(), m_rig->documents(), m_rig->images(),
-                                                        m_rig->photoPicker()});
-    if (!m_app->show() || !QTest::qWaitForWindowExposed(m_app->window()))
+    if (!showApp())
         return false;
     if (!logIn)
         return true;
     m_rig->advance(kLoginTime);
     return m_app->viewModel()->isAuthenticated();
+}
+
+bool tst_WindowSizes::launchAfterALeakyNight()
+{
+    SimulatorSettings leaking;
+    leaking.leakPsiPerHour = {6.0f, 0.0f, 0.0f};
+    m_rig = std::make_unique<AppRig>(false, leaking);
+    // The window's view model reads the wall clock: the session ended a night before now.
+    m_rig->setUnixSeconds(QDateTime::currentSecsSinceEpoch() - kNightTime / 1000);
+    m_rig->start();
+    m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+    m_rig->scanForControllers();
+    m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
+    m_rig->advance(kLoginTime + 20000);
+    m_rig->stop();
+    m_rig->clock().advance(kNightTime);
+    if (!showApp())
+        return false;
+    m_rig->advance(kLoginTime + 15000);
+    return m_app->viewModel()->isAuthenticated();
+}
+
+QString tst_WindowSizes::outside(const QStringList &names, const QRectF &bounds) const
+{
+    for (const QString &name : names) {
+        const QRectF rect = sceneRect(name);
+        if (rect.isEmpty() || !bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect))
+            return u"%1 at %2,%3 %4x%5 in %6x%7"_s.arg(name)
+                .arg(rect.x())
+                .arg(rect.y())
+                .arg(rect.width())
+                .arg(rect.height())
+                .arg(bounds.width())
+                .arg(bounds.height());
+    }
+    return {};
 }
 
 QQuickItem *tst_WindowSizes::item(const QString &name) const
@@ -89,7 +140,7 @@ void tst_WindowSizes::theWindowHasASmallestSize()
     QVERIFY(launch(false));
     QQuickWindow *window = m_app->window();
     // A phone-sized window is allowed, a smaller one is not.
-    QVERIFY2(window->minimumWidth() > 0 && window->minimumWidth() <= 390,
+    QVERIFY2(window->minimumWidth() > 0 && window->minimumWidth() <= 360,
              qPrintable(QString::number(window->minimumWidth())));
     QVERIFY2(window->minimumHeight() > 0 && window->minimumHeight() <= 640,
              qPrintable(QString::number(window->minimumHeight())));
@@ -225,6 +276,70 @@ void tst_WindowSizes::mainScreenFits()
                                 .arg(rect.y())
                                 .arg(rect.width())
                                 .arg(rect.height())));
+    }
+}
+
+void tst_WindowSizes::leakWarningFits_data()
+{
+    QTest::addColumn<bool>("holding");
+    QTest::newRow("warning") << false;
+    // Both lines under the cards: the tallest the bar gets.
+    QTest::newRow("warning and hold") << true;
+}
+
+void tst_WindowSizes::leakWarningFits()
+{
+    QFETCH(bool, holding);
+    QVERIFY(launchAfterALeakyNight());
+    MainViewModel &viewModel = *m_app->viewModel();
+    QVERIFY(!viewModel.pressureHistory()->overnightWarning().isEmpty());
+
+    QQuickWindow *window = m_app->window();
+    const QSize size = window->minimumSize();
+    window->resize(size);
+    QTRY_COMPARE(window->size(), size);
+    const QString longestCar = repeated(u'W', SavedDevice::kMaxCarNameLength);
+    viewModel.setCarName(longestCar);
+    if (holding) {
+        viewModel.savePresetValues(1, repeated(u'Ő', PressurePreset::kMaxNameLength), 80, 70);
+        m_rig->advance(200);
+        viewModel.holdPreset(1);
+        m_rig->advance(kHoldTime);
+        QVERIFY(viewModel.holdState().active);
+    }
+    m_rig->settle();
+    window->contentItem()->ensurePolished();
+    QTest::qWait(50);
+
+    QQuickItem *warning = item(u"leakWarningLine"_s);
+    QVERIFY(warning);
+    QCOMPARE(warning->property("text").toString(), viewModel.pressureHistory()->overnightWarning());
+    QCOMPARE(item(u"carNameText"_s)->property("text").toString(), longestCar.toUpper());
+    QVERIFY(!item(u"carNameText"_s)->property("truncated").toBool());
+
+    const QRectF bounds(QPointF(0, 0), QSizeF(size));
+    const QString notInside = outside({u"leakWarningLine"_s, u"frontCard"_s, u"rearCard"_s, u"relay1"_s,
+                                       u"frontUpButton"_s, u"rearDownButton"_s, u"allUpButton"_s, u"allDownButton"_s,
+                                       u"carNameText"_s, u"carNamePencil"_s, u"infoBar"_s},
+                                      bounds);
+    QVERIFY2(notInside.isEmpty(), qPrintable(notInside));
+    // The warning wraps or elides within its own width, never wider.
+    QVERIFY2(warning->property("contentWidth").toReal() <= warning->width() + 0.5,
+             qPrintable(u"%1 in %2"_s.arg(warning->property("contentWidth").toReal()).arg(warning->width())));
+    QVERIFY(warning->property("lineCount").toInt() <= 2);
+
+    // Top to bottom, the warning between the cards and the relays.
+    QStringList column{u"frontCard"_s,   u"leakWarningLine"_s, u"relay1"_s,
+                       u"allUpButton"_s, u"carNameText"_s,     u"infoBar"_s};
+    if (holding)
+        column.insert(1, u"holdLine"_s);
+    for (int i = 1; i < column.size(); ++i) {
+        const QRectF above = sceneRect(column[i - 1]);
+        const QRectF below = sceneRect(column[i]);
+        QVERIFY2(above.bottom() <= below.top() + 0.5, qPrintable(u"%1 ends at %2, %3 starts at %4"_s.arg(column[i - 1])
+                                                                     .arg(above.bottom())
+                                                                     .arg(column[i])
+                                                                     .arg(below.top())));
     }
 }
 

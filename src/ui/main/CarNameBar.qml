@@ -24,6 +24,11 @@ Item {
         readonly property real available: root.width - 2 * 8 - pencil.implicitWidth - 8
         readonly property real fit: AppTheme.fitScale(nameText.implicitWidth, available, nameText.font.pixelSize)
 
+        // In the narrowest window the longest names also give up some of
+        // their wide letter spacing, so they still show whole.
+        readonly property real letterSpacing:
+            AppTheme.fitLetterSpacing(plainName.advanceWidth, nameText.text.length, 5, available, plainName.font.pixelSize)
+
         implicitWidth: nameText.width * fit + 8 + pencil.implicitWidth
         implicitHeight: Math.max(nameText.implicitHeight, pencil.implicitHeight)
         width: implicitWidth
@@ -40,12 +45,20 @@ Item {
             transformOrigin: Item.Left
             elide: Text.ElideRight
             text: root.edit.displayName
+            font.family: plainName.font.family
+            font.pixelSize: plainName.font.pixelSize
+            font.weight: plainName.font.weight
+            font.letterSpacing: nameButton.letterSpacing
+            color: AppTheme.neonBlue
+            opacity: 0.55 + 0.45 * root.pulse
+        }
+        // The name's font without its spacing.
+        TextMetrics {
+            id: plainName
+            text: nameText.text
             font.family: AppTheme.fontFamily
             font.pixelSize: 20
             font.weight: Font.Black
-            font.letterSpacing: 5
-            color: AppTheme.neonBlue
-            opacity: 0.55 + 0.45 * root.pulse
         }
         SymbolIcon {
             id: pencil

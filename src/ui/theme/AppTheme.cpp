@@ -115,6 +115,19 @@ qreal AppTheme::fitScale(qreal naturalWidth, qreal availableWidth, qreal pixelSi
     return std::max(smallest, std::max<qreal>(availableWidth, 0) / naturalWidth);
 }
 
+qreal AppTheme::fitLetterSpacing(qreal plainWidth, int letters, qreal letterSpacing, qreal availableWidth,
+                                 qreal pixelSize)
+{
+    if (letters <= 0 || letterSpacing <= 0)
+        return letterSpacing;
+    const qreal smallest = pixelSize > kSmallestPixelSize ? kSmallestPixelSize / pixelSize : 1;
+    // The widest the text may be at its designed size and still fit once shrunk.
+    const qreal widest = std::max<qreal>(availableWidth, 0) / smallest;
+    if (plainWidth + letters * letterSpacing <= widest)
+        return letterSpacing;
+    return std::clamp((widest - plainWidth) / letters, qreal(0), letterSpacing);
+}
+
 QColor AppTheme::usableColor(const QColor &color, bool enabled)
 {
     return enabled ? color : QColor(kTextDisabled);

@@ -120,6 +120,12 @@ public:
     /// into \a availableWidth: 1 when it fits, else smaller, but never below
     /// kSmallestPixelSize (what still does not fit is elided).
     Q_INVOKABLE static qreal fitScale(qreal naturalWidth, qreal availableWidth, qreal pixelSize);
+    /// The letter spacing for a text of \a letters characters, \a plainWidth
+    /// wide without spacing, designed with \a letterSpacing at \a pixelSize:
+    /// the designed one while fitScale can fit the text into \a availableWidth,
+    /// else narrower (down to none) so that the smallest size still fits.
+    Q_INVOKABLE static qreal fitLetterSpacing(qreal plainWidth, int letters, qreal letterSpacing, qreal availableWidth,
+                                              qreal pixelSize);
     /// The screen's darkening gradient, top, middle and bottom: lighter over
     /// a photo, so the photo shows.
     Q_INVOKABLE static QVariantList darkening(bool photoShown);

@@ -245,6 +245,30 @@ private slots:
         QCOMPARE(AppTheme::fitScale(natural, available, pixelSize), scale);
     }
 
+    void fitLetterSpacing_data()
+    {
+        QTest::addColumn<qreal>("plain");
+        QTest::addColumn<int>("letters");
+        QTest::addColumn<qreal>("available");
+        QTest::addColumn<qreal>("spacing");
+        // 20 px text shrinks to 8 px at most: 300 px hold 750 px of it.
+        QTest::newRow("fits whole") << 100.0 << 10 << 300.0 << 5.0;
+        QTest::newRow("fits shrunk") << 500.0 << 40 << 300.0 << 5.0;
+        QTest::newRow("exactly shrunk") << 550.0 << 40 << 300.0 << 5.0;
+        QTest::newRow("narrower") << 650.0 << 40 << 300.0 << 2.5;
+        QTest::newRow("none left") << 800.0 << 40 << 300.0 << 0.0;
+        QTest::newRow("no room") << 100.0 << 10 << -10.0 << 0.0;
+        QTest::newRow("empty text") << 0.0 << 0 << 0.0 << 5.0;
+    }
+    void fitLetterSpacing()
+    {
+        QFETCH(qreal, plain);
+        QFETCH(int, letters);
+        QFETCH(qreal, available);
+        QFETCH(qreal, spacing);
+        QCOMPARE(AppTheme::fitLetterSpacing(plain, letters, 5, available, 20), spacing);
+    }
+
     void textFontHasTheLettersAndSymbols()
     {
         AppTheme theme;

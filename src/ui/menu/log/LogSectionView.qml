@@ -192,6 +192,9 @@ Item {
                     y: 14
                     width: parent.width - 2 * 14
                     spacing: 10
+                    // The axle names' column; in a narrow window it gives way,
+                    // so a name is cut short before a rate or a verdict is drawn over.
+                    readonly property real labelWidth: Math.min(110, Math.max(56, width - 220))
 
                     Text {
                         text: qsTr("SZIVÁRGÁSPRÓBA")
@@ -228,7 +231,9 @@ Item {
                             Layout.fillWidth: true
                             spacing: 8
                             Text {
-                                Layout.preferredWidth: 110
+                                objectName: "leakTestLabel" + testRow.index
+                                Layout.preferredWidth: testColumn.labelWidth
+                                elide: Text.ElideRight
                                 text: testRow.modelData.label
                                 color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
@@ -236,6 +241,7 @@ Item {
                                 font.bold: true
                             }
                             Text {
+                                objectName: "leakTestRate" + testRow.index
                                 Layout.fillWidth: true
                                 text: testRow.modelData.rate
                                 color: AppTheme.textPrimary
@@ -243,6 +249,7 @@ Item {
                                 font.pixelSize: 11
                             }
                             Text {
+                                objectName: "leakTestVerdict" + testRow.index
                                 text: testRow.modelData.verdict
                                 color: AppTheme.toneColor(testRow.modelData.tone)
                                 font.family: AppTheme.fontFamily

@@ -39,6 +39,7 @@ TestCase {
     function cleanup() {
         // The view observes the rig's view model: it goes first.
         viewLoader.source = ""
+        viewLoader.width = testCase.width
         wait(0)
         rig.destroy()
         rig = null
@@ -107,5 +108,39 @@ TestCase {
         rig.tap(item("leakTestStop"))
         compare(item("leakTestStatus").text, "Megszakítva: leállítva")
         verify(item("leakTestLength0").visible)
+    }
+
+    function test_leakTestResultsFit_data() {
+        return [
+            { tag: "phone", width: 390 },
+            { tag: "smallest window", width: 360 },
+        ]
+    }
+    // Each result row's rate and verdict whole and apart; a name may be cut short.
+    function test_leakTestResultsFit(data) {
+        viewLoader.width = data.width
+        verify(rig.logIn(0))
+        rig.advance(3000)
+        showView()
+        rig.tap(item("leakTestLength0"))
+        rig.tap(item("leakTestConfirm"))
+        rig.advance(5 * 60 * 1000 + 2000)
+        waitForRendering(viewLoader.item)
+        for (let i = 0; i < 3; ++i) {
+            const label = item("leakTestLabel" + i)
+            const rate = item("leakTestRate" + i)
+            const verdict = item("leakTestVerdict" + i)
+            verify(label && rate && verdict, "row " + i)
+            verify(verdict.text !== "", "row " + i)
+            const labelRight = label.mapToItem(viewLoader, label.width, 0).x
+            const rateLeft = rate.mapToItem(viewLoader, 0, 0).x
+            const rateRight = rate.mapToItem(viewLoader, rate.contentWidth, 0).x
+            const verdictLeft = verdict.mapToItem(viewLoader, 0, 0).x
+            const verdictRight = verdict.mapToItem(viewLoader, verdict.width, 0).x
+            verify(labelRight <= rateLeft + 0.5, "row " + i + ": " + labelRight + " > " + rateLeft)
+            verify(rateRight <= verdictLeft + 0.5, "row " + i + ": " + rateRight + " > " + verdictLeft)
+            verify(verdictRight <= data.width - 16 + 0.5, "row " + i + ": " + verdictRight)
+            verify(label.contentWidth <= label.width + 0.5, "row " + i)
+        }
     }
 }
