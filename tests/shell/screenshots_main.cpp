@@ -116,6 +116,13 @@ QQuickItem *openMenu(QQuickWindow &window, int section)
     return menu;
 }
 
+// The view of the section the menu shows.
+QObject *sectionView(QQuickItem *menu)
+{
+    QObject *section = menu ? menu->findChild<QObject *>(QStringLiteral("menuSection")) : nullptr;
+    return section ? qvariant_cast<QObject *>(section->property("item")) : nullptr;
+}
+
 // Scrolls the section's list a third of the way down, so its content runs under the header.
 void scrollSection(QQuickWindow &window, int section, const char *flickableName)
 {
@@ -333,12 +340,7 @@ int main(int argc, char *argv[])
             },
             [resize](QQuickWindow &window) {
                 resize(window);
-                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
-                QMetaObject::invokeMethod(route, "navigateToMenu");
-                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
-                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
-                if (!menu || !menu->setProperty("currentSection", 1))
-                    std::fprintf(stderr, "warning: the menu did not open at the scan section\n");
+                openMenu(window, 1);
             });
 
         QString deleteId;
@@ -351,12 +353,8 @@ int main(int argc, char *argv[])
             },
             [resize, &deleteId](QQuickWindow &window) {
                 resize(window);
-                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
-                QMetaObject::invokeMethod(route, "navigateToMenu");
-                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
-                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
-                QObject *section = menu ? menu->findChild<QObject *>(QStringLiteral("menuSection")) : nullptr;
-                QObject *devices = section ? qvariant_cast<QObject *>(section->property("item")) : nullptr;
+                QQuickItem *menu = openMenu(window, 0);
+                QObject *devices = sectionView(menu);
                 if (!devices || !QMetaObject::invokeMethod(devices, "deleteRequested", Q_ARG(QString, deleteId)))
                     std::fprintf(stderr, "warning: the delete alert did not open\n");
             });
@@ -371,12 +369,8 @@ int main(int argc, char *argv[])
             },
             [resize, &changeId](QQuickWindow &window) {
                 resize(window);
-                QObject *route = window.findChild<QObject *>(QStringLiteral("appRoute"));
-                QMetaObject::invokeMethod(route, "navigateToMenu");
-                QObject *loader = window.findChild<QObject *>(QStringLiteral("routeLoader"));
-                QObject *menu = loader ? qvariant_cast<QObject *>(loader->property("item")) : nullptr;
-                QObject *section = menu ? menu->findChild<QObject *>(QStringLiteral("menuSection")) : nullptr;
-                QObject *devices = section ? qvariant_cast<QObject *>(section->property("item")) : nullptr;
+                QQuickItem *menu = openMenu(window, 0);
+                QObject *devices = sectionView(menu);
                 if (!devices || !QMetaObject::invokeMethod(devices, "changePinRequested", Q_ARG(QString, changeId))) {
                     std::fprintf(stderr, "warning: the change-PIN sheet did not open\n");
                     return;
