@@ -1,13 +1,10 @@
 #include "FileDialogPhotoPicker.h"
 
-#include "PlatformLog.h"
+#include "QmlFileDialog.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QMetaObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVariantMap>
@@ -41,7 +38,7 @@ QStringList FileDialogPhotoPicker::nameFilters(const QList<QByteArray> &formats)
 
 void FileDialogPhotoPicker::pickPhoto()
 {
-    QWindow *window = hostWindow();
+    QWindow *window = QmlFileDialog::hostWindow();
     if (!window) {
         answerCancelledLater();
         return;
@@ -64,32 +61,9 @@ void FileDialogPhotoPicker::pickPhoto()
     QMetaObject::invokeMethod(m_dialog, "open");
 }
 
-QWindow *FileDialogPhotoPicker::hostWindow()
-{
-    // The dialog is built in the window's own engine, so only QML windows host it.
-    QWindow *focused = QGuiApplication::focusWindow();
-    if (focused && qmlEngine(focused))
-        return focused;
-    const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
-    const auto shown = std::find_if(windows.cbegin(), windows.cend(),
-                                    [](QWindow *window) { return window->isVisible() && qmlEngine(window); });
-    return shown == windows.cend() ? nullptr : *shown;
-}
-
 QObject *FileDialogPhotoPicker::createDialog(QWindow *window, bool &ready)
 {
-    QQmlEngine *engine = qmlEngine(window);
-    QQmlComponent component(engine);
-    component.setData(dialogQml(m_dialogModule), QUrl());
-    // Creating from a component in error crashes Qt 6.4; a missing module is
-    // the usual cause.
-    ready = component.isReady();
-    if (!ready) {
-        qCWarning(lcPlatform, "photo picker unavailable: %s", qPrintable(component.errorString().trimmed()));
-        return nullptr;
-    }
     QVariantMap properties{
-        {QStringLiteral("parentWindow"), QVariant::fromValue(window)},
         {QStringLiteral("title"), tr(kTitle)},
         {QStringLiteral("acceptLabel"), tr(kAcceptLabel)},
         {QStringLiteral("rejectLabel"), tr(kRejectLabel)},
@@ -98,12 +72,9 @@ QObject *FileDialogPhotoPicker::createDialog(QWindow *window, bool &ready)
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QDir(pictures).exists())
         properties.insert(QStringLiteral("currentFolder"), QUrl::fromLocalFile(pictures));
-    QObject *dialog = component.createWithInitialProperties(properties);
+    QObject *dialog = QmlFileDialog::create(window, dialogQml(m_dialogModule), properties, "photo picker", ready);
     if (!dialog)
         return nullptr;
-    // The window owns it, so it goes with the engine it was built in.
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    dialog->setParent(window);
     connect(dialog, SIGNAL(accepted()), this, SLOT(dialogAccepted()));
     connect(dialog, SIGNAL(rejected()), this, SLOT(dialogRejected()));
     return dialog;

@@ -44,7 +44,6 @@ private slots:
     void dialogRejected();
 
 private:
-    static QWindow *hostWindow();
     /// The dialog, or null when its component cannot be built (\a ready false then).
     QObject *createDialog(QWindow *window, bool &ready);
     void answerCancelledLater();
