@@ -13,6 +13,7 @@
 #include "platform/SimulatedCentral.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 #include "shell/DarkAppearance.h"
+#include "shell/FlatSceneRendering.h"
 #include "shell/ZarvekAirRideApp.h"
 #include "sim/SimulatedControllerFleet.h"
 
@@ -233,7 +234,9 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
             return 2;
         window = app->app->window();
     } else {
+        // Built the way the app builds its window.
         DarkAppearance::apply();
+        FlatSceneRendering::apply();
         minimal = std::make_unique<QQmlApplicationEngine>();
         minimal->load(kMinimalUrl);
         if (minimal->rootObjects().isEmpty())

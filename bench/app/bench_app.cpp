@@ -1,9 +1,10 @@
 // The app against a minimal Qt Quick window (one Rectangle and one perpetual
-// opacity pulse, same binary, same engine and style): cold start to the
-// first frame, peak memory, and frame time and CPU over 10 s idle on the
-// main screen, disconnected and logged in to a streaming simulated
-// controller with nothing changing, then 10 s with the car moving. Each
-// figure is printed for both windows with the ratio app / minimal. Goals:
+// opacity pulse, same binary, same engine, style and renderer settings):
+// cold start to the first frame, peak memory, and frame time and CPU over
+// 10 s idle on the main screen, disconnected and logged in to a streaming
+// simulated controller with nothing changing, then 10 s with the car moving
+// (medians of three interleaved runs). Each figure is printed for both
+// windows with the ratio app / minimal. Goals:
 // start-up and peak memory at most 1.5x; idle CPU per frame at most 1.5x;
 // with the car moving no more frames than the animation clock ticks (the
 // minimal window's frame rate); no frame while the window is hidden or
@@ -42,6 +43,8 @@
 namespace {
 
 constexpr int kStartRuns = 5;
+// The frame figures vary by about a tenth from run to run: the median of three.
+constexpr int kFrameRuns = 3;
 constexpr int kStartTimeoutMs = 30000;
 constexpr int kRunTimeoutMs = 120000;
 constexpr double kStartGoal = 1.5;
@@ -113,6 +116,19 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// Each figure's median over the runs that gave it.
+Figures medianFigures(const std::vector<Figures> &runs)
+{
+    QMap<QString, std::vector<double>> values;
+    for (const Figures &run : runs)
+        for (auto it = run.cbegin(); it != run.cend(); ++it)
+            values[it.key()].push_back(it.value());
+    Figures figures;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        figures.insert(it.key(), median(it.value()));
+    return figures;
+}
+
 struct Comparison
 {
     double app = 0;
@@ -163,9 +179,16 @@ struct Results
                 }
                 r.realStoresStartMs = {median(start), r.startMs.minimal};
             }
-            r.app = runFigures(QStringLiteral("app"));
-            r.disconnected = runFigures(QStringLiteral("disconnected"));
-            r.minimal = runFigures(QStringLiteral("minimal"));
+            // Interleaved, so a slow spell of the machine weighs on all three alike.
+            std::vector<Figures> app, disconnected, minimal;
+            for (int i = 0; i < kFrameRuns; ++i) {
+                app.push_back(runFigures(QStringLiteral("app")));
+                disconnected.push_back(runFigures(QStringLiteral("disconnected")));
+                minimal.push_back(runFigures(QStringLiteral("minimal")));
+            }
+            r.app = medianFigures(app);
+            r.disconnected = medianFigures(disconnected);
+            r.minimal = medianFigures(minimal);
             return r;
         }();
         return results;

@@ -1,6 +1,7 @@
 #include "ZarvekAirRideApp.h"
 
 #include "DarkAppearance.h"
+#include "FlatSceneRendering.h"
 #include "QmlImport.h"
 #include "app/MainViewModel.h"
 #include "platform/InstanceGuard.h"
@@ -20,6 +21,7 @@ ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent)
     , m_simulated(parts.simulated)
 {
     DarkAppearance::apply();
+    FlatSceneRendering::apply();
     // Small text on a desktop screen reads sharper hinted and rasterised by
     // the font engine than drawn from distance fields, and its glyphs cost
     // less to prepare for the first frame.

@@ -110,6 +110,12 @@ Item {
         }
     }
 
+    // The glow breathes every frame: it and the arrow over it are drawn live.
+    LivePart {
+        part: content
+        spot: root
+    }
+
     PressHoldTracker {
         id: tracker
         objectName: root.objectName + "Touch"

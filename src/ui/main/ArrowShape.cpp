@@ -6,76 +6,63 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QQuickWindow>
 
-ArrowShape::ArrowShape(QQuickItem *parent) : PaintedDecoration(parent)
-{
-    setAntialiasing(true);
-}
+ArrowShape::ArrowShape(QQuickItem *parent) : TrimmedDecoration(parent) {}
 
 void ArrowShape::setUp(bool up)
 {
     m_up = up;
     emit upChanged();
-    update();
+    repaint();
 }
 
 void ArrowShape::setTopColor(const QColor &color)
 {
     m_topColor = color;
     emit topColorChanged();
-    update();
+    repaint();
 }
 
 void ArrowShape::setBottomColor(const QColor &color)
 {
     m_bottomColor = color;
     emit bottomColorChanged();
-    update();
+    repaint();
 }
 
 void ArrowShape::setStrokeColor(const QColor &color)
 {
     m_strokeColor = color;
     emit strokeColorChanged();
-    update();
+    repaint();
 }
 
 void ArrowShape::setStrokeWidth(qreal width)
 {
     m_strokeWidth = width;
     emit strokeWidthChanged();
-    update();
+    repaint();
 }
 
 void ArrowShape::setInset(qreal inset)
 {
     m_inset = inset;
     emit insetChanged();
-    update();
+    repaint();
 }
 
 void ArrowShape::setShadowColor(const QColor &color)
 {
     m_shadowColor = color;
     emit shadowColorChanged();
-    update();
+    repaint();
 }
 
 void ArrowShape::setShadowRadius(int radius)
 {
     m_shadowRadius = radius;
     emit shadowRadiusChanged();
-    update();
-}
-
-void ArrowShape::paint(QPainter *painter)
-{
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize size = (QSizeF(width(), height()) * dpr).toSize();
-    if (size.isEmpty())
-        return;
-    painter->drawImage(QRectF(0, 0, width(), height()), render(size, dpr));
+    repaint();
 }
 
 QImage ArrowShape::render(const QSize &size, qreal devicePixelRatio) const

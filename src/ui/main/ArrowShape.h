@@ -1,16 +1,17 @@
 #pragma once
 
-#include "PaintedDecoration.h"
+#include "TrimmedDecoration.h"
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 /// The drive arrow, filled with a vertical gradient and outlined, with its
 /// soft shadow behind it. Painted once per size and look, so a press or a
-/// pulse only fades or scales the finished picture.
+/// pulse only fades or scales the finished picture; drawn over the arrow
+/// and its shadow only, not the clear corners of its box.
 ///
 /// The item reaches `shadowRadius` beyond the arrow's box on each side, for
 /// the shadow; the arrow itself sits `inset` inside that box.
-class ArrowShape : public PaintedDecoration
+class ArrowShape : public TrimmedDecoration
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,10 +47,8 @@ public:
     int shadowRadius() const { return m_shadowRadius; }
     void setShadowRadius(int radius);
 
-    void paint(QPainter *painter) override;
-
-    /// The arrow and its shadow in a \a size box (device pixels), as paint() draws it.
-    QImage render(const QSize &size, qreal devicePixelRatio) const;
+    /// The arrow and its shadow in a \a size box (device pixels).
+    QImage render(const QSize &size, qreal devicePixelRatio) const override;
 
 signals:
     void upChanged();

@@ -29,28 +29,38 @@ Item {
         readonly property real letterSpacing:
             AppTheme.fitLetterSpacing(plainName.advanceWidth, nameText.text.length, 5, available, plainName.font.pixelSize)
 
-        implicitWidth: nameText.width * fit + 8 + pencil.implicitWidth
+        implicitWidth: nameSpot.width * fit + 8 + pencil.implicitWidth
         implicitHeight: Math.max(nameText.implicitHeight, pencil.implicitHeight)
         width: implicitWidth
         height: implicitHeight
 
-        Text {
-            id: nameText
-            objectName: "carNameText"
-            // Shown literally: as typed, never as markup.
-            textFormat: Text.PlainText
+        Item {
+            id: nameSpot
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, nameButton.available / nameButton.fit)
-            scale: nameButton.fit
-            transformOrigin: Item.Left
-            elide: Text.ElideRight
-            text: root.edit.displayName
-            font.family: plainName.font.family
-            font.pixelSize: plainName.font.pixelSize
-            font.weight: plainName.font.weight
-            font.letterSpacing: nameButton.letterSpacing
-            color: AppTheme.neonBlue
-            opacity: 0.55 + 0.45 * root.pulse
+            width: Math.min(nameText.implicitWidth, nameButton.available / nameButton.fit)
+            height: nameText.implicitHeight
+            Text {
+                id: nameText
+                objectName: "carNameText"
+                // Shown literally: as typed, never as markup.
+                textFormat: Text.PlainText
+                anchors.fill: parent
+                scale: nameButton.fit
+                transformOrigin: Item.Left
+                elide: Text.ElideRight
+                text: root.edit.displayName
+                font.family: plainName.font.family
+                font.pixelSize: plainName.font.pixelSize
+                font.weight: plainName.font.weight
+                font.letterSpacing: nameButton.letterSpacing
+                color: AppTheme.neonBlue
+                opacity: 0.55 + 0.45 * root.pulse
+            }
+        }
+        // It pulses: drawn live.
+        LivePart {
+            part: nameText
+            spot: nameSpot
         }
         // The name's font without its spacing.
         TextMetrics {
@@ -63,7 +73,7 @@ Item {
         SymbolIcon {
             id: pencil
             objectName: "carNamePencil"
-            x: nameText.width * nameButton.fit + 8
+            x: nameSpot.width * nameButton.fit + 8
             anchors.verticalCenter: parent.verticalCenter
             name: "pencil"
             size: 14

@@ -23,7 +23,9 @@ Rectangle {
     border.width: 1
     border.color: AppTheme.withOpacity(stateColor, 0.45)
 
+    // Only while the lamp pulses: otherwise nothing follows it.
     SequentialAnimation on pulse {
+        running: StatusBadgeText.pulses(root.state)
         loops: Animation.Infinite
         NumberAnimation {
             from: 0; to: 1; duration: 1400
@@ -40,20 +42,31 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 6
         Item {
+            id: lampSpot
             anchors.verticalCenter: parent.verticalCenter
             width: 8
             height: 8
-            opacity: StatusBadgeText.pulses(root.state) ? 1 - 0.65 * root.pulse : 1
-            SoftDisc {
-                anchors.centerIn: parent
-                color: AppTheme.withOpacity(root.stateColor, 0.8)
-                diameter: 8
-                blur: 4
+            // It pulses while logged in: drawn live.
+            LivePart {
+                part: lamp
+                spot: lampSpot
             }
-            Rectangle {
+            Item {
+                id: lamp
+                objectName: "statusLamp"
                 anchors.fill: parent
-                radius: 4
-                color: root.stateColor
+                opacity: StatusBadgeText.pulses(root.state) ? 1 - 0.65 * root.pulse : 1
+                SoftDisc {
+                    anchors.centerIn: parent
+                    color: AppTheme.withOpacity(root.stateColor, 0.8)
+                    diameter: 8
+                    blur: 4
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: root.stateColor
+                }
             }
         }
         Text {

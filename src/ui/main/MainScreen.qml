@@ -41,119 +41,146 @@ Item {
         }
     }
 
-    // Background: the controller's photo, else the carbon weave, under the
-    // darkening, all in one opaque texture.
-    ScreenBackdrop {
-        id: backdrop
-        objectName: "backdrop"
+    // The screen as it stands: drawn into one texture, painted again only
+    // when something in it changes. The pulses are lifted out of it into the
+    // live layer (LivePart), so an idle frame draws the texture and the
+    // pulses alone.
+    Item {
+        id: still
+        objectName: "stillContent"
         anchors.fill: parent
-        store: root.viewModel.deviceStore
-        filename: root.viewModel.activeDevice.backgroundFilename
-        darkeningPositions: [0, 0.5, 1]
-        darkeningColors: AppTheme.darkening(shown)
-    }
 
-    ColumnLayout {
-        id: content
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: Math.min(560, parent.width)
-        spacing: 0
-
-        MainTopBar {
-            Layout.fillWidth: true
-            viewModel: root.viewModel
-            simulated: root.simulated
-            onNavigateToMenu: root.navigateToMenu()
-            onNavigateToAuto: root.navigateToAuto()
+        // Background: the controller's photo, else the carbon weave, under the
+        // darkening, all in one opaque texture.
+        ScreenBackdrop {
+            id: backdrop
+            objectName: "backdrop"
+            anchors.fill: parent
+            store: root.viewModel.deviceStore
+            filename: root.viewModel.activeDevice.backgroundFilename
+            darkeningPositions: [0, 0.5, 1]
+            darkeningColors: AppTheme.darkening(shown)
         }
-
-        // The three spaces share the height left over equally and go down to
-        // nothing in a small window before the car has to shrink.
-        Item { objectName: "stageSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
 
         ColumnLayout {
-            objectName: "stage"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            spacing: 8
+            id: content
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(560, parent.width)
+            spacing: 0
 
-            PressureBar {
+            MainTopBar {
                 Layout.fillWidth: true
                 viewModel: root.viewModel
-                onLogRequested: root.navigateToLog()
+                simulated: root.simulated
+                onNavigateToMenu: root.navigateToMenu()
+                onNavigateToAuto: root.navigateToAuto()
             }
-            RelayStrip {
-                Layout.fillWidth: true
-                relayStates: root.viewModel.relayStates
-                enabled: root.authenticated
-            }
-            // Below its full height the car is drawn smaller as a whole, with
-            // its lift travel and floor glow, so the rest of the screen fits.
-            Item {
-                id: carFrame
-                objectName: "carFrame"
+
+            // The three spaces share the height left over equally and go down to
+            // nothing in a small window before the car has to shrink.
+            Item { objectName: "stageSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
+
+            ColumnLayout {
+                objectName: "stage"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
-                Layout.minimumHeight: 80
-                Layout.preferredHeight: 155
-                Layout.maximumHeight: 155
-                // The motion's steps wait for the pulses' next frame.
-                FrameSyncedValue {
-                    id: shownCar
-                    input: root.viewModel.carState
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                spacing: 8
+
+                PressureBar {
+                    Layout.fillWidth: true
+                    viewModel: root.viewModel
+                    onLogRequested: root.navigateToLog()
                 }
-                CarView {
-                    objectName: "carView"
-                    anchors.centerIn: parent
-                    width: parent.width
-                    height: 155
-                    scale: parent.height / 155
-                    frontHeight: shownCar.value.frontHeight
-                    rearHeight: shownCar.value.rearHeight
+                RelayStrip {
+                    Layout.fillWidth: true
+                    relayStates: root.viewModel.relayStates
+                    enabled: root.authenticated
+                }
+                // Below its full height the car is drawn smaller as a whole, with
+                // its lift travel and floor glow, so the rest of the screen fits.
+                Item {
+                    id: carFrame
+                    objectName: "carFrame"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.leftMargin: 8
+                    Layout.rightMargin: 8
+                    Layout.minimumHeight: 80
+                    Layout.preferredHeight: 155
+                    Layout.maximumHeight: 155
+                    // The motion's steps wait for the pulses' next frame.
+                    FrameSyncedValue {
+                        id: shownCar
+                        input: root.viewModel.carState
+                    }
+                    CarView {
+                        objectName: "carView"
+                        anchors.centerIn: parent
+                        width: parent.width
+                        height: 155
+                        scale: parent.height / 155
+                        frontHeight: shownCar.value.frontHeight
+                        rearHeight: shownCar.value.rearHeight
+                    }
+                }
+                GroundLine {
+                    Layout.fillWidth: true
                 }
             }
-            GroundLine {
+
+            Item { objectName: "controlsSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
+
+            ControlPanel {
+                objectName: "controlPanel"
                 Layout.fillWidth: true
+                Layout.leftMargin: 20
+                Layout.rightMargin: 20
+                authenticated: root.authenticated
+                link: root.viewModel.bleManager
+            }
+
+            Item { objectName: "carNameSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
+
+            CarNameBar {
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                Layout.bottomMargin: 4
+                edit: carName
+                pulse: root.namePulse
+            }
+
+            Text {
+                objectName: "infoBar"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.bottomMargin: 6
+                text: AppInfo.infoBarText
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 9
+                font.letterSpacing: 0.5
+                color: AppTheme.textDisabled
             }
         }
-
-        Item { objectName: "controlsSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
-
-        ControlPanel {
-            objectName: "controlPanel"
-            Layout.fillWidth: true
-            Layout.leftMargin: 20
-            Layout.rightMargin: 20
-            authenticated: root.authenticated
-            link: root.viewModel.bleManager
-        }
-
-        Item { objectName: "carNameSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }
-
-        CarNameBar {
-            Layout.fillWidth: true
-            Layout.topMargin: 4
-            Layout.bottomMargin: 4
-            edit: carName
-            pulse: root.namePulse
-        }
-
-        Text {
-            objectName: "infoBar"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.bottomMargin: 6
-            text: AppInfo.infoBarText
-            font.family: AppTheme.fontFamily
-            font.pixelSize: 9
-            font.letterSpacing: 0.5
-            color: AppTheme.textDisabled
-        }
+    }
+    ShaderEffectSource {
+        id: stillTexture
+        sourceItem: stillLayer.active ? still : null
+        hideSource: true
+        visible: false
+    }
+    StillLayer {
+        id: stillLayer
+        objectName: "stillLayer"
+        anchors.fill: parent
+        source: stillTexture
+    }
+    LiveLayer {
+        objectName: "liveLayer"
+        anchors.fill: parent
+        active: stillLayer.active
     }
 
     // The sheets are built the first time the view model asks for them, and

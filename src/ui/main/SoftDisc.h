@@ -1,12 +1,15 @@
 #pragma once
 
-#include "PaintedDecoration.h"
 #include <QColor>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-/// A filled circle with a soft edge, standing in for a blurred one. Painted
-/// once per look; callers animate only its opacity and scale.
-class SoftDisc : public PaintedDecoration
+/// A filled circle with a soft edge, standing in for a blurred one: solid
+/// out to \c blur inside the rim, then fading linearly to nothing \c blur
+/// outside it. Drawn as coloured geometry, not a texture, so it covers only
+/// the circle and samples nothing; callers animate only its opacity and
+/// scale, which redraw it without rebuilding it.
+class SoftDisc : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,6 +22,9 @@ class SoftDisc : public PaintedDecoration
 public:
     static constexpr qreal kDefaultDiameter = 10;
     static constexpr qreal kDefaultBlur = 4;
+    // The rim is a polygon whose sides are at most this long, so it strays
+    // from the circle by well under a tenth of a pixel.
+    static constexpr qreal kMaxSide = 16;
 
     explicit SoftDisc(QQuickItem *parent = nullptr);
 
@@ -32,15 +38,18 @@ public:
     /// Radius of the whole disc, soft edge included.
     qreal outerRadius() const { return m_diameter / 2 + m_blur; }
 
-    void paint(QPainter *painter) override;
-
 signals:
     void colorChanged();
     void diameterChanged();
     void blurChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
     void resize();
+    QSGNode *imageNode(QSGNode *oldNode);
 
     QColor m_color;
     qreal m_diameter = kDefaultDiameter;

@@ -2,11 +2,14 @@
 #include "ui/main/ArrowShape.h"
 #include "ui/main/GaussianShadow.h"
 #include "ui/main/GradientFill.h"
+#include "ui/main/PaintedDecoration.h"
 #include "ui/main/SoftDisc.h"
+#include "ui/main/TrimmedDecoration.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTest>
 
 #include <algorithm>
@@ -76,18 +79,30 @@ QImage directShadow(const QImage &source, int radius, const QColor &color)
     return shadow;
 }
 
-// Counts how often its content is painted.
-class CountingDisc : public SoftDisc
+// A red square that counts how often it is painted.
+class CountingDecoration : public PaintedDecoration
 {
 public:
-    using SoftDisc::SoftDisc;
+    explicit CountingDecoration(QQuickItem *parent) : PaintedDecoration(parent) { setSize(QSizeF(40, 40)); }
     int paints = 0;
     void paint(QPainter *painter) override
     {
         ++paints;
-        SoftDisc::paint(painter);
+        painter->fillRect(QRectF(0, 0, width(), height()), Qt::red);
     }
 };
+
+// The soft disc's alpha at \a distance from its centre, as its rule says.
+double discAlpha(double distance, double diameter, double blur)
+{
+    const double inner = diameter / 2 - blur;
+    const double outer = diameter / 2 + blur;
+    if (distance <= inner)
+        return 1;
+    if (distance >= outer)
+        return 0;
+    return (outer - distance) / (outer - inner);
+}
 
 } // namespace
 
@@ -182,10 +197,8 @@ private slots:
         QQuickWindow window;
         window.resize(120, 120);
         QQuickItem group(window.contentItem());
-        CountingDisc disc(&group);
+        CountingDecoration disc(&group);
         window.setColor(Qt::black);
-        disc.setDiameter(40);
-        disc.setColor(Qt::red);
         (hideParent ? static_cast<QQuickItem &>(group) : disc).setVisible(false);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -205,6 +218,71 @@ private slots:
         disc.setVisible(true);
         window.grabWindow();
         QCOMPARE(disc.paints, 1);
+    }
+
+    // Solid inside, a linear fade across the rim, nothing outside; its
+    // opacity and scale change it without rebuilding it.
+    void softDiscFadesAcrossItsRim_data()
+    {
+        QTest::addColumn<qreal>("diameter");
+        QTest::addColumn<qreal>("blur");
+        QTest::newRow("arrow glow") << qreal(88) << qreal(4);
+        QTest::newRow("pressed glow") << qreal(88) << qreal(10);
+        QTest::newRow("status lamp") << qreal(8) << qreal(4);
+    }
+    void softDiscFadesAcrossItsRim()
+    {
+        QFETCH(qreal, diameter);
+        QFETCH(qreal, blur);
+        QQuickWindow window;
+        window.resize(160, 160);
+        window.setColor(Qt::black);
+        SoftDisc disc(window.contentItem());
+        disc.setDiameter(diameter);
+        disc.setBlur(blur);
+        disc.setColor(QColor(0, 200, 255));
+        disc.setSize(QSizeF(disc.implicitWidth(), disc.implicitHeight()));
+        disc.setPosition(QPointF(80 - disc.width() / 2, 80 - disc.height() / 2));
+        QCOMPARE(disc.width(), 2 * disc.outerRadius());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The software renderer draws the disc painted and filtered.
+        const int tolerance = window.rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? 12 : 6;
+        const auto check = [&](const QImage &shown, double scale, double opacity) {
+            for (double distance = 0; distance <= disc.outerRadius() * scale + 2; distance += 0.5) {
+                // Along a slanted ray, to cross the polygon's sides too.
+                const double angle = 0.3;
+                const QPointF at(80 + distance * std::cos(angle), 80 + distance * std::sin(angle));
+                const QColor pixel = shown.pixelColor(at.toPoint());
+                const double d = std::hypot(at.toPoint().x() + 0.5 - 80, at.toPoint().y() + 0.5 - 80) / scale;
+                const double expected = 200 * opacity * discAlpha(d, diameter, blur);
+                QVERIFY2(std::abs(pixel.green() - expected) <= tolerance && pixel.red() == 0,
+                         qPrintable(
+                             QStringLiteral("at %1: %2, expected %3").arg(distance).arg(pixel.green()).arg(expected)));
+            }
+        };
+        check(window.grabWindow(), 1, 1);
+        disc.setScale(1.5);
+        disc.setOpacity(0.5);
+        check(window.grabWindow(), 1.5, 0.5);
+    }
+
+    void softDiscWithoutColourDrawsNothing()
+    {
+        QQuickWindow window;
+        window.resize(40, 40);
+        window.setColor(Qt::black);
+        SoftDisc disc(window.contentItem());
+        disc.setSize(QSizeF(40, 40));
+        disc.setDiameter(30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.grabWindow().pixelColor(20, 20), QColor(Qt::black));
+        disc.setColor(QColor(255, 0, 0, 0));
+        QCOMPARE(window.grabWindow().pixelColor(20, 20), QColor(Qt::black));
+        disc.setColor(Qt::red);
+        QCOMPARE(window.grabWindow().pixelColor(20, 20), QColor(Qt::red));
     }
 
     void radiusZeroKeepsTheShape()
@@ -248,6 +326,74 @@ private slots:
         const int tailY = up ? 53 : 44;
         QCOMPARE(qAlpha(image.pixel(30, headY)), 255);
         QVERIFY(qAlpha(image.pixel(30, tailY)) <= 128);
+    }
+
+    void coveredRunsKeepWhatShows_data()
+    {
+        QTest::addColumn<QList<QPoint>>("shown");
+        QTest::addColumn<QList<QRect>>("runs");
+        QTest::newRow("all clear") << QList<QPoint>{} << QList<QRect>{};
+        QTest::newRow("inside one square") << QList<QPoint>{{12, 12}} << QList<QRect>{{8, 8, 8, 8}};
+        // A sample one pixel away reaches it: the squares it borders count.
+        QTest::newRow("on a square's edge") << QList<QPoint>{{15, 12}} << QList<QRect>{{8, 8, 14, 8}};
+        QTest::newRow("on a corner") << QList<QPoint>{{8, 8}} << QList<QRect>{{0, 0, 16, 8}, {0, 8, 16, 8}};
+        QTest::newRow("a row joined, the box's ragged edge cut")
+            << QList<QPoint>{{2, 20}, {10, 20}, {18, 20}} << QList<QRect>{{0, 16, 22, 8}};
+    }
+    void coveredRunsKeepWhatShows()
+    {
+        QFETCH(QList<QPoint>, shown);
+        QFETCH(QList<QRect>, runs);
+        QImage image(22, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        for (const QPoint &p : shown)
+            image.setPixel(p, qRgba(0, 0, 10, 10));
+        QCOMPARE(TrimmedDecoration::coveredRuns(image, 8), runs);
+    }
+
+    // Drawn texel for pixel, the trimmed arrow is its picture exactly, the
+    // clear corners it leaves out included.
+    void arrowOnScreenIsItsPicture()
+    {
+        QQuickWindow window;
+        window.resize(120, 120);
+        window.setColor(Qt::black);
+        ArrowShape arrow(window.contentItem());
+        arrow.setSmooth(false);
+        arrow.setPosition(QPointF(11, 7));
+        arrow.setSize(QSizeF(98, 98));
+        arrow.setInset(8);
+        arrow.setTopColor(QColor(0, 191, 255));
+        arrow.setBottomColor(QColor(0, 191, 255, 140));
+        arrow.setStrokeColor(QColor(0, 191, 255, 217));
+        arrow.setShadowRadius(5);
+        arrow.setShadowColor(QColor(0, 0, 0, 128));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (window.effectiveDevicePixelRatio() != 1.0)
+            QSKIP("compares device pixels at a ratio of 1");
+        const QImage shown = window.grabWindow();
+        QImage expected(120, 120, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        {
+            QPainter painter(&expected);
+            painter.drawImage(QPointF(11, 7), arrow.render(QSize(98, 98), 1.0));
+        }
+        int differing = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                // Blending rounds differently from QPainter by a step at most.
+                if (std::abs(qRed(a) - qRed(b)) > 1 || std::abs(qGreen(a) - qGreen(b)) > 1
+                    || std::abs(qBlue(a) - qBlue(b)) > 1)
+                    ++differing;
+            }
+        QCOMPARE(differing, 0);
+        // The look changes: it is painted again.
+        arrow.setTopColor(QColor(255, 0, 0));
+        const QColor head = window.grabWindow().pixelColor(11 + 49, 7 + 30);
+        QVERIFY2(head.red() > 100 && shown.pixelColor(11 + 49, 7 + 30).red() == 0, qPrintable(head.name()));
     }
 
     void withoutShadowOnlyTheArrow()
