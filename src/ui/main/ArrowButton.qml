@@ -20,8 +20,9 @@ Item {
     readonly property PressHoldTracker tracker: tracker
     // 0 released, 1 pressed; every look that follows the press derives from it.
     property real pressAmount: isPressed ? 1 : 0
-    // The idle breathing, 0 to 1 and back, 2 s each way.
-    property real glowPulse
+    // The idle breathing, 0 to 1 and back: the panel runs one for all its
+    // buttons, so they breathe together.
+    property real glowPulse: 0
 
     implicitWidth: size
     implicitHeight: size
@@ -31,18 +32,6 @@ Item {
             spring: SpringParameters.pressSpring
             damping: SpringParameters.pressDamping
             mass: 1
-        }
-    }
-
-    SequentialAnimation on glowPulse {
-        loops: Animation.Infinite
-        NumberAnimation {
-            from: 0; to: 1; duration: 2000
-            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
-        }
-        NumberAnimation {
-            from: 1; to: 0; duration: 2000
-            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
         }
     }
 

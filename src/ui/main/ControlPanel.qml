@@ -18,6 +18,21 @@ ColumnLayout {
     spacing: 14
     opacity: AppTheme.panelOpacity(authenticated)
 
+    // The arrows' idle breathing, 0 to 1 and back, 2 s each way.
+    property real glowPulse
+
+    SequentialAnimation on glowPulse {
+        loops: Animation.Infinite
+        NumberAnimation {
+            from: 0; to: 1; duration: 2000
+            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
+        }
+        NumberAnimation {
+            from: 1; to: 0; duration: 2000
+            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
+        }
+    }
+
     component AxleColumn: ColumnLayout {
         id: axle
         property string caption
@@ -27,6 +42,7 @@ ColumnLayout {
         property string namePrefix
         property bool authenticated
         property BleManager link
+        property real glowPulse
 
         Layout.preferredWidth: 120
         spacing: 8
@@ -51,6 +67,7 @@ ColumnLayout {
             size: 88
             color: AppTheme.usableColor(axle.accent, axle.authenticated)
             isEnabled: axle.authenticated
+            glowPulse: axle.glowPulse
         }
         ArrowButton {
             id: downButton
@@ -60,6 +77,7 @@ ColumnLayout {
             size: 88
             color: AppTheme.usableColor(AppTheme.withOpacity(axle.accent, 0.85), axle.authenticated)
             isEnabled: axle.authenticated
+            glowPulse: axle.glowPulse
         }
     }
 
@@ -75,6 +93,7 @@ ColumnLayout {
             namePrefix: "front"
             authenticated: root.authenticated
             link: root.link
+            glowPulse: root.glowPulse
         }
         Item { Layout.fillWidth: true }
         GradientFill {
@@ -93,6 +112,7 @@ ColumnLayout {
             namePrefix: "rear"
             authenticated: root.authenticated
             link: root.link
+            glowPulse: root.glowPulse
         }
         Item { Layout.fillWidth: true }
     }

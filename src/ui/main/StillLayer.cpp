@@ -6,6 +6,7 @@
 #include <QSGOpaqueTextureMaterial>
 #include <QSGRendererInterface>
 #include <QSGTextureProvider>
+#include <QWindow>
 
 #include <atomic>
 #include <functional>
@@ -121,7 +122,10 @@ StillLayer::StillLayer(QQuickItem *parent) : QQuickItem(parent), m_shared(QShare
     setFlag(ItemHasContents);
     m_settle.setSingleShot(true);
     m_settle.setInterval(kDefaultSettleInterval);
-    connect(&m_settle, &QTimer::timeout, this, [this] { m_grabWanted = true; ride(); });
+    connect(&m_settle, &QTimer::timeout, this, [this] {
+        m_grabWanted = true;
+        ride();
+    });
     // Without a frame to ride (nothing animating) the step waits no longer.
     m_lateStep.setSingleShot(true);
     m_lateStep.setInterval(kLateStepInterval);
@@ -203,6 +207,19 @@ void StillLayer::grab()
     QQuickItem *content = m_source ? m_source->property("sourceItem").value<QQuickItem *>() : nullptr;
     if (!content || !window() || content->width() <= 0 || content->height() <= 0)
         return;
+    // A hidden window renders nothing to grab: it settles once shown again.
+    if (!window()->isVisible() || window()->visibility() == QWindow::Minimized) {
+        if (!m_waitingForShow) {
+            m_waitingForShow = connect(window(), &QWindow::visibilityChanged, this, [this](QWindow::Visibility now) {
+                if (now == QWindow::Hidden || now == QWindow::Minimized)
+                    return;
+                disconnect(m_waitingForShow);
+                if (!m_settled)
+                    m_settle.start();
+            });
+        }
+        return;
+    }
     const qreal dpr = window()->effectiveDevicePixelRatio();
     m_grabGeneration = m_shared->generation.load();
     m_grab = content->grabToImage(QSize(qCeil(content->width() * dpr), qCeil(content->height() * dpr)));
@@ -274,7 +291,8 @@ QSGNode *StillLayer::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         node->showImage(window()->createTextureFromImage(opaque, QQuickWindow::TextureIsOpaque));
         m_image = QImage();
         // Said on the GUI thread, after any change this frame already sent.
-        QMetaObject::invokeMethod(this, [this] { setSettled(true); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setSettled(true); }, Qt::QueuedConnection);
     }
     return node;
 }

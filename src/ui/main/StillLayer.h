@@ -70,6 +70,7 @@ private:
     QTimer m_settle;
     QTimer m_lateStep;
     QPointer<QQuickWindow> m_riddenWindow;
+    QMetaObject::Connection m_waitingForShow;
     bool m_grabWanted = false;
     bool m_swapWanted = false;
     QSharedPointer<QQuickItemGrabResult> m_grab;

@@ -42,8 +42,12 @@ public:
             v[4 * i + 2].set(float(at.left()), float(at.top() + at.height()), left, bottom);
             v[4 * i + 3].set(float(at.left() + at.width()), float(at.top() + at.height()), right, bottom);
             const auto first = quint16(4 * i);
-            const quint16 corners[] = {first, quint16(first + 1), quint16(first + 2),
-                                       quint16(first + 1), quint16(first + 3), quint16(first + 2)};
+            const quint16 corners[] = {first,
+                                       quint16(first + 1),
+                                       quint16(first + 2),
+                                       quint16(first + 1),
+                                       quint16(first + 3),
+                                       quint16(first + 2)};
             std::copy(std::begin(corners), std::end(corners), index + 6 * i);
         }
         markDirty(DirtyGeometry | DirtyMaterial);

@@ -55,8 +55,7 @@ bool near(const QColor &a, const QColor &b)
 
 QColor half(const QColor &over, const QColor &under)
 {
-    return QColor((over.red() + under.red()) / 2, (over.green() + under.green()) / 2,
-                  (over.blue() + under.blue()) / 2);
+    return QColor((over.red() + under.red()) / 2, (over.green() + under.green()) / 2, (over.blue() + under.blue()) / 2);
 }
 
 } // namespace
@@ -129,6 +128,25 @@ private slots:
         QVERIFY(near(moved.pixelColor(155, 25), Qt::blue));
         QTRY_VERIFY(still->isSettled());
         QVERIFY(near(m_window->grabWindow().pixelColor(155, 25), Qt::blue));
+    }
+
+    // A hidden window has nothing to grab: the layer waits, and settles
+    // once the window shows again.
+    void hiddenWindowSettlesWhenShown()
+    {
+        auto *still = m_window->findChild<StillLayer *>(QStringLiteral("still"));
+        auto *box = m_window->findChild<QQuickItem *>(QStringLiteral("box"));
+        m_window->grabWindow();
+        m_window->hide();
+        box->setProperty("color", QColor(Qt::green));
+        QTest::qWait(3 * still->settleInterval());
+        QVERIFY(!still->isSettled());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        if (m_software)
+            return;
+        QTRY_VERIFY(still->isSettled());
+        QVERIFY(near(m_window->grabWindow().pixelColor(30, 30), Qt::green));
     }
 
     // The lifted part is drawn above the layer, where its spot is and as
