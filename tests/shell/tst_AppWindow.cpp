@@ -411,9 +411,6 @@ void tst_AppWindow::simulatorMarkerFollowsTheRadio()
     QCOMPARE(item(QStringLiteral("simulatorMarker")) != nullptr, simulated);
 }
 
-QTEST_MAIN(tst_AppWindow)
-#include "tst_AppWindow.moc"
-
 void tst_AppWindow::footerShowsTheProjectVersion()
 {
     QVERIFY(launch(QStringLiteral("4962")));
@@ -446,3 +443,6 @@ void tst_AppWindow::laterLaunchBringsTheWindowBack()
     QVERIFY(!(window->windowStates() & Qt::WindowMinimized));
     QVERIFY(QTest::qWaitForWindowExposed(window));
 }
+
+QTEST_MAIN(tst_AppWindow)
+#include "tst_AppWindow.moc"

@@ -115,6 +115,13 @@ private:
     QRectF m_shownSub;
 };
 
+// The item's size in device pixels, as the grab makes its image.
+QSize pixelSize(const QQuickItem *item)
+{
+    const qreal dpr = item->window() ? item->window()->effectiveDevicePixelRatio() : 1.0;
+    return QSize(qCeil(item->width() * dpr), qCeil(item->height() * dpr));
+}
+
 } // namespace
 
 StillLayer::StillLayer(QQuickItem *parent) : QQuickItem(parent), m_shared(QSharedPointer<StillLayerShared>::create())
@@ -220,9 +227,8 @@ void StillLayer::grab()
         }
         return;
     }
-    const qreal dpr = window()->effectiveDevicePixelRatio();
     m_grabGeneration = m_shared->generation.load();
-    m_grab = content->grabToImage(QSize(qCeil(content->width() * dpr), qCeil(content->height() * dpr)));
+    m_grab = content->grabToImage(pixelSize(content));
     if (!m_grab)
         return;
     connect(m_grab.data(), &QQuickItemGrabResult::ready, this, [this, result = m_grab.data()] {
@@ -246,6 +252,8 @@ QSGNode *StillLayer::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         QMetaObject::invokeMethod(
             this,
             [this] {
+                if (!m_active)
+                    return;
                 m_active = false;
                 m_settle.stop();
                 emit activeChanged();
@@ -285,8 +293,7 @@ QSGNode *StillLayer::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     node->setRect(boundingRect());
 
     // The image of the content as it still is, unless it changed since.
-    if (!m_image.isNull() && m_imageGeneration == m_shared->generation.load()
-        && m_image.size() == (size() * window()->effectiveDevicePixelRatio()).toSize()) {
+    if (!m_image.isNull() && m_imageGeneration == m_shared->generation.load() && m_image.size() == pixelSize(this)) {
         QImage opaque = m_image.convertToFormat(QImage::Format_RGB32);
         node->showImage(window()->createTextureFromImage(opaque, QQuickWindow::TextureIsOpaque));
         m_image = QImage();
