@@ -1,5 +1,7 @@
 #include "StillLayer.h"
 
+#include "UnblendedTextureMaterial.h"
+
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
 #include <QSGGeometryNode>
@@ -26,11 +28,13 @@ class StillNode : public QSGGeometryNode
 {
 public:
     explicit StillNode(std::function<void()> onChange)
-        : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4), m_onChange(std::move(onChange))
+        : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4),
+          m_material(UnblendedTextureMaterial::available() ? new UnblendedTextureMaterial : new QSGOpaqueTextureMaterial),
+          m_onChange(std::move(onChange))
     {
         setGeometry(&m_geometry);
-        setMaterial(&m_material);
-        m_material.setFiltering(QSGTexture::Nearest);
+        setMaterial(m_material.get());
+        m_material->setFiltering(QSGTexture::Nearest);
         setFlag(UsePreprocess);
     }
 
@@ -78,7 +82,7 @@ public:
         refresh();
         if (m_showingImage)
             return;
-        if (auto *layer = qobject_cast<QSGDynamicTexture *>(m_material.texture())) {
+        if (auto *layer = qobject_cast<QSGDynamicTexture *>(m_material->texture())) {
             if (layer->updateTexture())
                 markDirty(DirtyMaterial);
         }
@@ -88,8 +92,8 @@ private:
     void refresh()
     {
         QSGTexture *texture = m_showingImage ? m_image.get() : (m_provider ? m_provider->texture() : nullptr);
-        if (texture != m_material.texture()) {
-            m_material.setTexture(texture);
+        if (texture != m_material->texture()) {
+            m_material->setTexture(texture);
             markDirty(DirtyMaterial);
         }
         const QRectF sub = texture ? texture->normalizedTextureSubRect() : QRectF(0, 0, 1, 1);
@@ -102,7 +106,8 @@ private:
     }
 
     QSGGeometry m_geometry;
-    QSGOpaqueTextureMaterial m_material;
+    // Covers the whole window: unblended, so a settled frame copies it.
+    std::unique_ptr<QSGOpaqueTextureMaterial> m_material;
     std::function<void()> m_onChange;
     QObject m_context;
     QPointer<QSGTextureProvider> m_provider;
