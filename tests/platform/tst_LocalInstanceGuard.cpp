@@ -58,7 +58,10 @@ private slots:
     void cleanup()
     {
         for (auto &child : m_children) {
-            ::kill(pid_t(child->processId()), SIGCONT);
+            // An ended child has no id: kill(0) would wake every process of
+            // the group, another test's stopped owner included.
+            if (const qint64 pid = child->processId(); pid > 0)
+                ::kill(pid_t(pid), SIGCONT);
             child->kill();
             child->waitForFinished(kBound);
         }

@@ -61,6 +61,8 @@ void tst_QuitSignals::heldControlIsReleased()
     QVERIFY2(beforeSignal.contains("wrote R1:ON"), beforeSignal.constData());
     QVERIFY2(!beforeSignal.contains("wrote R1:OFF"), beforeSignal.constData());
 
+    // An ended child has no id, and kill(0) would signal the whole group.
+    QVERIFY2(child.processId() > 0, output.constData());
     QCOMPARE(::kill(pid_t(child.processId()), signalNumber), 0);
     QVERIFY2(child.waitForFinished(kEndBound), output.constData());
     output += child.readAllStandardOutput();
