@@ -28,9 +28,10 @@ class StillNode : public QSGGeometryNode
 {
 public:
     explicit StillNode(std::function<void()> onChange)
-        : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4),
-          m_material(UnblendedTextureMaterial::available() ? new UnblendedTextureMaterial : new QSGOpaqueTextureMaterial),
-          m_onChange(std::move(onChange))
+        : m_geometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4)
+        , m_material(UnblendedTextureMaterial::available() ? new UnblendedTextureMaterial
+                                                           : new QSGOpaqueTextureMaterial)
+        , m_onChange(std::move(onChange))
     {
         setGeometry(&m_geometry);
         setMaterial(m_material.get());
