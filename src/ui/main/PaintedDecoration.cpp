@@ -4,17 +4,13 @@ PaintedDecoration::PaintedDecoration(QQuickItem *parent) : QQuickPaintedItem(par
 
 QSGNode *PaintedDecoration::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
 {
-    if (!isVisible()) {
-        m_paintPending = true;
+    if (!m_shown.mayPaint(*this))
         return oldNode;
-    }
-    m_paintPending = false;
     return QQuickPaintedItem::updatePaintNode(oldNode, data);
 }
 
 void PaintedDecoration::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemVisibleHasChanged && value.boolValue && m_paintPending)
-        update();
+    m_shown.itemChange(*this, change, value);
 }

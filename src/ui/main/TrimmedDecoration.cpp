@@ -119,12 +119,8 @@ void TrimmedDecoration::repaint()
 
 QSGNode *TrimmedDecoration::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    // Qt Quick asks hidden items for their content too.
-    if (!isVisible()) {
-        m_paintPending = true;
+    if (!m_shown.mayPaint(*this))
         return oldNode;
-    }
-    m_paintPending = false;
     const qreal dpr = window()->effectiveDevicePixelRatio();
     const QSize pixels = (size() * dpr).toSize();
     if (pixels.isEmpty()) {
@@ -165,8 +161,7 @@ QSGNode *TrimmedDecoration::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeDat
 void TrimmedDecoration::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemVisibleHasChanged && value.boolValue && m_paintPending)
-        update();
+    m_shown.itemChange(*this, change, value);
     if (change == ItemDevicePixelRatioHasChanged)
         repaint();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaintWhenShown.h"
+
 #include <QImage>
 #include <QList>
 #include <QQuickItem>
@@ -9,7 +11,7 @@
 /// A look painted once into an image and drawn over only the parts of its
 /// box the image covers: a shape with a wide clear margin (an arrow with its
 /// shadow) blends a third fewer pixels every frame it is drawn than a full
-/// box would. Like PaintedDecoration, it paints only when first shown.
+/// box would. Like PaintedDecoration, it paints only when shown (PaintWhenShown).
 class TrimmedDecoration : public QQuickItem
 {
     Q_OBJECT
@@ -25,7 +27,7 @@ public:
     virtual QImage render(const QSize &size, qreal devicePixelRatio) const = 0;
 
     /// The content waits to be painted until the item is shown.
-    bool isPaintPending() const { return m_paintPending; }
+    bool isPaintPending() const { return m_shown.isPending(); }
 
     /// The squares of \a image (of side \a cell) that anything shows in, or
     /// that a filtered sample may reach from one: one pixel around what
@@ -41,6 +43,6 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    bool m_paintPending = false;
+    PaintWhenShown m_shown;
     bool m_contentDirty = true;
 };

@@ -92,6 +92,54 @@ public:
     }
 };
 
+// The same red square drawn over only what it covers.
+class CountingTrimmedDecoration : public TrimmedDecoration
+{
+public:
+    explicit CountingTrimmedDecoration(QQuickItem *parent) : TrimmedDecoration(parent) { setSize(QSizeF(40, 40)); }
+    mutable int paints = 0;
+    QImage render(const QSize &size, qreal devicePixelRatio) const override
+    {
+        ++paints;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(devicePixelRatio);
+        image.fill(Qt::red);
+        return image;
+    }
+};
+
+// A look of kind \a Decoration that starts hidden is painted when it first
+// shows, whether it or (\a hideParent) a parent hides it; hiding it again
+// keeps what was painted.
+template<class Decoration>
+void checkPaintedWhenFirstShown(bool hideParent)
+{
+    QQuickWindow window;
+    window.resize(120, 120);
+    QQuickItem group(window.contentItem());
+    Decoration disc(&group);
+    window.setColor(Qt::black);
+    (hideParent ? static_cast<QQuickItem &>(group) : disc).setVisible(false);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.grabWindow();
+    QCOMPARE(disc.paints, 0);
+    QVERIFY(disc.isPaintPending());
+
+    (hideParent ? static_cast<QQuickItem &>(group) : disc).setVisible(true);
+    const QImage shown = window.grabWindow();
+    QCOMPARE(disc.paints, 1);
+    QVERIFY(!disc.isPaintPending());
+    const QColor centre = shown.pixelColor(int(disc.width() / 2), int(disc.height() / 2));
+    QVERIFY2(centre.red() > 200 && centre.green() < 50, qPrintable(centre.name()));
+
+    disc.setVisible(false);
+    window.grabWindow();
+    disc.setVisible(true);
+    window.grabWindow();
+    QCOMPARE(disc.paints, 1);
+}
+
 // The soft disc's alpha at \a distance from its centre, as its rule says.
 double discAlpha(double distance, double diameter, double blur)
 {
@@ -183,41 +231,25 @@ private slots:
                 QCOMPARE(fast.pixel(x, y), direct.pixel(x, y));
     }
 
-    // A look that starts hidden is painted when it first shows, whether it
-    // or a parent hides it; hiding it again keeps what was painted.
+    // A look that starts hidden is painted when it first shows, painted
+    // item or trimmed, whether it or a parent hides it.
     void hiddenLooksArePaintedWhenFirstShown_data()
     {
+        QTest::addColumn<bool>("trimmed");
         QTest::addColumn<bool>("hideParent");
-        QTest::newRow("item hidden") << false;
-        QTest::newRow("parent hidden") << true;
+        QTest::newRow("painted, item hidden") << false << false;
+        QTest::newRow("painted, parent hidden") << false << true;
+        QTest::newRow("trimmed, item hidden") << true << false;
+        QTest::newRow("trimmed, parent hidden") << true << true;
     }
     void hiddenLooksArePaintedWhenFirstShown()
     {
+        QFETCH(bool, trimmed);
         QFETCH(bool, hideParent);
-        QQuickWindow window;
-        window.resize(120, 120);
-        QQuickItem group(window.contentItem());
-        CountingDecoration disc(&group);
-        window.setColor(Qt::black);
-        (hideParent ? static_cast<QQuickItem &>(group) : disc).setVisible(false);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.grabWindow();
-        QCOMPARE(disc.paints, 0);
-        QVERIFY(disc.isPaintPending());
-
-        (hideParent ? static_cast<QQuickItem &>(group) : disc).setVisible(true);
-        const QImage shown = window.grabWindow();
-        QCOMPARE(disc.paints, 1);
-        QVERIFY(!disc.isPaintPending());
-        const QColor centre = shown.pixelColor(int(disc.width() / 2), int(disc.height() / 2));
-        QVERIFY2(centre.red() > 200 && centre.green() < 50, qPrintable(centre.name()));
-
-        disc.setVisible(false);
-        window.grabWindow();
-        disc.setVisible(true);
-        window.grabWindow();
-        QCOMPARE(disc.paints, 1);
+        if (trimmed)
+            checkPaintedWhenFirstShown<CountingTrimmedDecoration>(hideParent);
+        else
+            checkPaintedWhenFirstShown<CountingDecoration>(hideParent);
     }
 
     // Solid inside, a linear fade across the rim, nothing outside; its
