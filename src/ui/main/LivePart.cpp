@@ -8,8 +8,7 @@ LivePart::LivePart(QObject *parent) : QObject(parent) {}
 
 LivePart::~LivePart()
 {
-    for (const QMetaObject::Connection &c : std::as_const(m_watches))
-        QObject::disconnect(c);
+    unwatch();
     // The screen is going: its items go with it, none is put back.
     delete m_carrier;
 }
@@ -56,11 +55,16 @@ void LivePart::drop()
     emit liftedChanged();
 }
 
-void LivePart::rewire()
+void LivePart::unwatch()
 {
     for (const QMetaObject::Connection &c : std::as_const(m_watches))
         QObject::disconnect(c);
     m_watches.clear();
+}
+
+void LivePart::rewire()
+{
+    unwatch();
     if (!m_complete)
         return;
     if (!m_part || !m_spot) {

@@ -46,6 +46,7 @@ signals:
 
 private:
     void rewire();
+    void unwatch();
     void follow();
     void drop();
 

@@ -107,7 +107,7 @@ private:
     }
 
     QSGGeometry m_geometry;
-    // Covers the whole window: unblended, so a settled frame copies it.
+    // Covers the whole window: unblended, it takes the renderer's fast path.
     std::unique_ptr<QSGOpaqueTextureMaterial> m_material;
     std::function<void()> m_onChange;
     QObject m_context;
@@ -242,7 +242,8 @@ void StillLayer::grab()
             return;
         // A change while grabbing: the image is already old.
         if (m_shared->generation.load() == m_grabGeneration) {
-            m_image = m_grab->image();
+            // Converted here, not while both threads wait for the sync.
+            m_image = m_grab->image().convertToFormat(QImage::Format_RGB32);
             m_imageGeneration = m_grabGeneration;
             m_swapWanted = true;
             ride();
@@ -300,8 +301,7 @@ QSGNode *StillLayer::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 
     // The image of the content as it still is, unless it changed since.
     if (!m_image.isNull() && m_imageGeneration == m_shared->generation.load() && m_image.size() == pixelSize(this)) {
-        QImage opaque = m_image.convertToFormat(QImage::Format_RGB32);
-        node->showImage(window()->createTextureFromImage(opaque, QQuickWindow::TextureIsOpaque));
+        node->showImage(window()->createTextureFromImage(m_image, QQuickWindow::TextureIsOpaque));
         m_image = QImage();
         // Said on the GUI thread, after any change this frame already sent.
         QMetaObject::invokeMethod(
