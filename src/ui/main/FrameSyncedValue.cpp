@@ -2,11 +2,6 @@
 
 FrameSyncedValue::FrameSyncedValue(QObject *parent) : QObject(parent) {}
 
-FrameSyncedValue::~FrameSyncedValue()
-{
-    m_tick.stop();
-}
-
 void FrameSyncedValue::setInput(const QVariant &input)
 {
     m_input = input;
@@ -17,20 +12,11 @@ void FrameSyncedValue::setInput(const QVariant &input)
         emit valueChanged();
         return;
     }
-    if (m_waiting)
-        return;
-    m_waiting = true;
-    m_starting = true;
-    m_tick.start();
-    m_starting = false;
+    m_tick.request();
 }
 
 void FrameSyncedValue::tick()
 {
-    if (m_starting || !m_waiting)
-        return;
-    m_waiting = false;
-    m_tick.stop();
     m_value = m_input;
     emit valueChanged();
 }

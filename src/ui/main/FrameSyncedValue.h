@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QAbstractAnimation>
+#include "NextAnimationTick.h"
+
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 /// Hands `input` on to `value` at the next animation tick. A value that
-/// changes on a timer of its own (the car's motion) then lands in the frame
-/// the running animations draw anyway, instead of asking for one more frame
-/// between two of theirs. The first input is passed on at once.
+/// changes on a timer of its own (the car's motion, a reading) then lands in
+/// the frame the running animations draw anyway, instead of asking for one
+/// more frame between two of theirs. The first input is passed on at once.
 class FrameSyncedValue : public QObject
 {
     Q_OBJECT
@@ -19,7 +20,6 @@ class FrameSyncedValue : public QObject
 
 public:
     explicit FrameSyncedValue(QObject *parent = nullptr);
-    ~FrameSyncedValue() override;
 
     QVariant input() const { return m_input; }
     void setInput(const QVariant &input);
@@ -30,27 +30,10 @@ signals:
     void valueChanged();
 
 private:
-    /// Runs only while a value waits, so it never keeps the clock going.
-    class Tick : public QAbstractAnimation
-    {
-    public:
-        explicit Tick(FrameSyncedValue &owner) : m_owner(owner) {}
-        int duration() const override { return -1; }
-
-    protected:
-        void updateCurrentTime(int) override { m_owner.tick(); }
-
-    private:
-        FrameSyncedValue &m_owner;
-    };
-
     void tick();
 
     QVariant m_input;
     QVariant m_value;
     bool m_hasValue = false;
-    bool m_waiting = false;
-    // start() reports the time once by itself; that is no tick.
-    bool m_starting = false;
-    Tick m_tick{*this};
+    NextAnimationTick m_tick{[this] { tick(); }};
 };

@@ -95,9 +95,15 @@ Item {
                     viewModel: root.viewModel
                     onLogRequested: root.navigateToLog()
                 }
+                // A relay switches on the controller's time; its lamp changes
+                // in the pulses' next frame rather than in one of its own.
+                FrameSyncedValue {
+                    id: shownRelays
+                    input: root.viewModel.relayStates
+                }
                 RelayStrip {
                     Layout.fillWidth: true
-                    relayStates: root.viewModel.relayStates
+                    relayStates: shownRelays.value
                     enabled: root.authenticated
                 }
                 // Below its full height the car is drawn smaller as a whole, with

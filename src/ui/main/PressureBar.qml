@@ -18,6 +18,13 @@ ColumnLayout {
 
     spacing: 4
 
+    // Readings arrive on the controller's time; the cards change in the
+    // pulses' next frame rather than in one of their own.
+    FrameSyncedValue {
+        id: shownPressures
+        input: root.viewModel.pressures
+    }
+
     RowLayout {
         Layout.fillWidth: true
         spacing: 8
@@ -28,7 +35,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("ELSŐ TENGELY")
-            psi: root.viewModel.pressures[0]
+            psi: shownPressures.value[0]
             accent: AppTheme.neonBlue
             enabled: root.authenticated
             adsOk: root.viewModel.adsOk
@@ -41,7 +48,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("KÖZÖS")
-            psi: root.viewModel.pressures[1]
+            psi: shownPressures.value[1]
             accent: AppTheme.neonCyan
             enabled: root.authenticated
             adsOk: root.viewModel.adsOk
@@ -52,7 +59,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("HÁTSÓ TENGELY")
-            psi: root.viewModel.pressures[2]
+            psi: shownPressures.value[2]
             accent: AppTheme.neonBlue
             enabled: root.authenticated
             adsOk: root.viewModel.adsOk

@@ -137,12 +137,8 @@ StillLayer::StillLayer(QQuickItem *parent) : QQuickItem(parent), m_shared(QShare
     m_settle.setInterval(kDefaultSettleInterval);
     connect(&m_settle, &QTimer::timeout, this, [this] {
         m_grabWanted = true;
-        ride();
+        m_tick.request();
     });
-    // Without a frame to ride (nothing animating) the step waits no longer.
-    m_lateStep.setSingleShot(true);
-    m_lateStep.setInterval(kLateStepInterval);
-    connect(&m_lateStep, &QTimer::timeout, this, &StillLayer::step);
 }
 
 StillLayer::~StillLayer() = default;
@@ -182,29 +178,12 @@ void StillLayer::contentChanged()
     m_image = QImage();
     m_grabWanted = false;
     m_swapWanted = false;
-    m_lateStep.stop();
+    m_tick.stop();
     m_settle.start();
-}
-
-// The grab and the swap to its image each need a frame. The pulses above
-// make one every tick: they go with the next one instead of asking for
-// frames of their own, which would come between the ticks.
-void StillLayer::ride()
-{
-    if (window() && window() != m_riddenWindow) {
-        if (m_riddenWindow)
-            disconnect(m_riddenWindow, &QQuickWindow::afterAnimating, this, &StillLayer::step);
-        m_riddenWindow = window();
-        connect(m_riddenWindow, &QQuickWindow::afterAnimating, this, &StillLayer::step);
-    }
-    m_lateStep.start();
 }
 
 void StillLayer::step()
 {
-    if (!m_grabWanted && !m_swapWanted)
-        return;
-    m_lateStep.stop();
     if (m_grabWanted) {
         m_grabWanted = false;
         grab();
@@ -246,7 +225,7 @@ void StillLayer::grab()
             m_image = m_grab->image().convertToFormat(QImage::Format_RGB32);
             m_imageGeneration = m_grabGeneration;
             m_swapWanted = true;
-            ride();
+            m_tick.request();
         }
         m_grab.reset();
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NextAnimationTick.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
@@ -36,7 +38,6 @@ class StillLayer : public QQuickItem
 
 public:
     static constexpr int kDefaultSettleInterval = 1000;
-    static constexpr int kLateStepInterval = 100;
 
     explicit StillLayer(QQuickItem *parent = nullptr);
     ~StillLayer() override;
@@ -61,15 +62,15 @@ protected:
 private:
     void contentChanged();
     void grab();
-    void ride();
     void step();
     void setSettled(bool settled);
 
     QPointer<QQuickItem> m_source;
     QSharedPointer<StillLayerShared> m_shared;
     QTimer m_settle;
-    QTimer m_lateStep;
-    QPointer<QQuickWindow> m_riddenWindow;
+    // The grab and the swap to its image each need a frame: they go with
+    // the pulses' next one instead of asking for frames of their own.
+    NextAnimationTick m_tick{[this] { step(); }};
     QMetaObject::Connection m_waitingForShow;
     bool m_grabWanted = false;
     bool m_swapWanted = false;

@@ -89,7 +89,8 @@ private slots:
         rig.advance(1000);
         QCOMPARE(relayCommands(rig), QStringList{QStringLiteral("R1:ON")});
         QVERIFY(rig.viewModel().relayStates().value(0));
-        QCOMPARE(view.childProperty("relay1", "lamp", "color").value<QColor>(), QColor(AppTheme::kNeonGreen));
+        // The lamp changes at the animations' next tick.
+        QTRY_COMPARE(view.childProperty("relay1", "lamp", "color").value<QColor>(), QColor(AppTheme::kNeonGreen));
         QVERIFY(rig.viewModel().carState().frontHeight > startFront);
         QCOMPARE(rig.viewModel().carState().rearHeight, 0.5f);
         view.release(QStringLiteral("frontUpButton"));
