@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -39,6 +40,7 @@ constexpr int kLoginTimeoutMs = 15000;
 constexpr int kMinimalWaitMs = 1500;
 constexpr int kSettleMs = 1000;
 constexpr int kMoveStepMs = 1000;
+constexpr int kRestTimeoutMs = 5000;
 // Hidden and minimised: long enough for any frame still asked for to show.
 constexpr int kHiddenMs = 3000;
 
@@ -296,11 +298,31 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
             QTimer::singleShot(kSettleMs, window, measureHidden);
         });
     };
+    // Nothing changes once the screen has come to rest: its still layer has
+    // grabbed the content, a while after the last change (login, search).
+    const auto whenAtRest = [&](const char *prefix, std::function<void()> next) {
+        auto *still = window->findChild<QQuickItem *>(QStringLiteral("stillLayer"));
+        if (!still) {
+            next();
+            return;
+        }
+        auto *poll = new QTimer(window);
+        const qint64 since = nowNs();
+        QObject::connect(poll, &QTimer::timeout, window, [=] {
+            const bool settled = still->property("settled").toBool();
+            if (!settled && nowNs() - since < qint64(kRestTimeoutMs) * 1000000)
+                return;
+            poll->deleteLater();
+            report((QByteArray(prefix) + "_at_rest").constData(), settled ? 1 : 0);
+            next();
+        });
+        poll->start(20);
+    };
     const std::function<void()> measureIdle = [&] {
         if (isApp)
-            measure("stream", kMeasureMs, measureMove);
+            whenAtRest("stream", [&] { measure("stream", kMeasureMs, measureMove); });
         else
-            measure("idle", kMeasureMs, finish);
+            whenAtRest("idle", [&] { measure("idle", kMeasureMs, finish); });
     };
 
     std::atomic<bool> firstFrame{true};
