@@ -312,6 +312,7 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
             const bool settled = still->property("settled").toBool();
             if (!settled && nowNs() - since < qint64(kRestTimeoutMs) * 1000000)
                 return;
+            poll->stop();
             poll->deleteLater();
             report((QByteArray(prefix) + "_at_rest").constData(), settled ? 1 : 0);
             next();
@@ -346,6 +347,7 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
         const qint64 since = nowNs();
         QObject::connect(poll, &QTimer::timeout, window, [&, poll, since] {
             if (app->app->viewModel()->isAuthenticated()) {
+                poll->stop();
                 poll->deleteLater();
                 QTimer::singleShot(kSettleMs, window, measureIdle);
             } else if (nowNs() - since > qint64(kLoginTimeoutMs) * 1000000) {
