@@ -4,13 +4,13 @@
 #include "shell/QmlPlugins.h"
 #include "shell/UiTranslation.h"
 #include "shell/ZarvekAirRideApp.h"
+#include "sim/SimulatorSettings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLocale>
 #include <QSettings>
 
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -71,21 +71,16 @@ int main(int argc, char *argv[])
 
     SimulatorSettings simulatorSettings;
     if (parser.isSet(simulatorLeak)) {
-        const QStringList rates = parser.value(simulatorLeak).split(QLatin1Char(','));
-        bool ok = rates.size() == 3;
-        for (int i = 0; ok && i < 3; ++i) {
-            const float rate = rates.at(i).trimmed().toFloat(&ok);
-            ok = ok && rate >= 0 && std::isfinite(rate);
-            if (ok)
-                simulatorSettings.leakPsiPerHour[size_t(i)] = rate;
-        }
-        if (!ok) {
+        const std::optional<std::array<float, 3>> rates =
+            SimulatorSettings::parseLeakPsiPerHour(parser.value(simulatorLeak));
+        if (!rates) {
             std::fprintf(stderr, "%s\n",
                          qPrintable(
                              text(QT_TRANSLATE_NOOP("Shell",
                                                     "--simulator-leak: három nemnegatív szám kell, például 6,0,0"))));
             return 1;
         }
+        simulatorSettings.leakPsiPerHour = *rates;
     }
 
     // A QApplication, not a QGuiApplication: the log section's chart (Qt

@@ -69,6 +69,18 @@ void ControllerSimulator::receive(const QString &command)
     handleCommand(text);
 }
 
+QStringList ControllerSimulator::commandsInWrite(const QByteArray &value)
+{
+    QStringList commands;
+    for (QByteArray line : value.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            commands.append(QString::fromUtf8(line));
+    }
+    return commands;
+}
+
 void ControllerSimulator::setSessionOpen(bool open)
 {
     if (open == m_sessionOpen)

@@ -7,9 +7,11 @@
 #include "model/Records.h"
 #include "platform/Scheduler.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <chrono>
@@ -41,6 +43,11 @@ public:
 
     /// One command as written to RX, without terminator.
     void receive(const QString &command);
+    /// The commands in one value written to RX: each of its lines (a
+    /// terminal's line ends tolerated), empty lines left out.
+    static QStringList commandsInWrite(const QByteArray &value);
+    /// The TX notification that carries \a line: one line per notification.
+    static QByteArray notificationValue(const QString &line) { return line.toUtf8() + '\n'; }
     /// Open: a central is connected and subscribed. Closing logs out and
     /// releases the relays held by hand.
     void setSessionOpen(bool open);

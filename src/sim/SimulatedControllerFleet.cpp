@@ -39,15 +39,12 @@ void SimulatedControllerFleet::bridge(Controller &controller)
 {
     SimulatedPeripheral *peripheral = controller.peripheral;
     ControllerSimulator *simulator = controller.simulator.get();
-    connect(peripheral, &SimulatedPeripheral::written, simulator, [simulator](const QByteArray &bytes, BleWriteType) {
-        for (QByteArray line : bytes.split('\n')) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-            if (!line.isEmpty())
-                simulator->receive(QString::fromUtf8(line));
-        }
-    });
+    connect(peripheral, &SimulatedPeripheral::written, simulator,
+            [simulator](const QByteArray &bytes, BleWriteType) {
+                for (const QString &command : ControllerSimulator::commandsInWrite(bytes))
+                    simulator->receive(command);
+            });
     connect(peripheral, &SimulatedPeripheral::sessionChanged, simulator, &ControllerSimulator::setSessionOpen);
     connect(simulator, &ControllerSimulator::lineOut, peripheral,
-            [peripheral](const QString &line) { peripheral->notify(line.toUtf8() + '\n'); });
+            [peripheral](const QString &line) { peripheral->notify(ControllerSimulator::notificationValue(line)); });
 }

@@ -3,9 +3,11 @@
 #include "model/Records.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 /// Settings of one simulated controller. The factory PIN and the master
 /// password belong to the controller; the app learns neither.
@@ -39,4 +41,8 @@ struct SimulatorSettings
     float holdDeadbandPsi = 2.0f;
     /// Hold: giving up when the axles are not back on target within this time.
     std::chrono::milliseconds holdTimeout{30000};
+
+    /// The programs' leak option "FRONT,TANK,REAR": three finite rates, none
+    /// negative, spaces around each allowed; none for anything else.
+    static std::optional<std::array<float, 3>> parseLeakPsiPerHour(QStringView text);
 };
