@@ -7,7 +7,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Remote control for a car's air suspension
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Talks to the air-suspension controller fitted to a car over Bluetooth Low Energy: live pressures, raising and "
     "lowering the axles, the automatic pressure hold and sensor calibration. Includes airride-console, which looks "
-    "at a controller from a terminal, and a built-in simulated controller.")
+    "at a controller from a terminal, a built-in simulated controller, and airride-peripheral, which runs that "
+    "simulated controller as a real Bluetooth peripheral.")
 set(CPACK_PACKAGE_CONTACT "${AIRRIDE_PACKAGE_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -71,8 +71,8 @@ int main(int argc, char *argv[])
 
     SimulatorSettings simulatorSettings;
     if (parser.isSet(simulatorLeak)) {
-        const std::optional<std::array<float, 3>> rates =
-            SimulatorSettings::parseLeakPsiPerHour(parser.value(simulatorLeak));
+        const std::optional<std::array<float, 3>> rates = SimulatorSettings::parseLeakPsiPerHour(
+            parser.value(simulatorLeak));
         if (!rates) {
             std::fprintf(stderr, "%s\n",
                          qPrintable(

@@ -23,8 +23,7 @@ QVariant objectPath(const QString &path)
 } // namespace
 
 BlueZGattApplication::BlueZGattApplication(const QString &localName, QObject *parent)
-    : QDBusVirtualObject(parent)
-    , m_localName(localName)
+    : QDBusVirtualObject(parent), m_localName(localName)
 {
     qDBusRegisterMetaType<InterfaceMap>();
     qDBusRegisterMetaType<ObjectMap>();
@@ -51,7 +50,8 @@ QVariantMap BlueZGattApplication::propertiesOf(const QString &path, const QStrin
         // A central may write either way; the app's link prefers a write with response for logins.
         return {{QStringLiteral("UUID"), kRxUuid},
                 {QStringLiteral("Service"), objectPath(kServicePath)},
-                {QStringLiteral("Flags"), QStringList{QStringLiteral("write-without-response"), QStringLiteral("write")}}};
+                {QStringLiteral("Flags"),
+                 QStringList{QStringLiteral("write-without-response"), QStringLiteral("write")}}};
     }
     if (path == kTxPath && interface == kCharacteristicInterface) {
         return {{QStringLiteral("UUID"), kTxUuid},

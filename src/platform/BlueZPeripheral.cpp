@@ -37,9 +37,8 @@ QList<Adapter> adapters(const QList<BlueZObjects::Object> &objects)
                      o.interfaces.contains(kGattManager) && o.interfaces.contains(kAdvertisingManager)});
     }
     // hci2 before hci10.
-    std::sort(list.begin(), list.end(), [](const Adapter &a, const Adapter &b) {
-        return a.name.mid(3).toInt() < b.name.mid(3).toInt();
-    });
+    std::sort(list.begin(), list.end(),
+              [](const Adapter &a, const Adapter &b) { return a.name.mid(3).toInt() < b.name.mid(3).toInt(); });
     return list;
 }
 
@@ -60,10 +59,7 @@ QString addressOf(const QString &devicePath)
 } // namespace
 
 BlueZPeripheral::BlueZPeripheral(Scheduler &scheduler, const QString &localName, QObject *parent)
-    : QObject(parent)
-    , m_scheduler(scheduler)
-    , m_localName(localName)
-    , m_bus(QDBusConnection::systemBus())
+    : QObject(parent), m_scheduler(scheduler), m_localName(localName), m_bus(QDBusConnection::systemBus())
 {}
 
 BlueZPeripheral::~BlueZPeripheral() = default;
@@ -111,8 +107,8 @@ bool BlueZPeripheral::start(const QString &adapterName)
     connect(m_application, &BlueZGattApplication::notifyingChanged, this, &BlueZPeripheral::notifyingChanged);
     connect(m_application, &BlueZGattApplication::advertisementReleased, this, [this] { setAdvertising(false); });
 
-    m_bluezWatcher = new QDBusServiceWatcher(BlueZObjects::kService, m_bus,
-                                             QDBusServiceWatcher::WatchForOwnerChange, this);
+    m_bluezWatcher = new QDBusServiceWatcher(BlueZObjects::kService, m_bus, QDBusServiceWatcher::WatchForOwnerChange,
+                                             this);
     connect(m_bluezWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
                 if (m_stopping)
@@ -163,8 +159,7 @@ void BlueZPeripheral::registerApplication()
                      }
                      m_applicationRegistered = true;
                      registerAdvertisement();
-                     m_readvertiseTask =
-                         m_scheduler.repeat(this, kReadvertiseInterval, [this] { readvertise(); });
+                     m_readvertiseTask = m_scheduler.repeat(this, kReadvertiseInterval, [this] { readvertise(); });
                  });
 }
 

@@ -39,11 +39,10 @@ void SimulatedControllerFleet::bridge(Controller &controller)
 {
     SimulatedPeripheral *peripheral = controller.peripheral;
     ControllerSimulator *simulator = controller.simulator.get();
-    connect(peripheral, &SimulatedPeripheral::written, simulator,
-            [simulator](const QByteArray &bytes, BleWriteType) {
-                for (const QString &command : ControllerSimulator::commandsInWrite(bytes))
-                    simulator->receive(command);
-            });
+    connect(peripheral, &SimulatedPeripheral::written, simulator, [simulator](const QByteArray &bytes, BleWriteType) {
+        for (const QString &command : ControllerSimulator::commandsInWrite(bytes))
+            simulator->receive(command);
+    });
     connect(peripheral, &SimulatedPeripheral::sessionChanged, simulator, &ControllerSimulator::setSessionOpen);
     connect(simulator, &ControllerSimulator::lineOut, peripheral,
             [peripheral](const QString &line) { peripheral->notify(ControllerSimulator::notificationValue(line)); });

@@ -5,9 +5,7 @@
 #include "sim/ControllerSimulator.h"
 
 PeripheralSession::PeripheralSession(BlueZPeripheral &peripheral, ControllerSimulator &simulator, QObject *parent)
-    : QObject(parent)
-    , m_peripheral(peripheral)
-    , m_simulator(simulator)
+    : QObject(parent), m_peripheral(peripheral), m_simulator(simulator)
 {
     connect(&peripheral, &BlueZPeripheral::written, this, [this](const QByteArray &value) {
         for (const QString &command : ControllerSimulator::commandsInWrite(value)) {
@@ -20,8 +18,7 @@ PeripheralSession::PeripheralSession(BlueZPeripheral &peripheral, ControllerSimu
         m_peripheral.notify(ControllerSimulator::notificationValue(line));
     });
     connect(&peripheral, &BlueZPeripheral::advertisingChanged, this, [this](bool advertising) {
-        emit output(QStringLiteral("advertising=")
-                    + (advertising ? m_peripheral.localName() : QStringLiteral("off")));
+        emit output(QStringLiteral("advertising=") + (advertising ? m_peripheral.localName() : QStringLiteral("off")));
     });
     connect(&peripheral, &BlueZPeripheral::centralConnected, this, [this](const QString &address) {
         emit output(QStringLiteral("connected=") + address);

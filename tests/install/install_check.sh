@@ -21,9 +21,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install"
 
-# The version of project(VERSION), from both installed programs.
+# The version of project(VERSION), from every installed program.
 [ "$("$PREFIX/bin/zarvek-airride" --version)" = "zarvek-airride $VERSION" ] || fail "app --version"
 [ "$("$PREFIX/bin/airride-console" --version)" = "airride-console $VERSION" ] || fail "console --version"
+[ "$("$PREFIX/bin/airride-peripheral" --version)" = "airride-peripheral $VERSION" ] || fail "peripheral --version"
 # The translation is compiled in: the help in English when asked for.
 LANGUAGE=en "$PREFIX/bin/zarvek-airride" --help | grep -q "Shows this help" || fail "no English help"
 LANGUAGE=hu "$PREFIX/bin/zarvek-airride" --help | grep -q "Ez a súgó" || fail "no Hungarian help"

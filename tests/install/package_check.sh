@@ -29,7 +29,7 @@ for module in $(grep -rhoE '^import Qt[A-Za-z.]*' "$SOURCE/src" --include='*.qml
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep, which import $module needs: $depends"
 done
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/zarvek-airride ./usr/bin/airride-console ./usr/share/applications/hu.zarvek.AirRide.desktop \
+for path in ./usr/bin/zarvek-airride ./usr/bin/airride-console ./usr/bin/airride-peripheral ./usr/share/applications/hu.zarvek.AirRide.desktop \
             ./usr/share/metainfo/hu.zarvek.AirRide.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/hu.zarvek.AirRide.svg; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"

@@ -111,9 +111,8 @@ int main(int argc, char *argv[])
     });
 
     // Every way out unregisters from BlueZ first.
+    QObject::connect(&peripheral, &BlueZPeripheral::stopped, &app, &QCoreApplication::quit);
     const auto finish = [&peripheral, &app] {
-        QObject::connect(&peripheral, &BlueZPeripheral::stopped, &app, &QCoreApplication::quit,
-                         Qt::UniqueConnection);
         QTimer::singleShot(kStopGraceMs, &app, &QCoreApplication::quit);
         peripheral.stop();
     };

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "FakeBluez.h"
+#include "PrivateSystemBus.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -42,8 +41,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
+    PrivateSystemBus m_bus;
     QThread m_thread;
     FakeBluez *m_fake = nullptr;
 };
