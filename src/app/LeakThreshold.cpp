@@ -31,8 +31,7 @@ double stored(const KeyValueStore &keyValues)
 
 LeakThreshold::LeakThreshold(KeyValueStore &keyValues, QObject *parent)
     : QObject(parent), m_keyValues(keyValues), m_psiPerHour(stored(keyValues))
-{
-}
+{}
 
 QString LeakThreshold::text() const
 {
