@@ -399,6 +399,14 @@ A2 Pressure sensor: rear axle</translation>
         <source>Lehetséges szivárgás: %1</source>
         <translation>Possible leak: %1</translation>
     </message>
+    <message>
+        <source>%1 psi/óra</source>
+        <translation>%1 psi/h</translation>
+    </message>
+    <message>
+        <source>A küszöb nem menthető: csak a program bezárásáig érvényes.</source>
+        <translation>The threshold could not be saved: it holds until the app is closed.</translation>
+    </message>
 </context>
 <context>
     <name>LogSection</name>
@@ -547,6 +555,14 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>LEÁLLÍTÁS</source>
         <translation>STOP</translation>
+    </message>
+    <message>
+        <source>Szivárgási küszöb</source>
+        <translation>Leak threshold</translation>
+    </message>
+    <message>
+        <source>Ennél gyorsabb nyomásvesztést jelez szivárgásként az éjszakai ellenőrzés és a szivárgáspróba.</source>
+        <translation>The overnight check and the leak-down test report a faster loss as a leak.</translation>
     </message>
 </context>
 <context>

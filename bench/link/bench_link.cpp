@@ -1,8 +1,10 @@
 // Decoding of controller notifications, from the raw value the central
 // reports to the link's published state.
 
+#include "app/LeakThreshold.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
+#include "platform/QSettingsKeyValueStore.h"
 #include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
 
@@ -41,8 +43,10 @@ void decode(benchmark::State &state, const QByteArray &line, bool recorded = fal
     LoggedInLink rig;
     VirtualClock logClock;
     QTemporaryDir logs;
+    QSettingsKeyValueStore settings(logs.filePath(QStringLiteral("settings.ini")));
+    LeakThreshold threshold(settings);
     PressureHistory history(
-        logClock, logs.path(), [] { return qint64(1'700'000'000); }, 1.0);
+        logClock, logs.path(), [] { return qint64(1'700'000'000); }, threshold);
     if (recorded) {
         history.setController(rig.controller->id());
         QObject::connect(&rig.link, &BleManager::pressuresChanged, &history, [&] {

@@ -1,5 +1,6 @@
 #include "LeakDownTest.h"
 
+#include "LeakThreshold.h"
 #include "PressureHistory.h"
 #include "link/BleManager.h"
 
@@ -11,8 +12,9 @@ namespace {
 constexpr std::chrono::milliseconds kProgressInterval{1000};
 }
 
-LeakDownTest::LeakDownTest(BleManager &link, PressureHistory &history, Scheduler &scheduler, QObject *parent)
-    : QObject(parent), m_link(link), m_history(history), m_scheduler(scheduler)
+LeakDownTest::LeakDownTest(BleManager &link, PressureHistory &history, const LeakThreshold &threshold,
+                           Scheduler &scheduler, QObject *parent)
+    : QObject(parent), m_link(link), m_history(history), m_threshold(threshold), m_scheduler(scheduler)
 {
     connect(&m_link, &BleManager::relaysSwitched, this, [this](DriveControl, bool on) {
         if (on && isUnderWay())
@@ -26,6 +28,13 @@ LeakDownTest::LeakDownTest(BleManager &link, PressureHistory &history, Scheduler
     connect(&m_link, &BleManager::holdStateChanged, this, &LeakDownTest::onHoldStateChanged);
     connect(&m_link, &BleManager::relayStatesChanged, this, &LeakDownTest::onRelayStatesChanged);
     connect(&m_history, &PressureHistory::sampleRecorded, this, &LeakDownTest::onSample);
+    // The report on the screen follows the threshold; the samples are kept for that.
+    connect(&m_threshold, &LeakThreshold::changed, this, [this] {
+        if (m_phase == Phase::finished) {
+            judge();
+            emit resultsChanged();
+        }
+    });
     // Another controller's log is no place for this one's test.
     connect(&m_history, &PressureHistory::deviceChanged, this, [this] {
         if (isUnderWay())
@@ -132,10 +141,14 @@ void LeakDownTest::finish()
     if (m_phase != Phase::running)
         return;
     m_ticker.cancel();
-    const double threshold = m_history.thresholdPsiPerHour();
-    for (int sensor = 0; sensor < PressureSample::kSensorCount; ++sensor)
-        m_rates[size_t(sensor)] = LeakEstimator::fit(m_samples, sensor, threshold);
+    judge();
     setPhase(Phase::finished);
+}
+
+void LeakDownTest::judge()
+{
+    for (int sensor = 0; sensor < PressureSample::kSensorCount; ++sensor)
+        m_rates[size_t(sensor)] = LeakEstimator::fit(m_samples, sensor, m_threshold.psiPerHour());
 }
 
 void LeakDownTest::abort(AbortReason reason)
@@ -152,6 +165,7 @@ void LeakDownTest::setPhase(Phase phase)
     m_phase = phase;
     emit phaseChanged();
     emit progressChanged();
+    emit resultsChanged();
 }
 
 void LeakDownTest::onSample(const PressureSample &sample)

@@ -13,6 +13,7 @@
 #include <vector>
 
 class BleManager;
+class LeakThreshold;
 class PressureHistory;
 Q_MOC_INCLUDE("link/BleManager.h")
 
@@ -34,8 +35,9 @@ class LeakDownTest : public QObject
     /// Whole seconds left of the recording.
     Q_PROPERTY(int secondsLeft READ secondsLeft NOTIFY progressChanged)
     /// Once finished, per sensor (front, tank, rear): a map of sensor,
-    /// lossPsiPerHour, marginPsiPerHour, samples and verdict (LeakVerdict as int).
-    Q_PROPERTY(QVariantList results READ results NOTIFY phaseChanged)
+    /// lossPsiPerHour, marginPsiPerHour, samples and verdict (LeakVerdict as int);
+    /// judged anew when the threshold changes.
+    Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
 
 public:
     enum class Phase { idle, confirming, stoppingHold, running, finished, aborted };
@@ -48,7 +50,8 @@ public:
     static constexpr std::chrono::milliseconds kHoldStopTimeout{10000};
 
     /// All must outlive the test.
-    LeakDownTest(BleManager &link, PressureHistory &history, Scheduler &scheduler, QObject *parent = nullptr);
+    LeakDownTest(BleManager &link, PressureHistory &history, const LeakThreshold &threshold, Scheduler &scheduler,
+                 QObject *parent = nullptr);
 
     Phase phase() const { return m_phase; }
     int minutes() const { return m_minutes; }
@@ -71,12 +74,14 @@ public:
 signals:
     void phaseChanged();
     void progressChanged();
+    void resultsChanged();
 
 private:
     void setPhase(Phase phase);
     void abort(AbortReason reason);
     void startRecording();
     void finish();
+    void judge();
     void onSample(const PressureSample &sample);
     void onConnectionStateChanged();
     void onHoldStateChanged();
@@ -86,6 +91,7 @@ private:
 
     BleManager &m_link;
     PressureHistory &m_history;
+    const LeakThreshold &m_threshold;
     Scheduler &m_scheduler;
     Phase m_phase = Phase::idle;
     AbortReason m_abortReason = AbortReason::none;

@@ -42,6 +42,16 @@ QString LeakText::verdict(LeakVerdict verdict)
     return {};
 }
 
+QString LeakText::perHour(double psiPerHour)
+{
+    return tr("%1 psi/óra").arg(DisplayNumber::fixed(float(psiPerHour), 1));
+}
+
+QString LeakText::thresholdNotSaved()
+{
+    return tr("A küszöb nem menthető: csak a program bezárásáig érvényes.");
+}
+
 QString LeakText::overnightWarning(const std::array<std::optional<LeakRate>, PressureSample::kSensorCount> &rates)
 {
     QStringList parts;

@@ -20,6 +20,9 @@ public:
     /// "6.0 ± 0.4 psi/óra"; a gain shows as a negative loss.
     static QString rate(double lossPsiPerHour, double marginPsiPerHour);
     static QString verdict(LeakVerdict verdict);
+    /// "1.0 psi/óra"
+    static QString perHour(double psiPerHour);
+    static QString thresholdNotSaved();
     /// "Lehetséges szivárgás: ELSŐ TENGELY 3.2 psi/óra" for the sensors whose
     /// loss is surely over the threshold; empty when there is none.
     static QString overnightWarning(const std::array<std::optional<LeakRate>, PressureSample::kSensorCount> &rates);

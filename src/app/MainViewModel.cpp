@@ -2,6 +2,7 @@
 
 #include "CarMotion.h"
 #include "LeakDownTest.h"
+#include "LeakThreshold.h"
 #include "MirrorQueue.h"
 #include "PresetMatch.h"
 #include "PressureHistory.h"
@@ -35,14 +36,6 @@ std::optional<float> asSent(float psi)
     return sent;
 }
 
-double leakThreshold(const KeyValueStore &keyValues)
-{
-    bool ok = false;
-    const std::optional<QByteArray> stored = keyValues.value(PressureHistory::kThresholdKey);
-    const double value = stored ? stored->toDouble(&ok) : 0;
-    return ok && std::isfinite(value) && value > 0 ? value : LeakEstimator::kDefaultThresholdPsiPerHour;
-}
-
 } // namespace
 
 MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValueStore &keyValues,
@@ -54,9 +47,11 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
     , m_mirror(std::make_unique<MirrorQueue>(this, &m_controllerGeneration))
 {
     m_bleManager = new BleManager(central, scheduler, this);
+    // Before the checks that follow it; deleted after them.
+    m_leakThreshold = new LeakThreshold(keyValues, this);
     m_pressureHistory = new PressureHistory(scheduler, QDir(documents.path()).filePath(PressureHistory::kFolderName),
-                                            unixSeconds, leakThreshold(keyValues), this);
-    m_leakDownTest = new LeakDownTest(*m_bleManager, *m_pressureHistory, scheduler, this);
+                                            unixSeconds, *m_leakThreshold, this);
+    m_leakDownTest = new LeakDownTest(*m_bleManager, *m_pressureHistory, *m_leakThreshold, scheduler, this);
     m_deviceStore = new DeviceStore(keyValues, credentials, documents, images, std::move(unixSeconds), this);
     const std::optional<QByteArray> hint = keyValues.value(kFactoryPinHintKey);
     m_factoryPinHint = hint ? QString::fromUtf8(*hint) : kDefaultFactoryPinHint;

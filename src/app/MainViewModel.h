@@ -25,8 +25,10 @@ Q_MOC_INCLUDE("model/DeviceStore.h")
 
 class PressureHistory;
 class LeakDownTest;
+class LeakThreshold;
 Q_MOC_INCLUDE("app/PressureHistory.h")
 Q_MOC_INCLUDE("app/LeakDownTest.h")
+Q_MOC_INCLUDE("app/LeakThreshold.h")
 
 class BleCentral;
 class KeyValueStore;
@@ -53,6 +55,8 @@ class MainViewModel : public QObject
     /// The active controller's pressure log and the overnight check.
     Q_PROPERTY(PressureHistory *pressureHistory READ pressureHistory CONSTANT)
     Q_PROPERTY(LeakDownTest *leakDownTest READ leakDownTest CONSTANT)
+    /// The loss rate both leak checks report from (a setting).
+    Q_PROPERTY(LeakThreshold *leakThreshold READ leakThreshold CONSTANT)
 
     // Mirrors of the link and the store.
     // Spelled out: the QML tools do not see through the alias.
@@ -149,6 +153,7 @@ public:
     DeviceStore *deviceStore() const { return m_deviceStore; }
     PressureHistory *pressureHistory() const { return m_pressureHistory; }
     LeakDownTest *leakDownTest() const { return m_leakDownTest; }
+    LeakThreshold *leakThreshold() const { return m_leakThreshold; }
     /// The app's timers, for screen state with delayed work of its own.
     Scheduler &scheduler() const { return m_scheduler; }
 
@@ -308,6 +313,7 @@ private:
     DeviceStore *m_deviceStore = nullptr;
     PressureHistory *m_pressureHistory = nullptr;
     LeakDownTest *m_leakDownTest = nullptr;
+    LeakThreshold *m_leakThreshold = nullptr;
 
     BleConnectionState m_connectionState = BleConnectionState::disconnected;
     QString m_statusMessage;

@@ -1,9 +1,12 @@
 #include "PressureHistory.h"
 
 #include "LeakText.h"
+#include "LeakThreshold.h"
 #include "model/PressureLog.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -13,15 +16,20 @@ constexpr qint64 kClockSlackMs = 2000;
 } // namespace
 
 PressureHistory::PressureHistory(Scheduler &scheduler, QString logRoot, std::function<qint64()> unixSeconds,
-                                 double thresholdPsiPerHour, QObject *parent)
+                                 const LeakThreshold &threshold, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
     , m_logRoot(std::move(logRoot))
     , m_unixSeconds(unixSeconds ? std::move(unixSeconds) : [] { return QDateTime::currentSecsSinceEpoch(); })
-    , m_threshold(thresholdPsiPerHour)
+    , m_threshold(threshold)
 {
     m_anchorMs = m_unixSeconds() * 1000 - m_scheduler.elapsedMs();
     m_scheduler.repeat(this, kFlushInterval, [this] { flush(); });
+    connect(&m_threshold, &LeakThreshold::changed, this, [this] {
+        const bool judged = std::any_of(m_overnight.begin(), m_overnight.end(), [](const auto &r) { return r; });
+        if (judged && !m_checking)
+            judgeOvernight();
+    });
 }
 
 PressureHistory::~PressureHistory()
@@ -97,7 +105,8 @@ void PressureHistory::sessionStarted()
     if (const auto last = m_downsampler.flush())
         take(*last);
     anchorClock();
-    m_before = log().newest(LeakEstimator::kOvernightSamples);
+    // Enough to see activity in the seconds before the ones compared.
+    m_before = log().newest(LeakEstimator::kOvernightSamples + int(LeakEstimator::kSettleSeconds));
     m_after.clear();
     m_checking = !m_before.empty();
     m_warningDismissed = false;
@@ -114,8 +123,13 @@ void PressureHistory::sessionEnded()
 void PressureHistory::finishOvernightCheck()
 {
     m_checking = false;
+    judgeOvernight();
+}
+
+void PressureHistory::judgeOvernight()
+{
     for (int sensor = 0; sensor < PressureSample::kSensorCount; ++sensor)
-        m_overnight[sensor] = LeakEstimator::overnight(m_before, m_after, sensor, m_threshold);
+        m_overnight[sensor] = LeakEstimator::overnight(m_before, m_after, sensor, m_threshold.psiPerHour());
     emit overnightChanged();
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class LeakThreshold;
 class PressureLog;
 
 /// The active controller's pressure log: records its readings one sample a
@@ -35,7 +36,6 @@ class PressureHistory : public QObject
     /// "Lehetséges szivárgás: …" after a login that found a loss over the
     /// threshold; empty otherwise.
     Q_PROPERTY(QString overnightWarning READ overnightWarning NOTIFY overnightChanged)
-    Q_PROPERTY(double thresholdPsiPerHour READ thresholdPsiPerHour CONSTANT)
     /// Unix time now, seconds, as the log counts it.
     Q_PROPERTY(qint64 nowUnixSeconds READ nowUnixSeconds)
 
@@ -44,17 +44,16 @@ public:
     /// Written early once this many samples wait (a clock moved fast).
     static constexpr int kMaxPending = 8;
     static inline const QString kFolderName = QStringLiteral("pressure-log");
-    /// The overnight warning's threshold, psi per hour (a setting).
-    static inline const QString kThresholdKey = QStringLiteral("zarvek_airride_leak_threshold_psi_per_hour");
 
     /// Logs go under \a logRoot; \a unixSeconds is the wall clock, read at
     /// start and at each login, and \a scheduler's clock moves it between.
+    /// The overnight check is judged anew when \a threshold changes; it
+    /// must outlive the history.
     PressureHistory(Scheduler &scheduler, QString logRoot, std::function<qint64()> unixSeconds,
-                    double thresholdPsiPerHour, QObject *parent = nullptr);
+                    const LeakThreshold &threshold, QObject *parent = nullptr);
     ~PressureHistory() override;
 
     QString deviceId() const { return m_deviceId; }
-    double thresholdPsiPerHour() const { return m_threshold; }
     qint64 nowMs() const { return m_anchorMs + m_scheduler.elapsedMs(); }
     qint64 nowUnixSeconds() const { return nowMs() / 1000; }
 
@@ -91,11 +90,12 @@ private:
     void take(const PressureSample &sample);
     void anchorClock();
     void finishOvernightCheck();
+    void judgeOvernight();
 
     Scheduler &m_scheduler;
     QString m_logRoot;
     std::function<qint64()> m_unixSeconds;
-    double m_threshold;
+    const LeakThreshold &m_threshold;
     qint64 m_anchorMs = 0;
     QString m_deviceId;
     mutable std::unique_ptr<PressureLog> m_log;

@@ -1,5 +1,6 @@
 #include "LeakEstimator.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -9,6 +10,10 @@ namespace LeakEstimator {
 namespace {
 
 constexpr double kSecondsPerHour = 3600;
+// Two-sided 95 % quantile of the normal distribution.
+constexpr double kNormal95 = 1.96;
+// The sensors read above the air around.
+constexpr double kAtmospherePsi = 14.7;
 
 struct Point
 {
@@ -104,6 +109,16 @@ double varianceOfMean(const std::vector<double> &values)
     return ss / double(values.size() - 1) / double(values.size());
 }
 
+// Close to a table's last entry and to the normal quantile far out.
+double studentT(const std::array<double, 30> &table, double normal, double tail, int dof)
+{
+    if (dof < 1)
+        return std::numeric_limits<double>::infinity();
+    if (dof <= int(table.size()))
+        return table[size_t(dof - 1)];
+    return normal + tail / dof;
+}
+
 } // namespace
 
 double studentT95(int dof)
@@ -112,12 +127,16 @@ double studentT95(int dof)
                                                    2.262,  2.228, 2.201, 2.179, 2.160, 2.145, 2.131, 2.120,
                                                    2.110,  2.101, 2.093, 2.086, 2.080, 2.074, 2.069, 2.064,
                                                    2.060,  2.056, 2.052, 2.048, 2.045, 2.042};
-    if (dof < 1)
-        return std::numeric_limits<double>::infinity();
-    if (dof <= int(kTable.size()))
-        return kTable[size_t(dof - 1)];
-    // Close to the table's end and to 1.96 far out.
-    return 1.96 + 2.46 / dof;
+    return studentT(kTable, kNormal95, 2.46, dof);
+}
+
+double studentT99(int dof)
+{
+    static constexpr std::array<double, 30> kTable{63.657, 9.925, 5.841, 4.604, 4.032, 3.707, 3.499, 3.355,
+                                                   3.250,  3.169, 3.106, 3.055, 3.012, 2.977, 2.947, 2.921,
+                                                   2.898,  2.878, 2.861, 2.845, 2.831, 2.819, 2.807, 2.797,
+                                                   2.787,  2.779, 2.771, 2.763, 2.756, 2.750};
+    return studentT(kTable, 2.576, 5.22, dof);
 }
 
 LeakVerdict judge(double loss, double margin, double threshold)
@@ -156,13 +175,26 @@ LeakRate fit(const std::vector<PressureSample> &samples, int sensor, double thre
     }
     const auto a = pooledSlope(early);
     const auto b = pooledSlope(late);
-    if (a && b) {
-        const double difference = std::abs(a->perSecond - b->perSecond) * kSecondsPerHour;
-        const double margin = std::hypot(studentT95(a->dof) * a->standardError, studentT95(b->dof) * b->standardError)
-                              * kSecondsPerHour;
-        if (difference > margin && difference > threshold)
-            rate.verdict = LeakVerdict::drifting;
-    }
+    if (!a || !b)
+        return rate;
+    const double earlyLoss = -a->perSecond * kSecondsPerHour;
+    const double lateLoss = -b->perSecond * kSecondsPerHour;
+    const double slowing = earlyLoss - lateLoss;
+    const double noise = std::hypot(studentT99(a->dof) * a->standardError, studentT99(b->dof) * b->standardError)
+                         * kSecondsPerHour;
+    if (slowing <= noise || slowing <= threshold)
+        return rate;
+    const auto hours = [](const std::vector<Point> &half) {
+        return (half.back().t - half.front().t) / kSecondsPerHour;
+    };
+    const double fall = earlyLoss * hours(early) + lateLoss * hours(late);
+    if (fall > kMaxSettlingFall * (points.front().psi + kAtmospherePsi))
+        return rate;
+    rate.lossPsiPerHour = lateLoss;
+    rate.marginPsiPerHour = studentT95(b->dof) * b->standardError * kSecondsPerHour;
+    rate.verdict = judge(rate.lossPsiPerHour, rate.marginPsiPerHour, threshold);
+    if (rate.verdict == LeakVerdict::noLeak)
+        rate.verdict = LeakVerdict::drifting;
     return rate;
 }
 
@@ -171,9 +203,14 @@ std::optional<LeakRate> overnight(const std::vector<PressureSample> &before, con
 {
     if (before.empty() || !before.back().isQuiet())
         return std::nullopt;
+    // The quiet tail of the log before: back to the last activity, less the
+    // seconds just after it, the newest kOvernightSamples of the rest.
+    const auto active = std::find_if(before.rbegin(), before.rend(),
+                                     [](const PressureSample &s) { return !s.isQuiet(); });
     std::vector<double> valuesBefore, valuesAfter, timesBefore, timesAfter;
-    // The quiet tail of the log before: back to the last activity.
-    for (auto it = before.rbegin(); it != before.rend() && it->isQuiet(); ++it) {
+    for (auto it = before.rbegin(); it != active && int(valuesBefore.size()) < kOvernightSamples; ++it) {
+        if (active != before.rend() && it->unixSeconds - active->unixSeconds <= kSettleSeconds)
+            break;
         valuesBefore.push_back(it->mean[sensor]);
         timesBefore.push_back(double(it->unixSeconds));
     }
@@ -183,7 +220,7 @@ std::optional<LeakRate> overnight(const std::vector<PressureSample> &before, con
         valuesAfter.push_back(s.mean[sensor]);
         timesAfter.push_back(double(s.unixSeconds));
     }
-    if (valuesAfter.empty())
+    if (valuesBefore.empty() || valuesAfter.empty())
         return std::nullopt;
     const double hours = (mean(timesAfter) - mean(timesBefore)) / kSecondsPerHour;
     if (hours < kMinAwayHours)
@@ -191,12 +228,17 @@ std::optional<LeakRate> overnight(const std::vector<PressureSample> &before, con
     LeakRate rate;
     rate.samples = int(valuesBefore.size() + valuesAfter.size());
     rate.lossPsiPerHour = (mean(valuesBefore) - mean(valuesAfter)) / hours;
-    // The means' own noise; a single reading on a side counts as 0.1 psi.
+    // The means' own noise; a single reading on a side counts as 0.1 psi,
+    // known, so the other side's readings give the degrees of freedom.
     constexpr double kReadingNoisePsi = 0.1;
     const auto spread = [](const std::vector<double> &v) {
         return v.size() < 2 ? kReadingNoisePsi * kReadingNoisePsi : varianceOfMean(v);
     };
-    rate.marginPsiPerHour = 1.96 * std::sqrt(spread(valuesBefore) + spread(valuesAfter)) / hours;
+    const auto dof = [](const std::vector<double> &v) {
+        return v.size() < 2 ? std::numeric_limits<int>::max() : int(v.size()) - 1;
+    };
+    const double t = studentT95(std::min(dof(valuesBefore), dof(valuesAfter)));
+    rate.marginPsiPerHour = t * std::sqrt(spread(valuesBefore) + spread(valuesAfter)) / hours;
     rate.verdict = judge(rate.lossPsiPerHour, rate.marginPsiPerHour, threshold);
     return rate;
 }

@@ -12,8 +12,8 @@ enum class LeakVerdict {
     leak,
     /// The interval straddles the threshold.
     uncertain,
-    /// The pressure changes faster early than late (air still cooling or
-    /// settling), so no straight line tells the leak.
+    /// The loss slows down through the test, as air still cooling does, to a
+    /// late rate that is no leak: no straight line tells the leak yet.
     drifting,
     tooFewSamples,
 };
@@ -41,6 +41,10 @@ inline constexpr qint64 kSettleSeconds = 5;
 inline constexpr int kOvernightSamples = 10;
 /// ...and only after an absence of at least this long.
 inline constexpr double kMinAwayHours = 0.5;
+/// Air cooling from a warm fill to the night's cold loses at most this part
+/// of its absolute pressure (30 K of some 310 K); a bigger fall in one test
+/// is no settling, whatever its shape.
+inline constexpr double kMaxSettlingFall = 0.1;
 /// A loss this fast is reported by default. A reading's noise is about
 /// 0.1 psi and a cold night takes some 0.3 psi/h from a warm bag; a leak of
 /// 1 psi/h sags the car by 8 psi overnight, so that is where worry starts.
@@ -51,12 +55,21 @@ inline constexpr double kDefaultThresholdPsiPerHour = 1.0;
 /// Each run of quiet samples between bursts of activity gets a level of its
 /// own and all share one slope, so air let in or out between them does not
 /// count as a leak; a gap in the data is no break.
+///
+/// The early and the late half are fitted apart too. When the loss slows
+/// down through the test beyond what noise does (one sided, at the 99 %
+/// quantile, so a straight line seldom seems to bend) by more than the
+/// threshold, and the fall is one cooling air can make, the late half tells
+/// the rate: its verdict, with "drifting" for a late rate that is no leak.
+/// A loss that speeds up is judged by the line through the whole test.
 LeakRate fit(const std::vector<PressureSample> &samples, int sensor, double thresholdPsiPerHour);
 
-/// The loss over an absence: the means of the last quiet samples logged
-/// before it (\a before, oldest first) and of the first quiet ones after it
-/// (\a after). None when the log ended with a relay or the hold on, when a
-/// side has no quiet sample, or when the absence is under kMinAwayHours.
+/// The loss over an absence: the means of the last kOvernightSamples quiet
+/// samples logged before it (\a before, oldest first, kSettleSeconds after
+/// activity left out) and of the first quiet ones after it (\a after), with
+/// the t quantile for the side with fewer readings. None when the log ended
+/// with a relay or the hold on, when a side has no settled quiet sample, or
+/// when the absence is under kMinAwayHours.
 std::optional<LeakRate> overnight(const std::vector<PressureSample> &before, const std::vector<PressureSample> &after,
                                   int sensor, double thresholdPsiPerHour);
 
@@ -65,5 +78,7 @@ LeakVerdict judge(double lossPsiPerHour, double marginPsiPerHour, double thresho
 
 /// Two-sided 95 % quantile of Student's t with \a dof degrees of freedom.
 double studentT95(int dof);
+/// Two-sided 99 % quantile (one-sided 99.5 %) of Student's t.
+double studentT99(int dof);
 
 } // namespace LeakEstimator

@@ -1,6 +1,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "app/LeakDownTest.h"
+#include "app/LeakThreshold.h"
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
@@ -88,6 +89,44 @@ private slots:
         QCOMPARE(test.phase(), LeakDownTest::Phase::finished);
         for (const LeakRate &rate : test.rates())
             QCOMPARE(rate.verdict, LeakVerdict::noLeak);
+    }
+
+    // A finished report is judged anew, at once, when the threshold moves.
+    void verdictsFollowTheThreshold()
+    {
+        auto rig = loggedIn(frontLeak());
+        LeakDownTest &test = *rig->viewModel().leakDownTest();
+        LeakThreshold &threshold = *rig->viewModel().leakThreshold();
+        test.request(5);
+        test.confirm();
+        rig->advance(5 * 60 * 1000 + 1500);
+        QCOMPARE(test.phase(), LeakDownTest::Phase::finished);
+        QCOMPARE(test.rates()[0].verdict, LeakVerdict::leak);
+        QSignalSpy results(&test, &LeakDownTest::resultsChanged);
+        // The front reads about 6.1 ± 0.3 psi/h.
+        const struct
+        {
+            double threshold;
+            LeakVerdict front;
+        } steps[] = {{10.0, LeakVerdict::noLeak},
+                     {6.0, LeakVerdict::uncertain},
+                     {0.2, LeakVerdict::leak},
+                     {8.0, LeakVerdict::noLeak}};
+        for (const auto &step : steps) {
+            while (threshold.psiPerHour() < step.threshold)
+                threshold.raise();
+            while (threshold.psiPerHour() > step.threshold)
+                threshold.lower();
+            const QString at = QString::number(step.threshold);
+            QVERIFY2(test.rates()[0].verdict == step.front, qPrintable(at));
+            QCOMPARE(test.results().at(0).toMap().value(u"verdict"_s).toInt(), int(step.front));
+            QVERIFY2(std::abs(test.rates()[0].lossPsiPerHour - 6.1) < 0.3, qPrintable(at));
+        }
+        QVERIFY(results.count() > 0);
+        // A report put away stays away.
+        test.dismiss();
+        threshold.lower();
+        QVERIFY(test.results().isEmpty());
     }
 
     void turnsARunningHoldOffFirst()

@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LeakThreshold.h"
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
@@ -171,14 +172,45 @@ private slots:
         }
     }
 
+    // The warning after a night follows the threshold as it is stepped.
+    void overnightFollowsTheThreshold()
+    {
+        SimulatorSettings settings;
+        settings.leakPsiPerHour = {6.f, 0.f, 0.f};
+        AppRig rig(true, settings);
+        logIn(rig);
+        rig.advance(20000);
+        awayFor(rig, 8);
+        rig.advance(15000);
+        PressureHistory &history = *rig.viewModel().pressureHistory();
+        LeakThreshold &threshold = *rig.viewModel().leakThreshold();
+        QCOMPARE(history.overnightWarning(), u"Lehetséges szivárgás: ELSŐ TENGELY 6.1 psi/óra"_s);
+        QSignalSpy changed(&history, &PressureHistory::overnightChanged);
+        while (threshold.canRaise())
+            threshold.raise();
+        QVERIFY(history.overnightWarning().isEmpty());
+        QCOMPARE(history.overnightRates()[0]->verdict, LeakVerdict::noLeak);
+        // Eight hours pin the rate to a few hundredths.
+        for (int i = 0; i < 7; ++i)
+            threshold.lower();
+        QCOMPARE(threshold.psiPerHour(), 6.5);
+        QVERIFY(history.overnightWarning().isEmpty());
+        threshold.lower();
+        QCOMPARE(history.overnightWarning(), u"Lehetséges szivárgás: ELSŐ TENGELY 6.1 psi/óra"_s);
+        // Once a step: 26 up to 10 psi/h, 8 down.
+        QCOMPARE(changed.count(), 26 + 8);
+        // Kept for the next start.
+        QCOMPARE(rig.keyValues().value(LeakThreshold::kKey), std::optional<QByteArray>("6"));
+    }
+
     void leakThresholdIsASetting()
     {
         SimulatorSettings settings;
         settings.leakPsiPerHour = {6.f, 0.f, 0.f};
         AppRig rig(false, settings);
-        rig.keyValues().setValue(PressureHistory::kThresholdKey, "10");
+        rig.keyValues().setValue(LeakThreshold::kKey, "10");
         rig.start();
-        QCOMPARE(rig.viewModel().pressureHistory()->thresholdPsiPerHour(), 10.0);
+        QCOMPARE(rig.viewModel().leakThreshold()->psiPerHour(), 10.0);
         logIn(rig);
         rig.advance(20000);
         awayFor(rig, 8);

@@ -2,7 +2,7 @@
 # Every text the user reads goes through the translation: no QML text, label,
 # placeholder, caption or title written as a bare string, and no Hungarian
 # string literal in C++ outside tr(), QT_TR_NOOP and QCoreApplication::translate.
-# Names, units and the brand lines are the same in every language and are listed here.
+# Names, units, the stepper's signs and the brand lines are the same in every language and are listed here.
 # Usage: untranslated_texts.sh SOURCE_DIR
 set -uo pipefail
 export LC_ALL=C.UTF-8
@@ -11,6 +11,7 @@ status=0
 same_in_every_language=(
     '"PSI"' '"65"' '"52"' '"ZAR\nVEK"' '"ZARVEK"' '"Pemra Design"' '"Zarvek air ride remote system"'
     '"Zarvek Air Ride"' '"ROHS - CE - BLUETOOTH - WIFI - ESP- \"2025\""'
+    '"−"' '"+"'
 )
 allowed() {
     local literal=$1 name

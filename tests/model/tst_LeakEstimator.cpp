@@ -22,11 +22,12 @@ struct Curve
     std::function<bool(int)> relayOn = [](int) { return false; };
     std::function<bool(int)> logged = [](int) { return true; };
     double noisePsi = 0;
+    quint32 seed = 4711;
 };
 
 std::vector<PressureSample> samplesOf(const Curve &curve)
 {
-    QRandomGenerator random(4711);
+    QRandomGenerator random(curve.seed);
     std::vector<PressureSample> samples;
     for (int t = 0; t < curve.seconds; ++t) {
         if (!curve.logged(t))
@@ -86,11 +87,12 @@ private slots:
         warming.noisePsi = 0.1;
         QTest::newRow("warming drift") << warming << -1.5 << 0.5 << LeakVerdict::noLeak;
 
-        // Air cooling after a fill: falls fast, then levels out.
+        // Air cooling after a fill: falls fast, then levels out; the loss
+        // shown is the late half's.
         Curve cooling;
-        cooling.psi = [](int t) { return 60.0 - 3.0 * (1 - std::exp(-t / 240.0)); };
+        cooling.psi = [](int t) { return 60.0 - 3.0 * (1 - std::exp(-t / 120.0)); };
         cooling.noisePsi = 0.05;
-        QTest::newRow("temperature-like drift") << cooling << 10.0 << 10.0 << LeakVerdict::drifting;
+        QTest::newRow("temperature-like drift") << cooling << 0.6 << 0.5 << LeakVerdict::drifting;
 
         // A fill in the middle raises the axle by 10 psi; the leak goes on.
         Curve filled;
@@ -153,6 +155,106 @@ private slots:
         QVERIFY2(b > 3 * a, qPrintable(QStringLiteral("%1 vs %2").arg(a).arg(b)));
     }
 
+    // Curves that bend: only a loss that slows down to no leak is "still
+    // settling"; the rate shown is then the late half's.
+    void bendingCurves_data()
+    {
+        QTest::addColumn<Curve>("curve");
+        QTest::addColumn<double>("lossLow");
+        QTest::addColumn<double>("lossHigh");
+        QTest::addColumn<LeakVerdict>("verdict");
+
+        // Holds for the first half, then leaks at 6 psi/h: the line through
+        // it falls at about 3 psi/h.
+        for (const int minutes : {5, 15, 60}) {
+            Curve speedsUp;
+            speedsUp.seconds = minutes * 60;
+            speedsUp.psi = [half = minutes * 30](int t) { return t < half ? 60.0 : leak(6, t - half); };
+            speedsUp.noisePsi = 0.1;
+            QTest::addRow("loss speeds up, %d min", minutes) << speedsUp << 2.3 << 3.7 << LeakVerdict::leak;
+        }
+
+        // 150 psi with a 90 s time constant: empty within minutes.
+        const struct
+        {
+            int minutes;
+            double lossLow;
+        } emptying[] = {{5, 400}, {15, 5}, {60, 15}};
+        for (const auto &e : emptying) {
+            Curve tank;
+            tank.seconds = e.minutes * 60;
+            tank.psi = [](int t) { return 150.0 * std::exp(-t / 90.0); };
+            tank.noisePsi = 0.1;
+            QTest::addRow("tank empties, %d min", e.minutes) << tank << e.lossLow << 1e5 << LeakVerdict::leak;
+        }
+
+        // Cooling that has settled by the late half, over a leak: the late
+        // half's own rate is the leak.
+        Curve coolingOverLeak;
+        coolingOverLeak.psi = [](int t) { return leak(6, t) - 3.0 * (1 - std::exp(-t / 120.0)); };
+        coolingOverLeak.noisePsi = 0.1;
+        QTest::newRow("cooling over a leak") << coolingOverLeak << 5.6 << 7.4 << LeakVerdict::leak;
+
+        // Cooling still under way at the end loses more than the threshold
+        // in the late half too: no line tells it from a leak, so it is one.
+        Curve slowCooling;
+        slowCooling.psi = [](int t) { return 60.0 - 3.0 * (1 - std::exp(-t / 240.0)); };
+        slowCooling.noisePsi = 0.05;
+        QTest::newRow("cooling still under way") << slowCooling << 2.5 << 3.7 << LeakVerdict::leak;
+
+        // Settled to a late rate the interval cannot place.
+        Curve coolingNearThreshold;
+        coolingNearThreshold.psi = [](int t) { return leak(0.5, t) - 3.0 * (1 - std::exp(-t / 120.0)); };
+        coolingNearThreshold.noisePsi = 0.3;
+        QTest::newRow("cooling over a leak at the threshold")
+            << coolingNearThreshold << 0.5 << 2.5 << LeakVerdict::uncertain;
+    }
+    void bendingCurves()
+    {
+        QFETCH(Curve, curve);
+        QFETCH(double, lossLow);
+        QFETCH(double, lossHigh);
+        QFETCH(LeakVerdict, verdict);
+
+        const LeakRate rate = LeakEstimator::fit(samplesOf(curve), kFront, LeakEstimator::kDefaultThresholdPsiPerHour);
+        const QString shown = QStringLiteral("%1 ± %2").arg(rate.lossPsiPerHour).arg(rate.marginPsiPerHour);
+        QVERIFY2(rate.verdict == verdict, qPrintable(QStringLiteral("%1 at %2").arg(int(rate.verdict)).arg(shown)));
+        QVERIFY2(rate.lossPsiPerHour >= lossLow && rate.lossPsiPerHour <= lossHigh, qPrintable(shown));
+    }
+
+    // Noise alone must rarely make a straight line look like settling air.
+    void straightLineRarelySettles_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<double>("lossPsiPerHour");
+        for (const int minutes : {5, 15, 60}) {
+            for (const double loss : {0.0, 6.0})
+                QTest::addRow("%d min, %.0f psi/h", minutes, loss) << minutes << loss;
+        }
+    }
+    void straightLineRarelySettles()
+    {
+        QFETCH(int, minutes);
+        QFETCH(double, lossPsiPerHour);
+
+        constexpr int kSeeds = 1000;
+        // About one test in a hundred at most.
+        constexpr int kAllowed = kSeeds / 100;
+        int settling = 0;
+        Curve line;
+        line.seconds = minutes * 60;
+        line.psi = [lossPsiPerHour](int t) { return leak(lossPsiPerHour, t); };
+        line.noisePsi = 0.1;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            line.seed = quint32(seed);
+            const LeakRate rate = LeakEstimator::fit(samplesOf(line), kFront,
+                                                     LeakEstimator::kDefaultThresholdPsiPerHour);
+            settling += rate.verdict == LeakVerdict::drifting ? 1 : 0;
+        }
+        qInfo("still settling on a straight line: %d of %d (%.1f %%)", settling, kSeeds, 100.0 * settling / kSeeds);
+        QVERIFY2(settling <= kAllowed, qPrintable(QStringLiteral("%1 of %2").arg(settling).arg(kSeeds)));
+    }
+
     void overnight_data()
     {
         QTest::addColumn<double>("lossPerHour");
@@ -195,21 +297,101 @@ private slots:
         QCOMPARE(rate->verdict, verdict);
     }
 
+    // The interval of the overnight loss: Student's t for what each side's
+    // spread rests on, and the seconds just after a relay left out.
+    void overnightInterval_data()
+    {
+        QTest::addColumn<QList<double>>("before");
+        // Index into before of a second with a relay on; -1: none.
+        QTest::addColumn<int>("relayAt");
+        QTest::addColumn<QList<double>>("after");
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<double>("loss");
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<LeakVerdict>("verdict");
+
+        // Readings 0.3 psi either side of the level.
+        const auto around = [](double level, int count) {
+            QList<double> values;
+            for (int i = 0; i < count; ++i)
+                values.append(level + (i % 2 ? 0.3 : -0.3));
+            return values;
+        };
+        // The mean of ten such readings varies by 0.1 psi; 9 degrees of
+        // freedom make the margin t(9) = 2.262 times that.
+        const double tenASide = std::sqrt(0.01 + 0.01) / 0.5;
+        QTest::newRow("ten a side") << around(60, 10) << -1 << around(59.2, 10) << 0.5 << 1.6 << 2.262 * tenASide
+                                    << LeakVerdict::uncertain;
+        // The side with fewer readings sets the degrees of freedom.
+        QTest::newRow("four after") << around(60, 10) << -1 << around(59.2, 4) << 1.0 << 0.8
+                                    << 3.182 * std::sqrt(0.01 + 0.12 / 4) / 1.0 << LeakVerdict::uncertain;
+        // A single reading a side counts as the sensor's known 0.1 psi.
+        QTest::newRow("one reading a side") << QList<double>{60} << -1 << QList<double>{59.2} << 0.5 << 1.6
+                                            << 1.96 * std::sqrt(0.02) / 0.5 << LeakVerdict::leak;
+        // A fill ended 10 s before the log did: its five settling seconds
+        // still read high and are left out, the last four count.
+        QList<double> afterFill = around(60, 5);
+        afterFill.append(65);
+        afterFill.append(QList<double>(5, 64.0));
+        afterFill.append(around(60, 4));
+        QTest::newRow("settling seconds after a fill")
+            << afterFill << 5 << around(59, 10) << 2.0 << 0.5 << 3.182 * std::sqrt(0.12 / 4 + 0.01) / 2.0
+            << LeakVerdict::noLeak;
+    }
+    void overnightInterval()
+    {
+        QFETCH(QList<double>, before);
+        QFETCH(int, relayAt);
+        QFETCH(QList<double>, after);
+        QFETCH(double, hours);
+        QFETCH(double, loss);
+        QFETCH(double, margin);
+        QFETCH(LeakVerdict, verdict);
+
+        const auto samples = [](const QList<double> &psi, qint64 from, int relayAt) {
+            std::vector<PressureSample> list;
+            for (int i = 0; i < psi.size(); ++i) {
+                PressureSample s;
+                s.unixSeconds = from + i;
+                s.mean = {float(psi[i]), 130, 50};
+                s.relayMask = i == relayAt ? 1 : 0;
+                list.push_back(s);
+            }
+            return list;
+        };
+        const auto rate = LeakEstimator::overnight(samples(before, kStart, relayAt),
+                                                   samples(after, kStart + qint64(hours * 3600), -1), kFront,
+                                                   LeakEstimator::kDefaultThresholdPsiPerHour);
+        QVERIFY(rate);
+        QVERIFY2(std::abs(rate->lossPsiPerHour - loss) < 0.01, qPrintable(QString::number(rate->lossPsiPerHour)));
+        QVERIFY2(std::abs(rate->marginPsiPerHour - margin) < 0.01 * margin,
+                 qPrintable(QStringLiteral("%1, not %2").arg(rate->marginPsiPerHour).arg(margin)));
+        QCOMPARE(rate->verdict, verdict);
+    }
+
     void tQuantile_data()
     {
+        QTest::addColumn<int>("level");
         QTest::addColumn<int>("dof");
         QTest::addColumn<double>("t");
-        QTest::newRow("1") << 1 << 12.706;
-        QTest::newRow("10") << 10 << 2.228;
-        QTest::newRow("30") << 30 << 2.042;
-        QTest::newRow("60") << 60 << 2.000;
-        QTest::newRow("1000") << 1000 << 1.962;
+        QTest::newRow("95 %, 1") << 95 << 1 << 12.706;
+        QTest::newRow("95 %, 10") << 95 << 10 << 2.228;
+        QTest::newRow("95 %, 30") << 95 << 30 << 2.042;
+        QTest::newRow("95 %, 60") << 95 << 60 << 2.000;
+        QTest::newRow("95 %, 1000") << 95 << 1000 << 1.962;
+        QTest::newRow("99 %, 1") << 99 << 1 << 63.657;
+        QTest::newRow("99 %, 9") << 99 << 9 << 3.250;
+        QTest::newRow("99 %, 60") << 99 << 60 << 2.660;
+        QTest::newRow("99 %, 150") << 99 << 150 << 2.609;
+        QTest::newRow("99 %, 1000") << 99 << 1000 << 2.581;
     }
     void tQuantile()
     {
+        QFETCH(int, level);
         QFETCH(int, dof);
         QFETCH(double, t);
-        QVERIFY(std::abs(LeakEstimator::studentT95(dof) - t) < 0.005);
+        const double quantile = level == 95 ? LeakEstimator::studentT95(dof) : LeakEstimator::studentT99(dof);
+        QVERIFY2(std::abs(quantile - t) < 0.005, qPrintable(QString::number(quantile)));
     }
 };
 

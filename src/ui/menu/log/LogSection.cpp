@@ -38,6 +38,7 @@ void LogSection::setViewModel(MainViewModel *viewModel)
         m_connections.append(connect(h, &PressureHistory::deviceChanged, this, &LogSection::reload));
         m_connections.append(connect(test(), &LeakDownTest::phaseChanged, this, &LogSection::testChanged));
         m_connections.append(connect(test(), &LeakDownTest::progressChanged, this, &LogSection::testChanged));
+        m_connections.append(connect(test(), &LeakDownTest::resultsChanged, this, &LogSection::testChanged));
         m_connections.append(
             connect(m_viewModel.data(), &MainViewModel::connectionStateChanged, this, &LogSection::testChanged));
         m_connections.append(

@@ -305,6 +305,92 @@ Item {
                     }
                 }
             }
+
+            Rectangle {
+                id: thresholdBox
+                objectName: "leakThresholdBox"
+                readonly property LeakThreshold threshold: root.viewModel.leakThreshold
+                Layout.fillWidth: true
+                implicitHeight: thresholdColumn.implicitHeight + 2 * 14
+                radius: 12
+                color: AppTheme.cardBackground
+                border.width: 1
+                border.color: AppTheme.cardBorder
+
+                ColumnLayout {
+                    id: thresholdColumn
+                    x: 14
+                    y: 14
+                    width: parent.width - 2 * 14
+                    spacing: 8
+
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTr("Szivárgási küszöb")
+                        wrapMode: Text.Wrap
+                        color: AppTheme.textPrimary
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 12
+                        font.bold: true
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        LogChipButton {
+                            objectName: "leakThresholdLower"
+                            implicitWidth: 40
+                            text: "−"
+                            enabled: thresholdBox.threshold.canLower
+                            tone: AppTheme.Info
+                            onClicked: thresholdBox.threshold.lower()
+                        }
+                        Text {
+                            id: thresholdValue
+                            objectName: "leakThresholdValue"
+                            // The widest value, so the buttons stay put while stepping.
+                            Layout.minimumWidth: widest.width
+                            horizontalAlignment: Text.AlignHCenter
+                            text: thresholdBox.threshold.text
+                            color: AppTheme.neonCyan
+                            font.family: AppTheme.fontFamily
+                            font.pixelSize: 12
+                            font.bold: true
+                            TextMetrics {
+                                id: widest
+                                font: thresholdValue.font
+                                text: thresholdBox.threshold.widestText
+                            }
+                        }
+                        LogChipButton {
+                            objectName: "leakThresholdRaise"
+                            implicitWidth: 40
+                            text: "+"
+                            enabled: thresholdBox.threshold.canRaise
+                            tone: AppTheme.Info
+                            onClicked: thresholdBox.threshold.raise()
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTr("Ennél gyorsabb nyomásvesztést jelez szivárgásként az éjszakai ellenőrzés és a szivárgáspróba.")
+                        wrapMode: Text.Wrap
+                        color: AppTheme.textSecondary
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 11
+                    }
+                    Text {
+                        objectName: "leakThresholdNotice"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: thresholdBox.threshold.notice
+                        wrapMode: Text.Wrap
+                        color: AppTheme.toneColor(AppTheme.Error)
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 11
+                    }
+                }
+            }
         }
     }
 }

@@ -143,4 +143,50 @@ TestCase {
             verify(label.contentWidth <= label.width + 0.5, "row " + i)
         }
     }
+    function test_leakThresholdStepper_data() {
+        return [
+            { tag: "phone", width: 390 },
+            { tag: "smallest window", width: 360 },
+        ]
+    }
+    // Stepped like a user would, held at its limits, kept for the next launch,
+    // and whole within its box.
+    function test_leakThresholdStepper(data) {
+        viewLoader.width = data.width
+        showView()
+        const flickable = item("logFlickable")
+        flickable.contentY = Math.max(0, flickable.contentHeight - flickable.height)
+        waitForRendering(viewLoader.item)
+        const value = item("leakThresholdValue")
+        compare(value.text, "1.0 psi/óra")
+        rig.tap(item("leakThresholdRaise"))
+        compare(value.text, "1.1 psi/óra")
+        compare(rig.viewModel.leakThreshold.psiPerHour, 1.1)
+        for (let i = 0; i < 10; ++i)
+            rig.tap(item("leakThresholdLower"))
+        compare(value.text, "0.2 psi/óra")
+        verify(!item("leakThresholdLower").enabled)
+        verify(item("leakThresholdRaise").enabled)
+        verify(!item("leakThresholdNotice").visible)
+
+        const box = item("leakThresholdBox")
+        const lower = item("leakThresholdLower")
+        const raise = item("leakThresholdRaise")
+        const boxRight = box.mapToItem(viewLoader, box.width, 0).x
+        const lowerRight = lower.mapToItem(viewLoader, lower.width, 0).x
+        const valueLeft = value.mapToItem(viewLoader, 0, 0).x
+        const valueRight = value.mapToItem(viewLoader, value.width, 0).x
+        const raiseLeft = raise.mapToItem(viewLoader, 0, 0).x
+        const raiseRight = raise.mapToItem(viewLoader, raise.width, 0).x
+        verify(lowerRight <= valueLeft + 0.5, lowerRight + " > " + valueLeft)
+        verify(valueRight <= raiseLeft + 0.5, valueRight + " > " + raiseLeft)
+        verify(raiseRight <= boxRight - 14 + 0.5, raiseRight + " > " + boxRight)
+        verify(value.contentWidth <= value.width + 0.5)
+
+        // A new launch over the same settings.
+        viewLoader.source = ""
+        rig.restart()
+        showView()
+        compare(item("leakThresholdValue").text, "0.2 psi/óra")
+    }
 }
