@@ -92,8 +92,8 @@ AppOptions::Outcome AppOptions::parse(const QStringList &arguments, QString &out
                 m_simulatorSettings.leakPsiPerHour[size_t(i)] = rate;
         }
         if (!ok) {
-            out = shellText(QT_TRANSLATE_NOOP("Shell", "--simulator-leak: három nemnegatív szám kell, például 6,0,0")) +
-                  u'\n';
+            out = shellText(QT_TRANSLATE_NOOP("Shell", "--simulator-leak: három nemnegatív szám kell, például 6,0,0"))
+                  + u'\n';
             return Outcome::failed;
         }
     }

@@ -7,26 +7,19 @@
 
 namespace WindowPlacement {
 
-namespace {
-
-QRect withFrame(const QRect &content, const QMargins &frame)
-{
-    return content.marginsAdded(frame);
-}
-
-} // namespace
-
 Placement place(const QList<QRect> &screens, const std::optional<QRect> &saved, QSize minimum, QMargins frame)
 {
     if (screens.isEmpty()) {
         const QSize size = kPreferredSize.expandedTo(minimum);
         return {QRect(QPoint(0, 0), size), minimum};
     }
-    if (saved && saved->width() >= minimum.width() && saved->height() >= minimum.height()) {
-        const QRect framed = withFrame(*saved, frame);
+    // Where the window manager put it (its frame around it): its content
+    // must still lie on one screen, no smaller than that screen allows.
+    if (saved) {
         for (const QRect &screen : screens) {
-            if (screen.contains(framed))
-                return {*saved, minimum};
+            const QSize smallest = minimum.boundedTo(screen.size().shrunkBy(frame));
+            if (screen.contains(*saved) && saved->width() >= smallest.width() && saved->height() >= smallest.height())
+                return {*saved, smallest};
         }
     }
 
@@ -50,8 +43,8 @@ Placement place(const QList<QRect> &screens, const std::optional<QRect> &saved, 
 
 QByteArray toText(const QRect &geometry)
 {
-    return QByteArray::number(geometry.x()) + ',' + QByteArray::number(geometry.y()) + ',' +
-           QByteArray::number(geometry.width()) + ',' + QByteArray::number(geometry.height());
+    return QByteArray::number(geometry.x()) + ',' + QByteArray::number(geometry.y()) + ','
+           + QByteArray::number(geometry.width()) + ',' + QByteArray::number(geometry.height());
 }
 
 std::optional<QRect> fromText(const QByteArray &text)

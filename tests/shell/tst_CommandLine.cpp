@@ -43,8 +43,8 @@ void tst_CommandLine::init()
     QVERIFY(m_home->isValid());
     for (const char *folder : {"config", "data", "cache", "runtime"})
         QVERIFY(QDir(m_home->path()).mkpath(QString::fromLatin1(folder)));
-    QVERIFY(QFile::setPermissions(m_home->filePath(u"runtime"_s),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(m_home->filePath(u"runtime"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 QProcessEnvironment tst_CommandLine::environment(const QString &language) const
@@ -76,24 +76,23 @@ void tst_CommandLine::endsAtOnce_data()
     QTest::newRow("version") << u"en"_s << QStringList{u"--version"_s} << 0 << QStringList{version};
     QTest::newRow("version beside Qt's platform")
         << u"en"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"-v"_s} << 0 << QStringList{version};
-    QTest::newRow("English help")
-        << u"en"_s << QStringList{u"--help"_s} << 0
-        << QStringList{u"Usage: zarvek-airride [options]"_s, u"Options:"_s, u"Shows this help."_s,
-                       u"--simulator"_s, u"--simulator-leak <FRONT,TANK,REAR>"_s};
+    QTest::newRow("English help") << u"en"_s << QStringList{u"--help"_s} << 0
+                                  << QStringList{u"Usage: zarvek-airride [options]"_s, u"Options:"_s,
+                                                 u"Shows this help."_s, u"--simulator"_s,
+                                                 u"--simulator-leak <FRONT,TANK,REAR>"_s};
     // Qt's own headings in Hungarian too, from Qt's translations.
-    QTest::newRow("Hungarian help")
-        << u"hu"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"-h"_s} << 0
-        << QStringList{u"Használat: zarvek-airride [kapcsolók]"_s, u"Kapcsolók:"_s, u"Ez a súgó."_s,
-                       u"--simulator-leak <ELSŐ,TARTÁLY,HÁTSÓ>"_s};
-    QTest::newRow("unknown option")
-        << u"en"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s} << 1
-        << QStringList{u"Unknown option 'bogus'."_s};
+    QTest::newRow("Hungarian help") << u"hu"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"-h"_s} << 0
+                                    << QStringList{u"Használat: zarvek-airride [kapcsolók]"_s, u"Kapcsolók:"_s,
+                                                   u"Ez a súgó."_s, u"--simulator-leak <ELSŐ,TARTÁLY,HÁTSÓ>"_s};
+    QTest::newRow("unknown option") << u"en"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"--bogus"_s} << 1
+                                    << QStringList{u"Unknown option 'bogus'."_s};
     QTest::newRow("unknown option in Hungarian")
         << u"hu"_s << QStringList{u"--platform"_s, u"offscreen"_s, u"--bogus"_s} << 1
         << QStringList{u"Ismeretlen kapcsoló: „bogus”."_s};
-    QTest::newRow("wrong leak")
-        << u"en"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"--simulator-leak"_s, u"1,2"_s} << 1
-        << QStringList{u"--simulator-leak: needs three non-negative numbers, for example 6,0,0"_s};
+    QTest::newRow("wrong leak") << u"en"_s
+                                << QStringList{u"-platform"_s, u"offscreen"_s, u"--simulator-leak"_s, u"1,2"_s} << 1
+                                << QStringList{
+                                       u"--simulator-leak: needs three non-negative numbers, for example 6,0,0"_s};
 }
 
 void tst_CommandLine::endsAtOnce()
@@ -121,8 +120,8 @@ void tst_CommandLine::qtOptionsStartTheApp_data()
     QTest::newRow("-platform") << QStringList{u"-platform"_s, u"offscreen"_s};
     QTest::newRow("--platform") << QStringList{u"--platform"_s, u"offscreen"_s};
     QTest::newRow("-style") << QStringList{u"-platform"_s, u"offscreen"_s, u"-style"_s, u"Fusion"_s};
-    QTest::newRow("--qwindowgeometry")
-        << QStringList{u"--platform"_s, u"offscreen"_s, u"--qwindowgeometry"_s, u"400x700+10+20"_s};
+    QTest::newRow("--qwindowgeometry") << QStringList{u"--platform"_s, u"offscreen"_s, u"--qwindowgeometry"_s,
+                                                      u"400x700+10+20"_s};
 }
 
 void tst_CommandLine::qtOptionsStartTheApp()
@@ -136,10 +135,9 @@ void tst_CommandLine::qtOptionsStartTheApp()
     QVERIFY(app.waitForStarted());
     // Running: it took the store and listens for later launches.
     const QDir runtime(m_home->filePath(u"runtime"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !runtime.entryList({u"zarvek-airride-*.socket"_s}, QDir::System).isEmpty() ||
-            app.state() == QProcess::NotRunning,
-        kStartWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!runtime.entryList({u"zarvek-airride-*.socket"_s}, QDir::System).isEmpty()
+                                 || app.state() == QProcess::NotRunning,
+                             kStartWaitMs);
     QVERIFY2(app.state() == QProcess::Running, app.readAll().constData());
     app.terminate();
     QVERIFY(app.waitForFinished(kEndWaitMs));

@@ -148,8 +148,8 @@ void tst_StartupNotification::theRunningAppEndsTheLaterLaunch()
 
     AppRig rig;
     LaterLaunch later;
-    AppParts parts{rig.clock(),       rig.central(), rig.keyValues(), rig.credentials(), rig.documents(),
-                   rig.images(),      rig.photoPicker()};
+    AppParts parts{rig.clock(),     rig.central(), rig.keyValues(),  rig.credentials(),
+                   rig.documents(), rig.images(),  rig.photoPicker()};
     parts.instanceGuard = &later;
     ZarvekAirRideApp app(parts);
     QVERIFY(app.show());
