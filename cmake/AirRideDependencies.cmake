@@ -1,5 +1,5 @@
 # airride_find_dependencies(QT <Qt6 components...> BENCHMARK <ON|OFF>)
-# Finds Qt 6, libsecret and (when asked) Google Benchmark; when any is missing,
+# Finds Qt 6, libsecret, libxcb and (when asked) Google Benchmark; when any is missing,
 # stops with one message naming every missing part and its Debian package.
 
 # Qt 6 component -> the Debian package holding its CMake files.
@@ -47,6 +47,11 @@ macro(airride_find_dependencies)
         if(NOT LIBSECRET_FOUND)
             list(APPEND _missing "libsecret-1")
             list(APPEND _packages libsecret-1-dev)
+        endif()
+        pkg_check_modules(XCB QUIET IMPORTED_TARGET xcb)
+        if(NOT XCB_FOUND)
+            list(APPEND _missing "xcb")
+            list(APPEND _packages libxcb1-dev)
         endif()
     endif()
 

@@ -4,13 +4,20 @@
 set(CPACK_PACKAGE_NAME zarvek-airride)
 set(CPACK_PACKAGE_VENDOR "Zarvek Studio")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Remote control for a car's air suspension")
+# Lines of at most 80 characters, as Debian's tools show them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Talks to the air-suspension controller fitted to a car over Bluetooth Low Energy: live pressures, raising and "
-    "lowering the axles, the automatic pressure hold and sensor calibration. Includes airride-console, which looks "
-    "at a controller from a terminal, a built-in simulated controller, and airride-peripheral, which runs that "
-    "simulated controller as a real Bluetooth peripheral.")
+    "Talks to the air-suspension controller fitted to a car over Bluetooth Low\n"
+    "Energy: live pressures, raising and lowering the axles, the automatic\n"
+    "pressure hold and sensor calibration. Includes airride-console, which looks\n"
+    "at a controller from a terminal, a built-in simulated controller, and\n"
+    "airride-peripheral, which runs that simulated controller as a real\n"
+    "Bluetooth peripheral.")
 set(CPACK_PACKAGE_CONTACT "${AIRRIDE_PACKAGE_MAINTAINER}")
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian strips (dh_strip): also the compiler's notes and comments,
+# which cpack's own stripping keeps.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_AIRRIDE_STRIP "${CMAKE_STRIP}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/AirRideStrip.cmake)
 set(CPACK_GENERATOR DEB)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -24,8 +31,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DEPENDS
     "qml6-module-qtqml, qml6-module-qtqml-models, qml6-module-qtqml-workerscript, qml6-module-qtquick, "
     "qml6-module-qtquick-controls, qml6-module-qtquick-templates, qml6-module-qtquick-layouts, qml6-module-qtcharts, "
     "qt6-qpa-plugins, qt6-wayland")
-# The photo dialog, a Secret Service for the PINs and the Bluetooth daemon:
-# the app runs without each and says what is missing.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qml6-module-qtquick-dialogs, gnome-keyring | org.freedesktop.secrets, bluez")
+# The photo dialog, Qt's own texts in the user's language, a Secret Service for
+# the PINs and the Bluetooth daemon: the app runs without each (and says what is
+# missing).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qml6-module-qtquick-dialogs, qt6-translations-l10n, gnome-keyring | org.freedesktop.secrets, bluez")
 
 include(CPack)

@@ -1,13 +1,12 @@
 #include "AirRideVersion.h"
 #include "platform/LocalInstanceGuard.h"
+#include "shell/AppOptions.h"
 #include "shell/DesktopPlatform.h"
 #include "shell/QmlPlugins.h"
 #include "shell/UiTranslation.h"
 #include "shell/ZarvekAirRideApp.h"
-#include "sim/SimulatorSettings.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QLocale>
 #include <QSettings>
 
@@ -15,13 +14,22 @@
 
 namespace {
 
-// The launcher's token that lets the running window take the focus: Wayland's
-// activation token, or the X11 start-up id.
-QByteArray activationToken()
+// The launcher's token that lets the running window take the focus and ends
+// the launcher's busy state: the X11 start-up id on X11, else Wayland's
+// activation token. Read before the application object, which takes them
+// out of the environment.
+struct LaunchTokens
 {
-    const QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
-    return wayland.isEmpty() ? qgetenv("DESKTOP_STARTUP_ID") : wayland;
-}
+    QByteArray x11 = qgetenv("DESKTOP_STARTUP_ID");
+    QByteArray wayland = qgetenv("XDG_ACTIVATION_TOKEN");
+
+    QByteArray forPlatform(const QString &platform) const
+    {
+        const bool onX11 = platform == QLatin1String("xcb");
+        const QByteArray &first = onX11 ? x11 : wayland;
+        return first.isEmpty() ? (onX11 ? wayland : x11) : first;
+    }
+};
 
 } // namespace
 
@@ -31,62 +39,37 @@ int main(int argc, char *argv[])
     // LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose it as for any program.
     UiTranslation translation;
     translation.load(QLocale::system().uiLanguages());
-    const auto text = [&translation](const char *source) { return translation.text("Shell", source); };
+    const auto text = [](const char *source) { return QCoreApplication::translate("Shell", source); };
 
-    // The options are read before the window system is needed, so --help
-    // and --version work without a display.
+    // The help and the version need no window system, so no display either.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(text(QT_TRANSLATE_NOOP("Shell", "Zarvek Air Ride légrugó-vezérlő")));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  text(QT_TRANSLATE_NOOP("Shell", "Ez a súgó.")));
-    parser.addOption(help);
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     text(QT_TRANSLATE_NOOP("Shell", "Kiírja a program verzióját.")));
-    parser.addOption(version);
-    const QCommandLineOption simulator(QStringLiteral("simulator"),
-                                       text(QT_TRANSLATE_NOOP("Shell", "A beépített szimulált vezérlőkkel indul.")));
-    parser.addOption(simulator);
-    const QCommandLineOption simulatorLeak(
-        QStringLiteral("simulator-leak"),
-        text(QT_TRANSLATE_NOOP("Shell", "A szimulált vezérlők lassú szivárgása psi/órában: első tengely, tartály, "
-                                        "hátsó tengely.")),
-        text(QT_TRANSLATE_NOOP("Shell", "ELSŐ,TARTÁLY,HÁTSÓ")));
-    parser.addOption(simulatorLeak);
-    if (!parser.parse(arguments)) {
-        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
-        return 1;
-    }
-    if (parser.isSet(help)) {
-        std::printf("%s", qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                                               QStringLiteral("zarvek-airride"))));
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("zarvek-airride %s\n", kAirRideVersion);
+    if (AppOptions::asksForTextOnly(arguments)) {
+        QCoreApplication core(argc, argv);
+        translation.install();
+        std::printf("%s", qPrintable(AppOptions().textOnly(arguments)));
         return 0;
     }
 
-    SimulatorSettings simulatorSettings;
-    if (parser.isSet(simulatorLeak)) {
-        const std::optional<std::array<float, 3>> rates = SimulatorSettings::parseLeakPsiPerHour(
-            parser.value(simulatorLeak));
-        if (!rates) {
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(
-                             text(QT_TRANSLATE_NOOP("Shell",
-                                                    "--simulator-leak: három nemnegatív szám kell, például 6,0,0"))));
-            return 1;
-        }
-        simulatorSettings.leakPsiPerHour = *rates;
-    }
-
+    const LaunchTokens launchTokens;
     // A QApplication, not a QGuiApplication: the log section's chart (Qt
-    // Charts) draws through the widgets' graphics scene.
+    // Charts) draws through the widgets' graphics scene. It takes Qt's own
+    // options out of the arguments before the app reads its own.
     QApplication application(argc, argv);
     translation.install();
+    AppOptions options;
+    QString message;
+    switch (options.parse(QCoreApplication::arguments(), message)) {
+    case AppOptions::Outcome::run:
+        break;
+    case AppOptions::Outcome::printed:
+        std::printf("%s", qPrintable(message));
+        return 0;
+    case AppOptions::Outcome::failed:
+        std::fprintf(stderr, "%s", qPrintable(message));
+        return 1;
+    }
     QGuiApplication::setOrganizationName(QStringLiteral("Zarvek"));
     QGuiApplication::setApplicationName(QStringLiteral("zarvek-airride"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zarvek Air Ride"));
@@ -97,7 +80,7 @@ int main(int argc, char *argv[])
     // One app per store, claimed before the store is read: a second launch
     // brings the running window to the front instead.
     LocalInstanceGuard instance(LocalInstanceGuard::runtimeFolder(), QSettings().fileName());
-    switch (instance.claim(activationToken())) {
+    switch (instance.claim(launchTokens.forPlatform(QGuiApplication::platformName()))) {
     case LocalInstanceGuard::Claim::owner:
         break;
     case LocalInstanceGuard::Claim::handedOver:
@@ -113,7 +96,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    DesktopPlatform platform(parser.isSet(simulator), simulatorSettings);
+    DesktopPlatform platform(options.simulator(), options.simulatorSettings());
     AppParts parts = platform.parts();
     parts.instanceGuard = &instance;
     ZarvekAirRideApp app(parts);

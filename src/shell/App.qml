@@ -20,12 +20,13 @@ Window {
 
     objectName: "appWindow"
     title: "Zarvek Air Ride"
+    // The shell places and shows the window (WindowPlacement): fitted to the
+    // screen, or where the user left it.
     width: 430
     height: 900
     // The smallest phone-sized window the main screen is laid out for.
     minimumWidth: 360
     minimumHeight: 640
-    visible: true
     color: AppTheme.deepBlack
 
     // Dark whatever the desktop uses: every control, sheet and dialog in the

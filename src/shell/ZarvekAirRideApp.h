@@ -4,10 +4,12 @@
 #include "GraphicsDriverWarmUp.h"
 
 #include <QObject>
+#include <QRect>
 #include <QUrl>
 
 #include <memory>
 
+class KeyValueStore;
 class MainViewModel;
 class PhotoPicker;
 class SaveFileChooser;
@@ -24,15 +26,20 @@ class ZarvekAirRideApp : public QObject
 
 public:
     static inline const QUrl kWindowUrl{QStringLiteral("qrc:/AirRide/App/App.qml")};
+    /// Where the window's last geometry is kept ("x,y,width,height").
+    static constexpr char kGeometryKey[] = "zarvek_airride_window_geometry";
 
     /// Builds the view model (which starts the link, the store and the
     /// automatic reconnection). Needs the QGuiApplication.
     explicit ZarvekAirRideApp(const AppParts &parts, QObject *parent = nullptr);
-    /// Waits a bounded time (CredentialWorker::kQuitWait) for keyring writes
-    /// still queued, as the store goes with the view model.
+    /// Keeps the window's geometry for the next start. Waits a bounded time
+    /// (CredentialWorker::kQuitWait) for keyring writes still queued, as the
+    /// store goes with the view model.
     ~ZarvekAirRideApp() override;
 
-    /// Loads and shows the window; false when the window could not be built.
+    /// Loads and shows the window, where it was left when that still fits a
+    /// screen, else fitted to the primary screen (WindowPlacement); false
+    /// when the window could not be built.
     bool show();
     /// Ends the app the way closing its window does: the window closes (a
     /// held drive control sends its release) and the event loop ends. The
@@ -49,13 +56,18 @@ public:
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
 
 private:
+    void place();
+    void saveGeometry();
+
     // First, so that the driver loads while everything else is built.
     GraphicsDriverWarmUp m_graphicsWarmUp;
     std::unique_ptr<MainViewModel> m_viewModel;
+    KeyValueStore &m_keyValues;
     PhotoPicker &m_photoPicker;
     SaveFileChooser *m_saveFileChooser = nullptr;
     bool m_simulated = false;
     // Destroyed before the view model the QML still refers to.
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
+    QRect m_normalGeometry;
 };

@@ -14,7 +14,9 @@ namespace PinPrompt {
 std::optional<QString> readLine(int fd);
 
 /// From a terminal: asks "PIN: " on standard error and reads the answer with
-/// the terminal's echo off. Otherwise: the first line of standard input.
+/// the terminal's echo off; an interrupt, termination, hang-up or quit
+/// signal meanwhile puts the echo back and ends the process with 128 + its
+/// number (130 for Ctrl-C). Otherwise: the first line of standard input.
 std::optional<QString> read();
 
 } // namespace PinPrompt

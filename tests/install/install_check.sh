@@ -33,6 +33,8 @@ DESKTOP=$PREFIX/share/applications/$ID.desktop
 METAINFO=$PREFIX/share/metainfo/$ID.metainfo.xml
 ICON=$PREFIX/share/icons/hicolor/scalable/apps/$ID.svg
 desktop-file-validate "$DESKTOP" || fail "desktop-file-validate"
+# A launcher offers no "new window" for an app that keeps one.
+grep -qx 'X-GNOME-SingleWindow=true' "$DESKTOP" || fail "the desktop entry does not say the app keeps one window"
 appstreamcli validate --no-net "$METAINFO" || fail "appstreamcli validate"
 [ -s "$ICON" ] || fail "no icon at $ICON"
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$DESKTOP")

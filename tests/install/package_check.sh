@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build (cpack -G DEB) and checks its
-# contents and its dependencies: the libraries from dpkg-shlibdeps and the
-# QML modules the app loads at run time.
+# contents and its dependencies (the libraries from dpkg-shlibdeps and the
+# QML modules the app loads at run time), and that lintian finds nothing in
+# it: no error, warning or information tag beyond the overridden ones.
 # Usage: package_check.sh BUILD_DIR VERSION SOURCE_DIR
 set -uo pipefail
 BUILD=$1
@@ -31,7 +32,21 @@ done
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zarvek-airride ./usr/bin/airride-console ./usr/bin/airride-peripheral ./usr/share/applications/hu.zarvek.AirRide.desktop \
             ./usr/share/metainfo/hu.zarvek.AirRide.metainfo.xml \
-            ./usr/share/icons/hicolor/scalable/apps/hu.zarvek.AirRide.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/hu.zarvek.AirRide.svg \
+            ./usr/share/doc/zarvek-airride/copyright ./usr/share/doc/zarvek-airride/changelog.gz \
+            ./usr/share/man/man1/zarvek-airride.1.gz ./usr/share/man/man1/airride-console.1.gz; do
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
+# Every program has its man page.
+for program in $(grep -oE ' \./usr/bin/[^ ]+$' <<<"$contents" | sed 's|.*/||'); do
+    grep -q " ./usr/share/man/man1/$program.1.gz\$" <<<"$contents" || fail "no man page for $program"
+done
+grep -q 'qt6-translations-l10n' <<<"$(dpkg-deb -f "$deb" Depends Recommends)" || fail "Qt's translations not asked for"
+
+command -v lintian >/dev/null || fail "lintian is not installed (apt-get install lintian)"
+# As root lintian says so on standard error; that line is no finding.
+lintian -I -E --pedantic --fail-on error,warning,info "$deb" >"$WORK/lintian.log" 2>&1
+rc=$?
+findings=$(grep -E '^[EWIX]: ' "$WORK/lintian.log")
+[ $rc -eq 0 ] && [ -z "$findings" ] || fail "lintian ($rc): $(cat "$WORK/lintian.log")"
 echo "$(basename "$deb"): $depends"

@@ -149,6 +149,11 @@ int main(int argc, char *argv[])
         QTimer::singleShot(released > 0 ? kReleaseGraceMs : 0, &app, &QCoreApplication::quit);
     };
     UnixSignalBridge quitSignals;
+    int endingSignal = 0;
+    QObject::connect(&quitSignals, &UnixSignalBridge::received, &app, [&endingSignal](int signalNumber) {
+        if (endingSignal == 0)
+            endingSignal = signalNumber;
+    });
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, finish);
 
     readLines(
@@ -161,5 +166,7 @@ int main(int argc, char *argv[])
         QTimer::singleShot(runSeconds * 1000, &app, finish);
 
     session.start();
-    return app.exec();
+    const int status = app.exec();
+    // Ended by a signal, as a shell expects: 128 + its number (130 for Ctrl-C).
+    return endingSignal ? 128 + endingSignal : status;
 }
