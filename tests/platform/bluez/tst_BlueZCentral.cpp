@@ -264,7 +264,8 @@ private slots:
 
     void refusedConnectionFails()
     {
-        // In range (seen by a scan) but refusing.
+        // In range (seen by the scan still running: BlueZ forgets the
+        // signal strength once it stops) but refusing.
         m_central->scanForPeripherals({}, true);
         m_host.run([](FakeBluez &f) {
             f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -60);
@@ -272,13 +273,13 @@ private slots:
         });
         const QString id = idOf(kControllerAddress);
         QTRY_COMPARE(m_central->retrievePeripherals({QUuid(id)}), QStringList{id});
-        m_central->stopScan();
         QSignalSpy failed(m_central.get(), &BleCentral::failedToConnect);
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
         QTRY_COMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), id);
         QCOMPARE(connected.size(), 0);
+        m_central->stopScan();
         // A later attempt makes a new connection.
         m_host.run([](FakeBluez &f) { f.setConnectable(kControllerAddress, true); });
         m_central->connectPeripheral(id);
