@@ -135,6 +135,11 @@ void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
     const QVariantMap changed = qdbus_cast<QVariantMap>(message.arguments().at(1));
     for (auto c = changed.cbegin(); c != changed.cend(); ++c)
         it->insert(c.key(), c.value());
+    // BlueZ invalidates the signal strength when discovery stops: no longer seen.
+    if (message.arguments().size() > 2) {
+        for (const QString &gone : message.arguments().at(2).toStringList())
+            it->remove(gone);
+    }
     if (changed.contains(QStringLiteral("RSSI")) && m_agent && m_agent->isActive())
         report(*it);
 }

@@ -70,7 +70,6 @@ private slots:
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
         QTRY_COMPARE(connectAttempts(), 1);
-        expectDeviceRemovedNote();
         m_host.run([](FakeBluez &f) { f.removeDevice(kControllerAddress); });
         QTRY_COMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), id);
@@ -92,7 +91,7 @@ private slots:
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
         QTRY_VERIFY(fakeConnected());
-        // The central has seen the link come up: its limit runs.
+        // BlueZ answered the attempt (with no Connected signal): the limit runs.
         QTRY_COMPARE(m_clock->pendingCount(), 1);
         m_clock->advance(BlueZCentral::kServicesResolveTimeout.count() - 1);
         settle();
@@ -222,7 +221,6 @@ private slots:
         m_link->startAutoScan({{idOf(kControllerAddress), kPin}});
         QCOMPARE(m_link->connectionState(), BleConnectionState::connecting);
         QTRY_COMPARE(connectAttempts(), 1);
-        expectDeviceRemovedNote();
         m_host.run([](FakeBluez &f) { f.removeDevice(kControllerAddress); });
         QTRY_COMPARE(m_link->connectionState(), BleConnectionState::error);
         // As after a lost connection: the search starts again and waits for it.
@@ -342,9 +340,6 @@ private:
         BlueZCentral::adapterPresent();
         QCoreApplication::processEvents();
     }
-
-    // Qt notes it as a warning when the device it connects goes from the bus.
-    static void expectDeviceRemovedNote() { QTest::ignoreMessage(QtWarningMsg, "DBus Device1 was removed"); }
 
     QList<FakeBluez::Write> writes()
     {
