@@ -140,6 +140,13 @@ void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
         for (const QString &gone : message.arguments().at(2).toStringList())
             it->remove(gone);
     }
+    // BlueZ renames a device by the name it reads once connected.
+    if (changed.contains(QStringLiteral("Name")) || changed.contains(QStringLiteral("Alias"))) {
+        const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(*it);
+        const auto p = ad ? m_peripherals.find(identifierForAddress(ad->address)) : m_peripherals.end();
+        if (p != m_peripherals.end() && p->connection && !p->connection->isClosing())
+            p->connectedName = ad->name;
+    }
     if (changed.contains(QStringLiteral("RSSI")) && m_agent && m_agent->isActive())
         report(*it);
 }
@@ -233,8 +240,11 @@ void BlueZCentral::report(const QVariantMap &deviceProperties)
             return;
         m_reportedThisScan.insert(id);
     }
-    m_peripherals[id].info = BlueZObjects::deviceInfo(*ad);
-    const std::optional<QString> name = ad->name;
+    Peripheral &p = m_peripherals[id];
+    BlueZAdvertisement seen = *ad;
+    seen.name = reportedName(p, ad->name);
+    p.info = BlueZObjects::deviceInfo(seen);
+    const std::optional<QString> name = seen.name;
     const int rssi = *ad->rssi;
     post([this, id, name, rssi] { emit discovered(id, name, name, rssi); });
 }
@@ -300,12 +310,23 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
             BlueZAdvertisement known = *ad;
             known.rssi.reset();
             known.serviceUuids.clear();
-            m_peripherals[id].info = BlueZObjects::deviceInfo(known);
+            Peripheral &p = m_peripherals[id];
+            known.name = reportedName(p, ad->name);
+            p.info = BlueZObjects::deviceInfo(known);
             found.append(id);
             break;
         }
     }
     return found;
+}
+
+std::optional<QString> BlueZCentral::reportedName(Peripheral &p, const std::optional<QString> &advertised)
+{
+    if (p.foundName && p.connectedName && advertised == p.connectedName)
+        return p.foundName;
+    if (advertised)
+        p.foundName = advertised;
+    return advertised;
 }
 
 std::optional<QString> BlueZCentral::peripheralName(const QString &peripheralId) const

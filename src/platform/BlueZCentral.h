@@ -83,7 +83,15 @@ private:
         bool attemptWanted = false;
         // connectPeripheral() came while the last connection was still closing.
         bool reopenWhenClosed = false;
+        // The name it was found by, and the one BlueZ read from it once
+        // connected (its GAP name), which BlueZ keeps until it hears the
+        // advertised one again.
+        std::optional<QString> foundName;
+        std::optional<QString> connectedName;
     };
+
+    /// \a advertised as the name \a p is reported by: not the one learned by connecting.
+    static std::optional<QString> reportedName(Peripheral &p, const std::optional<QString> &advertised);
 
     void start();
     void post(std::function<void()> task);

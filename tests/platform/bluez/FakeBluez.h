@@ -138,6 +138,8 @@ public:
     /// The device has an object on the bus.
     bool isListed(const QString &address) const;
     bool isNotifying(const QString &address) const;
+    /// The device's Name as the bus has it.
+    QString deviceName(const QString &address) const { return m_devices.value(address).name; }
     ControllerSimulator *controller(const QString &address) const;
 
     QString introspect(const QString &path) const override;

@@ -413,6 +413,31 @@ private slots:
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }));
     }
 
+    // Once connected BlueZ renames the device by its GAP name, and keeps that
+    // name until an advertisement brings the full one again. The central
+    // goes on naming it by the name it was found by.
+    void nameLearnedByConnectingIsNotTaken()
+    {
+        const QString gapName = QStringLiteral("Zarvek Air Ride");
+        m_host.run([&](FakeBluez &f) { f.setGapName(kControllerAddress, gapName); });
+        const QString id = connectController();
+        QTRY_COMPARE(m_host.run([](FakeBluez &f) { return f.deviceName(kControllerAddress); }), gapName);
+        settle();
+        QCOMPARE(m_central->peripheralName(id), std::optional(kControllerName));
+        QSignalSpy disconnected(m_central.get(), &BleCentral::disconnected);
+        m_central->cancelPeripheralConnection(id);
+        QTRY_COMPARE(disconnected.size(), 1);
+        // The reconnection's retrieval, then a scan hearing advertisements without the name.
+        QCOMPARE(m_central->retrievePeripherals({QUuid(id)}), QStringList{id});
+        QCOMPARE(m_central->peripheralName(id), std::optional(kControllerName));
+        QSignalSpy seen(m_central.get(), &BleCentral::discovered);
+        m_central->scanForPeripherals({}, true);
+        m_host.run([](FakeBluez &f) { f.advertise(kControllerAddress, QString(), {FakeBluez::kServiceUuid}, -52); });
+        QTRY_COMPARE(seen.size(), 1);
+        QCOMPARE(seen.at(0).at(1).value<std::optional<QString>>(), std::optional(kControllerName));
+        QCOMPARE(seen.at(0).at(3).toInt(), -52);
+    }
+
 private:
     // Lets every signal the fake has sent so far reach its receivers, so that
     // none leaks into the next test: a call's reply comes after them.
