@@ -98,6 +98,12 @@ void BlueZCentral::onInterfacesAdded(const QDBusMessage &message)
     if (!device.isEmpty()) {
         const QString path = message.arguments().at(0).value<QDBusObjectPath>().path();
         m_deviceProperties.insert(path, device);
+        const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(device);
+        const QString id = ad ? identifierForAddress(ad->address) : QString();
+        if (ad && m_finding.contains(id)) {
+            stopFinding(id);
+            openConnection(id);
+        }
         if (m_agent && m_agent->isActive())
             report(device);
         return;
@@ -214,13 +220,16 @@ void BlueZCentral::updateState()
         // As on other platforms, switching the radio off ends pending attempts.
         for (Peripheral &p : m_peripherals)
             p.attemptWanted = false;
+        for (const TaskHandle &search : std::as_const(m_finding))
+            search.cancel();
+        m_finding.clear();
     }
     emit stateChanged();
 }
 
 void BlueZCentral::report(const QVariantMap &deviceProperties)
 {
-    if (m_state != CentralState::poweredOn || !m_agent || !m_agent->isActive())
+    if (!m_scanWanted || m_state != CentralState::poweredOn || !m_agent || !m_agent->isActive())
         return;
     // Whatever is in range fills these; only what passes the checks is reported.
     const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(deviceProperties);
@@ -253,6 +262,7 @@ void BlueZCentral::scanForPeripherals(const QList<QBluetoothUuid> &services, boo
 {
     if (m_state != CentralState::poweredOn || !m_agent)
         return;
+    m_scanWanted = true;
     m_scanServices = services;
     m_scanAllowDuplicates = allowDuplicates;
     m_reportedThisScan.clear();
@@ -274,8 +284,8 @@ void BlueZCentral::scanForPeripherals(const QList<QBluetoothUuid> &services, boo
 
 void BlueZCentral::stopScan()
 {
-    if (m_agent && m_agent->isActive())
-        m_agent->stop();
+    m_scanWanted = false;
+    updateDiscovery();
     m_scanServices.clear();
     m_reportedThisScan.clear();
 }
@@ -382,11 +392,54 @@ bool BlueZCentral::listedOutOfRange(const QBluetoothAddress &address)
     return listed;
 }
 
+void BlueZCentral::updateDiscovery()
+{
+    if (!m_agent)
+        return;
+    const bool wanted = m_state == CentralState::poweredOn && (m_scanWanted || !m_finding.isEmpty());
+    if (wanted && !m_agent->isActive())
+        m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    else if (!wanted && m_agent->isActive())
+        m_agent->stop();
+}
+
+void BlueZCentral::find(const QString &peripheralId)
+{
+    if (m_finding.contains(peripheralId))
+        return;
+    qCInfo(lcPlatform, "BlueZ: %s is no longer listed; searching for it", qPrintable(peripheralId));
+    m_finding.insert(peripheralId, m_scheduler.schedule(this, kFindTimeout, [this, id = peripheralId] {
+        stopFinding(id);
+        Peripheral &p = m_peripherals[id];
+        if (!p.attemptWanted)
+            return;
+        p.attemptWanted = false;
+        qCInfo(lcPlatform, "BlueZ: %s was not found", qPrintable(id));
+        post([this, id] { emit failedToConnect(id, kNotFoundError); });
+    }));
+    updateDiscovery();
+}
+
+void BlueZCentral::stopFinding(const QString &peripheralId)
+{
+    if (const auto it = m_finding.find(peripheralId); it != m_finding.end()) {
+        it->cancel();
+        m_finding.erase(it);
+        updateDiscovery();
+    }
+}
+
 void BlueZCentral::openConnection(const QString &peripheralId)
 {
     const auto it = m_peripherals.find(peripheralId);
     if (it == m_peripherals.end() || it->connection || !it->attemptWanted || m_state != CentralState::poweredOn)
         return;
+    // BlueZ forgets a device only a scan found soon after the scan; it is
+    // searched for again, not failed at once as unknown.
+    if (BlueZObjects::devicePath(m_adapterAddress, it->info.address()).isEmpty()) {
+        find(peripheralId);
+        return;
+    }
     auto *connection = new BlueZConnection(it->info, m_adapterAddress, m_scheduler, kServicesResolveTimeout, this);
     it->connection = connection;
     const QString id = peripheralId;
@@ -457,6 +510,7 @@ void BlueZCentral::cancelPeripheralConnection(const QString &peripheralId)
     if (it == m_peripherals.end())
         return;
     it->attemptWanted = false;
+    stopFinding(peripheralId);
     if (it->connection)
         it->connection->close();
 }

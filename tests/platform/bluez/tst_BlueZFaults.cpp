@@ -82,6 +82,50 @@ private slots:
         QCOMPARE(connected.size(), 0);
     }
 
+    // BlueZ forgets a device only a scan found 30 s after the scan stopped
+    // (a PIN typed slowly); connecting then searches for it a while.
+    void forgottenDeviceIsFoundAgain_data()
+    {
+        QTest::addColumn<bool>("inRange");
+        QTest::newRow("still there: found and connected") << true;
+        QTest::newRow("gone: not found") << false;
+    }
+    void forgottenDeviceIsFoundAgain()
+    {
+        QFETCH(bool, inRange);
+        m_host.run([](FakeBluez &f) { f.setTemporaryTimeout(50); });
+        QSignalSpy seen(m_central.get(), &BleCentral::discovered);
+        m_central->scanForPeripherals({}, true);
+        m_host.run([](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        QTRY_COMPARE(seen.size(), 1);
+        const QString id = seen.at(0).at(0).toString();
+        m_central->stopScan();
+        QTRY_VERIFY(!m_host.run([](FakeBluez &f) { return f.isListed(kControllerAddress); }));
+        settle();
+        QSignalSpy failed(m_central.get(), &BleCentral::failedToConnect);
+        QSignalSpy connected(m_central.get(), &BleCentral::connected);
+        m_central->connectPeripheral(id);
+        QTRY_VERIFY(m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
+        if (inRange) {
+            m_host.run(
+                [](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+            QTRY_COMPARE(connected.size(), 1);
+            QVERIFY(fakeConnected());
+        } else {
+            m_clock->advance(BlueZCentral::kFindTimeout.count() - 1);
+            settle();
+            QCOMPARE(failed.size(), 0);
+            m_clock->advance(1);
+            QTRY_COMPARE(failed.size(), 1);
+            QCOMPARE(failed.at(0).at(1).toString(), BlueZCentral::kNotFoundError);
+            QCOMPARE(connectAttempts(), 0);
+        }
+        // The search was the central's own: the caller hears of no device, and discovery ends.
+        QCOMPARE(seen.size(), 1);
+        QTRY_VERIFY(!m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
+        QCOMPARE(failed.size(), inRange ? 0 : 1);
+    }
+
     void servicesNeverResolvedFailAndDisconnect()
     {
         knownController();
