@@ -887,6 +887,10 @@ REAR DN</translation>
         <source>Jelerősség: %1 dBm</source>
         <translation>Signal: %1 dBm</translation>
     </message>
+    <message>
+        <source>Jelerősség: ismeretlen</source>
+        <translation>Signal: unknown</translation>
+    </message>
 </context>
 <context>
     <name>ScanSectionState</name>

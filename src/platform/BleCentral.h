@@ -32,6 +32,19 @@ inline constexpr int write = 0x08;
 inline constexpr int notify = 0x10;
 } // namespace BleProperty
 
+/// Signal strength of an advertisement.
+namespace BleRssi {
+/// The radio measured none: Bluetooth's "not available" value. Any strength
+/// a radio reports outside [weakest, strongest] is reported as this.
+inline constexpr int unknown = 127;
+inline constexpr int weakest = -127;
+inline constexpr int strongest = 20;
+inline constexpr bool isKnown(int rssi)
+{
+    return rssi >= weakest && rssi <= strongest;
+}
+} // namespace BleRssi
+
 /// One characteristic of a discovered service.
 struct BleCharacteristic
 {
@@ -109,7 +122,8 @@ public:
 signals:
     void stateChanged();
     /// An advertisement. \a advertisedName is the advertised local name, if
-    /// any; \a peripheralName the peripheral's own name, if any; \a rssi in dBm.
+    /// any; \a peripheralName the peripheral's own name, if any; \a rssi in dBm,
+    /// or BleRssi::unknown when the radio measured none.
     void discovered(const QString &peripheralId, const std::optional<QString> &advertisedName,
                     const std::optional<QString> &peripheralName, int rssi);
     void connected(const QString &peripheralId);

@@ -78,9 +78,13 @@ std::optional<BlueZAdvertisement> BlueZAdvertisement::fromProperties(const QVari
             break;
     }
 
-    if (const std::optional<qint64> rssi = integer(properties.value(QStringLiteral("RSSI")))) {
-        if (*rssi >= kMinRssi && *rssi <= kMaxRssi)
-            ad.rssi = int(*rssi);
+    // Any strength BlueZ lists means the device is seen now, even one that
+    // says nothing (127 from radios that measure none) or cannot be read.
+    const QVariant rssi = properties.value(QStringLiteral("RSSI"));
+    if (rssi.isValid()) {
+        const std::optional<qint64> value = integer(rssi);
+        const bool known = value && *value >= BleRssi::weakest && *value <= BleRssi::strongest;
+        ad.rssi = known ? int(*value) : BleRssi::unknown;
     }
 
     const QVariant uuids = properties.value(QStringLiteral("UUIDs"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BleCentral.h"
+
 #include <QBluetoothAddress>
 #include <QBluetoothUuid>
 #include <QList>
@@ -14,8 +16,8 @@
 struct BlueZAdvertisement
 {
     /// The signal strengths a controller reports, in dBm.
-    static constexpr int kMinRssi = -127;
-    static constexpr int kMaxRssi = 20;
+    static constexpr int kMinRssi = BleRssi::weakest;
+    static constexpr int kMaxRssi = BleRssi::strongest;
     /// A device name holds at most 248 bytes; longer text is cut there (in UTF-16 units).
     static constexpr qsizetype kMaxNameLength = 248;
 
@@ -23,7 +25,9 @@ struct BlueZAdvertisement
     /// Alias, else Name: valid text with no control characters, trimmed, at
     /// most kMaxNameLength long; none when that leaves nothing.
     std::optional<QString> name;
-    /// The signal strength when BlueZ has one in range; none: not seen now.
+    /// The signal strength while BlueZ sees the device; BleRssi::unknown when
+    /// the value is not one in range (127: the radio measured none); none:
+    /// not seen now.
     std::optional<int> rssi;
     /// Valid UUIDs, each once, in the order listed.
     QList<QBluetoothUuid> serviceUuids;

@@ -98,6 +98,12 @@ void BlueZCentral::onInterfacesAdded(const QDBusMessage &message)
     if (!device.isEmpty()) {
         const QString path = message.arguments().at(0).value<QDBusObjectPath>().path();
         m_deviceProperties.insert(path, device);
+        const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(device);
+        const QString id = ad ? identifierForAddress(ad->address) : QString();
+        if (ad && m_finding.contains(id)) {
+            stopFinding(id);
+            openConnection(id);
+        }
         if (m_agent && m_agent->isActive())
             report(device);
         return;
@@ -135,6 +141,18 @@ void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
     const QVariantMap changed = qdbus_cast<QVariantMap>(message.arguments().at(1));
     for (auto c = changed.cbegin(); c != changed.cend(); ++c)
         it->insert(c.key(), c.value());
+    // BlueZ invalidates the signal strength when discovery stops: no longer seen.
+    if (message.arguments().size() > 2) {
+        for (const QString &gone : message.arguments().at(2).toStringList())
+            it->remove(gone);
+    }
+    // BlueZ renames a device by the name it reads once connected.
+    if (changed.contains(QStringLiteral("Name")) || changed.contains(QStringLiteral("Alias"))) {
+        const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(*it);
+        const auto p = ad ? m_peripherals.find(identifierForAddress(ad->address)) : m_peripherals.end();
+        if (p != m_peripherals.end() && p->connection && !p->connection->isClosing())
+            p->connectedName = ad->name;
+    }
     if (changed.contains(QStringLiteral("RSSI")) && m_agent && m_agent->isActive())
         report(*it);
 }
@@ -202,13 +220,16 @@ void BlueZCentral::updateState()
         // As on other platforms, switching the radio off ends pending attempts.
         for (Peripheral &p : m_peripherals)
             p.attemptWanted = false;
+        for (const TaskHandle &search : std::as_const(m_finding))
+            search.cancel();
+        m_finding.clear();
     }
     emit stateChanged();
 }
 
 void BlueZCentral::report(const QVariantMap &deviceProperties)
 {
-    if (m_state != CentralState::poweredOn || !m_agent || !m_agent->isActive())
+    if (!m_scanWanted || m_state != CentralState::poweredOn || !m_agent || !m_agent->isActive())
         return;
     // Whatever is in range fills these; only what passes the checks is reported.
     const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(deviceProperties);
@@ -228,8 +249,11 @@ void BlueZCentral::report(const QVariantMap &deviceProperties)
             return;
         m_reportedThisScan.insert(id);
     }
-    m_peripherals[id].info = BlueZObjects::deviceInfo(*ad);
-    const std::optional<QString> name = ad->name;
+    Peripheral &p = m_peripherals[id];
+    BlueZAdvertisement seen = *ad;
+    seen.name = reportedName(p, ad->name);
+    p.info = BlueZObjects::deviceInfo(seen);
+    const std::optional<QString> name = seen.name;
     const int rssi = *ad->rssi;
     post([this, id, name, rssi] { emit discovered(id, name, name, rssi); });
 }
@@ -238,6 +262,7 @@ void BlueZCentral::scanForPeripherals(const QList<QBluetoothUuid> &services, boo
 {
     if (m_state != CentralState::poweredOn || !m_agent)
         return;
+    m_scanWanted = true;
     m_scanServices = services;
     m_scanAllowDuplicates = allowDuplicates;
     m_reportedThisScan.clear();
@@ -259,8 +284,8 @@ void BlueZCentral::scanForPeripherals(const QList<QBluetoothUuid> &services, boo
 
 void BlueZCentral::stopScan()
 {
-    if (m_agent && m_agent->isActive())
-        m_agent->stop();
+    m_scanWanted = false;
+    updateDiscovery();
     m_scanServices.clear();
     m_reportedThisScan.clear();
 }
@@ -295,12 +320,23 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
             BlueZAdvertisement known = *ad;
             known.rssi.reset();
             known.serviceUuids.clear();
-            m_peripherals[id].info = BlueZObjects::deviceInfo(known);
+            Peripheral &p = m_peripherals[id];
+            known.name = reportedName(p, ad->name);
+            p.info = BlueZObjects::deviceInfo(known);
             found.append(id);
             break;
         }
     }
     return found;
+}
+
+std::optional<QString> BlueZCentral::reportedName(Peripheral &p, const std::optional<QString> &advertised)
+{
+    if (p.foundName && p.connectedName && advertised == p.connectedName)
+        return p.foundName;
+    if (advertised)
+        p.foundName = advertised;
+    return advertised;
 }
 
 std::optional<QString> BlueZCentral::peripheralName(const QString &peripheralId) const
@@ -356,11 +392,54 @@ bool BlueZCentral::listedOutOfRange(const QBluetoothAddress &address)
     return listed;
 }
 
+void BlueZCentral::updateDiscovery()
+{
+    if (!m_agent)
+        return;
+    const bool wanted = m_state == CentralState::poweredOn && (m_scanWanted || !m_finding.isEmpty());
+    if (wanted && !m_agent->isActive())
+        m_agent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+    else if (!wanted && m_agent->isActive())
+        m_agent->stop();
+}
+
+void BlueZCentral::find(const QString &peripheralId)
+{
+    if (m_finding.contains(peripheralId))
+        return;
+    qCInfo(lcPlatform, "BlueZ: %s is no longer listed; searching for it", qPrintable(peripheralId));
+    m_finding.insert(peripheralId, m_scheduler.schedule(this, kFindTimeout, [this, id = peripheralId] {
+        stopFinding(id);
+        Peripheral &p = m_peripherals[id];
+        if (!p.attemptWanted)
+            return;
+        p.attemptWanted = false;
+        qCInfo(lcPlatform, "BlueZ: %s was not found", qPrintable(id));
+        post([this, id] { emit failedToConnect(id, kNotFoundError); });
+    }));
+    updateDiscovery();
+}
+
+void BlueZCentral::stopFinding(const QString &peripheralId)
+{
+    if (const auto it = m_finding.find(peripheralId); it != m_finding.end()) {
+        it->cancel();
+        m_finding.erase(it);
+        updateDiscovery();
+    }
+}
+
 void BlueZCentral::openConnection(const QString &peripheralId)
 {
     const auto it = m_peripherals.find(peripheralId);
     if (it == m_peripherals.end() || it->connection || !it->attemptWanted || m_state != CentralState::poweredOn)
         return;
+    // BlueZ forgets a device only a scan found soon after the scan; it is
+    // searched for again, not failed at once as unknown.
+    if (BlueZObjects::devicePath(m_adapterAddress, it->info.address()).isEmpty()) {
+        find(peripheralId);
+        return;
+    }
     auto *connection = new BlueZConnection(it->info, m_adapterAddress, m_scheduler, kServicesResolveTimeout, this);
     it->connection = connection;
     const QString id = peripheralId;
@@ -431,6 +510,7 @@ void BlueZCentral::cancelPeripheralConnection(const QString &peripheralId)
     if (it == m_peripherals.end())
         return;
     it->attemptWanted = false;
+    stopFinding(peripheralId);
     if (it->connection)
         it->connection->close();
 }

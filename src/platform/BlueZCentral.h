@@ -34,6 +34,11 @@ public:
     /// How long a device BlueZ connected may take to resolve its services
     /// before the attempt fails; a device out of range is waited for without limit.
     static constexpr std::chrono::milliseconds kServicesResolveTimeout{15000};
+    /// How long a connection attempt searches for a device BlueZ forgot (it
+    /// drops one only a scan found 30 s after the scan) before it fails.
+    static constexpr std::chrono::milliseconds kFindTimeout{10000};
+    /// The error of an attempt on a device that was searched for and not found.
+    static inline const QString kNotFoundError = QStringLiteral("Device not found");
 
     /// Runs its timers on Qt timers.
     explicit BlueZCentral(QObject *parent = nullptr);
@@ -83,7 +88,15 @@ private:
         bool attemptWanted = false;
         // connectPeripheral() came while the last connection was still closing.
         bool reopenWhenClosed = false;
+        // The name it was found by, and the one BlueZ read from it once
+        // connected (its GAP name), which BlueZ keeps until it hears the
+        // advertised one again.
+        std::optional<QString> foundName;
+        std::optional<QString> connectedName;
     };
+
+    /// \a advertised as the name \a p is reported by: not the one learned by connecting.
+    static std::optional<QString> reportedName(Peripheral &p, const std::optional<QString> &advertised);
 
     void start();
     void post(std::function<void()> task);
@@ -96,6 +109,11 @@ private:
     void openConnection(const QString &peripheralId);
     /// BlueZ lists the device but has no signal of it now.
     static bool listedOutOfRange(const QBluetoothAddress &address);
+    /// A short discovery for a device BlueZ no longer lists; the attempt
+    /// goes on once it is seen.
+    void find(const QString &peripheralId);
+    void stopFinding(const QString &peripheralId);
+    void updateDiscovery();
 
     std::unique_ptr<Scheduler> m_ownScheduler;
     Scheduler &m_scheduler;
@@ -106,6 +124,10 @@ private:
     QDBusServiceWatcher *m_serviceWatcher = nullptr;
     bool m_adapterRefreshQueued = false;
 
+    // The caller's scan is on (discovery may also run to find devices).
+    bool m_scanWanted = false;
+    // Devices searched for, with the end of their search.
+    QHash<QString, TaskHandle> m_finding;
     QList<QBluetoothUuid> m_scanServices;
     bool m_scanAllowDuplicates = false;
     QSet<QString> m_reportedThisScan;

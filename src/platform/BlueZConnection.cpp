@@ -13,8 +13,7 @@ BlueZConnection::BlueZConnection(const QBluetoothDeviceInfo &device, const QBlue
                                  Scheduler &scheduler, std::chrono::milliseconds resolveTimeout, QObject *parent)
     : QObject(parent), m_scheduler(scheduler), m_resolveTimeout(resolveTimeout)
 {
-    // Qt tells neither when BlueZ connected a device that resolves no
-    // services nor when notifications end by themselves, nor which write failed.
+    // Qt tells neither when notifications end by themselves nor which write failed.
     m_devicePath = BlueZObjects::devicePath(adapter, device.address());
     if (!m_devicePath.isEmpty()) {
         QDBusConnection::systemBus().connect(BlueZObjects::kService, QString(), BlueZObjects::kPropertiesInterface,
@@ -75,10 +74,51 @@ BlueZConnection::~BlueZConnection()
         controller->disconnectFromDevice();
 }
 
+// BlueZ answers Connect() once the link is up, before it has resolved the
+// services, and signals no Connected change then; so the attempt is made here
+// and its answer starts the services time-out. Qt, asked next, finds the
+// device connected and waits for the services.
 void BlueZConnection::open()
 {
-    if (m_controller)
+    if (!m_controller)
+        return;
+    if (m_devicePath.isEmpty()) {
+        m_controller->connectToDevice(); // Qt reports the device as not found
+        return;
+    }
+    const QDBusMessage call = QDBusMessage::createMethodCall(BlueZObjects::kService, m_devicePath,
+                                                             BlueZObjects::kDeviceInterface, QStringLiteral("Connect"));
+    m_connectCallPending = true;
+    auto *watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::systemBus().asyncCall(call, int(kConnectCallTimeout.count())),
+                                    this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        m_connectCallPending = false;
+        if (m_ended)
+            return;
+        if (watcher->isError()) {
+            if (!m_closing)
+                emit failedToConnect(watcher->error().name() + QStringLiteral(": ") + watcher->error().message());
+            end();
+            return;
+        }
+        if (m_closing) {
+            disconnectDevice();
+            end();
+            return;
+        }
+        m_resolveTimer = m_scheduler.schedule(this, m_resolveTimeout, [this] { servicesTimedOut(); });
         m_controller->connectToDevice();
+    });
+}
+
+void BlueZConnection::disconnectDevice()
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(BlueZObjects::kService, m_devicePath,
+                                                             BlueZObjects::kDeviceInterface,
+                                                             QStringLiteral("Disconnect"));
+    QDBusConnection::systemBus().asyncCall(call);
 }
 
 void BlueZConnection::close()
@@ -86,6 +126,9 @@ void BlueZConnection::close()
     if (!m_controller)
         return;
     m_closing = true;
+    // The answer to the attempt ends it.
+    if (m_connectCallPending)
+        return;
     const auto s = m_controller->state();
     if (s != QLowEnergyController::UnconnectedState && s != QLowEnergyController::ClosingState)
         m_controller->disconnectFromDevice();
@@ -117,12 +160,10 @@ void BlueZConnection::onPropertiesChanged(const QDBusMessage &message)
     const QString interface = args.at(0).toString();
     const QVariantMap changed = qdbus_cast<QVariantMap>(args.at(1));
     if (path == m_devicePath && interface == BlueZObjects::kDeviceInterface) {
+        // A link lost before its services came ends the wait (Qt reports the loss).
         const auto connected = changed.constFind(QStringLiteral("Connected"));
-        if (connected == changed.cend())
-            return;
-        m_resolveTimer.cancel();
-        if (connected->toBool() && !m_up)
-            m_resolveTimer = m_scheduler.schedule(this, m_resolveTimeout, [this] { servicesTimedOut(); });
+        if (connected != changed.cend() && !connected->toBool())
+            m_resolveTimer.cancel();
         return;
     }
     const auto notifying = changed.constFind(QStringLiteral("Notifying"));

@@ -28,8 +28,12 @@ class BlueZConnection : public QObject
     Q_MOC_INCLUDE(<QDBusMessage>)
 
 public:
-    /// Services BlueZ has not resolved \a resolveTimeout after the link came
-    /// up fail the attempt; the timer runs on \a scheduler.
+    /// How long BlueZ may take to answer a connection attempt; it gives up
+    /// on a device out of range well before.
+    static constexpr std::chrono::milliseconds kConnectCallTimeout{60000};
+
+    /// Services BlueZ has not resolved \a resolveTimeout after it answered
+    /// the connection attempt fail it; the timer runs on \a scheduler.
     BlueZConnection(const QBluetoothDeviceInfo &device, const QBluetoothAddress &adapter, Scheduler &scheduler,
                     std::chrono::milliseconds resolveTimeout, QObject *parent = nullptr);
     /// An open link is closed in the background; the controller goes once it is.
@@ -79,11 +83,13 @@ private:
     QLowEnergyService *discoveredService(const QBluetoothUuid &service) const;
     void end();
     void servicesTimedOut();
+    void disconnectDevice();
 
     Scheduler &m_scheduler;
     std::chrono::milliseconds m_resolveTimeout;
     TaskHandle m_resolveTimer;
     bool m_servicesTimedOut = false;
+    bool m_connectCallPending = false;
     // BlueZ's object of the device, and of the characteristics per service.
     QString m_devicePath;
     QHash<QBluetoothUuid, QHash<QBluetoothUuid, QString>> m_characteristicPaths;

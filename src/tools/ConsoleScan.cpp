@@ -1,5 +1,7 @@
 #include "ConsoleScan.h"
 
+#include "platform/BleCentral.h"
+
 ConsoleScan::ConsoleScan(BleCentral &central, Scheduler &scheduler, QObject *parent)
     : QObject(parent), m_central(central), m_link(std::make_unique<BleManager>(central, scheduler))
 {
@@ -31,7 +33,12 @@ void ConsoleScan::start()
 
 QString ConsoleScan::describe(const ScannedDevice &device)
 {
-    return QStringLiteral("%1  %2 dBm  %3").arg(device.id).arg(device.rssi, 4).arg(device.name);
+    return QStringLiteral("%1  %2  %3").arg(device.id, signalText(device.rssi).rightJustified(8), device.name);
+}
+
+QString ConsoleScan::signalText(int rssi)
+{
+    return BleRssi::isKnown(rssi) ? QStringLiteral("%1 dBm").arg(rssi) : QStringLiteral("rssi=unknown");
 }
 
 void ConsoleScan::onScannedDevices()

@@ -27,6 +27,8 @@ public:
 
     /// One listed controller as a line: identifier, strength, name.
     static QString describe(const ScannedDevice &device);
+    /// "-60 dBm", or "rssi=unknown" when the radio measured none.
+    static QString signalText(int rssi);
 
 signals:
     /// One line for the user.

@@ -1,5 +1,6 @@
 #include "ConsoleSession.h"
 
+#include "ConsoleScan.h"
 #include "link/CommandFormat.h"
 #include "model/DisplayNumber.h"
 
@@ -134,7 +135,7 @@ QString ConsoleSession::describe(const QList<ScannedDevice> &devices)
 {
     QStringList parts;
     for (const ScannedDevice &device : devices)
-        parts.append(QStringLiteral("%1 \"%2\" %3 dBm").arg(device.id, device.name).arg(device.rssi));
+        parts.append(QStringLiteral("%1 \"%2\" %3").arg(device.id, device.name, ConsoleScan::signalText(device.rssi)));
     return parts.join(QStringLiteral("; "));
 }
 

@@ -122,14 +122,19 @@ void tst_BlueZAdvertisement::rssi_data()
     QTest::newRow("weakest") << QVariant::fromValue(qint16(-127)) << some(-127);
     QTest::newRow("strongest") << QVariant::fromValue(qint16(20)) << some(20);
     QTest::newRow("zero is a signal") << QVariant::fromValue(qint16(0)) << some(0);
-    QTest::newRow("not available (127)") << QVariant::fromValue(qint16(127)) << std::optional<int>();
-    QTest::newRow("below range") << QVariant::fromValue(qint16(-128)) << std::optional<int>();
-    QTest::newRow("int16 minimum") << QVariant::fromValue(qint16(-32768)) << std::optional<int>();
-    QTest::newRow("huge") << QVariant::fromValue(qulonglong(0xFFFFFFFFFFFFFFC4)) << std::optional<int>();
-    QTest::newRow("wraps in 16 bits") << QVariant(65536 - 60) << std::optional<int>();
-    QTest::newRow("text") << QVariant(QStringLiteral("-60")) << std::optional<int>();
-    QTest::newRow("double") << QVariant(-60.0) << std::optional<int>();
-    QTest::newRow("bool") << QVariant(true) << std::optional<int>();
+    // Seen, with no strength to show.
+    const auto unknown = some(BleRssi::unknown);
+    QTest::newRow("not available (127)") << QVariant::fromValue(qint16(127)) << unknown;
+    QTest::newRow("above range") << QVariant::fromValue(qint16(21)) << unknown;
+    QTest::newRow("below range") << QVariant::fromValue(qint16(-128)) << unknown;
+    QTest::newRow("int16 minimum") << QVariant::fromValue(qint16(-32768)) << unknown;
+    QTest::newRow("huge") << QVariant::fromValue(qulonglong(0xFFFFFFFFFFFFFFC4)) << unknown;
+    QTest::newRow("beyond int") << QVariant::fromValue(qint64(1) << 40) << unknown;
+    QTest::newRow("wraps in 16 bits") << QVariant(65536 - 60) << unknown;
+    QTest::newRow("text") << QVariant(QStringLiteral("-60")) << unknown;
+    QTest::newRow("double") << QVariant(-60.0) << unknown;
+    QTest::newRow("bool") << QVariant(true) << unknown;
+    // Listed, not seen now.
     QTest::newRow("missing") << QVariant() << std::optional<int>();
 }
 

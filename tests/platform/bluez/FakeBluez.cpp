@@ -59,6 +59,10 @@ void FakeBluez::reset()
     m_writes.clear();
     m_connectAttempts = 0;
     m_discoveryFilter.clear();
+    for (const TaskHandle &timer : std::as_const(m_temporaryTimers))
+        timer.cancel();
+    m_temporaryTimers.clear();
+    m_temporaryTimeoutMs = kDefaultTemporaryTimeoutMs;
 }
 
 QString FakeBluez::devicePath(const QString &address)
@@ -99,7 +103,7 @@ QVariantMap FakeBluez::deviceProperties(const Device &d) const
         {QStringLiteral("LegacyPairing"), false},
         {QStringLiteral("Connected"), d.connected},
         {QStringLiteral("ServicesResolved"), d.servicesResolved},
-        {QStringLiteral("UUIDs"), d.uuids},
+        {QStringLiteral("UUIDs"), deviceUuids(d)},
         {QStringLiteral("Adapter"), QVariant::fromValue(QDBusObjectPath(kAdapterPath))},
     };
     if (!d.name.isEmpty())
@@ -113,28 +117,64 @@ FakeObjectMap FakeBluez::gattObjects(const Device &d) const
 {
     FakeObjectMap map;
     const auto path = [](const QString &p) { return QVariant::fromValue(QDBusObjectPath(p)); };
-    map.insert(QDBusObjectPath(servicePath(d.address)), {{kService,
-                                                          {{QStringLiteral("UUID"), kServiceUuid},
-                                                           {QStringLiteral("Primary"), true},
-                                                           {QStringLiteral("Device"), path(devicePath(d.address))}}}});
-    map.insert(QDBusObjectPath(rxPath(d.address)), {{kCharacteristic,
-                                                     {{QStringLiteral("UUID"), kRxUuid},
-                                                      {QStringLiteral("Service"), path(servicePath(d.address))},
-                                                      {QStringLiteral("Value"), QByteArray()},
-                                                      {QStringLiteral("Flags"), d.rxFlags}}}});
+    const QString device = devicePath(d.address);
+    const auto addService = [&](const QString &at, const QString &uuid) {
+        map.insert(QDBusObjectPath(at), {{kService,
+                                          {{QStringLiteral("UUID"), uuid},
+                                           {QStringLiteral("Primary"), true},
+                                           {QStringLiteral("Device"), path(device)},
+                                           {QStringLiteral("Includes"), QVariant::fromValue(QList<QDBusObjectPath>())},
+                                           {QStringLiteral("Handle"), quint16(at.right(4).toUShort(nullptr, 16))}}}});
+    };
+    const auto addCharacteristic = [&](const QString &at, const QString &service, const QString &uuid,
+                                       const QStringList &flags, const QByteArray &value) {
+        QVariantMap properties{{QStringLiteral("UUID"), uuid},
+                               {QStringLiteral("Service"), path(service)},
+                               {QStringLiteral("Value"), value},
+                               {QStringLiteral("Flags"), flags},
+                               {QStringLiteral("MTU"), quint16(kMtu)},
+                               {QStringLiteral("Handle"), quint16(at.right(4).toUShort(nullptr, 16))}};
+        if (flags.contains(QStringLiteral("write-without-response")))
+            properties.insert(QStringLiteral("WriteAcquired"), false);
+        if (flags.contains(QStringLiteral("notify")))
+            properties.insert(QStringLiteral("NotifyAcquired"), false);
+        if (flags.contains(QStringLiteral("notify")) || flags.contains(QStringLiteral("indicate")))
+            properties.insert(QStringLiteral("Notifying"), false);
+        map.insert(QDBusObjectPath(at), {{kCharacteristic, properties}});
+    };
+    const auto addCcc = [&](const QString &at, const QString &characteristic, bool on) {
+        map.insert(QDBusObjectPath(at),
+                   {{kDescriptor,
+                     {{QStringLiteral("UUID"), kCccUuid},
+                      {QStringLiteral("Characteristic"), path(characteristic)},
+                      {QStringLiteral("Value"), on ? QByteArray::fromHex("0100") : QByteArray::fromHex("0000")}}}});
+    };
+
+    // The services every bluetoothd peer offers, as a central sees them.
+    const QString gap = device + QStringLiteral("/service0001");
+    addService(gap, kGapUuid);
+    addCharacteristic(gap + QStringLiteral("/char0002"), gap, QStringLiteral("00002a00-0000-1000-8000-00805f9b34fb"),
+                      {QStringLiteral("read")}, d.gapName.toUtf8());
+    addCharacteristic(gap + QStringLiteral("/char0004"), gap, QStringLiteral("00002a01-0000-1000-8000-00805f9b34fb"),
+                      {QStringLiteral("read")}, QByteArray::fromHex("0000"));
+    const QString gatt = device + QStringLiteral("/service0006");
+    addService(gatt, kGattUuid);
+    addCharacteristic(gatt + QStringLiteral("/char0007"), gatt, QStringLiteral("00002a05-0000-1000-8000-00805f9b34fb"),
+                      {QStringLiteral("indicate")}, QByteArray());
+    addCcc(gatt + QStringLiteral("/char0007/desc0009"), gatt + QStringLiteral("/char0007"), false);
+
+    addService(servicePath(d.address), kServiceUuid);
+    addCharacteristic(rxPath(d.address), servicePath(d.address), kRxUuid, d.rxFlags, QByteArray());
     if (d.hasTx) {
-        map.insert(QDBusObjectPath(txPath(d.address)),
-                   {{kCharacteristic,
-                     {{QStringLiteral("UUID"), kTxUuid},
-                      {QStringLiteral("Service"), path(servicePath(d.address))},
-                      {QStringLiteral("Value"), d.txValue},
-                      {QStringLiteral("Notifying"), d.txNotifying},
-                      {QStringLiteral("Flags"), QStringList{QStringLiteral("notify")}}}}});
-        map.insert(QDBusObjectPath(cccPath(d.address)), {{kDescriptor,
-                                                          {{QStringLiteral("UUID"), kCccUuid},
-                                                           {QStringLiteral("Characteristic"), path(txPath(d.address))},
-                                                           {QStringLiteral("Value"), QByteArray()}}}});
+        addCharacteristic(txPath(d.address), servicePath(d.address), kTxUuid, {QStringLiteral("notify")}, d.txValue);
+        map[QDBusObjectPath(txPath(d.address))][kCharacteristic].insert(QStringLiteral("Notifying"), d.txNotifying);
+        addCcc(cccPath(d.address), txPath(d.address), d.txNotifying);
     }
+
+    const QString info = device + QStringLiteral("/service0010");
+    addService(info, kDeviceInfoUuid);
+    addCharacteristic(info + QStringLiteral("/char0011"), info, QStringLiteral("00002a50-0000-1000-8000-00805f9b34fb"),
+                      {QStringLiteral("read")}, QByteArray::fromHex("020000000000"));
     return map;
 }
 
@@ -188,10 +228,11 @@ void FakeBluez::emitRemoved(const QString &path, const QStringList &interfaces)
     m_bus.send(signal);
 }
 
-void FakeBluez::emitChanged(const QString &path, const QString &interface, const QVariantMap &changed)
+void FakeBluez::emitChanged(const QString &path, const QString &interface, const QVariantMap &changed,
+                            const QStringList &invalidated)
 {
     QDBusMessage signal = QDBusMessage::createSignal(path, kProperties, QStringLiteral("PropertiesChanged"));
-    signal << interface << changed << QStringList();
+    signal << interface << changed << invalidated;
     m_bus.send(signal);
 }
 
@@ -211,7 +252,7 @@ void FakeBluez::unexportDevice(Device &d)
     emitRemoved(devicePath(d.address), {kDevice});
 }
 
-// As bluetoothd does: Connected first, then the GATT objects, then ServicesResolved.
+// Connected on the Connect() reply; the GATT objects follow (see resolveServices).
 void FakeBluez::setConnected(Device &d, bool connected)
 {
     if (d.connected == connected)
@@ -219,15 +260,7 @@ void FakeBluez::setConnected(Device &d, bool connected)
     const QString path = devicePath(d.address);
     d.connected = connected;
     if (connected) {
-        emitChanged(path, kDevice, {{QStringLiteral("Connected"), true}});
-        if (!d.resolvesServices)
-            return;
-        d.gattExported = true;
-        const FakeObjectMap gatt = gattObjects(d);
-        for (auto it = gatt.cbegin(); it != gatt.cend(); ++it)
-            emitAdded(it.key().path(), it.value());
-        d.servicesResolved = true;
-        emitChanged(path, kDevice, {{QStringLiteral("ServicesResolved"), true}});
+        m_temporaryTimers.take(d.address).cancel();
         return;
     }
     d.servicesResolved = false;
@@ -241,6 +274,59 @@ void FakeBluez::setConnected(Device &d, bool connected)
             emitRemoved(it.key().path(), it.value().keys());
         d.gattExported = false;
     }
+    startTemporaryTimer(d);
+}
+
+// As bluetoothd does after answering Connect(): the GATT objects, then
+// ServicesResolved with the full UUID list, then the GAP name read from the peer.
+void FakeBluez::resolveServices(const QString &address)
+{
+    const auto it = m_devices.find(address);
+    if (it == m_devices.end() || !it->connected || !it->resolvesServices || it->gattExported)
+        return;
+    Device &d = *it;
+    d.gattExported = true;
+    const FakeObjectMap gatt = gattObjects(d);
+    for (auto g = gatt.cbegin(); g != gatt.cend(); ++g)
+        emitAdded(g.key().path(), g.value());
+    d.servicesResolved = true;
+    emitChanged(devicePath(address), kDevice,
+                {{QStringLiteral("UUIDs"), deviceUuids(d)}, {QStringLiteral("ServicesResolved"), true}});
+    if (!d.gapName.isEmpty() && d.gapName != d.name) {
+        d.name = d.gapName;
+        emitChanged(devicePath(address), kDevice,
+                    {{QStringLiteral("Name"), d.name}, {QStringLiteral("Alias"), d.name}});
+    }
+}
+
+QStringList FakeBluez::deviceUuids(const Device &d)
+{
+    if (!d.servicesResolved)
+        return d.uuids;
+    QStringList uuids{kGapUuid, kGattUuid, kDeviceInfoUuid};
+    for (const QString &u : d.uuids) {
+        if (!uuids.contains(u))
+            uuids.append(u);
+    }
+    if (!uuids.contains(kServiceUuid))
+        uuids.append(kServiceUuid);
+    return uuids;
+}
+
+void FakeBluez::startTemporaryTimer(Device &d)
+{
+    if (!d.temporary || !d.exported || d.connected || m_discovering)
+        return;
+    const QString address = d.address;
+    m_temporaryTimers.insert(address,
+                             m_scheduler->schedule(this, std::chrono::milliseconds(m_temporaryTimeoutMs),
+                                                   [this, address] {
+                                                       const auto it = m_devices.find(address);
+                                                       if (it == m_devices.end() || it->connected || !it->temporary)
+                                                           return;
+                                                       m_temporaryTimers.remove(address);
+                                                       removeDevice(address);
+                                                   }));
 }
 
 void FakeBluez::setDiscovering(bool discovering)
@@ -248,8 +334,22 @@ void FakeBluez::setDiscovering(bool discovering)
     if (m_discovering == discovering)
         return;
     m_discovering = discovering;
-    if (m_adapterPresent)
-        emitChanged(kAdapterPath, kAdapter, {{QStringLiteral("Discovering"), discovering}});
+    if (!m_adapterPresent)
+        return;
+    emitChanged(kAdapterPath, kAdapter, {{QStringLiteral("Discovering"), discovering}});
+    if (discovering) {
+        for (const QString &address : m_temporaryTimers.keys())
+            m_temporaryTimers.take(address).cancel();
+        return;
+    }
+    // bluetoothd forgets the signal strengths it had, and later the devices only a scan found.
+    for (Device &d : m_devices) {
+        if (d.exported && d.rssi) {
+            d.rssi.reset();
+            emitChanged(devicePath(d.address), kDevice, {}, {QStringLiteral("RSSI")});
+        }
+        startTemporaryTimer(d);
+    }
 }
 
 void FakeBluez::addKnownDevice(const QString &address, const QString &name, const QStringList &uuids)
@@ -259,6 +359,7 @@ void FakeBluez::addKnownDevice(const QString &address, const QString &name, cons
     d.name = name;
     d.uuids = uuids;
     d.rssi.reset();
+    d.temporary = false;
     exportDevice(d);
 }
 
@@ -266,16 +367,35 @@ void FakeBluez::advertise(const QString &address, const QString &name, const QSt
 {
     if (!m_adapterPresent || !m_powered || !m_discovering)
         return;
+    const bool known = m_devices.contains(address) && m_devices[address].exported;
     Device &d = m_devices[address];
     d.address = address;
-    d.name = name;
     d.uuids = uuids;
-    d.rssi = rssi;
-    if (!d.exported) {
+    if (!known) {
+        d.name = name;
+        d.rssi = rssi;
+        d.temporary = true;
         exportDevice(d);
         return;
     }
-    emitChanged(devicePath(address), kDevice, {{QStringLiteral("RSSI"), QVariant::fromValue(rssi)}});
+    // One signal for all that changed, as bluetoothd sends it; an advertised
+    // complete name replaces the one read before.
+    QVariantMap changed;
+    if (d.rssi != rssi)
+        changed.insert(QStringLiteral("RSSI"), QVariant::fromValue(rssi));
+    d.rssi = rssi;
+    if (!name.isEmpty() && name != d.name) {
+        d.name = name;
+        changed.insert(QStringLiteral("Name"), name);
+        changed.insert(QStringLiteral("Alias"), name);
+    }
+    if (!changed.isEmpty())
+        emitChanged(devicePath(address), kDevice, changed);
+}
+
+void FakeBluez::setGapName(const QString &address, const QString &name)
+{
+    m_devices[address].gapName = name;
 }
 
 void FakeBluez::setPowered(bool powered)
@@ -404,6 +524,11 @@ bool FakeBluez::isConnected(const QString &address) const
     return m_devices.value(address).connected;
 }
 
+bool FakeBluez::isListed(const QString &address) const
+{
+    return m_devices.value(address).exported;
+}
+
 bool FakeBluez::isNotifying(const QString &address) const
 {
     return m_devices.value(address).txNotifying;
@@ -450,8 +575,12 @@ bool FakeBluez::handleMessage(const QDBusMessage &message, const QDBusConnection
         return false;
     if (interface == kDevice)
         return handleDevice(message, *d);
+    if (interface == kCharacteristic && path != rxPath(d->address) && path != txPath(d->address))
+        return handleGenericAttribute(message, path);
     if (interface == kCharacteristic)
         return handleCharacteristic(message, *d, path == rxPath(d->address));
+    if (interface == kDescriptor && path != cccPath(d->address))
+        return handleGenericAttribute(message, path);
     if (interface == kDescriptor)
         return handleDescriptor(message, *d);
     return false;
@@ -527,6 +656,11 @@ bool FakeBluez::handleDevice(const QDBusMessage &message, Device &d)
 {
     const QString member = message.member();
     if (member == QLatin1String("Connect")) {
+        // bluetoothd answers at once for a device that is connected.
+        if (d.connected) {
+            m_bus.send(message.createReply());
+            return true;
+        }
         ++m_connectAttempts;
         if (!m_powered || !d.connectable) {
             replyError(message, QStringLiteral("org.bluez.Error.Failed"),
@@ -540,6 +674,7 @@ bool FakeBluez::handleDevice(const QDBusMessage &message, Device &d)
         }
         setConnected(d, true);
         m_bus.send(message.createReply());
+        resolveServices(d.address);
     } else if (member == QLatin1String("Disconnect")) {
         setConnected(d, false);
         m_bus.send(message.createReply());
@@ -602,5 +737,17 @@ bool FakeBluez::handleDescriptor(const QDBusMessage &message, Device &d)
     }
     // bluetoothd keeps the client configuration to itself; StartNotify is the way.
     replyError(message, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Write not permitted"));
+    return true;
+}
+
+bool FakeBluez::handleGenericAttribute(const QDBusMessage &message, const QString &path)
+{
+    const std::optional<FakeInterfaceMap> interfaces = interfacesAt(path);
+    if (message.member() == QLatin1String("ReadValue") && interfaces) {
+        const QVariantMap properties = interfaces->value(message.interface());
+        m_bus.send(message.createReply(properties.value(QStringLiteral("Value")).toByteArray()));
+        return true;
+    }
+    replyError(message, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Not permitted"));
     return true;
 }

@@ -264,7 +264,8 @@ private slots:
 
     void refusedConnectionFails()
     {
-        // In range (seen by a scan) but refusing.
+        // In range (seen by the scan still running: BlueZ forgets the
+        // signal strength once it stops) but refusing.
         m_central->scanForPeripherals({}, true);
         m_host.run([](FakeBluez &f) {
             f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, -60);
@@ -272,13 +273,13 @@ private slots:
         });
         const QString id = idOf(kControllerAddress);
         QTRY_COMPARE(m_central->retrievePeripherals({QUuid(id)}), QStringList{id});
-        m_central->stopScan();
         QSignalSpy failed(m_central.get(), &BleCentral::failedToConnect);
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
         QTRY_COMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), id);
         QCOMPARE(connected.size(), 0);
+        m_central->stopScan();
         // A later attempt makes a new connection.
         m_host.run([](FakeBluez &f) { f.setConnectable(kControllerAddress, true); });
         m_central->connectPeripheral(id);
@@ -410,6 +411,31 @@ private slots:
         m_central->connectPeripheral(id);
         QTRY_COMPARE(connected.size(), 1);
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isConnected(kControllerAddress); }));
+    }
+
+    // Once connected BlueZ renames the device by its GAP name, and keeps that
+    // name until an advertisement brings the full one again. The central
+    // goes on naming it by the name it was found by.
+    void nameLearnedByConnectingIsNotTaken()
+    {
+        const QString gapName = QStringLiteral("Zarvek Air Ride");
+        m_host.run([&](FakeBluez &f) { f.setGapName(kControllerAddress, gapName); });
+        const QString id = connectController();
+        QTRY_COMPARE(m_host.run([](FakeBluez &f) { return f.deviceName(kControllerAddress); }), gapName);
+        settle();
+        QCOMPARE(m_central->peripheralName(id), std::optional(kControllerName));
+        QSignalSpy disconnected(m_central.get(), &BleCentral::disconnected);
+        m_central->cancelPeripheralConnection(id);
+        QTRY_COMPARE(disconnected.size(), 1);
+        // The reconnection's retrieval, then a scan hearing advertisements without the name.
+        QCOMPARE(m_central->retrievePeripherals({QUuid(id)}), QStringList{id});
+        QCOMPARE(m_central->peripheralName(id), std::optional(kControllerName));
+        QSignalSpy seen(m_central.get(), &BleCentral::discovered);
+        m_central->scanForPeripherals({}, true);
+        m_host.run([](FakeBluez &f) { f.advertise(kControllerAddress, QString(), {FakeBluez::kServiceUuid}, -52); });
+        QTRY_COMPARE(seen.size(), 1);
+        QCOMPARE(seen.at(0).at(1).value<std::optional<QString>>(), std::optional(kControllerName));
+        QCOMPARE(seen.at(0).at(3).toInt(), -52);
     }
 
 private:

@@ -70,7 +70,6 @@ private slots:
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
         QTRY_COMPARE(connectAttempts(), 1);
-        expectDeviceRemovedNote();
         m_host.run([](FakeBluez &f) { f.removeDevice(kControllerAddress); });
         QTRY_COMPARE(failed.size(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), id);
@@ -83,6 +82,50 @@ private slots:
         QCOMPARE(connected.size(), 0);
     }
 
+    // BlueZ forgets a device only a scan found 30 s after the scan stopped
+    // (a PIN typed slowly); connecting then searches for it a while.
+    void forgottenDeviceIsFoundAgain_data()
+    {
+        QTest::addColumn<bool>("inRange");
+        QTest::newRow("still there: found and connected") << true;
+        QTest::newRow("gone: not found") << false;
+    }
+    void forgottenDeviceIsFoundAgain()
+    {
+        QFETCH(bool, inRange);
+        m_host.run([](FakeBluez &f) { f.setTemporaryTimeout(50); });
+        QSignalSpy seen(m_central.get(), &BleCentral::discovered);
+        m_central->scanForPeripherals({}, true);
+        m_host.run([](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        QTRY_COMPARE(seen.size(), 1);
+        const QString id = seen.at(0).at(0).toString();
+        m_central->stopScan();
+        QTRY_VERIFY(!m_host.run([](FakeBluez &f) { return f.isListed(kControllerAddress); }));
+        settle();
+        QSignalSpy failed(m_central.get(), &BleCentral::failedToConnect);
+        QSignalSpy connected(m_central.get(), &BleCentral::connected);
+        m_central->connectPeripheral(id);
+        QTRY_VERIFY(m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
+        if (inRange) {
+            m_host.run(
+                [](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+            QTRY_COMPARE(connected.size(), 1);
+            QVERIFY(fakeConnected());
+        } else {
+            m_clock->advance(BlueZCentral::kFindTimeout.count() - 1);
+            settle();
+            QCOMPARE(failed.size(), 0);
+            m_clock->advance(1);
+            QTRY_COMPARE(failed.size(), 1);
+            QCOMPARE(failed.at(0).at(1).toString(), BlueZCentral::kNotFoundError);
+            QCOMPARE(connectAttempts(), 0);
+        }
+        // The search was the central's own: the caller hears of no device, and discovery ends.
+        QCOMPARE(seen.size(), 1);
+        QTRY_VERIFY(!m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
+        QCOMPARE(failed.size(), inRange ? 0 : 1);
+    }
+
     void servicesNeverResolvedFailAndDisconnect()
     {
         knownController();
@@ -92,7 +135,7 @@ private slots:
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
         QTRY_VERIFY(fakeConnected());
-        // The central has seen the link come up: its limit runs.
+        // BlueZ answered the attempt (with no Connected signal): the limit runs.
         QTRY_COMPARE(m_clock->pendingCount(), 1);
         m_clock->advance(BlueZCentral::kServicesResolveTimeout.count() - 1);
         settle();
@@ -222,7 +265,6 @@ private slots:
         m_link->startAutoScan({{idOf(kControllerAddress), kPin}});
         QCOMPARE(m_link->connectionState(), BleConnectionState::connecting);
         QTRY_COMPARE(connectAttempts(), 1);
-        expectDeviceRemovedNote();
         m_host.run([](FakeBluez &f) { f.removeDevice(kControllerAddress); });
         QTRY_COMPARE(m_link->connectionState(), BleConnectionState::error);
         // As after a lost connection: the search starts again and waits for it.
@@ -342,9 +384,6 @@ private:
         BlueZCentral::adapterPresent();
         QCoreApplication::processEvents();
     }
-
-    // Qt notes it as a warning when the device it connects goes from the bus.
-    static void expectDeviceRemovedNote() { QTest::ignoreMessage(QtWarningMsg, "DBus Device1 was removed"); }
 
     QList<FakeBluez::Write> writes()
     {

@@ -78,6 +78,23 @@ private slots:
         QCOMPARE(output.last().at(0).toString(), QStringLiteral("2 controller(s) found"));
     }
 
+    // Radios that measure no strength send 127: listed all the same.
+    void listsAControllerWithoutStrength()
+    {
+        QSignalSpy output(m_scan.get(), &ConsoleScan::output);
+        QSignalSpy finished(m_scan.get(), &ConsoleScan::finished);
+        m_scan->start();
+        m_host.run([](FakeBluez &f) {
+            f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}, FakeBluez::kRssiUnavailable);
+        });
+        QTRY_COMPARE(output.size(), 2);
+        QCOMPARE(output.at(1).at(0).toString(),
+                 idOf(kControllerAddress) + QStringLiteral("  rssi=unknown  ") + kControllerName);
+        m_clock->advance(BleManager::kManualScanDuration.count());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), 1);
+    }
+
     void waitsForTheRadio()
     {
         m_host.run([](FakeBluez &f) { f.setPowered(false); });

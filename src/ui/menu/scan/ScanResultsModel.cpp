@@ -1,7 +1,11 @@
 #include "ScanResultsModel.h"
 
+#include "platform/BleCentral.h"
+
 QString ScanResultsModel::signalText(int rssi)
 {
+    if (!BleRssi::isKnown(rssi))
+        return tr("Jelerősség: ismeretlen");
     return tr("Jelerősség: %1 dBm").arg(rssi);
 }
 

@@ -1,4 +1,5 @@
 #include "StrictWarnings.h"
+#include "platform/BleCentral.h"
 #include "ui/menu/scan/ScanResultsModel.h"
 
 #include <QAbstractItemModelTester>
@@ -49,7 +50,8 @@ private slots:
         QTest::newRow("zero") << 0 << QStringLiteral("Jelerősség: 0 dBm");
         QTest::newRow("positive") << 5 << QStringLiteral("Jelerősség: 5 dBm");
         QTest::newRow("weakest") << -127 << QStringLiteral("Jelerősség: -127 dBm");
-        QTest::newRow("thousands are not grouped") << -1000 << QStringLiteral("Jelerősség: -1000 dBm");
+        QTest::newRow("none measured") << BleRssi::unknown << QStringLiteral("Jelerősség: ismeretlen");
+        QTest::newRow("out of range") << -1000 << QStringLiteral("Jelerősség: ismeretlen");
     }
 
     void signalText()
