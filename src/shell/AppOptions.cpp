@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 
-
 namespace {
 
 constexpr char kProgram[] = "zarvek-airride";
@@ -82,8 +81,8 @@ AppOptions::Outcome AppOptions::parse(const QStringList &arguments, QString &out
         return Outcome::printed;
     }
     if (m_parser.isSet(m_simulatorLeak)) {
-        const std::optional<std::array<float, 3>> rates =
-            SimulatorSettings::parseLeakPsiPerHour(m_parser.value(m_simulatorLeak));
+        const std::optional<std::array<float, 3>> rates = SimulatorSettings::parseLeakPsiPerHour(
+            m_parser.value(m_simulatorLeak));
         if (!rates) {
             out = shellText(QT_TRANSLATE_NOOP("Shell", "--simulator-leak: három nemnegatív szám kell, például 6,0,0"))
                   + u'\n';

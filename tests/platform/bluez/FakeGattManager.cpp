@@ -67,13 +67,14 @@ void FakeGattManager::connectCentral(const QString &adapter, const QString &addr
 {
     const QString path = devicePath(adapter, address);
     // As bluetoothd: the device object first, then its connection.
-    const FakeInterfaceMap device{{kDevice,
-                                   {{QStringLiteral("Address"), address},
-                                    {QStringLiteral("Connected"), false},
-                                    {QStringLiteral("Adapter"),
-                                     QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/bluez/") + adapter))}}}};
+    const FakeInterfaceMap device{
+        {kDevice,
+         {{QStringLiteral("Address"), address},
+          {QStringLiteral("Connected"), false},
+          {QStringLiteral("Adapter"), QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/bluez/") + adapter))}}}};
     m_devices.insert(path, device);
-    QDBusMessage added = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesAdded"));
+    QDBusMessage added = QDBusMessage::createSignal(QStringLiteral("/"), kObjectManager,
+                                                    QStringLiteral("InterfacesAdded"));
     added << QVariant::fromValue(QDBusObjectPath(path)) << QVariant::fromValue(device);
     m_bus.send(added);
     QDBusMessage changed = QDBusMessage::createSignal(path, kProperties, QStringLiteral("PropertiesChanged"));
@@ -111,8 +112,8 @@ void FakeGattManager::callApplication(const QDBusMessage &call)
 
 void FakeGattManager::callCharacteristic(const QString &uuid, const QString &method, const QVariantList &arguments)
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(m_applicationOwner, characteristicPath(uuid), kCharacteristic, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(m_applicationOwner, characteristicPath(uuid), kCharacteristic,
+                                                       method);
     call.setArguments(arguments);
     callApplication(call);
 }
@@ -129,7 +130,8 @@ void FakeGattManager::write(const QString &uuid, const QByteArray &value, const 
 void FakeGattManager::releaseAdvertisement()
 {
     const QString path = std::exchange(m_advertisementPath, QString());
-    callApplication(QDBusMessage::createMethodCall(m_applicationOwner, path, QStringLiteral("org.bluez.LEAdvertisement1"),
+    callApplication(QDBusMessage::createMethodCall(m_applicationOwner, path,
+                                                   QStringLiteral("org.bluez.LEAdvertisement1"),
                                                    QStringLiteral("Release")));
 }
 
@@ -175,8 +177,8 @@ bool FakeGattManager::handleMessage(const QDBusMessage &message, const QDBusConn
     const auto adapter = std::find_if(m_adapters.cbegin(), m_adapters.cend(),
                                       [&adapterName](const Adapter &a) { return a.name == adapterName; });
     if (adapter == m_adapters.cend() || (interface != kGattManager && interface != kAdvertisingManager)) {
-        m_bus.send(message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
-                                            message.path()));
+        m_bus.send(
+            message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), message.path()));
         return true;
     }
     const QString path = qdbus_cast<QDBusObjectPath>(message.arguments().value(0)).path();
@@ -190,8 +192,8 @@ bool FakeGattManager::handleMessage(const QDBusMessage &message, const QDBusConn
         // As bluetoothd: the answer waits for the application's objects.
         message.setDelayedReply(true);
         auto *watcher = new QDBusPendingCallWatcher(
-            m_bus.asyncCall(QDBusMessage::createMethodCall(sender, path, kObjectManager,
-                                                           QStringLiteral("GetManagedObjects"))),
+            m_bus.asyncCall(
+                QDBusMessage::createMethodCall(sender, path, kObjectManager, QStringLiteral("GetManagedObjects"))),
             this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, message, sender] {
             watcher->deleteLater();

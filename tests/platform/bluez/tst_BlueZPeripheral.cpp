@@ -189,7 +189,8 @@ void tst_BlueZPeripheral::choosesTheAdapter_data()
 
     QTest::newRow("first powered") << true << QString() << "hci0" << QString();
     QTest::newRow("first is off") << false << QString() << "hci1" << QString();
-    QTest::newRow("named") << true << "hci1" << "hci1" << QString();
+    QTest::newRow("named") << true << "hci1"
+                           << "hci1" << QString();
     QTest::newRow("named is off") << false << "hci0" << QString() << "Bluetooth adapter hci0 is switched off";
     QTest::newRow("named is missing") << true << "hci7" << QString()
                                       << "no Bluetooth adapter hci7 (BlueZ lists: hci0, hci1)";
@@ -222,15 +223,14 @@ void tst_BlueZPeripheral::loginNotifiesAndMasks_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("secret");
 
-    QTest::newRow("PIN") << QByteArray("AUTH:4962") << "request" << "< AUTH:****" << QByteArray("AUTH_OK\n")
-                         << "4962";
-    QTest::newRow("wrong PIN") << QByteArray("AUTH:1111") << "command" << "< AUTH:****"
-                               << QByteArray("AUTH_FAIL\n") << "1111";
-    QTest::newRow("master password")
-        << QByteArray("AUTH_MASTER:ZARVEK-MASTER-7319") << "request" << "< AUTH_MASTER:****"
-        << QByteArray("MASTER_AUTH_OK\n") << "ZARVEK-MASTER-7319";
-    QTest::newRow("line end of a terminal") << QByteArray("AUTH:4962\r\n") << "command" << "< AUTH:****"
-                                            << QByteArray("AUTH_OK\n") << "4962";
+    QTest::newRow("PIN") << QByteArray("AUTH:4962") << "request"
+                         << "< AUTH:****" << QByteArray("AUTH_OK\n") << "4962";
+    QTest::newRow("wrong PIN") << QByteArray("AUTH:1111") << "command"
+                               << "< AUTH:****" << QByteArray("AUTH_FAIL\n") << "1111";
+    QTest::newRow("master password") << QByteArray("AUTH_MASTER:ZARVEK-MASTER-7319") << "request"
+                                     << "< AUTH_MASTER:****" << QByteArray("MASTER_AUTH_OK\n") << "ZARVEK-MASTER-7319";
+    QTest::newRow("line end of a terminal") << QByteArray("AUTH:4962\r\n") << "command"
+                                            << "< AUTH:****" << QByteArray("AUTH_OK\n") << "4962";
 }
 
 void tst_BlueZPeripheral::loginNotifiesAndMasks()
@@ -372,12 +372,12 @@ void tst_BlueZPeripheral::strangersAreRefused_data()
     QTest::addColumn<QString>("method");
     QTest::addColumn<QVariantList>("arguments");
 
-    QTest::newRow("write") << BlueZGattApplication::kRxPath << "org.bluez.GattCharacteristic1" << "WriteValue"
-                           << QVariantList{QByteArray("AUTH:4962"), QVariantMap()};
-    QTest::newRow("subscribe") << BlueZGattApplication::kTxPath << "org.bluez.GattCharacteristic1" << "StartNotify"
-                               << QVariantList{};
-    QTest::newRow("release") << BlueZGattApplication::kAdvertisementPath << "org.bluez.LEAdvertisement1" << "Release"
-                             << QVariantList{};
+    QTest::newRow("write") << BlueZGattApplication::kRxPath << "org.bluez.GattCharacteristic1"
+                           << "WriteValue" << QVariantList{QByteArray("AUTH:4962"), QVariantMap()};
+    QTest::newRow("subscribe") << BlueZGattApplication::kTxPath << "org.bluez.GattCharacteristic1"
+                               << "StartNotify" << QVariantList{};
+    QTest::newRow("release") << BlueZGattApplication::kAdvertisementPath << "org.bluez.LEAdvertisement1"
+                             << "Release" << QVariantList{};
 }
 
 // Any local program may call us on the system bus; only BlueZ is answered.
