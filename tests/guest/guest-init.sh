@@ -67,8 +67,8 @@ start_stack() {
     done
 }
 
-# Each scenario runs in its own session, so whatever it leaves running is ended
-# with it, and starts with both adapters powered.
+# Each scenario starts with both adapters powered and no device remembered;
+# what it leaves running is ended with it.
 run_scenario() {
     local script=$1 name dir started rc
     name=$(basename "$script" .sh)
@@ -77,13 +77,17 @@ run_scenario() {
     for hci in hci0 hci1; do
         adapter_powered "$hci" || mgmt -i "$hci" power on >/dev/null
     done
+    forget_devices
     say "scenario $name"
     started=$(uptime_centis)
     AIRRIDE_LOG_DIR=$dir AIRRIDE_SCENARIO=$name timeout --kill-after=5 "$AIRRIDE_SCENARIO_TIMEOUT" \
         setsid bash "$script" >"$dir/output.log" 2>&1 </dev/null
     rc=$?
     [ "$rc" -eq 124 ] && echo "(ended by the ${AIRRIDE_SCENARIO_TIMEOUT}s limit)" >>"$dir/output.log"
-    pkill -KILL -s 0 -x airride-peripheral 2>/dev/null
+    local pid
+    for pid in $(pgrep '^airride-(cons|peri)'); do
+        kill -KILL "$pid"
+    done
     record_timing "$name: whole scenario" "$(centis_to_seconds $(($(uptime_centis) - started)))"
     echo "$rc" >"$dir/status"
     say "scenario $name ended with $rc"

@@ -96,6 +96,17 @@ bluez_knows_device() {
         org.freedesktop.DBus.ObjectManager.GetManagedObjects 2>/dev/null | grep -q "$(device_path "$1" "$2")\""
 }
 
+# Removes every device BlueZ remembers, so a scenario does not meet the last one's.
+forget_devices() {
+    local path
+    for path in $(timeout 5 dbus-send --system --print-reply --dest=org.bluez / \
+        org.freedesktop.DBus.ObjectManager.GetManagedObjects 2>/dev/null \
+        | sed -n 's|.*object path "\(/org/bluez/hci[0-9]*/dev_[0-9A-F_]*\)"$|\1|p'); do
+        timeout 5 dbus-send --system --print-reply --dest=org.bluez "${path%/dev_*}" \
+            org.bluez.Adapter1.RemoveDevice "objpath:$path" >/dev/null 2>&1
+    done
+}
+
 # How many advertisements registered through BlueZ an adapter sends.
 active_advertisements() {
     timeout 5 dbus-send --system --print-reply --dest=org.bluez "/org/bluez/$1" \
