@@ -291,9 +291,8 @@ void idleCpu(benchmark::State &state, const Figures &app, const char *phase, con
     state.counters["pulse_goal_met"] = floorMet;
     std::printf("idle, %s: %.3f CPU s per wall s at %.1f fps, one-pulse window %.3f at %.1f fps, "
                 "ratio %.2f (goal <= %.2f: %s)\n",
-                what, perSecond.app, fps.app, perSecond.minimal,
-                Results::get().pulse.value(QStringLiteral("idle_fps")), perSecond.ratio(), kIdleToPulseGoal,
-                verdict(floorMet));
+                what, perSecond.app, fps.app, perSecond.minimal, Results::get().pulse.value(QStringLiteral("idle_fps")),
+                perSecond.ratio(), kIdleToPulseGoal, verdict(floorMet));
 }
 
 void BM_IdleDisconnected(benchmark::State &state)
