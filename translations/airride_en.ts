@@ -846,6 +846,14 @@ REAR DN</translation>
         <source>A korábbi eszközlista nem olvasható – külön fájlba mentve.</source>
         <translation>The earlier device list is unreadable – saved to a file of its own.</translation>
     </message>
+    <message>
+        <source>„%1” keresése…</source>
+        <translation>Looking for “%1”…</translation>
+    </message>
+    <message>
+        <source>„%1” nincs a közelben vagy ki van kapcsolva. Próbáld újra!</source>
+        <translation>“%1” is not in range or is switched off. Try again!</translation>
+    </message>
 </context>
 <context>
     <name>SavedDevicesSectionView</name>

@@ -167,6 +167,20 @@ void MainViewModel::setupBindings()
                      vm->m_scannedDevices = v;
                      emit vm->scannedDevicesChanged();
                  });
+    mirrorEach(
+        q, this, link, &BleManager::soughtDeviceIdChanged, &BleManager::soughtDeviceId,
+        [](MainViewModel *vm, const QString &id) {
+            vm->m_soughtDeviceId = id;
+            emit vm->connectSearchChanged();
+        },
+        true);
+    connect(link, &BleManager::deviceNotFound, this,
+            [this](const QString &id) { m_mirror->post([this, id] { setNotFoundDeviceId(id); }, true); });
+    mirrorLatest(q, this, link, &BleManager::manualScanningChanged, &BleManager::manualScanning,
+                 [](MainViewModel *vm, bool v) {
+                     vm->m_manualScanning = v;
+                     emit vm->manualScanningChanged();
+                 });
 }
 
 void MainViewModel::onStoreDevicesChanged(const QList<SavedDevice> &devices)
@@ -249,6 +263,8 @@ void MainViewModel::onConnectedDeviceIdChanged(const QString &deviceId)
 {
     if (deviceId.isEmpty())
         return;
+    if (deviceId == m_notFoundDeviceId)
+        setNotFoundDeviceId(QString());
     const auto record = storedDevice(deviceId);
     if (!record)
         return;
@@ -341,11 +357,16 @@ void MainViewModel::connectToDevice(const SavedDevice &device)
     }
     m_connectWhenPinsRead.reset();
     clearLoginRefusal();
+    setNotFoundDeviceId(QString());
+    m_bleManager->connect(device.id, device.savedPin);
+    // Not seen yet: the link looks for it and keeps the session in use; the
+    // controller becomes the active one when the link starts connecting it.
+    if (m_bleManager->soughtDeviceId() == device.id)
+        return;
     setActiveDevice(device);
     setPendingConnectScanned(std::nullopt);
     setPendingPin(device.savedPin);
     setPendingSavePin(false);
-    m_bleManager->connect(device.id, device.savedPin);
 }
 
 void MainViewModel::connectToDeviceId(const QString &deviceId)
@@ -710,6 +731,14 @@ void MainViewModel::setActiveDevice(const std::optional<SavedDevice> &device)
     emit activeDeviceChanged();
     emit presetsChanged();
     emit activePresetIndexChanged();
+}
+
+void MainViewModel::setNotFoundDeviceId(const QString &deviceId)
+{
+    if (m_notFoundDeviceId == deviceId)
+        return;
+    m_notFoundDeviceId = deviceId;
+    emit connectSearchChanged();
 }
 
 void MainViewModel::setCarState(const CarState &state)

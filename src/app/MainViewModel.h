@@ -68,6 +68,11 @@ class MainViewModel : public QObject
     Q_PROPERTY(HoldState holdState READ holdState NOTIFY holdStateChanged)
     Q_PROPERTY(int calSavedCounter READ calSavedCounter NOTIFY calSavedCounterChanged)
     Q_PROPERTY(QList<ScannedDevice> scannedDevices READ scannedDevices NOTIFY scannedDevicesChanged)
+    Q_PROPERTY(bool manualScanning READ manualScanning NOTIFY manualScanningChanged)
+    /// The saved controller a connect is looking for (not seen by the radio
+    /// yet), and the last one such a search did not find; empty when none.
+    Q_PROPERTY(QString soughtDeviceId READ soughtDeviceId NOTIFY connectSearchChanged)
+    Q_PROPERTY(QString notFoundDeviceId READ notFoundDeviceId NOTIFY connectSearchChanged)
     Q_PROPERTY(QList<SavedDevice> savedDevices READ savedDevices NOTIFY savedDevicesChanged)
 
     // The active controller. QML sees a default record while there is none;
@@ -164,6 +169,9 @@ public:
     HoldState holdState() const { return m_holdState; }
     int calSavedCounter() const { return m_calSavedCounter; }
     QList<ScannedDevice> scannedDevices() const { return m_scannedDevices; }
+    bool manualScanning() const { return m_manualScanning; }
+    QString soughtDeviceId() const { return m_soughtDeviceId; }
+    QString notFoundDeviceId() const { return m_notFoundDeviceId; }
     QList<SavedDevice> savedDevices() const { return m_savedDevices; }
 
     std::optional<SavedDevice> activeDevice() const { return m_activeDevice; }
@@ -259,6 +267,8 @@ signals:
     void holdStateChanged();
     void calSavedCounterChanged();
     void scannedDevicesChanged();
+    void manualScanningChanged();
+    void connectSearchChanged();
     void savedDevicesChanged();
     void activeDeviceChanged();
     void carStateChanged();
@@ -298,6 +308,7 @@ private:
     void setPendingConnectScanned(const std::optional<ScannedDevice> &scanned);
     void setPendingPin(const std::optional<QString> &pin);
     void setCarState(const CarState &state);
+    void setNotFoundDeviceId(const QString &deviceId);
 
     enum class LoginRefusal { none, pin, masterPassword };
     void setLoginRefusal(LoginRefusal refusal);
@@ -319,6 +330,9 @@ private:
     HoldState m_holdState;
     int m_calSavedCounter = 0;
     QList<ScannedDevice> m_scannedDevices;
+    bool m_manualScanning = false;
+    QString m_soughtDeviceId;
+    QString m_notFoundDeviceId;
     QList<SavedDevice> m_savedDevices;
     std::optional<SavedDevice> m_activeDevice;
     QString m_factoryPinHint;
