@@ -122,6 +122,10 @@
         <source>Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.</source>
         <translation>All good: the calibration matches the one stored in the controller.</translation>
     </message>
+    <message>
+        <source>A szenzor most %1 psi-t mér. Biztosan nullázod?</source>
+        <translation>The sensor reads %1 psi now. Zero it anyway?</translation>
+    </message>
 </context>
 <context>
     <name>CarNameEditor</name>
@@ -777,6 +781,14 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>VÉGPONT</source>
         <translation>SPAN</translation>
+    </message>
+    <message>
+        <source>NULLÁZÁS</source>
+        <translation>ZERO IT</translation>
+    </message>
+    <message>
+        <source>MÉGSE</source>
+        <translation>CANCEL</translation>
     </message>
 </context>
 <context>
