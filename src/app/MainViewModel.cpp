@@ -50,6 +50,7 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
                              std::function<qint64()> unixSeconds, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
+    , m_keyValues(keyValues)
     , m_images(images)
     , m_mirror(std::make_unique<MirrorQueue>(this, &m_controllerGeneration))
 {
@@ -199,7 +200,14 @@ void MainViewModel::onStoreDevicesChanged(const QList<SavedDevice> &devices)
         }
         setActiveDevice(refreshed);
     } else {
-        setActiveDevice(devices.isEmpty() ? std::nullopt : std::optional<SavedDevice>(devices.first()));
+        // The one the start-up reconnection looks for first.
+        const QString lastUsed = lastUsedDeviceId();
+        const auto last = std::find_if(devices.cbegin(), devices.cend(),
+                                       [&](const SavedDevice &d) { return d.id == lastUsed; });
+        if (last != devices.cend())
+            setActiveDevice(*last);
+        else
+            setActiveDevice(devices.isEmpty() ? std::nullopt : std::optional<SavedDevice>(devices.first()));
     }
 }
 
@@ -232,6 +240,10 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
         setShowPinDialog(false);
         if (!std::exchange(m_loginHandled, true)) {
             loginSucceeded();
+            if (m_activeDevice && lastUsedDeviceId() != m_activeDevice->id) {
+                m_keyValues.setValue(kLastUsedDeviceKey, m_activeDevice->id.toUtf8());
+                m_bleManager->setPreferredAutoDevice(m_activeDevice->id);
+            }
             m_pressureHistory->sessionStarted();
         }
         break;
@@ -312,7 +324,14 @@ void MainViewModel::startupReconnect()
     QHash<QString, std::optional<QString>> pins;
     for (const SavedDevice &d : devices)
         pins.insert(d.id, d.savedPin);
+    m_bleManager->setPreferredAutoDevice(lastUsedDeviceId());
     m_bleManager->startAutoScan(pins);
+}
+
+QString MainViewModel::lastUsedDeviceId() const
+{
+    const std::optional<QByteArray> stored = m_keyValues.value(kLastUsedDeviceKey);
+    return stored ? QString::fromUtf8(*stored) : QString();
 }
 
 void MainViewModel::updateReconnectionPins()
@@ -457,6 +476,10 @@ void MainViewModel::deleteDevice(const SavedDevice &device)
     m_deviceStore->setSavedDevices(kept);
     m_deviceStore->persist();
     m_pressureHistory->removeLog(device.id);
+    if (lastUsedDeviceId() == device.id) {
+        m_keyValues.remove(kLastUsedDeviceKey);
+        m_bleManager->setPreferredAutoDevice(QString());
+    }
 }
 
 void MainViewModel::deleteDeviceId(const QString &deviceId)

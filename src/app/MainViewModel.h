@@ -132,6 +132,9 @@ public:
     static constexpr std::chrono::milliseconds kMotionInterval{35};
     static inline const QString kFactoryPinHintKey = QStringLiteral("zarvek_airride_factory_pin_hint");
     static inline const QString kDefaultFactoryPinHint = QStringLiteral("4962");
+    /// The controller logged in to last, which the start-up reconnection
+    /// takes first when several are in range.
+    static inline const QString kLastUsedDeviceKey = QStringLiteral("zarvek_airride_last_used_device");
     // Hungarian, the source language; shown through tr().
     static constexpr const char *kPinNotSavableNotice = QT_TR_NOOP(
         "A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
@@ -313,7 +316,11 @@ private:
     enum class LoginRefusal { none, pin, masterPassword };
     void setLoginRefusal(LoginRefusal refusal);
 
+    /// The identifier under kLastUsedDeviceKey, empty when none.
+    QString lastUsedDeviceId() const;
+
     Scheduler &m_scheduler;
+    KeyValueStore &m_keyValues;
     ImageCodec &m_images;
     BleManager *m_bleManager = nullptr;
     DeviceStore *m_deviceStore = nullptr;

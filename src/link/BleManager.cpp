@@ -206,7 +206,10 @@ void BleManager::startAutoScan(const QHash<QString, std::optional<QString>> &dev
     }
     const QStringList known = identifiers.isEmpty() ? QStringList() : m_central.retrievePeripherals(identifiers);
     if (!known.isEmpty()) {
-        const QString id = known.first();
+        const auto preferred = std::find_if(known.cbegin(), known.cend(), [this](const QString &k) {
+            return k.compare(m_preferredAutoDevice, Qt::CaseInsensitive) == 0;
+        });
+        const QString id = preferred == known.cend() ? known.first() : *preferred;
         m_discoveredPeripherals.insert(id, id);
         setConnectedDeviceId(id);
         // The central names it canonically; the map may spell it otherwise.

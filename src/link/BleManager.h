@@ -87,6 +87,9 @@ public:
     Q_INVOKABLE void stopScan();
     /// Identifier text -> remembered PIN (none when not remembered).
     void startAutoScan(const QHash<QString, std::optional<QString>> &devices);
+    /// The known controller the automatic search takes when the system knows
+    /// several (the one used last); empty: whichever it names first.
+    void setPreferredAutoDevice(const QString &deviceId) { m_preferredAutoDevice = deviceId; }
     /// Replaces the known controllers while automatic reconnection is on, so
     /// the next search or retry uses them; starts no search and leaves a
     /// connection alone, but a connection being made with the PIN the map
@@ -226,6 +229,7 @@ private:
     std::optional<QString> m_pendingPin;
     QHash<QString, std::optional<QString>> m_autoDevices;
     bool m_isAutoScanning = false;
+    QString m_preferredAutoDevice;
     struct SoughtDevice
     {
         QString id;

@@ -210,6 +210,50 @@ private slots:
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
     }
 
+    void startupTakesTheOneUsedLast_data()
+    {
+        QTest::addColumn<int>("usedLast");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("the second used last") << 1 << false << 1;
+        QTest::newRow("the first used last") << 0 << false << 0;
+        QTest::newRow("the one used last deleted, then stored again") << 1 << true << 0;
+    }
+
+    // Both known to the system and in range: a restart logs in to the one
+    // used last, whatever the list's order.
+    void startupTakesTheOneUsedLast()
+    {
+        QFETCH(int, usedLast);
+        QFETCH(bool, deleted);
+        QFETCH(int, expected);
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.seedSavedDevice(1, rig.controllerPin(1));
+        rig.start();
+        rig.advance(kStartup + kLoginTime);
+        QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(0));
+        if (usedLast != 0) {
+            rig.viewModel().connectToDeviceId(rig.controllerId(usedLast));
+            rig.advance(kLoginTime);
+            QVERIFY(rig.viewModel().isAuthenticated());
+            QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(usedLast));
+        }
+        if (deleted) {
+            rig.viewModel().deleteDeviceId(rig.controllerId(usedLast));
+            rig.seedSavedDevice(usedLast, rig.controllerPin(usedLast));
+        }
+
+        rig.restart();
+        MainViewModel &vm = rig.viewModel();
+        rig.settle();
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(deleted ? 0 : usedLast));
+        rig.advance(kStartup + kLoginTime);
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(expected));
+        QVERIFY(rig.controller(expected).isLoggedIn());
+    }
+
     void startupWithoutSavedControllers()
     {
         AppRig rig;
