@@ -556,7 +556,7 @@ void MainViewModel::setCarName(const QString &carName)
 
 QList<PressurePreset> MainViewModel::presets() const
 {
-    return m_activeDevice ? m_activeDevice->presets : PressurePreset::defaults();
+    return PressurePreset::shown(m_activeDevice ? m_activeDevice->presets : PressurePreset::defaults());
 }
 
 int MainViewModel::activePresetIndex() const
@@ -592,7 +592,8 @@ void MainViewModel::savePreset(int index, const PressurePreset &preset)
     const QList<PressurePreset> defaults = PressurePreset::defaults();
     while (list.size() <= index)
         list.append(defaults.value(list.size(), PressurePreset{int(list.size()), QString(), 0, 0}));
-    const PressurePreset stored{index, cutToLength(preset.name, PressurePreset::kMaxNameLength), *front, *rear};
+    const QString name = PressurePreset::storedName(index, cutToLength(preset.name, PressurePreset::kMaxNameLength));
+    const PressurePreset stored{index, name, *front, *rear};
     list[index] = stored;
     if (!m_deviceStore->updatePresets(m_activeDevice->id, list))
         return;
