@@ -505,6 +505,14 @@ A2 Pressure sensor: rear axle</translation>
         <source>Ezen a gépen nem nyitható meg a mentés ablaka.</source>
         <translation>The save dialog cannot be opened on this machine.</translation>
     </message>
+    <message>
+        <source>Kevés adat: ebből az időszakból csak %1 perc van naplózva.</source>
+        <translation>Little data: only %1 min of this period were logged.</translation>
+    </message>
+    <message>
+        <source>Kevés adat: ebből az időszakból csak %1 óra van naplózva.</source>
+        <translation>Little data: only %1 h of this period were logged.</translation>
+    </message>
 </context>
 <context>
     <name>LogSectionView</name>

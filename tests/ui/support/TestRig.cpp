@@ -43,6 +43,11 @@ void TestRig::settle()
     m_rig->settle();
 }
 
+void TestRig::setWallClockAhead(int seconds)
+{
+    m_rig->setUnixSeconds(AppRig::kStartUnixSeconds + seconds);
+}
+
 void TestRig::restart()
 {
     m_rig->restart();

@@ -40,6 +40,8 @@ public:
     /// A new view model over the same stores (a new launch); viewModel changes.
     /// The old view model goes at once: destroy views bound to it first.
     Q_INVOKABLE void restart();
+    /// The wall clock the next launch (restart()) reads: \a seconds after the rig's start.
+    Q_INVOKABLE void setWallClockAhead(int seconds);
 
     Q_INVOKABLE QString controllerId(int index) const;
     Q_INVOKABLE QString controllerName(int index) const;
