@@ -250,8 +250,8 @@ AXLE</translation>
 <context>
     <name>DeviceMenuState</name>
     <message>
-        <source>Biztosan törlöd a(z) &quot;%1&quot; eszközt?</source>
-        <translation>Do you really want to delete the device &quot;%1&quot;?</translation>
+        <source>Biztosan törlöd a(z) &quot;%1&quot; eszközt? A fényképe és a nyomásnaplója is törlődik.</source>
+        <translation>Do you really want to delete the device &quot;%1&quot;? Its photo and pressure log are deleted with it.</translation>
     </message>
 </context>
 <context>
