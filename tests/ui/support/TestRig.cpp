@@ -102,6 +102,11 @@ void TestRig::setInRange(int index, bool inRange)
     m_rig->peripheral(index).setInRange(inRange);
 }
 
+void TestRig::setKnownToSystem(int index, bool known)
+{
+    m_rig->peripheral(index).setKnownToSystem(known);
+}
+
 void TestRig::dropConnection(int index)
 {
     m_rig->peripheral(index).dropConnection();

@@ -56,6 +56,8 @@ public:
     /// The controller sends \a line as if its firmware had (needs a session).
     Q_INVOKABLE void notifyLine(int index, const QString &line);
     Q_INVOKABLE void setInRange(int index, bool inRange);
+    /// Whether the system still knows controller \a index (retrievable without a scan).
+    Q_INVOKABLE void setKnownToSystem(int index, bool known);
     Q_INVOKABLE void dropConnection(int index);
     /// Switches the Bluetooth adapter on or off.
     Q_INVOKABLE void setRadioPoweredOn(bool on);
