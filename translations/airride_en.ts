@@ -122,6 +122,10 @@
         <source>Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.</source>
         <translation>All good: the calibration matches the one stored in the controller.</translation>
     </message>
+    <message>
+        <source>A szenzor most %1 psi-t mér. Biztosan nullázod?</source>
+        <translation>The sensor reads %1 psi now. Zero it anyway?</translation>
+    </message>
 </context>
 <context>
     <name>CarNameEditor</name>
@@ -246,8 +250,8 @@ AXLE</translation>
 <context>
     <name>DeviceMenuState</name>
     <message>
-        <source>Biztosan törlöd a(z) &quot;%1&quot; eszközt?</source>
-        <translation>Do you really want to delete the device &quot;%1&quot;?</translation>
+        <source>Biztosan törlöd a(z) &quot;%1&quot; eszközt? A fényképe és a nyomásnaplója is törlődik.</source>
+        <translation>Do you really want to delete the device &quot;%1&quot;? Its photo and pressure log are deleted with it.</translation>
     </message>
 </context>
 <context>
@@ -508,6 +512,14 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>Ezen a gépen nem nyitható meg a mentés ablaka.</source>
         <translation>The save dialog cannot be opened on this machine.</translation>
+    </message>
+    <message>
+        <source>Kevés adat: ebből az időszakból csak %1 perc van naplózva.</source>
+        <translation>Little data: only %1 min of this period were logged.</translation>
+    </message>
+    <message>
+        <source>Kevés adat: ebből az időszakból csak %1 óra van naplózva.</source>
+        <translation>Little data: only %1 h of this period were logged.</translation>
     </message>
 </context>
 <context>
@@ -794,6 +806,14 @@ A2 Pressure sensor: rear axle</translation>
         <source>VÉGPONT</source>
         <translation>SPAN</translation>
     </message>
+    <message>
+        <source>NULLÁZÁS</source>
+        <translation>ZERO IT</translation>
+    </message>
+    <message>
+        <source>MÉGSE</source>
+        <translation>CANCEL</translation>
+    </message>
 </context>
 <context>
     <name>PressureSensorSectionView</name>
@@ -861,6 +881,14 @@ REAR DN</translation>
     <message>
         <source>A korábbi eszközlista nem olvasható – külön fájlba mentve.</source>
         <translation>The earlier device list is unreadable – saved to a file of its own.</translation>
+    </message>
+    <message>
+        <source>„%1” keresése…</source>
+        <translation>Looking for “%1”…</translation>
+    </message>
+    <message>
+        <source>„%1” nincs a közelben vagy ki van kapcsolva. Próbáld újra!</source>
+        <translation>“%1” is not in range or is switched off. Try again!</translation>
     </message>
 </context>
 <context>

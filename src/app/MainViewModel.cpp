@@ -43,6 +43,7 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
                              std::function<qint64()> unixSeconds, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
+    , m_keyValues(keyValues)
     , m_images(images)
     , m_mirror(std::make_unique<MirrorQueue>(this, &m_controllerGeneration))
 {
@@ -162,6 +163,20 @@ void MainViewModel::setupBindings()
                      vm->m_scannedDevices = v;
                      emit vm->scannedDevicesChanged();
                  });
+    mirrorEach(
+        q, this, link, &BleManager::soughtDeviceIdChanged, &BleManager::soughtDeviceId,
+        [](MainViewModel *vm, const QString &id) {
+            vm->m_soughtDeviceId = id;
+            emit vm->connectSearchChanged();
+        },
+        true);
+    connect(link, &BleManager::deviceNotFound, this,
+            [this](const QString &id) { m_mirror->post([this, id] { setNotFoundDeviceId(id); }, true); });
+    mirrorLatest(q, this, link, &BleManager::manualScanningChanged, &BleManager::manualScanning,
+                 [](MainViewModel *vm, bool v) {
+                     vm->m_manualScanning = v;
+                     emit vm->manualScanningChanged();
+                 });
 }
 
 void MainViewModel::onStoreDevicesChanged(const QList<SavedDevice> &devices)
@@ -180,7 +195,14 @@ void MainViewModel::onStoreDevicesChanged(const QList<SavedDevice> &devices)
         }
         setActiveDevice(refreshed);
     } else {
-        setActiveDevice(devices.isEmpty() ? std::nullopt : std::optional<SavedDevice>(devices.first()));
+        // The one the start-up reconnection looks for first.
+        const QString lastUsed = lastUsedDeviceId();
+        const auto last = std::find_if(devices.cbegin(), devices.cend(),
+                                       [&](const SavedDevice &d) { return d.id == lastUsed; });
+        if (last != devices.cend())
+            setActiveDevice(*last);
+        else
+            setActiveDevice(devices.isEmpty() ? std::nullopt : std::optional<SavedDevice>(devices.first()));
     }
 }
 
@@ -213,6 +235,10 @@ void MainViewModel::onConnectionStateChanged(BleConnectionState state)
         setShowPinDialog(false);
         if (!std::exchange(m_loginHandled, true)) {
             loginSucceeded();
+            if (m_activeDevice && lastUsedDeviceId() != m_activeDevice->id) {
+                m_keyValues.setValue(kLastUsedDeviceKey, m_activeDevice->id.toUtf8());
+                m_bleManager->setPreferredAutoDevice(m_activeDevice->id);
+            }
             m_pressureHistory->sessionStarted();
         }
         break;
@@ -244,6 +270,8 @@ void MainViewModel::onConnectedDeviceIdChanged(const QString &deviceId)
 {
     if (deviceId.isEmpty())
         return;
+    if (deviceId == m_notFoundDeviceId)
+        setNotFoundDeviceId(QString());
     const auto record = storedDevice(deviceId);
     if (!record)
         return;
@@ -291,7 +319,14 @@ void MainViewModel::startupReconnect()
     QHash<QString, std::optional<QString>> pins;
     for (const SavedDevice &d : devices)
         pins.insert(d.id, d.savedPin);
+    m_bleManager->setPreferredAutoDevice(lastUsedDeviceId());
     m_bleManager->startAutoScan(pins);
+}
+
+QString MainViewModel::lastUsedDeviceId() const
+{
+    const std::optional<QByteArray> stored = m_keyValues.value(kLastUsedDeviceKey);
+    return stored ? QString::fromUtf8(*stored) : QString();
 }
 
 void MainViewModel::updateReconnectionPins()
@@ -336,11 +371,16 @@ void MainViewModel::connectToDevice(const SavedDevice &device)
     }
     m_connectWhenPinsRead.reset();
     clearLoginRefusal();
+    setNotFoundDeviceId(QString());
+    m_bleManager->connect(device.id, device.savedPin);
+    // Not seen yet: the link looks for it and keeps the session in use; the
+    // controller becomes the active one when the link starts connecting it.
+    if (m_bleManager->soughtDeviceId() == device.id)
+        return;
     setActiveDevice(device);
     setPendingConnectScanned(std::nullopt);
     setPendingPin(device.savedPin);
     setPendingSavePin(false);
-    m_bleManager->connect(device.id, device.savedPin);
 }
 
 void MainViewModel::connectToDeviceId(const QString &deviceId)
@@ -431,6 +471,10 @@ void MainViewModel::deleteDevice(const SavedDevice &device)
     m_deviceStore->setSavedDevices(kept);
     m_deviceStore->persist();
     m_pressureHistory->removeLog(device.id);
+    if (lastUsedDeviceId() == device.id) {
+        m_keyValues.remove(kLastUsedDeviceKey);
+        m_bleManager->setPreferredAutoDevice(QString());
+    }
 }
 
 void MainViewModel::deleteDeviceId(const QString &deviceId)
@@ -507,7 +551,7 @@ void MainViewModel::setCarName(const QString &carName)
 
 QList<PressurePreset> MainViewModel::presets() const
 {
-    return m_activeDevice ? m_activeDevice->presets : PressurePreset::defaults();
+    return PressurePreset::shown(m_activeDevice ? m_activeDevice->presets : PressurePreset::defaults());
 }
 
 int MainViewModel::activePresetIndex() const
@@ -543,7 +587,8 @@ void MainViewModel::savePreset(int index, const PressurePreset &preset)
     const QList<PressurePreset> defaults = PressurePreset::defaults();
     while (list.size() <= index)
         list.append(defaults.value(list.size(), PressurePreset{int(list.size()), QString(), 0, 0}));
-    const PressurePreset stored{index, cutToLength(preset.name, PressurePreset::kMaxNameLength), *front, *rear};
+    const QString name = PressurePreset::storedName(index, cutToLength(preset.name, PressurePreset::kMaxNameLength));
+    const PressurePreset stored{index, name, *front, *rear};
     list[index] = stored;
     if (!m_deviceStore->updatePresets(m_activeDevice->id, list))
         return;
@@ -705,6 +750,14 @@ void MainViewModel::setActiveDevice(const std::optional<SavedDevice> &device)
     emit activeDeviceChanged();
     emit presetsChanged();
     emit activePresetIndexChanged();
+}
+
+void MainViewModel::setNotFoundDeviceId(const QString &deviceId)
+{
+    if (m_notFoundDeviceId == deviceId)
+        return;
+    m_notFoundDeviceId = deviceId;
+    emit connectSearchChanged();
 }
 
 void MainViewModel::setCarState(const CarState &state)

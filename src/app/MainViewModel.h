@@ -72,6 +72,11 @@ class MainViewModel : public QObject
     Q_PROPERTY(HoldState holdState READ holdState NOTIFY holdStateChanged)
     Q_PROPERTY(int calSavedCounter READ calSavedCounter NOTIFY calSavedCounterChanged)
     Q_PROPERTY(QList<ScannedDevice> scannedDevices READ scannedDevices NOTIFY scannedDevicesChanged)
+    Q_PROPERTY(bool manualScanning READ manualScanning NOTIFY manualScanningChanged)
+    /// The saved controller a connect is looking for (not seen by the radio
+    /// yet), and the last one such a search did not find; empty when none.
+    Q_PROPERTY(QString soughtDeviceId READ soughtDeviceId NOTIFY connectSearchChanged)
+    Q_PROPERTY(QString notFoundDeviceId READ notFoundDeviceId NOTIFY connectSearchChanged)
     Q_PROPERTY(QList<SavedDevice> savedDevices READ savedDevices NOTIFY savedDevicesChanged)
 
     // The active controller. QML sees a default record while there is none;
@@ -131,6 +136,9 @@ public:
     static constexpr std::chrono::milliseconds kMotionInterval{35};
     static inline const QString kFactoryPinHintKey = QStringLiteral("zarvek_airride_factory_pin_hint");
     static inline const QString kDefaultFactoryPinHint = QStringLiteral("4962");
+    /// The controller logged in to last, which the start-up reconnection
+    /// takes first when several are in range.
+    static inline const QString kLastUsedDeviceKey = QStringLiteral("zarvek_airride_last_used_device");
     // Hungarian, the source language; shown through tr().
     static constexpr const char *kPinNotSavableNotice = QT_TR_NOOP(
         "A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
@@ -169,6 +177,9 @@ public:
     HoldState holdState() const { return m_holdState; }
     int calSavedCounter() const { return m_calSavedCounter; }
     QList<ScannedDevice> scannedDevices() const { return m_scannedDevices; }
+    bool manualScanning() const { return m_manualScanning; }
+    QString soughtDeviceId() const { return m_soughtDeviceId; }
+    QString notFoundDeviceId() const { return m_notFoundDeviceId; }
     QList<SavedDevice> savedDevices() const { return m_savedDevices; }
 
     std::optional<SavedDevice> activeDevice() const { return m_activeDevice; }
@@ -264,6 +275,8 @@ signals:
     void holdStateChanged();
     void calSavedCounterChanged();
     void scannedDevicesChanged();
+    void manualScanningChanged();
+    void connectSearchChanged();
     void savedDevicesChanged();
     void activeDeviceChanged();
     void carStateChanged();
@@ -303,11 +316,16 @@ private:
     void setPendingConnectScanned(const std::optional<ScannedDevice> &scanned);
     void setPendingPin(const std::optional<QString> &pin);
     void setCarState(const CarState &state);
+    void setNotFoundDeviceId(const QString &deviceId);
 
     enum class LoginRefusal { none, pin, masterPassword };
     void setLoginRefusal(LoginRefusal refusal);
 
+    /// The identifier under kLastUsedDeviceKey, empty when none.
+    QString lastUsedDeviceId() const;
+
     Scheduler &m_scheduler;
+    KeyValueStore &m_keyValues;
     ImageCodec &m_images;
     BleManager *m_bleManager = nullptr;
     DeviceStore *m_deviceStore = nullptr;
@@ -325,6 +343,9 @@ private:
     HoldState m_holdState;
     int m_calSavedCounter = 0;
     QList<ScannedDevice> m_scannedDevices;
+    bool m_manualScanning = false;
+    QString m_soughtDeviceId;
+    QString m_notFoundDeviceId;
     QList<SavedDevice> m_savedDevices;
     std::optional<SavedDevice> m_activeDevice;
     QString m_factoryPinHint;

@@ -88,7 +88,6 @@ void BleManager::clearPeripheral()
     m_loginTask.cancel();
     m_activePeripheral.reset();
     m_awaitingConnection = false;
-    m_stateBeforeScan.reset();
     m_rxChar.reset();
     m_txChar.reset();
     m_repeatedOffs.clear();
@@ -116,7 +115,12 @@ void BleManager::onCentralStateChanged()
             startAutoScan(m_autoDevices);
         return;
     }
-    // autoDevices stays, so the search resumes when the radio is back.
+    // autoDevices stays, so the search resumes when the radio is back; a
+    // manual scan is over.
+    m_scanStopTask.cancel();
+    endConnectSearch();
+    if (m_manualScanning)
+        setManualScanning(false);
     setConnectionState(BleConnectionState::disconnected);
     clearPeripheral();
     // Not every central reports the connection's end: the lamps and the car
@@ -131,10 +135,12 @@ void BleManager::startScan()
     m_scanStopTask.cancel();
     m_isAutoScanning = false;
     setScannedDevices({});
-    // A scan leaves a connection up; its end returns to where the link was.
-    if (m_activePeripheral && m_connectionState != BleConnectionState::scanning)
-        m_stateBeforeScan = m_connectionState;
-    setConnectionState(BleConnectionState::scanning);
+    endConnectSearch();
+    // A scan leaves a connection as it is: readings, commands and the drive
+    // controls go on while the list fills.
+    if (!m_activePeripheral)
+        setConnectionState(BleConnectionState::scanning);
+    setManualScanning(true);
     m_central.scanForPeripherals({}, true);
     m_scanStopTask = m_scheduler.schedule(this, kManualScanDuration, [this] { stopScan(); });
 }
@@ -144,9 +150,47 @@ void BleManager::stopScan()
     m_scanStopTask.cancel();
     m_central.stopScan();
     m_isAutoScanning = false;
-    const std::optional<BleConnectionState> before = std::exchange(m_stateBeforeScan, std::nullopt);
+    endConnectSearch();
+    if (m_manualScanning)
+        setManualScanning(false);
     if (m_connectionState == BleConnectionState::scanning)
-        setConnectionState(before.value_or(BleConnectionState::disconnected));
+        setConnectionState(BleConnectionState::disconnected);
+}
+
+void BleManager::startConnectSearch(const QString &deviceId, const std::optional<QString> &pin)
+{
+    m_sought = SoughtDevice{deviceId, pin};
+    emit soughtDeviceIdChanged();
+    m_searchStopTask = m_scheduler.schedule(this, kConnectSearchDuration, [this] { onConnectSearchTimedOut(); });
+    if (!m_activePeripheral)
+        setConnectionState(BleConnectionState::scanning);
+    m_central.scanForPeripherals({serviceUUID}, false);
+}
+
+void BleManager::endConnectSearch()
+{
+    m_searchStopTask.cancel();
+    if (!m_sought)
+        return;
+    m_sought.reset();
+    emit soughtDeviceIdChanged();
+}
+
+void BleManager::onConnectSearchTimedOut()
+{
+    const QString id = m_sought ? m_sought->id : QString();
+    endConnectSearch();
+    qCInfo(lcLink, "%s was not found", qPrintable(id));
+    // The automatic search, when it runs alongside, goes on.
+    if (!m_isAutoScanning) {
+        m_central.stopScan();
+        if (m_connectionState == BleConnectionState::scanning) {
+            setConnectionState(BleConnectionState::disconnected);
+            if (!m_autoDevices.isEmpty())
+                startAutoScan(m_autoDevices);
+        }
+    }
+    emit deviceNotFound(id);
 }
 
 void BleManager::startAutoScan(const QHash<QString, std::optional<QString>> &devices)
@@ -162,7 +206,10 @@ void BleManager::startAutoScan(const QHash<QString, std::optional<QString>> &dev
     }
     const QStringList known = identifiers.isEmpty() ? QStringList() : m_central.retrievePeripherals(identifiers);
     if (!known.isEmpty()) {
-        const QString id = known.first();
+        const auto preferred = std::find_if(known.cbegin(), known.cend(), [this](const QString &k) {
+            return k.compare(m_preferredAutoDevice, Qt::CaseInsensitive) == 0;
+        });
+        const QString id = preferred == known.cend() ? known.first() : *preferred;
         m_discoveredPeripherals.insert(id, id);
         setConnectedDeviceId(id);
         // The central names it canonically; the map may spell it otherwise.
@@ -178,7 +225,6 @@ void BleManager::startAutoScan(const QHash<QString, std::optional<QString>> &dev
     }
 
     m_isAutoScanning = true;
-    m_stateBeforeScan.reset();
     setConnectionState(BleConnectionState::scanning);
     m_central.scanForPeripherals({serviceUUID}, false);
 }
@@ -188,6 +234,15 @@ void BleManager::onDiscovered(const QString &peripheralId, const std::optional<Q
 {
     const QString name = advertisedName.value_or(peripheralName.value_or(QString()));
     m_discoveredPeripherals.insert(peripheralId, peripheralId);
+
+    if (m_sought && m_sought->id.compare(peripheralId, Qt::CaseInsensitive) == 0) {
+        const std::optional<QString> pin = m_sought->pin;
+        m_discoveredPeripherals.insert(m_sought->id, peripheralId);
+        stopScan();
+        setConnectedDeviceId(peripheralId);
+        connect(peripheralId, pin);
+        return;
+    }
 
     if (m_isAutoScanning && m_autoDevices.contains(peripheralId) && m_connectionState == BleConnectionState::scanning) {
         const std::optional<QString> pin = m_autoDevices.value(peripheralId);
@@ -212,20 +267,25 @@ void BleManager::onDiscovered(const QString &peripheralId, const std::optional<Q
 
 void BleManager::connect(const QString &deviceId, const std::optional<QString> &pin)
 {
-    // An attempt passes through disconnected, whatever the scan interrupted.
-    m_stateBeforeScan.reset();
+    // A scan without a connection passes through disconnected.
     stopScan();
-    m_pendingPin = pin;
 
-    if (!m_discoveredPeripherals.contains(deviceId)) {
-        if (const auto uuid = uuidFromText(deviceId)) {
-            const QStringList known = m_central.retrievePeripherals({*uuid});
-            if (!known.isEmpty())
-                m_discoveredPeripherals.insert(deviceId, known.first());
-        }
+    const std::optional<QUuid> uuid = uuidFromText(deviceId);
+    if (!m_discoveredPeripherals.contains(deviceId) && uuid) {
+        const QStringList known = m_central.retrievePeripherals({*uuid});
+        if (!known.isEmpty())
+            m_discoveredPeripherals.insert(deviceId, known.first());
     }
     const auto entry = m_discoveredPeripherals.constFind(deviceId);
     const QString target = entry == m_discoveredPeripherals.cend() ? QString() : *entry;
+    // Not seen in this run and forgotten by the system: looked for as the
+    // automatic reconnection does, and the connection in use stays until
+    // the new one answers.
+    if (target.isEmpty() && uuid && isPoweredOn()) {
+        startConnectSearch(deviceId, pin);
+        return;
+    }
+    m_pendingPin = pin;
 
     // One controller at a time: the one left is disconnected, and what it
     // reported is not shown as the next one's.
@@ -385,6 +445,9 @@ void BleManager::onDisconnected(const QString &peripheralId)
     qCWarning(lcLink, "lost the connection to %s%s", qPrintable(peripheralId),
               m_autoDevices.isEmpty() ? "" : "; searching for it again");
     endConnection();
+    // The controller asked for is still being looked for; the retry waits for that search's end.
+    if (m_sought)
+        setConnectionState(BleConnectionState::scanning);
     if (m_autoDevices.isEmpty())
         return;
     m_scheduler.schedule(this, kReconnectDelay, [this] {
@@ -396,6 +459,9 @@ void BleManager::onDisconnected(const QString &peripheralId)
 void BleManager::disconnect()
 {
     m_scanStopTask.cancel();
+    if (m_sought && !m_manualScanning && !m_isAutoScanning)
+        m_central.stopScan();
+    endConnectSearch();
     m_loginTask.cancel();
     m_autoDevices.clear();
     m_pendingPin.reset();
@@ -721,4 +787,10 @@ void BleManager::setConnectedDeviceId(const QString &id)
 {
     m_connectedDeviceId = id;
     emit connectedDeviceIdChanged();
+}
+
+void BleManager::setManualScanning(bool scanning)
+{
+    m_manualScanning = scanning;
+    emit manualScanningChanged();
 }

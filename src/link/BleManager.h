@@ -37,6 +37,12 @@ class BleManager : public QObject
     Q_PROPERTY(QString connectedDeviceId READ connectedDeviceId NOTIFY connectedDeviceIdChanged)
     /// The radio is powered on; notifies on every change of the central's state.
     Q_PROPERTY(bool poweredOn READ poweredOn NOTIFY poweredOnChanged)
+    /// A manual scan is running (its finds fill scannedDevices); a connection
+    /// keeps its state meanwhile.
+    Q_PROPERTY(bool manualScanning READ manualScanning NOTIFY manualScanningChanged)
+    /// The controller connect() was asked for and is searching for, not
+    /// seen by the radio yet; empty when there is no such search.
+    Q_PROPERTY(QString soughtDeviceId READ soughtDeviceId NOTIFY soughtDeviceIdChanged)
 
 public:
     static inline const QBluetoothUuid serviceUUID{QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E")};
@@ -48,6 +54,7 @@ public:
     static constexpr std::chrono::milliseconds kManualScanDuration{10000};
     static constexpr std::chrono::milliseconds kLoginDelay{350};
     static constexpr std::chrono::milliseconds kReconnectDelay{3000};
+    static constexpr std::chrono::milliseconds kConnectSearchDuration{10000};
     static constexpr int kRelayCount = 4;
     static constexpr int kSensorCount = 3;
 
@@ -69,14 +76,20 @@ public:
     /// Empty until a connection was started by the automatic search or succeeded.
     QString connectedDeviceId() const { return m_connectedDeviceId; }
     bool poweredOn() const { return isPoweredOn(); }
+    bool manualScanning() const { return m_manualScanning; }
+    QString soughtDeviceId() const { return m_sought ? m_sought->id : QString(); }
 
     // Finding and connecting.
-    /// Lists controllers for 10 s. A connection stays up meanwhile, and the
-    /// state it had comes back when the scan ends.
+    /// Lists controllers for 10 s. A connection stays up meanwhile, in the
+    /// state it has: the scan is told by manualScanning alone, and the state
+    /// is scanning only when there is no connection.
     Q_INVOKABLE void startScan();
     Q_INVOKABLE void stopScan();
     /// Identifier text -> remembered PIN (none when not remembered).
     void startAutoScan(const QHash<QString, std::optional<QString>> &devices);
+    /// The known controller the automatic search takes when the system knows
+    /// several (the one used last); empty: whichever it names first.
+    void setPreferredAutoDevice(const QString &deviceId) { m_preferredAutoDevice = deviceId; }
     /// Replaces the known controllers while automatic reconnection is on, so
     /// the next search or retry uses them; starts no search and leaves a
     /// connection alone, but a connection being made with the PIN the map
@@ -86,6 +99,9 @@ public:
     void updateAutoDevices(const QHash<QString, std::optional<QString>> &devices);
     /// Connects to that peripheral, and to it alone: one connected or being
     /// connected before is disconnected. Reports of other peripherals change nothing.
+    /// A peripheral neither seen nor known to the system is searched for
+    /// first (soughtDeviceId), for kConnectSearchDuration: the connection in
+    /// use stays until it is found, and deviceNotFound() tells that it was not.
     void connect(const QString &deviceId, const std::optional<QString> &pin);
     Q_INVOKABLE void disconnect();
     Q_INVOKABLE void authenticate(const QString &pin);
@@ -137,6 +153,10 @@ signals:
     void scannedDevicesChanged();
     void connectedDeviceIdChanged();
     void poweredOnChanged();
+    void manualScanningChanged();
+    void soughtDeviceIdChanged();
+    /// The search of connect() for \a deviceId ended without finding it.
+    void deviceNotFound(const QString &deviceId);
     /// A drive control's relay command went out (switchRelays()).
     void relaysSwitched(DriveControl control, bool on);
     /// A hold was asked for (holdOn()).
@@ -159,6 +179,10 @@ private:
     void dropActiveLink();
     void onWriteFailed(const QString &peripheralId, const QByteArray &value);
     void retryAfterFailedAttempt();
+    void startConnectSearch(const QString &deviceId, const std::optional<QString> &pin);
+    /// Ends the search of connect(), if any, without a word.
+    void endConnectSearch();
+    void onConnectSearchTimedOut();
 
     bool isPoweredOn() const;
     /// Only the active peripheral's reports count.
@@ -182,6 +206,7 @@ private:
     void setCalSavedCounter(int counter);
     void setScannedDevices(const QList<ScannedDevice> &devices);
     void setConnectedDeviceId(const QString &id);
+    void setManualScanning(bool scanning);
 
     void handleLoginReply(bool accepted);
     void handleRelayLine(QStringView rest);
@@ -199,13 +224,19 @@ private:
     bool m_awaitingConnection = false;
     // The peripheral the readings came from, empty once they are cleared.
     QString m_readingsPeripheral;
-    // What a manual scan that began with a connection returns to.
-    std::optional<BleConnectionState> m_stateBeforeScan;
     std::optional<BleCharacteristic> m_rxChar;
     std::optional<BleCharacteristic> m_txChar;
     std::optional<QString> m_pendingPin;
     QHash<QString, std::optional<QString>> m_autoDevices;
     bool m_isAutoScanning = false;
+    QString m_preferredAutoDevice;
+    struct SoughtDevice
+    {
+        QString id;
+        std::optional<QString> pin;
+    };
+    std::optional<SoughtDevice> m_sought;
+    TaskHandle m_searchStopTask;
     TaskHandle m_scanStopTask;
     TaskHandle m_loginTask;
     TaskHandle m_queueTimer;
@@ -221,6 +252,7 @@ private:
     int m_calSavedCounter = 0;
     QList<ScannedDevice> m_scannedDevices;
     QString m_connectedDeviceId;
+    bool m_manualScanning = false;
 
     QStringList m_commandQueue;
     // Relay OFFs written once more after a failed write, until written anew.

@@ -78,8 +78,19 @@ public:
 
     friend bool operator==(const PressurePreset &, const PressurePreset &) = default;
 
-    /// The four presets every newly saved controller starts with.
+    /// The four presets every newly saved controller starts with, their
+    /// names as stored: the source text of the default name, which
+    /// shownName() gives in the UI's language.
     static QList<PressurePreset> defaults();
+    /// \a storedName as the screens show it: a default name (the source text,
+    /// or the English one an earlier version stored) in the UI's language,
+    /// any other name as it is.
+    static QString shownName(int slot, const QString &storedName);
+    /// \a name as it is stored: the default name of \a slot in the UI's
+    /// language goes back to its source text, so it follows the language later.
+    static QString storedName(int slot, const QString &name);
+    /// shownName() for each preset of \a presets.
+    static QList<PressurePreset> shown(QList<PressurePreset> presets);
 };
 
 /// A remembered controller; identified by id.

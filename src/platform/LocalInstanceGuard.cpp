@@ -2,6 +2,7 @@
 
 #include "PlatformLog.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -56,11 +57,8 @@ LocalInstanceGuard::Claim LocalInstanceGuard::claim(const QByteArray &activation
     if (m_server)
         return Claim::owner;
     QDir().mkpath(QFileInfo(m_lockPath).absolutePath());
-    if (m_lock.tryLock(0)) {
-        if (!listen())
-            qCWarning(lcPlatform) << "cannot listen for later launches on" << m_socketPath;
-        return Claim::owner;
-    }
+    if (m_lock.tryLock(0))
+        return becomeOwner();
     if (m_lock.error() != QLockFile::LockFailedError) {
         // No lock can be made here (a read-only or missing runtime folder):
         // the app runs unguarded rather than not at all.
@@ -69,7 +67,32 @@ LocalInstanceGuard::Claim LocalInstanceGuard::claim(const QByteArray &activation
     }
     QString host, app;
     m_lock.getLockInfo(&m_ownerPid, &host, &app);
-    return handOver(activationToken);
+    const Claim claim = handOver(activationToken);
+    if (claim != Claim::unreachable)
+        return claim;
+    // An owner that is closing answers no more but holds the lock until its
+    // teardown is over.
+    if (m_lock.tryLock(kClosingOwnerWaitMs)) {
+        qCInfo(lcPlatform, "the app that ran before has closed; this one starts");
+        return becomeOwner();
+    }
+    qCWarning(lcPlatform) << "the running app (pid" << m_ownerPid << ") does not answer on" << m_socketPath;
+    return Claim::unreachable;
+}
+
+LocalInstanceGuard::Claim LocalInstanceGuard::becomeOwner()
+{
+    if (!listen())
+        qCWarning(lcPlatform) << "cannot listen for later launches on" << m_socketPath;
+    return Claim::owner;
+}
+
+void LocalInstanceGuard::stopServing()
+{
+    if (!m_server || !m_server->isListening())
+        return;
+    m_server->close();
+    QLocalServer::removeServer(m_socketPath);
 }
 
 bool LocalInstanceGuard::listen()
@@ -79,6 +102,8 @@ bool LocalInstanceGuard::listen()
     // Left behind by an owner that crashed; the lock says no one listens now.
     QLocalServer::removeServer(m_socketPath);
     connect(m_server.get(), &QLocalServer::newConnection, this, &LocalInstanceGuard::serve);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &LocalInstanceGuard::stopServing);
     return m_server->listen(m_socketPath);
 }
 
@@ -110,10 +135,11 @@ LocalInstanceGuard::Claim LocalInstanceGuard::handOver(const QByteArray &activat
         socket.connectToServer(m_socketPath);
         if (socket.waitForConnected(int(deadline.remainingTime())))
             break;
-        if (deadline.hasExpired()) {
-            qCWarning(lcPlatform) << "the running app (pid" << m_ownerPid << ") does not answer on" << m_socketPath;
+        // Gone meanwhile (a closing owner stops listening first).
+        if (m_lock.tryLock(0))
+            return becomeOwner();
+        if (deadline.hasExpired())
             return Claim::unreachable;
-        }
         QThread::msleep(kRetryMs);
     }
     QByteArray line = activationToken.left(kMaxTokenBytes);
@@ -122,7 +148,7 @@ LocalInstanceGuard::Claim LocalInstanceGuard::handOver(const QByteArray &activat
     while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(int(deadline.remainingTime()))) {}
     while (!socket.canReadLine() && socket.waitForReadyRead(int(deadline.remainingTime()))) {}
     if (socket.readLine().trimmed() != QByteArray(kReply).trimmed()) {
-        qCWarning(lcPlatform) << "the running app (pid" << m_ownerPid << ") did not confirm the request";
+        qCInfo(lcPlatform) << "the running app (pid" << m_ownerPid << ") did not confirm the request";
         return Claim::unreachable;
     }
     return Claim::handedOver;

@@ -29,7 +29,9 @@ public:
     ~LocalInstanceGuard() override;
 
     /// Takes the lock, or hands \a activationToken to the process holding it.
-    /// Blocks for at most about kAnswerWaitMs.
+    /// An owner that does not answer may be closing: its lock is waited for,
+    /// and taken once it goes. Blocks for at most about kAnswerWaitMs +
+    /// kClosingOwnerWaitMs.
     Claim claim(const QByteArray &activationToken = {});
 
     /// The process holding the lock, when claim() did not return owner (0: unknown).
@@ -41,11 +43,18 @@ public:
     static QString runtimeFolder();
 
     static constexpr int kAnswerWaitMs = 3000;
+    /// Longer than the app's own teardown (the keyring worker waits 2 s at most).
+    static constexpr int kClosingOwnerWaitMs = 5000;
 
 private:
     bool listen();
+    /// Owner once the lock is taken (listening for later launches).
+    Claim becomeOwner();
     Claim handOver(const QByteArray &activationToken);
     void serve();
+    /// The app is closing: later launches are no longer answered here, so
+    /// they wait for the lock instead of for a reply that will not come.
+    void stopServing();
 
     QString m_lockPath;
     QString m_socketPath;

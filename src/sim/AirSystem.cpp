@@ -40,6 +40,18 @@ void AirSystem::step(float seconds)
     runCompressor(seconds);
 }
 
+void AirSystem::restore(const std::array<float, kSensorCount> &psi, qint64 secondsAgo)
+{
+    constexpr double kSecondsPerHour = 3600.0;
+    for (int sensor = 0; sensor < kSensorCount; ++sensor) {
+        const double lost = m_settings.leakPsiPerHour[sensor] * double(std::max<qint64>(0, secondsAgo))
+                            / kSecondsPerHour;
+        m_psi[sensor] = float(std::max(0.0, double(psi[sensor]) - lost));
+        m_leakDue[sensor] = 0;
+    }
+    m_compressorOn = m_psi[kTank] <= m_settings.compressorCutInPsi;
+}
+
 void AirSystem::leak(float seconds)
 {
     constexpr double kSecondsPerHour = 3600.0;

@@ -28,6 +28,10 @@ public:
     void setValves(const std::array<bool, 4> &relays) { m_valves = relays; }
     /// Moves the air system \a seconds forward.
     void step(float seconds);
+    /// The air as stored \a secondsAgo (front, tank, rear), with what the
+    /// leaks took meanwhile (nothing refilled it).
+    void restore(const std::array<float, kSensorCount> &psi, qint64 secondsAgo);
+    std::array<float, kSensorCount> pressures() const { return m_psi; }
 
     /// True pressure at sensor \a sensor (0 front, 1 tank, 2 rear), psi.
     float pressure(int sensor) const { return m_psi.at(sensor); }

@@ -50,7 +50,15 @@ ControllerSimulator::ControllerSimulator(Scheduler &scheduler, ControllerNvStore
     , m_pin(store.pin().value_or(settings.factoryPin))
     , m_calibrations(store.calibrations().value_or(defaultCalibrations()))
 {
+    if (const std::optional<ControllerNvStore::Air> air = store.air())
+        m_air.restore(air->psi, air->secondsAgo);
     m_scheduler.repeat(this, kPhysicsStep, [this] { tick(); });
+    m_scheduler.repeat(this, kAirStoreInterval, [this] { m_store.setAir(m_air.pressures()); });
+}
+
+ControllerSimulator::~ControllerSimulator()
+{
+    m_store.setAir(m_air.pressures());
 }
 
 float ControllerSimulator::measuredPressure(int sensor) const

@@ -34,12 +34,18 @@ public:
     /// A span needs at least this much signal above the zero point.
     static constexpr float kMinSpanVolts = 0.1f;
     static constexpr int kPinLength = 4;
+    /// A killed app loses at most this much of the air's story.
+    static constexpr std::chrono::milliseconds kAirStoreInterval{30000};
 
     /// \a scheduler and \a store must outlive the simulator. The PIN and the
     /// calibration come from \a store when it holds them, else from the
     /// factory settings.
+    /// The air comes from \a store too, with the leaks applied over the time
+    /// since it was stored; it is stored again every kAirStoreInterval and
+    /// when the simulator ends.
     ControllerSimulator(Scheduler &scheduler, ControllerNvStore &store, const SimulatorSettings &settings = {},
                         QObject *parent = nullptr);
+    ~ControllerSimulator() override;
 
     /// One command as written to RX, without terminator.
     void receive(const QString &command);

@@ -1,5 +1,6 @@
 #include "FileControllerNvStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +16,9 @@ constexpr auto kCalibrationsKey = "calibrations";
 constexpr auto kZeroKey = "zeroV";
 constexpr auto kSlopeKey = "psiPerV";
 constexpr qsizetype kSensorCount = 3;
+constexpr auto kAirKey = "air";
+constexpr auto kAirPsiKey = "psi";
+constexpr auto kAirStoredAtKey = "storedAt";
 
 std::optional<QList<SensorCal>> readCalibrations(const QJsonValue &value)
 {
@@ -37,10 +41,27 @@ std::optional<QList<SensorCal>> readCalibrations(const QJsonValue &value)
 }
 } // namespace
 
-FileControllerNvStore::FileControllerNvStore(const QString &folder, const QString &fileName)
-    : m_folder(folder), m_filePath(QDir(folder).filePath(fileName))
+FileControllerNvStore::FileControllerNvStore(const QString &folder, const QString &fileName,
+                                             std::function<qint64()> unixSeconds)
+    : m_folder(folder)
+    , m_filePath(QDir(folder).filePath(fileName))
+    , m_unixSeconds(unixSeconds ? std::move(unixSeconds) : [] { return QDateTime::currentSecsSinceEpoch(); })
 {
     load();
+}
+
+std::optional<ControllerNvStore::Air> FileControllerNvStore::air() const
+{
+    if (!m_air)
+        return std::nullopt;
+    return Air{*m_air, std::max<qint64>(0, m_unixSeconds() - m_airStoredAt)};
+}
+
+void FileControllerNvStore::setAir(const std::array<float, 3> &psi)
+{
+    m_air = psi;
+    m_airStoredAt = m_unixSeconds();
+    save();
 }
 
 void FileControllerNvStore::setPin(const QString &pin)
@@ -65,6 +86,21 @@ void FileControllerNvStore::load()
     if (pin.isString() && !pin.toString().isEmpty())
         m_pin = pin.toString();
     m_calibrations = readCalibrations(root.value(QLatin1String(kCalibrationsKey)));
+    const QJsonObject air = root.value(QLatin1String(kAirKey)).toObject();
+    const QJsonArray psi = air.value(QLatin1String(kAirPsiKey)).toArray();
+    const QJsonValue storedAt = air.value(QLatin1String(kAirStoredAtKey));
+    if (psi.size() == kSensorCount && storedAt.isDouble()) {
+        std::array<float, 3> values{};
+        bool ok = true;
+        for (qsizetype i = 0; i < kSensorCount; ++i) {
+            values[size_t(i)] = float(psi.at(i).toDouble(-1));
+            ok = ok && psi.at(i).isDouble() && std::isfinite(values[size_t(i)]) && values[size_t(i)] >= 0;
+        }
+        if (ok) {
+            m_air = values;
+            m_airStoredAt = qint64(storedAt.toDouble());
+        }
+    }
 }
 
 void FileControllerNvStore::save() const
@@ -78,6 +114,12 @@ void FileControllerNvStore::save() const
             array.append(QJsonObject{{QLatin1String(kZeroKey), double(cal.zeroV)},
                                      {QLatin1String(kSlopeKey), double(cal.psiPerV)}});
         root.insert(QLatin1String(kCalibrationsKey), array);
+    }
+    if (m_air) {
+        root.insert(QLatin1String(kAirKey),
+                    QJsonObject{{QLatin1String(kAirPsiKey),
+                                 QJsonArray{double((*m_air)[0]), double((*m_air)[1]), double((*m_air)[2])}},
+                                {QLatin1String(kAirStoredAtKey), double(m_airStoredAt)}});
     }
     // A failed write leaves the previous file; the memory stays in this object.
     QDir().mkpath(m_folder);

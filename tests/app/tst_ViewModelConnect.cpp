@@ -115,6 +115,145 @@ private slots:
         QVERIFY(!vm.showPinDialog());
     }
 
+    void connectToSavedNotSeenYet_data()
+    {
+        QTest::addColumn<bool>("inRange");
+        QTest::newRow("in range: found, then switched to") << true;
+        QTest::newRow("out of range: said so, the session stays") << false;
+    }
+
+    // After a restart the system knows only the controller used before; the
+    // other one saved is looked for, and the session in use stays until it
+    // answers. One not found is said so, and another press looks again.
+    void connectToSavedNotSeenYet()
+    {
+        QFETCH(bool, inRange);
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.seedSavedDevice(1, rig.controllerPin(1));
+        rig.peripheral(1).setKnownToSystem(false);
+        rig.peripheral(1).setInRange(inRange);
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup + kLoginTime);
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
+
+        QList<BleConnectionState> seen;
+        connect(&vm, &MainViewModel::connectionStateChanged, &vm, [&] { seen.append(vm.connectionState()); });
+        vm.connectToDeviceId(rig.controllerId(1));
+        QCOMPARE(vm.bleManager()->soughtDeviceId(), rig.controllerId(1));
+        QCOMPARE(vm.bleManager()->connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
+        QVERIFY(rig.peripheral(0).isConnected());
+
+        if (inRange) {
+            rig.advance(kLoginTime);
+            QVERIFY(vm.isAuthenticated());
+            QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
+            QVERIFY(rig.controller(1).isLoggedIn());
+            QVERIFY(!rig.peripheral(0).isConnected());
+            QVERIFY(!seen.contains(BleConnectionState::error));
+            QVERIFY(vm.soughtDeviceId().isEmpty());
+            QVERIFY(vm.notFoundDeviceId().isEmpty());
+            return;
+        }
+        rig.advance(1);
+        QCOMPARE(vm.soughtDeviceId(), rig.controllerId(1));
+        rig.advance(BleManager::kConnectSearchDuration.count());
+        QVERIFY(seen.isEmpty());
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
+        QVERIFY(vm.soughtDeviceId().isEmpty());
+        QCOMPARE(vm.notFoundDeviceId(), rig.controllerId(1));
+        QVERIFY(!rig.central().isScanning());
+
+        // Switched on now: a second press finds it.
+        rig.peripheral(1).setInRange(true);
+        vm.connectToDeviceId(rig.controllerId(1));
+        rig.advance(1);
+        QVERIFY(vm.notFoundDeviceId().isEmpty());
+        rig.advance(kLoginTime);
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
+        QVERIFY(rig.controller(1).isLoggedIn());
+    }
+
+    // Without a session the search shows as scanning; not found, the
+    // automatic reconnection goes on looking for every saved controller.
+    void connectToSavedNotSeenYetWithoutSession()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.seedSavedDevice(1, rig.controllerPin(1));
+        for (int i = 0; i < AppRig::kControllerCount; ++i) {
+            rig.peripheral(i).setKnownToSystem(false);
+            rig.peripheral(i).setInRange(false);
+        }
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup);
+        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
+
+        vm.connectToDeviceId(rig.controllerId(1));
+        rig.advance(1);
+        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
+        QCOMPARE(vm.soughtDeviceId(), rig.controllerId(1));
+        rig.advance(BleManager::kConnectSearchDuration.count());
+        QCOMPARE(vm.notFoundDeviceId(), rig.controllerId(1));
+        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
+        QVERIFY(vm.bleManager()->isAutoScanning());
+
+        rig.peripheral(0).setInRange(true);
+        rig.advance(kLoginTime);
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
+    }
+
+    void startupTakesTheOneUsedLast_data()
+    {
+        QTest::addColumn<int>("usedLast");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("the second used last") << 1 << false << 1;
+        QTest::newRow("the first used last") << 0 << false << 0;
+        QTest::newRow("the one used last deleted, then stored again") << 1 << true << 0;
+    }
+
+    // Both known to the system and in range: a restart logs in to the one
+    // used last, whatever the list's order.
+    void startupTakesTheOneUsedLast()
+    {
+        QFETCH(int, usedLast);
+        QFETCH(bool, deleted);
+        QFETCH(int, expected);
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.seedSavedDevice(1, rig.controllerPin(1));
+        rig.start();
+        rig.advance(kStartup + kLoginTime);
+        QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(0));
+        if (usedLast != 0) {
+            rig.viewModel().connectToDeviceId(rig.controllerId(usedLast));
+            rig.advance(kLoginTime);
+            QVERIFY(rig.viewModel().isAuthenticated());
+            QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(usedLast));
+        }
+        if (deleted) {
+            rig.viewModel().deleteDeviceId(rig.controllerId(usedLast));
+            rig.seedSavedDevice(usedLast, rig.controllerPin(usedLast));
+        }
+
+        rig.restart();
+        MainViewModel &vm = rig.viewModel();
+        rig.settle();
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(deleted ? 0 : usedLast));
+        rig.advance(kStartup + kLoginTime);
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(vm.activeDeviceId(), rig.controllerId(expected));
+        QVERIFY(rig.controller(expected).isLoggedIn());
+    }
+
     void startupWithoutSavedControllers()
     {
         AppRig rig;

@@ -2,7 +2,9 @@
 #include "StrictWarnings.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
+#include "link/DriveControl.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 // The screens see one controller at a time, whatever order the driver pairs,
@@ -167,9 +169,10 @@ private slots:
         QVERIFY(rig.peripheral(1).isConnected());
     }
 
-    // The scan section's magnifier while logged in: the scan runs, then the
-    // login goes on as it was; nothing is paired or remembered again.
-    void scanWhileLoggedInKeepsTheLogin()
+    // The scan section's magnifier while logged in: the session goes on as it
+    // was (readings, commands, drive controls), the scan is told by
+    // manualScanning alone; nothing is paired or remembered again.
+    void scanWhileLoggedInKeepsTheSession()
     {
         AppRig rig;
         MainViewModel &vm = rig.viewModel();
@@ -185,26 +188,34 @@ private slots:
 
         QList<BleConnectionState> seen;
         connect(&vm, &MainViewModel::connectionStateChanged, &vm, [&] { seen.append(vm.connectionState()); });
+        QSignalSpy pressures(&vm, &MainViewModel::pressuresChanged);
         vm.bleManager()->startScan();
         rig.advance(1000);
-        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
+        QVERIFY(vm.manualScanning());
+        QVERIFY(vm.isAuthenticated());
         QCOMPARE(vm.scannedDevices().size(), 2);
-        vm.holdOff(); // held until the scan is over
+        QVERIFY(pressures.count() > 0);
+        QVERIFY(vm.pressures().at(0) > 0);
+
+        // The controls work during the scan.
+        vm.holdOff();
+        rig.advance(500);
+        vm.bleManager()->switchRelays(DriveControl::frontUp, true);
+        rig.advance(500);
+        QVERIFY(vm.manualScanning());
+        QVERIFY(vm.relayStates().contains(true));
+        vm.bleManager()->switchRelays(DriveControl::frontUp, false);
+        rig.advance(1500);
+        QCOMPARE(vm.relayStates(), (QList<bool>{false, false, false, false}));
+        QVERIFY(rig.writtenCommands(0).contains(QStringLiteral("HOLD:OFF")));
+
         rig.advance(BleManager::kManualScanDuration.count());
-        QCOMPARE(seen, QList<BleConnectionState>({BleConnectionState::scanning, BleConnectionState::authenticated}));
+        QVERIFY(!vm.manualScanning());
+        QVERIFY(seen.isEmpty());
         QVERIFY(vm.isAuthenticated());
         QCOMPARE(vm.savedDevices(), saved);
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(QStringLiteral("1357")));
         QCOMPARE(rig.controller(0).pin(), QStringLiteral("1357"));
-        QCOMPARE(rig.writtenCommands(0), QStringList{"HOLD:OFF"});
-
-        // The controls work.
-        vm.bleManager()->writeWithoutResponse(QStringLiteral("R1:ON"));
-        rig.advance(1500);
-        QVERIFY(vm.relayStates().at(0));
-        vm.bleManager()->writeWithoutResponse(QStringLiteral("R1:OFF"));
-        rig.advance(1500);
-        QVERIFY(!vm.relayStates().at(0));
     }
 
     // A login that ends while the scan runs still runs the login steps.

@@ -256,7 +256,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             allowed.insert("relayStates");
         } else if (line.startsWith(u"CAL:")) {
             const QStringList pieces = line.mid(4).split(u':', Qt::SkipEmptyParts);
-            static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+            // Digits alone, whole: "$" would also match before a final newline,
+            // and toLongLong() takes spaces around the number.
+            static const QRegularExpression integer(QStringLiteral("\\A[+-]?[0-9]+\\z"));
             bool ok = false;
             const qlonglong index = pieces.size() == 2 && integer.match(pieces[0]).hasMatch()
                                         ? pieces[0].toLongLong(&ok)

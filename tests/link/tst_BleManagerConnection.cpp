@@ -152,7 +152,8 @@ void tst_BleManagerConnection::connectByIdentifierText_data()
     QTest::newRow("lower case, known") << id.toLower() << true << BleConnectionState::connecting;
     QTest::newRow("braces are no identifier") << "{" + id + "}" << true << BleConnectionState::error;
     QTest::newRow("not a UUID") << QStringLiteral("controller") << true << BleConnectionState::error;
-    QTest::newRow("not known to the system") << id << false << BleConnectionState::error;
+    // Looked for, and found by the search.
+    QTest::newRow("not known to the system") << id << false << BleConnectionState::scanning;
 }
 
 void tst_BleManagerConnection::connectByIdentifierText()
@@ -166,7 +167,7 @@ void tst_BleManagerConnection::connectByIdentifierText()
     h.link.connect(id, std::nullopt);
     QCOMPARE(h.link.connectionState(), expected);
     h.settle();
-    QCOMPARE(h.controller->isConnected(), expected == BleConnectionState::connecting);
+    QCOMPARE(h.controller->isConnected(), expected != BleConnectionState::error);
 }
 
 void tst_BleManagerConnection::manualScanListsControllers()

@@ -43,9 +43,9 @@ private slots:
     void clearReadings();
     void scanEndReturnsToTheConnection_data();
     void scanEndReturnsToTheConnection();
-    void scanWhileLoggedInHoldsQueueAndDoesNotLogInAgain();
+    void scanWhileLoggedInKeepsCommandsGoingAndDoesNotLogInAgain();
     void connectionLostDuringScanEndsDisconnected();
-    void connectDuringScanPassesThroughDisconnected();
+    void connectDuringScanWhileLoggedInGoesStraightToConnecting();
 
 private:
     // The harness with a second controller the system knows.
@@ -399,25 +399,32 @@ void tst_BleManagerOneController::scanEndReturnsToTheConnection()
     LinkHarness h;
     bringTo(h, before);
     const bool wasConnected = h.controller->isConnected();
+    // A connection, also one on its way or one whose discovery failed, keeps
+    // its state through the scan.
+    const bool linked = before != Before::disconnected;
+    const BleConnectionState during = linked ? expected : BleConnectionState::scanning;
     h.link.startScan();
-    QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
+    QCOMPARE(h.link.connectionState(), during);
+    QVERIFY(h.link.manualScanning());
     h.clock.advance(5000);
-    // A second press starts the ten seconds again and keeps what is to come back.
+    // A second press starts the ten seconds again.
     h.link.startScan();
-    QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
+    QCOMPARE(h.link.connectionState(), during);
     if (byHand) {
         h.link.stopScan();
     } else {
         h.clock.advance(BleManager::kManualScanDuration.count() - 1);
-        QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
+        QCOMPARE(h.link.connectionState(), during);
+        QVERIFY(h.link.manualScanning());
         h.clock.advance(1);
     }
     QVERIFY(!h.central.isScanning());
+    QVERIFY(!h.link.manualScanning());
     QCOMPARE(h.link.connectionState(), expected);
     QCOMPARE(h.controller->isConnected(), wasConnected);
 }
 
-void tst_BleManagerOneController::scanWhileLoggedInHoldsQueueAndDoesNotLogInAgain()
+void tst_BleManagerOneController::scanWhileLoggedInKeepsCommandsGoingAndDoesNotLogInAgain()
 {
     LinkHarness h;
     h.login();
@@ -425,19 +432,18 @@ void tst_BleManagerOneController::scanWhileLoggedInHoldsQueueAndDoesNotLogInAgai
     h.clock.advance(1000);
     h.reply("P:1,2,3");
     QCOMPARE(h.link.pressures(), QList<float>({1, 2, 3}));
-    // A command queued during the scan waits; a relay command is not written.
+    // Queued commands and relay commands go out during the scan.
     h.link.enqueue(QStringLiteral("HOLD:OFF"));
     h.link.writeWithoutResponse(QStringLiteral("R1:ON"));
     h.clock.advance(1000);
-    QVERIFY(h.controller->writes().isEmpty());
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
+    QCOMPARE(h.writtenBytes(), QList<QByteArray>({"R1:ON", "HOLD:OFF"}));
 
     h.clock.advance(BleManager::kManualScanDuration.count());
     QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
     h.clock.advance(4 * BleManager::kQueueInterval.count());
     // No new login, so the login requests are not asked again.
-    QCOMPARE(h.writtenBytes(), QList<QByteArray>{"HOLD:OFF"});
-    h.link.writeWithoutResponse(QStringLiteral("R1:ON"));
-    QCOMPARE(h.writtenBytes(), QList<QByteArray>({"HOLD:OFF", "R1:ON"}));
+    QCOMPARE(h.writtenBytes(), QList<QByteArray>({"R1:ON", "HOLD:OFF"}));
 }
 
 void tst_BleManagerOneController::connectionLostDuringScanEndsDisconnected()
@@ -456,7 +462,7 @@ void tst_BleManagerOneController::connectionLostDuringScanEndsDisconnected()
     QVERIFY(h.controller->writes().isEmpty());
 }
 
-void tst_BleManagerOneController::connectDuringScanPassesThroughDisconnected()
+void tst_BleManagerOneController::connectDuringScanWhileLoggedInGoesStraightToConnecting()
 {
     TwoControllers h;
     h.login();
@@ -465,7 +471,7 @@ void tst_BleManagerOneController::connectDuringScanPassesThroughDisconnected()
     QObject::connect(&h.link, &BleManager::connectionStateChanged, &h.link,
                      [&] { seen.append(h.link.connectionState()); });
     h.link.connect(h.secondId(), QStringLiteral("4962"));
-    QCOMPARE(seen, QList<BleConnectionState>({BleConnectionState::disconnected, BleConnectionState::connecting}));
+    QCOMPARE(seen, QList<BleConnectionState>({BleConnectionState::connecting}));
     h.clock.advance(BleManager::kManualScanDuration.count());
     QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
     QVERIFY(!h.controller->isConnected());

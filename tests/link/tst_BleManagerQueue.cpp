@@ -19,7 +19,7 @@ private slots:
     void gateHoldsCommandsUntilLogin();
     void queueSurvivesConnectionLoss();
     void disconnectEmptiesQueue();
-    void scanHoldsQueue();
+    void scanLeavesQueueFlowing();
     void writeType_data();
     void writeType();
     void relayCommandWhileAuthenticatingIsDropped();
@@ -120,22 +120,21 @@ void tst_BleManagerQueue::disconnectEmptiesQueue()
     QCOMPARE(h.writtenBytes(), QList<QByteArray>({"AUTH:4962", "STATUS", "CAL_GET", "HOLD_GET"}));
 }
 
-// A manual scan closes the gate while it runs; the login goes on after it.
-void tst_BleManagerQueue::scanHoldsQueue()
+// A manual scan leaves the gate open: a logged-in link writes on.
+void tst_BleManagerQueue::scanLeavesQueueFlowing()
 {
     LinkHarness h;
     h.login();
     h.link.startScan();
     h.link.enqueue(QStringLiteral("CAL_GET"));
-    h.clock.advance(BleManager::kManualScanDuration.count() - 1);
-    QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
-    QVERIFY(h.controller->writes().isEmpty());
-    QCOMPARE(h.link.commandQueue(), QStringList{"CAL_GET"});
-    h.clock.advance(1 + BleManager::kQueueInterval.count());
+    h.clock.advance(BleManager::kQueueInterval.count());
     QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
-    QVERIFY(h.controller->isConnected());
+    QVERIFY(h.link.manualScanning());
     QCOMPARE(h.writtenBytes(), QList<QByteArray>{"CAL_GET"});
     QVERIFY(h.link.commandQueue().isEmpty());
+    h.clock.advance(BleManager::kManualScanDuration.count());
+    QVERIFY(h.controller->isConnected());
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
 }
 
 void tst_BleManagerQueue::writeType_data()

@@ -186,23 +186,22 @@ BleConnectionState tst_BleManagerTransitions::expectedAfter(From from, Event eve
     switch (event) {
     case Event::radioOff:
         return S::disconnected;
+    // A connection keeps its state through a manual scan.
     case Event::startScan:
-        return S::scanning;
+        return hasActivePeripheral(from) ? stateOf(from) : S::scanning;
     case Event::startAutoScanNoneKnown:
         return S::scanning;
     case Event::stopScan: {
         const bool scanning = from == From::scanning || from == From::autoScanning;
         if (scanning)
             return S::disconnected;
-        // The scan ends; the login it interrupted goes on.
-        if (from == From::scanningLoggedIn)
-            return S::authenticated;
         return stateOf(from);
     }
     case Event::connectKnown:
         return S::connecting;
+    // Neither seen nor known: looked for, and a connection in use stays.
     case Event::connectUnknown:
-        return S::error;
+        return hasActivePeripheral(from) ? stateOf(from) : S::scanning;
     case Event::connectedCallback:
         return S::connected;
     case Event::failedToConnect:
@@ -251,7 +250,7 @@ BleConnectionState tst_BleManagerTransitions::stateOf(From from)
     case From::authenticated:
         return S::authenticated;
     case From::scanningLoggedIn:
-        return S::scanning;
+        return S::authenticated;
     case From::error:
         return S::error;
     }

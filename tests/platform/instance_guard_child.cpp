@@ -1,15 +1,23 @@
 // Not a test: claims the instance guard for a store and says how it went
 // ("owner", "handedOver", "unreachable"); an owner then prints
 // "activation <token>" for every later launch and runs until standard input
-// ends. Usage: instance_guard_child FOLDER STORE_PATH [TOKEN]
+// ends, or, on a "c" there, closes as the app does: its event loop ends, it
+// prints "closing" and holds the lock through a teardown of kTeardownMs.
+// Usage: instance_guard_child FOLDER STORE_PATH [TOKEN]
 
 #include "platform/LocalInstanceGuard.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 
 #include <cstdio>
 #include <unistd.h>
+
+namespace {
+// As long as the app's teardown may take (the keyring worker's wait).
+constexpr unsigned long kTeardownMs = 2000;
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -30,13 +38,23 @@ int main(int argc, char *argv[])
         std::printf("activation %s\n", token.constData());
         std::fflush(stdout);
     });
+    bool closing = false;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input] {
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&input, &closing] {
         char c;
-        if (::read(STDIN_FILENO, &c, 1) <= 0) {
+        const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+        if (n <= 0 || c == 'c') {
+            closing = n > 0;
             input.setEnabled(false);
             QCoreApplication::quit();
         }
     });
-    return app.exec();
+    const int result = app.exec();
+    if (closing) {
+        std::printf("closing\n");
+        std::fflush(stdout);
+        // The teardown: no event loop runs, and the guard (with its lock) lives on.
+        QThread::msleep(kTeardownMs);
+    }
+    return result;
 }

@@ -121,6 +121,22 @@ private slots:
         QCOMPARE(nextLine(second), "activation t");
     }
 
+    // A launch while the app is closing (its window gone, its teardown
+    // still holding the lock) waits for it and starts.
+    void closingOwnerIsWaitedFor()
+    {
+        QProcess &first = start(u"settings.conf"_s);
+        QCOMPARE(nextLine(first), "owner");
+        first.write("c");
+        QCOMPARE(nextLine(first), "closing");
+        QProcess &second = start(u"settings.conf"_s, u"t"_s);
+        QCOMPARE(nextLine(second), "owner");
+        QVERIFY(endsWithZero(first));
+        QProcess &third = start(u"settings.conf"_s, u"u"_s);
+        QCOMPARE(nextLine(third), "handedOver");
+        QCOMPARE(nextLine(second), "activation u");
+    }
+
     void ownerThatDoesNotAnswerIsTold()
     {
         QProcess &first = start(u"settings.conf"_s);

@@ -143,7 +143,8 @@ void tst_OutsideText::namesWithMarkupAreShownLiterally()
     QObject *alert = m_app->window()->findChild<QObject *>(u"deleteAlert"_s);
     QVERIFY(alert);
     QTRY_VERIFY(alert->property("opened").toBool());
-    verifyLiteral(item(u"deleteAlertMessage"_s), u"Biztosan törlöd a(z) \""_s + kDeviceName + u"\" eszközt?"_s);
+    verifyLiteral(item(u"deleteAlertMessage"_s), u"Biztosan törlöd a(z) \""_s + kDeviceName
+                                                     + u"\" eszközt? A fényképe és a nyomásnaplója is törlődik."_s);
     QVERIFY(tap(item(u"deleteAlertCancel"_s)));
     QTRY_VERIFY(!alert->property("visible").toBool());
 

@@ -8,6 +8,7 @@
 #include "VisibleItem.h"
 #include "app/MainViewModel.h"
 #include "model/BleConnectionState.h"
+#include "model/DeviceStore.h"
 #include "shell/QmlPlugins.h"
 #include "shell/UiTranslation.h"
 #include "shell/ZarvekAirRideApp.h"
@@ -102,6 +103,7 @@ private slots:
     void languageIsTheFirstTheAppSpeaks();
     void englishReplacesTheHungarianTexts();
     void everyTextHasItsEnglishTranslation();
+    void defaultPresetNamesFollowTheLanguage();
     void hungarianScreensShowTodaysTexts();
     void everyScreenIsInEnglish();
 
@@ -166,12 +168,49 @@ void tst_UiTranslation::englishReplacesTheHungarianTexts()
     QCOMPARE(StatusBadgeText::text(BleConnectionState::connecting, {}), u"CONN..."_s);
     QCOMPARE(StatusBadgeText::text(BleConnectionState::error, {}), u"ERROR"_s);
     QCOMPARE(CalibrationText::statusText(false, true), u"Pressure sensor module: connect to the device"_s);
-    QCOMPARE(PressurePreset::defaults().at(0).name, u"PRESET 1"_s);
+    QCOMPARE(PressurePreset::shown(PressurePreset::defaults()).at(0).name, u"PRESET 1"_s);
 
     // Taken away again, the Hungarian is back as it was.
     m_translation.reset();
     QCOMPARE(MenuSections::title(MenuSection::devices), u"MENTETT ESZKÖZÖK"_s);
     QCOMPARE(StatusBadgeText::text(BleConnectionState::error, {}), u"HIBA"_s);
+}
+
+// A preset never named shows in the language of the day, whatever language
+// stored it; one the user named stays as named.
+void tst_UiTranslation::defaultPresetNamesFollowTheLanguage()
+{
+    AppRig rig(false);
+    {
+        DeviceStore store(rig.keyValues(), rig.credentials(), rig.documents(), rig.images());
+        SavedDevice device = SavedDevice::newlyPaired(rig.controllerId(0), rig.controllerName(0), std::nullopt);
+        // As older versions stored them: in Hungarian, in English, and one named.
+        device.presets = {{0, u"1. ÉRTÉK"_s, 65, 52},
+                          {1, u"PRESET 2"_s, 80, 70},
+                          {2, u"Hegyi út"_s, 45, 40},
+                          {3, u"4. ÉRTÉK"_s, 30, 25}};
+        store.upsert(device);
+    }
+    rig.start();
+    rig.settle();
+    MainViewModel &vm = rig.viewModel();
+    const auto names = [&vm] {
+        QStringList list;
+        for (const PressurePreset &preset : vm.presets())
+            list << preset.name;
+        return list;
+    };
+    QCOMPARE(names(), (QStringList{u"1. ÉRTÉK"_s, u"2. ÉRTÉK"_s, u"Hegyi út"_s, u"4. ÉRTÉK"_s}));
+
+    useEnglish();
+    QCOMPARE(names(), (QStringList{u"PRESET 1"_s, u"PRESET 2"_s, u"Hegyi út"_s, u"PRESET 4"_s}));
+    // Saved unchanged in English, a default keeps following the language.
+    vm.savePresetValues(0, u"PRESET 1"_s, 66, 52);
+    rig.settle();
+    QCOMPARE(vm.deviceStore()->savedDevices().at(0).presets.at(0).name, u"1. ÉRTÉK"_s);
+    m_translation.reset();
+    QCOMPARE(names().at(0), u"1. ÉRTÉK"_s);
+    QCOMPARE(vm.presets().at(0).frontPsi, 66.0f);
 }
 
 void tst_UiTranslation::everyTextHasItsEnglishTranslation()

@@ -1,9 +1,16 @@
 #include "StrictWarnings.h"
+#include "platform/VirtualClock.h"
+#include "sim/ControllerSimulator.h"
 #include "sim/FileControllerNvStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+using Psi = std::array<float, 3>;
+}
+Q_DECLARE_METATYPE(Psi)
 
 class tst_FileControllerNvStore : public QObject
 {
@@ -27,6 +34,47 @@ private slots:
         QVERIFY(!store.pin());
         QVERIFY(!store.calibrations());
         QVERIFY(!QFile::exists(store.filePath()));
+    }
+
+    void airSurvivesARestartWithItsLeak_data()
+    {
+        QTest::addColumn<qint64>("secondsAway");
+        QTest::addColumn<Psi>("lost");
+        QTest::newRow("at once") << qint64(0) << Psi{0, 0, 0};
+        QTest::newRow("two hours") << qint64(7200) << Psi{12, 0, 6};
+        // The rear would go below empty: it is empty.
+        QTest::newRow("a week") << qint64(7 * 86400) << Psi{-1, 0, -1};
+    }
+
+    // The car keeps its air while the app is closed, less what its leaks
+    // let out meanwhile: a restart on the simulator finds it so.
+    void airSurvivesARestartWithItsLeak()
+    {
+        QFETCH(qint64, secondsAway);
+        QFETCH(Psi, lost);
+        qint64 now = 1'700'000'000;
+        const auto clock = [&now] { return now; };
+        SimulatorSettings settings;
+        settings.leakPsiPerHour = {6, 0, 3};
+        VirtualClock time;
+        std::array<float, 3> before{};
+        {
+            FileControllerNvStore store(folder(), QStringLiteral("c.json"), clock);
+            QVERIFY(!store.air());
+            ControllerSimulator sim(time, store, settings);
+            time.advance(1000);
+            before = sim.air().pressures();
+        }
+        now += secondsAway;
+        FileControllerNvStore store(folder(), QStringLiteral("c.json"), clock);
+        QVERIFY(store.air());
+        QCOMPARE(store.air()->secondsAgo, secondsAway);
+        const ControllerSimulator sim(time, store, settings);
+        for (int i = 0; i < 3; ++i) {
+            const float expected = lost[size_t(i)] < 0 ? 0.0f : before[size_t(i)] - lost[size_t(i)];
+            QVERIFY2(std::abs(sim.air().pressure(i) - expected) < 0.05f,
+                     qPrintable(QStringLiteral("%1: %2, not %3").arg(i).arg(sim.air().pressure(i)).arg(expected)));
+        }
     }
 
     void survivesARestart()

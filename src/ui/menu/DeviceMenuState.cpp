@@ -61,7 +61,8 @@ void DeviceMenuState::setConnectSavePin(bool save)
 
 QString DeviceMenuState::deleteMessageFor(const QString &name)
 {
-    return tr("Biztosan törlöd a(z) \"%1\" eszközt?").arg(name);
+    // Its photo and log go with it (MainViewModel::deleteDevice()): said before, not found missing after.
+    return tr("Biztosan törlöd a(z) \"%1\" eszközt? A fényképe és a nyomásnaplója is törlődik.").arg(name);
 }
 
 void DeviceMenuState::scanShortcut()

@@ -172,12 +172,17 @@ private slots:
         QCOMPARE(m_link->connectionState(), BleConnectionState::connected);
     }
 
-    void unknownIdentifierEndsInError()
+    // Not known to BlueZ: looked for by a search, which the user can end.
+    void unknownIdentifierIsSearchedFor()
     {
-        m_link->connect(idOf(kPhoneAddress), kPin);
-        QCOMPARE(m_link->connectionState(), BleConnectionState::error);
-        m_link->connect(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"), kPin);
-        QCOMPARE(m_link->connectionState(), BleConnectionState::error);
+        for (const QString &id : {idOf(kPhoneAddress), QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301")}) {
+            m_link->connect(id, kPin);
+            QCOMPARE(m_link->connectionState(), BleConnectionState::scanning);
+            QCOMPARE(m_link->soughtDeviceId(), id);
+            m_link->disconnect();
+            QCOMPARE(m_link->connectionState(), BleConnectionState::disconnected);
+            QVERIFY(m_link->soughtDeviceId().isEmpty());
+        }
     }
 
     void serviceWithoutTxEndsInError()

@@ -50,12 +50,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("plain") << "Zarvek Air Ride 01"
-                               << "Biztosan törlöd a(z) \"Zarvek Air Ride 01\" eszközt?";
-        QTest::newRow("with quotes") << "Az \"új\" kocsi"
-                                     << "Biztosan törlöd a(z) \"Az \"új\" kocsi\" eszközt?";
+        QTest::newRow("plain")
+            << "Zarvek Air Ride 01"
+            << "Biztosan törlöd a(z) \"Zarvek Air Ride 01\" eszközt? A fényképe és a nyomásnaplója is törlődik.";
+        QTest::newRow("with quotes")
+            << "Az \"új\" kocsi"
+            << "Biztosan törlöd a(z) \"Az \"új\" kocsi\" eszközt? A fényképe és a nyomásnaplója is törlődik.";
         QTest::newRow("empty") << ""
-                               << "Biztosan törlöd a(z) \"\" eszközt?";
+                               << "Biztosan törlöd a(z) \"\" eszközt? A fényképe és a nyomásnaplója is törlődik.";
     }
     void deleteMessageQuotesTheNameAsIs()
     {

@@ -43,6 +43,11 @@ void TestRig::settle()
     m_rig->settle();
 }
 
+void TestRig::setWallClockAhead(int seconds)
+{
+    m_rig->setUnixSeconds(AppRig::kStartUnixSeconds + seconds);
+}
+
 void TestRig::restart()
 {
     m_rig->restart();
@@ -95,6 +100,11 @@ void TestRig::notifyLine(int index, const QString &line)
 void TestRig::setInRange(int index, bool inRange)
 {
     m_rig->peripheral(index).setInRange(inRange);
+}
+
+void TestRig::setKnownToSystem(int index, bool known)
+{
+    m_rig->peripheral(index).setKnownToSystem(known);
 }
 
 void TestRig::dropConnection(int index)

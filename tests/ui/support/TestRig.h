@@ -40,6 +40,8 @@ public:
     /// A new view model over the same stores (a new launch); viewModel changes.
     /// The old view model goes at once: destroy views bound to it first.
     Q_INVOKABLE void restart();
+    /// The wall clock the next launch (restart()) reads: \a seconds after the rig's start.
+    Q_INVOKABLE void setWallClockAhead(int seconds);
 
     Q_INVOKABLE QString controllerId(int index) const;
     Q_INVOKABLE QString controllerName(int index) const;
@@ -54,6 +56,8 @@ public:
     /// The controller sends \a line as if its firmware had (needs a session).
     Q_INVOKABLE void notifyLine(int index, const QString &line);
     Q_INVOKABLE void setInRange(int index, bool inRange);
+    /// Whether the system still knows controller \a index (retrievable without a scan).
+    Q_INVOKABLE void setKnownToSystem(int index, bool known);
     Q_INVOKABLE void dropConnection(int index);
     /// Switches the Bluetooth adapter on or off.
     Q_INVOKABLE void setRadioPoweredOn(bool on);

@@ -29,7 +29,7 @@ void AutoHoldSection::refresh()
     const MainViewModel *vm = m_viewModel;
     const bool authenticated = vm && vm->isAuthenticated();
     const HoldState hold = vm ? vm->holdState() : HoldState{};
-    const QList<PressurePreset> presets = vm ? vm->presets() : PressurePreset::defaults();
+    const QList<PressurePreset> presets = vm ? vm->presets() : PressurePreset::shown(PressurePreset::defaults());
     const int activeIndex = vm ? vm->activePresetIndex() : MainViewModel::kNoPreset;
     const std::optional<int> active = activeIndex >= 0 ? std::optional<int>(activeIndex) : std::nullopt;
     const QList<float> pressures = vm ? vm->pressures() : QList<float>();

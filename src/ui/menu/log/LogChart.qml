@@ -19,16 +19,43 @@ ChartView {
     margins { left: 4; right: 8; top: 8; bottom: 4 }
     animationOptions: ChartView.NoAnimation
 
+    // The pressures' later stretches, after a time nothing was logged: three
+    // lines each, made as needed and kept for the next fill.
+    property var extraLines: []
+
+    function lineLike(model) {
+        // qmllint disable unqualified
+        const line = chart.createSeries(ChartView.SeriesTypeLine, model.name + "-more", timeAxis, psiAxis)
+        // qmllint enable unqualified
+        line.color = model.color
+        line.width = model.width
+        line.style = model.style
+        return line
+    }
+
     function refill() {
         section.fill(front, tank, rear, relayWave, holdWave)
+        const wanted = 3 * Math.max(0, section.lineSegmentCount() - 1)
+        const lines = extraLines
+        while (lines.length > wanted)
+            chart.removeSeries(lines.pop())
+        while (lines.length < wanted) {
+            const models = [front, tank, rear]
+            lines.push(lineLike(models[lines.length % 3]))
+        }
+        extraLines = lines
+        for (let segment = 1; segment < section.lineSegmentCount(); ++segment) {
+            const at = 3 * (segment - 1)
+            section.fillLines(segment, lines[at], lines[at + 1], lines[at + 2])
+        }
     }
 
     DateTimeAxis {
         id: timeAxis
-        min: new Date(chart.section.fromMs)
-        max: new Date(chart.section.toMs)
+        min: new Date(chart.section.axisFromMs)
+        max: new Date(chart.section.axisToMs)
         format: chart.section.timeFormat
-        tickCount: 5
+        tickCount: chart.section.timeTickCount
         labelsColor: AppTheme.textSecondary
         labelsFont.family: AppTheme.fontFamily
         labelsFont.pixelSize: 10
@@ -43,7 +70,9 @@ ChartView {
         id: psiAxis
         min: chart.section.minPsi
         max: chart.section.maxPsi
-        tickCount: 5
+        tickType: ValueAxis.TicksDynamic
+        tickAnchor: 0
+        tickInterval: chart.section.psiTickInterval
         labelFormat: "%.0f"
         labelsColor: AppTheme.textSecondary
         labelsFont.family: AppTheme.fontFamily

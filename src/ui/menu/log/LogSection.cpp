@@ -125,8 +125,58 @@ void LogSection::rebuild()
         m_minPsi = std::max(0.0, std::floor(low / kScaleStepPsi) * kScaleStepPsi - kScaleStepPsi);
         m_maxPsi = std::ceil(high / kScaleStepPsi) * kScaleStepPsi + kScaleStepPsi;
     }
+    // Whole steps on the tick interval, so the ticks come out round.
+    // About four to seven ticks over the scale, on round numbers.
+    const double range = m_maxPsi - m_minPsi;
+    m_psiStep = range <= 60 ? 10 : range <= 120 ? 20 : 50;
+    m_minPsi = std::floor(m_minPsi / m_psiStep) * m_psiStep;
+    m_maxPsi = std::ceil(m_maxPsi / m_psiStep) * m_psiStep;
+
+    m_segmentStarts.clear();
+    for (size_t i = 0; i < m_buckets.size(); ++i) {
+        if (i == 0 || isGap(i))
+            m_segmentStarts.push_back(i);
+    }
+
+    // Round times in local time: the step is counted from local midnight.
+    const qint64 step = kTimeTickSeconds[size_t(m_period)];
+    const qint64 offset = QDateTime::fromSecsSinceEpoch(m_to).offsetFromUtc();
+    const auto floorTo = [step, offset](qint64 t) {
+        const qint64 local = t + offset;
+        return local - (local % step + step) % step - offset;
+    };
+    m_axisFrom = floorTo(m_from);
+    m_axisTo = floorTo(m_to);
+    if (m_axisTo < m_to)
+        m_axisTo += step;
     emit chartChanged();
     emit exportChanged();
+}
+
+bool LogSection::isGap(size_t bucket) const
+{
+    const double width = double(m_to - m_from) / kChartBuckets;
+    const double apart = m_buckets[bucket].unixSeconds - m_buckets[bucket - 1].unixSeconds;
+    return apart > std::max(2 * width, double(kMinGapSeconds));
+}
+
+int LogSection::timeTickCount() const
+{
+    return int((m_axisTo - m_axisFrom) / kTimeTickSeconds[size_t(m_period)]) + 1;
+}
+
+QString LogSection::sparseText() const
+{
+    const qint64 period = kPeriodSeconds[size_t(m_period)];
+    if (period < 86400 || !hasSamples())
+        return QString();
+    // One sample a second is logged.
+    const auto logged = std::count_if(m_samples.cbegin(), m_samples.cend(), [this](const PressureSample &s) {
+        return s.unixSeconds >= m_from && s.unixSeconds <= m_to;
+    });
+    if (double(logged) >= kSparseShare * double(period))
+        return QString();
+    return LogSectionText::sparseChart(qint64(logged));
 }
 
 QString LogSection::timeFormat() const
@@ -144,17 +194,30 @@ QString LogSection::emptyText() const
     return hasSamples() ? QString() : LogSectionText::emptyChart(live());
 }
 
+namespace {
+void put(QObject *target, const QList<QPointF> &points)
+{
+    if (auto *series = qobject_cast<QXYSeries *>(target))
+        series->replace(points);
+}
+} // namespace
+
 void LogSection::fill(QObject *front, QObject *tank, QObject *rear, QObject *relayShade, QObject *holdShade) const
 {
-    std::array<QList<QPointF>, PressureSample::kSensorCount> lines;
+    fillLines(0, front, tank, rear);
     QList<QPointF> relays, holds;
     const double width = double(m_to - m_from) * 1000 / kChartBuckets;
-    for (const auto &b : m_buckets) {
+    for (size_t i = 0; i < m_buckets.size(); ++i) {
+        const auto &b = m_buckets[i];
         const double x = b.unixSeconds * 1000;
-        for (int i = 0; i < PressureSample::kSensorCount; ++i)
-            lines[size_t(i)].append(QPointF(x, b.mean[i]));
-        // A square wave: the top of the chart while on, its bottom while off.
+        // A square wave: the top of the chart while on, its bottom while off
+        // and where nothing was logged.
         const auto step = [&](QList<QPointF> &wave, bool on) {
+            if (i > 0 && isGap(i)) {
+                const double before = m_buckets[i - 1].unixSeconds * 1000 + width / 2;
+                wave.append(QPointF(before, m_minPsi));
+                wave.append(QPointF(x - width / 2, m_minPsi));
+            }
             const double y = on ? m_maxPsi : m_minPsi;
             wave.append(QPointF(x - width / 2, y));
             wave.append(QPointF(x + width / 2, y));
@@ -162,15 +225,26 @@ void LogSection::fill(QObject *front, QObject *tank, QObject *rear, QObject *rel
         step(relays, b.relayActive);
         step(holds, b.holdActive);
     }
-    const auto put = [](QObject *target, const QList<QPointF> &points) {
-        if (auto *series = qobject_cast<QXYSeries *>(target))
-            series->replace(points);
-    };
+    put(relayShade, relays);
+    put(holdShade, holds);
+}
+
+void LogSection::fillLines(int segment, QObject *front, QObject *tank, QObject *rear) const
+{
+    std::array<QList<QPointF>, PressureSample::kSensorCount> lines;
+    if (segment >= 0 && size_t(segment) < m_segmentStarts.size()) {
+        const size_t begin = m_segmentStarts[size_t(segment)];
+        const size_t end = size_t(segment) + 1 < m_segmentStarts.size() ? m_segmentStarts[size_t(segment) + 1]
+                                                                        : m_buckets.size();
+        for (size_t i = begin; i < end; ++i) {
+            const auto &b = m_buckets[i];
+            for (int s = 0; s < PressureSample::kSensorCount; ++s)
+                lines[size_t(s)].append(QPointF(b.unixSeconds * 1000, b.mean[s]));
+        }
+    }
     put(front, lines[0]);
     put(tank, lines[1]);
     put(rear, lines[2]);
-    put(relayShade, relays);
-    put(holdShade, holds);
 }
 
 void LogSection::setSaveFileChooser(SaveFileChooser *chooser)

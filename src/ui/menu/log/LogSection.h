@@ -41,6 +41,15 @@ class LogSection : public QObject
     Q_PROPERTY(QString timeFormat READ timeFormat NOTIFY chartChanged)
     Q_PROPERTY(bool hasSamples READ hasSamples NOTIFY chartChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY chartChanged)
+    /// Said under a day's or a week's chart that holds little data; empty otherwise.
+    Q_PROPERTY(QString sparseText READ sparseText NOTIFY chartChanged)
+    /// The time axis at round times: the period widened to whole tick
+    /// steps, and its ticks (one at each end).
+    Q_PROPERTY(double axisFromMs READ axisFromMs NOTIFY chartChanged)
+    Q_PROPERTY(double axisToMs READ axisToMs NOTIFY chartChanged)
+    Q_PROPERTY(int timeTickCount READ timeTickCount NOTIFY chartChanged)
+    /// The pressure ticks' step, psi; ticks lie on its multiples.
+    Q_PROPERTY(double psiTickInterval READ psiTickInterval NOTIFY chartChanged)
     /// Logged in: the chart follows the controller.
     Q_PROPERTY(bool live READ live NOTIFY chartChanged)
 
@@ -64,6 +73,13 @@ public:
     /// Points drawn across the chart; about its width on a large window.
     static constexpr int kChartBuckets = 600;
     static constexpr std::array<qint64, 4> kPeriodSeconds{600, 3600, 86400, 7 * 86400};
+    /// The time axis's tick step per period, seconds (local round times).
+    static constexpr std::array<qint64, 4> kTimeTickSeconds{120, 900, 4 * 3600, 2 * 86400};
+    /// Neighbouring points further apart than this (and than two points'
+    /// width) have nothing logged between them: the lines break there.
+    static constexpr qint64 kMinGapSeconds = 10;
+    /// A day or a week with less than this share logged says so.
+    static constexpr double kSparseShare = 0.25;
 
     explicit LogSection(QObject *parent = nullptr);
 
@@ -81,6 +97,11 @@ public:
     QString timeFormat() const;
     bool hasSamples() const { return !m_buckets.empty(); }
     QString emptyText() const;
+    QString sparseText() const;
+    double axisFromMs() const { return double(m_axisFrom) * 1000; }
+    double axisToMs() const { return double(m_axisTo) * 1000; }
+    int timeTickCount() const;
+    double psiTickInterval() const { return m_psiStep; }
     bool live() const;
     const std::vector<PressureDecimator::Bucket> &buckets() const { return m_buckets; }
 
@@ -103,10 +124,15 @@ public:
     bool testOver() const;
     QVariantList testRows() const;
 
-    /// Puts the chart's points into the series: the three pressures, and
-    /// square waves at the top of the chart while a relay or the hold was on
-    /// (the upper lines of the shading areas). Any may be null.
+    /// Puts the chart's points into the series: the three pressures' first
+    /// stretch (see fillLines()), and square waves at the top of the chart
+    /// while a relay or the hold was on (the upper lines of the shading
+    /// areas), at the bottom where nothing was logged. Any may be null.
     Q_INVOKABLE void fill(QObject *front, QObject *tank, QObject *rear, QObject *relayShade, QObject *holdShade) const;
+    /// The pressures are drawn in stretches, broken where nothing was logged.
+    Q_INVOKABLE int lineSegmentCount() const { return int(m_segmentStarts.size()); }
+    /// Puts stretch \a segment of the three pressures into the series; any may be null.
+    Q_INVOKABLE void fillLines(int segment, QObject *front, QObject *tank, QObject *rear) const;
     /// A length button: asks to confirm a test of that length.
     Q_INVOKABLE void requestTest(int lengthIndex);
     Q_INVOKABLE void confirmTest();
@@ -125,6 +151,7 @@ private:
     void reload();
     void onSample(const PressureSample &sample);
     void rebuild();
+    bool isGap(size_t bucket) const;
 
     QPointer<MainViewModel> m_viewModel;
     int m_period = 0;
@@ -134,6 +161,11 @@ private:
     std::vector<PressureDecimator::Bucket> m_buckets;
     double m_minPsi = 0;
     double m_maxPsi = 150;
+    double m_psiStep = 50;
+    qint64 m_axisFrom = 0;
+    qint64 m_axisTo = 0;
+    // Index of the first bucket of each stretch of the lines.
+    std::vector<size_t> m_segmentStarts;
     // The newest second the chart was built with.
     qint64 m_builtAt = 0;
     QList<QMetaObject::Connection> m_connections;

@@ -1,5 +1,9 @@
 #include "LogSectionText.h"
 
+#include "model/DisplayNumber.h"
+
+#include <algorithm>
+
 QStringList LogSectionText::periodTitles()
 {
     return {tr("10 PERC"), tr("1 ÓRA"), tr("1 NAP"), tr("1 HÉT")};
@@ -17,6 +21,16 @@ QString LogSectionText::emptyChart(bool connected)
 {
     return connected ? tr("Még nincs mért adat ebben az időszakban.")
                      : tr("Nincs adat. Csatlakozz a vezérlőhöz a nyomások naplózásához.");
+}
+
+QString LogSectionText::sparseChart(qint64 loggedSeconds)
+{
+    if (loggedSeconds < 3600) {
+        const qint64 minutes = std::max<qint64>(1, (loggedSeconds + 59) / 60);
+        return tr("Kevés adat: ebből az időszakból csak %1 perc van naplózva.").arg(minutes);
+    }
+    return tr("Kevés adat: ebből az időszakból csak %1 óra van naplózva.")
+        .arg(DisplayNumber::fixed(float(loggedSeconds) / 3600, 1));
 }
 
 QString LogSectionText::confirm(int minutes)

@@ -17,6 +17,8 @@ public:
     static QStringList periodTitles();
     static QStringList testLengthTitles();
     static QString emptyChart(bool connected);
+    /// Under a chart that has little data for its period: \a loggedSeconds of it were logged.
+    static QString sparseChart(qint64 loggedSeconds);
     static QString confirm(int minutes);
     /// The line under the test's title for its phase.
     static QString testStatus(LeakDownTest::Phase phase, LeakDownTest::AbortReason reason, int minutes,

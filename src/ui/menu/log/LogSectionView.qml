@@ -118,6 +118,18 @@ Item {
                 }
             }
 
+            Text {
+                objectName: "logSparseText"
+                Layout.fillWidth: true
+                visible: section.sparseText !== ""
+                text: section.sparseText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                color: AppTheme.textSecondary
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 11
+            }
+
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 14

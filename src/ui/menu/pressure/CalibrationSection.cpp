@@ -109,8 +109,47 @@ void CalibrationSection::zero(int sensor)
 {
     if (!acceptsCalibration(sensor))
         return;
+    const float psi = m_viewModel->pressures().value(sensor);
+    if (psi > kZeroWithoutAskingPsi) {
+        setZeroAsked(sensor, psi);
+        return;
+    }
+    setZeroAsked(kNoZeroAsked, 0);
+    sendZero(sensor);
+}
+
+void CalibrationSection::confirmZero()
+{
+    const int sensor = m_zeroAskedSensor;
+    setZeroAsked(kNoZeroAsked, 0);
+    if (acceptsCalibration(sensor))
+        sendZero(sensor);
+}
+
+void CalibrationSection::cancelZero()
+{
+    setZeroAsked(kNoZeroAsked, 0);
+}
+
+void CalibrationSection::sendZero(int sensor)
+{
+    // Queued before the zero, so the controller stops holding first.
+    if (m_viewModel->holdState().active)
+        m_viewModel->holdOff();
     m_viewModel->calibrateZero(sensor);
     markDirty();
+}
+
+void CalibrationSection::setZeroAsked(int sensor, float psi)
+{
+    m_zeroAskedSensor = sensor;
+    m_zeroAskedPsi = psi;
+    emit zeroQuestionChanged();
+}
+
+QString CalibrationSection::zeroQuestion() const
+{
+    return m_zeroAskedSensor == kNoZeroAsked ? QString() : CalibrationText::zeroQuestion(m_zeroAskedPsi);
 }
 
 void CalibrationSection::span(int sensor, double referencePsi)

@@ -40,10 +40,18 @@ class CalibrationSection : public QObject
     Q_PROPERTY(AppTheme::Tone saveTone READ saveTone NOTIFY saveStatusChanged)
     Q_PROPERTY(AppTheme::Tone unsavedTone READ unsavedTone NOTIFY dirtyChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY linkStateChanged)
+    /// The sensor whose zero waits for the user's yes (kNoZeroAsked: none),
+    /// and the question asked.
+    Q_PROPERTY(int zeroAskedSensor READ zeroAskedSensor NOTIFY zeroQuestionChanged)
+    Q_PROPERTY(QString zeroQuestion READ zeroQuestion NOTIFY zeroQuestionChanged)
 
 public:
     /// How long the save confirmation stays.
     static constexpr std::chrono::milliseconds kSavedMessageTime{3000};
+    /// Above this reading a zero is asked about: the sensor is not at rest
+    /// pressure, and zeroing there would shift every later reading by it.
+    static constexpr float kZeroWithoutAskingPsi = 3.0f;
+    static constexpr int kNoZeroAsked = -1;
 
     explicit CalibrationSection(QObject *parent = nullptr);
 
@@ -66,13 +74,20 @@ public:
     QString saveStatusText() const;
     AppTheme::Tone saveTone() const;
     AppTheme::Tone unsavedTone() const;
+    int zeroAskedSensor() const { return m_zeroAskedSensor; }
+    QString zeroQuestion() const;
 
     /// The section is shown: counts the saves so far as seen and, when logged
     /// in, asks the controller for its stored lines.
     Q_INVOKABLE void appear();
     /// NULLPONT, VÉGPONT and ALAPÉRTÉK of card \a sensor; each does nothing
     /// while the cards are disabled, the span also for an unusable reference.
+    /// A zero above kZeroWithoutAskingPsi is asked about first (zeroQuestion);
+    /// a zero sent stops a running hold before it, which would otherwise fill
+    /// to targets read on the shifted line.
     Q_INVOKABLE void zero(int sensor);
+    Q_INVOKABLE void confirmZero();
+    Q_INVOKABLE void cancelZero();
     Q_INVOKABLE void span(int sensor, double referencePsi);
     Q_INVOKABLE void reset(int sensor);
     /// "MENTÉS AZ ESZKÖZBE (EEPROM)": asks the controller to store its lines;
@@ -86,9 +101,12 @@ signals:
     void lastSavedCounterChanged();
     void linkStateChanged();
     void saveStatusChanged();
+    void zeroQuestionChanged();
 
 private:
     bool acceptsCalibration(int sensor) const;
+    void sendZero(int sensor);
+    void setZeroAsked(int sensor, float psi);
     void onSaveConfirmed(int counter);
     void markDirty();
     void setSavedMsg(bool shown);
@@ -99,4 +117,6 @@ private:
     QPointer<CalibrationChanges> m_changes;
     bool m_savedMsg = false;
     int m_lastSavedCounter = 0;
+    int m_zeroAskedSensor = kNoZeroAsked;
+    float m_zeroAskedPsi = 0;
 };

@@ -14,6 +14,11 @@ QString CalibrationText::pressureText(float psi, bool enabled)
     return DisplayNumber::reading(psi, enabled);
 }
 
+QString CalibrationText::zeroQuestion(float psi)
+{
+    return tr(kZeroQuestion).arg(DisplayNumber::reading(psi));
+}
+
 QString CalibrationText::voltageText(float volts, bool enabled)
 {
     return DisplayNumber::volts(volts, enabled);

@@ -30,6 +30,7 @@ public:
     static constexpr const char *kSaved = QT_TR_NOOP("✔ Kalibráció elmentve a vezérlő EEPROM-jába");
     static constexpr const char *kUnsaved = QT_TR_NOOP("Nem mentett kalibrációs változtatások!");
     static constexpr const char *kInSync = QT_TR_NOOP("Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.");
+    static constexpr const char *kZeroQuestion = QT_TR_NOOP("A szenzor most %1 psi-t mér. Biztosan nullázod?");
     static inline const QString kOkIcon = QStringLiteral("checkmark.circle.fill");
     static inline const QString kFaultIcon = QStringLiteral("exclamationmark.triangle.fill");
 
@@ -44,6 +45,9 @@ public:
     Q_INVOKABLE static QString zeroPointText(float zeroV);
     /// "37.50 psi/V", in every state.
     Q_INVOKABLE static QString slopeText(float psiPerV);
+
+    /// Asked before a zero at \a psi, the reading formatted as the cards show it.
+    static QString zeroQuestion(float psi);
 
     // The typed reference pressure.
     /// Spaces and tabs (any space separator) at both ends removed, "," read as ".", then one

@@ -16,8 +16,12 @@ Rectangle {
     property real voltage
     property sensorCal cal
     readonly property alias refText: referenceField.text
+    // Asked before a zero under pressure; empty when nothing is asked.
+    property string zeroQuestion
 
     signal zero()
+    signal confirmZero()
+    signal cancelZero()
     signal span(real referencePsi)
     signal reset()
 
@@ -169,6 +173,53 @@ Rectangle {
                 textColor: AppTheme.toneColor(AppTheme.Pending, card.enabled)
                 borderColor: AppTheme.toneSurface(AppTheme.Pending, AppTheme.Border, card.enabled)
                 onClicked: card.reset()
+            }
+        }
+
+        ColumnLayout {
+            objectName: "zeroQuestionBox"
+            visible: card.zeroQuestion !== ""
+            Layout.fillWidth: true
+            spacing: 8
+
+            Text {
+                objectName: "zeroQuestionText"
+                Layout.fillWidth: true
+                text: card.zeroQuestion
+                wrapMode: Text.Wrap
+                color: AppTheme.toneColor(AppTheme.Pending)
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                font.bold: true
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                CalibrationButton {
+                    objectName: "zeroConfirmButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    topPadding: 10
+                    bottomPadding: 10
+                    text: qsTr("NULLÁZÁS")
+                    textColor: AppTheme.toneColor(AppTheme.Pending, card.enabled)
+                    borderColor: AppTheme.toneSurface(AppTheme.Pending, AppTheme.Border, card.enabled)
+                    onClicked: card.confirmZero()
+                }
+
+                CalibrationButton {
+                    objectName: "zeroCancelButton"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    topPadding: 10
+                    bottomPadding: 10
+                    text: qsTr("MÉGSE")
+                    textColor: AppTheme.toneColor(AppTheme.Info, card.enabled)
+                    borderColor: AppTheme.toneSurface(AppTheme.Info, AppTheme.Border, card.enabled)
+                    onClicked: card.cancelZero()
+                }
             }
         }
 

@@ -129,7 +129,10 @@ Item {
                     objectName: "sensorCard" + sensor
                     Layout.fillWidth: true
                     enabled: section.cardsEnabled
+                    zeroQuestion: section.zeroAskedSensor === sensor ? section.zeroQuestion : ""
                     onZero: section.zero(sensor)
+                    onConfirmZero: section.confirmZero()
+                    onCancelZero: section.cancelZero()
                     onSpan: referencePsi => section.span(sensor, referencePsi)
                     onReset: section.reset(sensor)
                 }

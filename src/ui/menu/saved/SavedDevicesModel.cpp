@@ -18,22 +18,46 @@ void SavedDevicesModel::setViewModel(MainViewModel *viewModel)
             connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &SavedDevicesModel::sync);
             connect(m_viewModel->deviceStore(), &DeviceStore::unreadableListKeptAsideChanged, this,
                     &SavedDevicesModel::noticeChanged);
+            connect(m_viewModel, &MainViewModel::connectSearchChanged, this, &SavedDevicesModel::searchNoticeChanged);
             // A view model that goes first leaves an empty list, not dangling rows.
             connect(m_viewModel, &QObject::destroyed, this, [this] {
                 m_viewModel = nullptr;
                 sync();
                 emit noticeChanged();
+                emit searchNoticeChanged();
             });
         }
     }
     sync();
     emit viewModelChanged();
     emit noticeChanged();
+    emit searchNoticeChanged();
 }
 
 QString SavedDevicesModel::notice() const
 {
     return SavedDevicesRules::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
+}
+
+QString SavedDevicesModel::searchNotice() const
+{
+    if (!m_viewModel)
+        return QString();
+    return SavedDevicesRules::searchNotice(deviceName(m_viewModel->soughtDeviceId()),
+                                           deviceName(m_viewModel->notFoundDeviceId()));
+}
+
+int SavedDevicesModel::searchNoticeTone() const
+{
+    return int(SavedDevicesRules::searchNoticeTone(m_viewModel && !m_viewModel->soughtDeviceId().isEmpty()));
+}
+
+QString SavedDevicesModel::deviceName(const QString &deviceId) const
+{
+    if (deviceId.isEmpty())
+        return QString();
+    const std::optional<SavedDevice> device = m_viewModel->storedDevice(deviceId);
+    return device ? device->name : QString();
 }
 
 int SavedDevicesModel::rowCount(const QModelIndex &parent) const

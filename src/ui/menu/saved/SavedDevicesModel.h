@@ -21,6 +21,9 @@ class SavedDevicesModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     /// A line above the list, empty when there is nothing to tell.
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    /// A line above the list about a controller a connect looks for or did not find.
+    Q_PROPERTY(QString searchNotice READ searchNotice NOTIFY searchNoticeChanged)
+    Q_PROPERTY(int searchNoticeTone READ searchNoticeTone NOTIFY searchNoticeChanged)
 
 public:
     enum Role {
@@ -40,6 +43,8 @@ public:
     void setViewModel(MainViewModel *viewModel);
     int count() const { return int(m_rows.size()); }
     QString notice() const;
+    QString searchNotice() const;
+    int searchNoticeTone() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -53,6 +58,7 @@ signals:
     void viewModelChanged();
     void countChanged();
     void noticeChanged();
+    void searchNoticeChanged();
 
 private:
     struct Row
@@ -64,6 +70,7 @@ private:
     };
 
     void sync();
+    QString deviceName(const QString &deviceId) const;
     std::optional<QString> activeDeviceId() const;
     Row rowFor(const SavedDevice &device) const;
     void updateRow(int index, const Row &row);

@@ -20,6 +20,20 @@ QString SavedDevicesRules::notice(bool unreadableListKeptAside)
     return unreadableListKeptAside ? tr(kUnreadableListNotice) : QString();
 }
 
+QString SavedDevicesRules::searchNotice(const QString &soughtName, const QString &notFoundName)
+{
+    if (!soughtName.isEmpty())
+        return tr(kSearchingNotice).arg(soughtName);
+    if (!notFoundName.isEmpty())
+        return tr(kNotFoundNotice).arg(notFoundName);
+    return QString();
+}
+
+AppTheme::Tone SavedDevicesRules::searchNoticeTone(bool searching)
+{
+    return searching ? AppTheme::Tone::Searching : AppTheme::Tone::Pending;
+}
+
 QString SavedDevicesRules::connectLabel(bool active)
 {
     return active ? tr("LECSATLAKOZÁS") : tr("CSATLAKOZÁS");

@@ -20,6 +20,12 @@ public:
     static constexpr const char *kUnreadableListNotice = QT_TR_NOOP(
         "A korábbi eszközlista nem olvasható – külön fájlba mentve.");
 
+    /// Above the list while a connect looks for a controller the radio has
+    /// not seen yet, and when it was not found (Hungarian; shown through tr()).
+    static constexpr const char *kSearchingNotice = QT_TR_NOOP("„%1” keresése…");
+    static constexpr const char *kNotFoundNotice = QT_TR_NOOP(
+        "„%1” nincs a közelben vagy ki van kapcsolva. Próbáld újra!");
+
     /// True only for the active controller while the link is up (connected
     /// or logged in); a link still connecting or logging in does not count.
     static bool isActive(const QString &deviceId, const std::optional<QString> &activeDeviceId,
@@ -29,6 +35,11 @@ public:
     static QString carLine(const QString &carName);
     /// The notice line of the section: empty unless a list was kept aside.
     static QString notice(bool unreadableListKeptAside);
+    /// The search line: the controller looked for, else the one not found
+    /// (their names), else empty.
+    static QString searchNotice(const QString &soughtName, const QString &notFoundName);
+    /// Searching is on its way; not found is for the user to act on.
+    static AppTheme::Tone searchNoticeTone(bool searching);
     static QString connectLabel(bool active);
     /// The connect button: a disconnect waits on the user, a connect is ready.
     static AppTheme::Tone connectTone(bool active);

@@ -87,6 +87,18 @@ Item {
                 }
             }
 
+            Text {
+                objectName: "savedDevicesSearchNotice"
+                visible: devices.searchNotice !== ""
+                Layout.fillWidth: true
+                text: devices.searchNotice
+                color: AppTheme.toneColor(devices.searchNoticeTone)
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+            }
+
             Repeater {
                 objectName: "savedDevicesRepeater"
                 model: devices

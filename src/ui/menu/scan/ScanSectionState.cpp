@@ -14,6 +14,7 @@ void ScanSectionState::setViewModel(MainViewModel *viewModel)
     m_viewModel = viewModel;
     if (m_viewModel) {
         connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &ScanSectionState::updateScanning);
+        connect(m_viewModel, &MainViewModel::manualScanningChanged, this, &ScanSectionState::updateScanning);
         connect(m_viewModel, &MainViewModel::scannedDevicesChanged, this, &ScanSectionState::updateResults);
         connect(m_viewModel->bleManager(), &BleManager::poweredOnChanged, this, &ScanSectionState::updateRadio);
     }
@@ -42,7 +43,7 @@ void ScanSectionState::startScan()
 
 void ScanSectionState::updateScanning()
 {
-    m_scanning = m_viewModel && isScanning(m_viewModel->connectionState());
+    m_scanning = m_viewModel && (m_viewModel->manualScanning() || isScanning(m_viewModel->connectionState()));
     emit scanningChanged();
 }
 

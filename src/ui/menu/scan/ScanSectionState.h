@@ -18,7 +18,7 @@ class ScanSectionState : public QObject
     QML_ELEMENT
 
     Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
-    /// The scanning look: the link is scanning.
+    /// The scanning look: a manual scan runs, or the link searches.
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(QString buttonText READ buttonText NOTIFY scanningChanged)
     /// Also changes with radioOn (scanningChanged is emitted then too).

@@ -8,6 +8,7 @@
 #include "platform/PreparedSaveFileChooser.h"
 #include "ui/menu/log/LogSection.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -92,6 +93,18 @@ private slots:
         QCOMPARE(section.toMs() - section.fromMs(), spanSeconds * 1000);
         QCOMPARE(section.timeFormat(), format);
         QVERIFY(section.hasSamples());
+        // Ticks at round local times and round pressures, over the whole period.
+        const qint64 step = LogSection::kTimeTickSeconds[size_t(period)] * 1000;
+        const qint64 offset = QDateTime::fromMSecsSinceEpoch(qint64(section.toMs())).offsetFromUtc() * 1000;
+        QCOMPARE((qint64(section.axisFromMs()) + offset) % step, 0);
+        QCOMPARE((qint64(section.axisToMs()) + offset) % step, 0);
+        QVERIFY(section.axisFromMs() <= section.fromMs() && section.toMs() <= section.axisToMs());
+        QCOMPARE(section.timeTickCount(), int((section.axisToMs() - section.axisFromMs()) / double(step)) + 1);
+        QVERIFY(section.timeTickCount() >= 4 && section.timeTickCount() <= 9);
+        QCOMPARE(std::fmod(section.minPsi(), section.psiTickInterval()), 0.0);
+        QCOMPARE(std::fmod(section.maxPsi(), section.psiTickInterval()), 0.0);
+        const double psiTicks = (section.maxPsi() - section.minPsi()) / section.psiTickInterval();
+        QVERIFY2(psiTicks >= 2 && psiTicks <= 8, qPrintable(QString::number(psiTicks)));
         section.setPeriod(9);
         QCOMPARE(section.period(), period);
         // Redrawn once a point's worth of samples has come.
@@ -100,6 +113,46 @@ private slots:
         rig->advance((pointSeconds + 2) * 1000);
         QVERIFY(changed.count() >= 1);
         QVERIFY(changed.count() <= int(pointSeconds + 2));
+    }
+
+    // Eight hours away is a gap in the lines, not a straight line across it;
+    // a day with a few minutes logged says so.
+    void linesBreakWhereNothingWasLogged()
+    {
+        auto rig = loggedIn();
+        rig->advance(60000);
+        rig->stop();
+        rig->setUnixSeconds(AppRig::kStartUnixSeconds + 8 * 3600);
+        rig->start();
+        rig->advance(MainViewModel::kStartupReconnectDelay.count() + kLoginTime + 60000);
+        QVERIFY(rig->viewModel().isAuthenticated());
+
+        LogSection section;
+        section.setViewModel(rig->viewModelPointer());
+        section.setPeriod(2);
+        QCOMPARE(section.lineSegmentCount(), 2);
+        QLineSeries frontLine, tankLine, rearLine, relays, hold;
+        section.fill(&frontLine, &tankLine, &rearLine, &relays, &hold);
+        QLineSeries laterFront, laterTank, laterRear;
+        section.fillLines(1, &laterFront, &laterTank, &laterRear);
+        QVERIFY(frontLine.count() > 0 && laterFront.count() > 0);
+        QCOMPARE(frontLine.count() + laterFront.count(), int(section.buckets().size()));
+        const double gapFrom = frontLine.at(frontLine.count() - 1).x();
+        const double gapTo = laterFront.at(0).x();
+        QVERIFY(gapTo - gapFrom > 7 * 3600 * 1000.0);
+        // The shading lies at the bottom across the gap.
+        for (const QPointF &p : relays.points()) {
+            if (p.x() > gapFrom && p.x() < gapTo)
+                QCOMPARE(p.y(), section.minPsi());
+        }
+        QVERIFY2(section.sparseText().startsWith(u"Kevés adat: ebből az időszakból csak "_s),
+                 qPrintable(section.sparseText()));
+        QVERIFY(section.sparseText().contains(u" perc "_s));
+
+        // Ten minutes of one stretch: no break, nothing to say.
+        section.setPeriod(0);
+        QCOMPARE(section.lineSegmentCount(), 1);
+        QVERIFY(section.sparseText().isEmpty());
     }
 
     void emptyWithoutAController()

@@ -2,6 +2,8 @@
 #include "StrictWarnings.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
+#include "link/DriveControl.h"
+#include "model/DisplayNumber.h"
 #include "ui/menu/pressure/CalibrationSection.h"
 #include "ui/menu/pressure/CalibrationText.h"
 
@@ -113,9 +115,12 @@ private slots:
         m_rig->clearWrittenCommands(0);
         QSignalSpy dirtySpy(section.get(), &CalibrationSection::dirtyChanged);
 
-        if (action == QLatin1String("zero"))
+        if (action == QLatin1String("zero")) {
+            // The tank is under pressure: asked first.
             section->zero(sensor);
-        else if (action == QLatin1String("span"))
+            QVERIFY(!section->zeroQuestion().isEmpty());
+            section->confirmZero();
+        } else if (action == QLatin1String("span"))
             section->span(sensor, referencePsi);
         else
             section->reset(sensor);
@@ -126,6 +131,71 @@ private slots:
         QCOMPARE(section->unsavedTone(), AppTheme::Tone::Pending);
         m_rig->advance(kRoundTrip);
         QCOMPARE(written(), QStringList{command});
+    }
+
+    void zeroUnderPressure_data()
+    {
+        QTest::addColumn<bool>("vented");
+        QTest::addColumn<bool>("holding");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("commands");
+
+        const QStringList zero{QStringLiteral("CAL_ZERO:0")};
+        const QStringList holdThenZero{QStringLiteral("HOLD:OFF"), QStringLiteral("CAL_ZERO:0")};
+        QTest::newRow("at rest: sent at once") << true << false << "" << zero;
+        QTest::newRow("at rest, holding: the hold stops first") << true << true << "" << holdThenZero;
+        QTest::newRow("under pressure: asked, yes") << false << false << "yes" << zero;
+        QTest::newRow("under pressure, holding: asked, yes") << false << true << "yes" << holdThenZero;
+        QTest::newRow("under pressure, holding: asked, no") << false << true << "no" << QStringList();
+    }
+
+    // A zero moves the line by the whole reading: above a few psi it is asked
+    // about, and a running hold stops before it, so it cannot fill to
+    // targets read on the moved line.
+    void zeroUnderPressure()
+    {
+        QFETCH(bool, vented);
+        QFETCH(bool, holding);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, commands);
+
+        QVERIFY(logIn());
+        MainViewModel &vm = m_rig->viewModel();
+        if (vented) {
+            vm.bleManager()->switchRelays(DriveControl::frontDown, true);
+            m_rig->advance(40000);
+            vm.bleManager()->switchRelays(DriveControl::frontDown, false);
+            m_rig->advance(kRoundTrip);
+            QVERIFY(vm.pressures().at(0) < CalibrationSection::kZeroWithoutAskingPsi);
+        }
+        if (holding) {
+            // Targets near the readings now, so the hold does not move the axles.
+            vm.bleManager()->holdOn(vm.pressures().at(0), vm.pressures().at(2));
+            m_rig->advance(kRoundTrip);
+            QVERIFY(vm.holdState().active);
+        }
+        auto section = showSection();
+        m_rig->advance(kRoundTrip);
+        m_rig->clearWrittenCommands(0);
+
+        const float reading = vm.pressures().at(0);
+        section->zero(0);
+        if (!vented) {
+            QCOMPARE(section->zeroAskedSensor(), 0);
+            QCOMPARE(section->zeroQuestion(), CalibrationText::zeroQuestion(reading));
+            QVERIFY(section->zeroQuestion().contains(DisplayNumber::reading(reading) + QStringLiteral(" psi")));
+            m_rig->advance(kRoundTrip);
+            QVERIFY(written().isEmpty());
+            if (answer == QLatin1String("yes"))
+                section->confirmZero();
+            else
+                section->cancelZero();
+        }
+        QCOMPARE(section->zeroAskedSensor(), CalibrationSection::kNoZeroAsked);
+        QVERIFY(section->zeroQuestion().isEmpty());
+        m_rig->advance(kRoundTrip);
+        QCOMPARE(written(), commands);
+        QCOMPARE(section->dirty(), !commands.isEmpty());
     }
 
     void refusedCalibrations_data()
@@ -206,6 +276,7 @@ private slots:
         QVERIFY(logIn());
         auto section = showSection();
         section->zero(0);
+        section->confirmZero();
         m_rig->advance(kRoundTrip);
         m_rig->clearWrittenCommands(0);
 
@@ -267,7 +338,11 @@ private slots:
     void unsavedChangeOutlivesTheVisit()
     {
         QVERIFY(logIn());
-        showSection()->zero(0);
+        {
+            auto first = showSection();
+            first->zero(0);
+            first->confirmZero();
+        }
         m_rig->advance(kRoundTrip);
 
         auto again = showSection();
@@ -281,6 +356,7 @@ private slots:
         {
             auto section = showSection();
             section->zero(0);
+            section->confirmZero();
             section->save();
         }
         m_rig->advance(kRoundTrip);

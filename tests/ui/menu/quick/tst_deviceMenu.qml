@@ -150,7 +150,7 @@ TestCase {
         tryCompare(alert, "opened", true)
         compare(alert.title, "Eszköz törlése")
         compare(findChild(alert.contentItem, "deleteAlertMessage").text,
-                "Biztosan törlöd a(z) \"" + rig.controllerName(1) + "\" eszközt?")
+                "Biztosan törlöd a(z) \"" + rig.controllerName(1) + "\" eszközt? A fényképe és a nyomásnaplója is törlődik.")
         mouseClick(findChild(alert.footer, data.button))
         tryCompare(alert, "visible", false)
         rig.settle()

@@ -78,6 +78,34 @@ private slots:
         QFETCH(QString, line);
         QCOMPARE(SavedDevicesRules::carLine(carName), line);
     }
+
+    void searchNotice_data()
+    {
+        QTest::addColumn<QString>("sought");
+        QTest::addColumn<QString>("notFound");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<AppTheme::Tone>("tone");
+        const QString a = QStringLiteral("Zarvek Air Ride 01");
+        const QString b = QStringLiteral("Zarvek Air Ride 02");
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "" << AppTheme::Tone::Pending;
+        QTest::newRow("looking") << b << ""
+                                 << "„Zarvek Air Ride 02” keresése…" << AppTheme::Tone::Searching;
+        QTest::newRow("not found") << "" << b
+                                   << "„Zarvek Air Ride 02” nincs a közelben vagy ki van kapcsolva. Próbáld újra!"
+                                   << AppTheme::Tone::Pending;
+        QTest::newRow("looking again wins") << a << b << "„Zarvek Air Ride 01” keresése…" << AppTheme::Tone::Searching;
+    }
+    void searchNotice()
+    {
+        QFETCH(QString, sought);
+        QFETCH(QString, notFound);
+        QFETCH(QString, notice);
+        QFETCH(AppTheme::Tone, tone);
+        QCOMPARE(SavedDevicesRules::searchNotice(sought, notFound), notice);
+        QCOMPARE(SavedDevicesRules::searchNoticeTone(!sought.isEmpty()), tone);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_SavedDevicesRules)

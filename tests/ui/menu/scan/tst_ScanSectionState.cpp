@@ -109,6 +109,29 @@ private slots:
         QVERIFY(!m_state->statusVisible());
     }
 
+    // While logged in the scan is shown here alone: the section has the
+    // scanning look, the session keeps its state.
+    void scanWhileLoggedIn_showsScanningHereOnly()
+    {
+        m_rig = std::make_unique<AppRig>(false);
+        m_rig->seedSavedDevice(0, m_rig->controllerPin(0));
+        m_rig->start();
+        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 2000);
+        QVERIFY(m_rig->viewModel().isAuthenticated());
+        m_state = std::make_unique<ScanSectionState>();
+        m_state->setViewModel(&m_rig->viewModel());
+
+        m_state->startScan();
+        m_rig->advance(AppRig::kScanTime);
+        QVERIFY(m_state->scanning());
+        QCOMPARE(m_state->buttonText(), QStringLiteral("KERESÉS FOLYAMATBAN..."));
+        QCOMPARE(listedIds().size(), 2);
+        QCOMPARE(m_rig->viewModel().connectionState(), BleConnectionState::authenticated);
+        m_rig->advance(BleManager::kManualScanDuration.count());
+        QVERIFY(!m_state->scanning());
+        QCOMPARE(m_rig->viewModel().connectionState(), BleConnectionState::authenticated);
+    }
+
     void scanWithNothingInRange_showsStatusThroughout()
     {
         startRig();

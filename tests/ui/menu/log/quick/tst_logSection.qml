@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import AirRide.Menu
 import AirRide.Theme
+import AirRide.MenuTest
 import AirRide.TestSupport
 
 TestCase {
@@ -29,6 +30,10 @@ TestCase {
     }
 
     property var rig: null
+
+    SheetTestTools {
+        id: tools
+    }
 
     function init() {
         failOnWarning(/.?/)
@@ -69,6 +74,30 @@ TestCase {
         const before = front.count
         rig.advance(5000)
         verify(front.count > before)
+    }
+
+    // Eight hours away: the day's chart draws the lines in two stretches
+    // (more series than the five it starts with) and says there is little data.
+    function test_gapBreaksTheLines() {
+        verify(rig.logIn(0))
+        rig.advance(30000)
+        rig.setWallClockAhead(8 * 3600)
+        rig.restart()
+        rig.advance(3000)
+        verify(rig.isLoggedIn(0))
+        rig.advance(30000)
+        showView()
+        const chart = item("logChart")
+        compare(chart.count, 5)
+        rig.tap(item("logPeriod2"))
+        compare(chart.count, 8)
+        verify(item("logSparseText").visible)
+        verify(item("logSparseText").text.startsWith("Kevés adat"))
+        waitForRendering(viewLoader.item)
+        grabImage(viewLoader.item).save(tools.screenshotPath("log_gap_day.png"))
+        rig.tap(item("logPeriod0"))
+        compare(chart.count, 5)
+        verify(!item("logSparseText").visible)
     }
 
     function test_periodButtons() {

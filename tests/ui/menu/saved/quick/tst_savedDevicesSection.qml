@@ -227,6 +227,41 @@ TestCase {
         verify(!badgeShown(card(1)))
     }
 
+    // A controller the system forgot is looked for while the session in use
+    // stays; not found, the section says so, and another press looks again.
+    function test_connectToOneNotSeenYet() {
+        rig.seedSavedDevice(0, rig.controllerPin(0))
+        rig.seedSavedDevice(1, rig.controllerPin(1))
+        rig.setKnownToSystem(1, false)
+        rig.setInRange(1, false)
+        rig.restart()
+        show()
+        advanceUntil("authenticated")
+        const notice = findChild(section, "savedDevicesSearchNotice")
+        verify(!notice.visible)
+
+        mouseClick(findChild(card(1), "savedDeviceConnectButton"))
+        rig.advance(5)
+        verify(notice.visible)
+        compare(notice.text, "„" + rig.controllerName(1) + "” keresése…")
+        compare(rig.viewModel.connectionStateName, "authenticated")
+        compare(connectLabel(card(0)), "LECSATLAKOZÁS")
+
+        rig.advance(10000)
+        waitForRendering(section)
+        compare(notice.text, "„" + rig.controllerName(1) + "” nincs a közelben vagy ki van kapcsolva. Próbáld újra!")
+        compare(rig.viewModel.connectionStateName, "authenticated")
+        grabImage(section).save(tools.screenshotPath("saved_devices_not_found.png"))
+
+        rig.setInRange(1, true)
+        mouseClick(findChild(card(1), "savedDeviceConnectButton"))
+        rig.advance(5)
+        advanceUntil("authenticated")
+        compare(connectLabel(card(1)), "LECSATLAKOZÁS")
+        compare(connectLabel(card(0)), "CSATLAKOZÁS")
+        verify(!notice.visible)
+    }
+
     // Cards are kept by id: a change to one record or a deletion leaves the
     // other cards (and the changed one) the same objects.
     function test_cardsSurviveUpdates() {
