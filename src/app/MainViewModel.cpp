@@ -697,6 +697,13 @@ void MainViewModel::recordReading()
 {
     if (!isAuthenticated() || !m_adsOk || m_pressures.size() != PressureSample::kSensorCount)
         return;
+    // The mirror is a turn late: a switch to another controller has already
+    // made it active while its mirrored state still says logged in, and the
+    // readings cleared by the switch would go to its log. Only what the link
+    // reads now from the active controller, logged in, is a reading of it.
+    if (!m_activeDevice || m_bleManager->connectionState() != BleConnectionState::authenticated
+        || m_bleManager->connectedDeviceId() != m_activeDevice->id)
+        return;
     quint8 relays = 0;
     for (int i = 0; i < m_relayStates.size() && i < PressureSample::kRelayCount; ++i)
         relays |= m_relayStates.at(i) ? quint8(1 << i) : 0;

@@ -107,6 +107,48 @@ private slots:
         QCOMPARE(after.front(), before.front());
     }
 
+    // What each controller's log holds on disk and pending, as a later run reads it.
+    static std::vector<PressureSample> logOf(AppRig &rig, int controller)
+    {
+        rig.viewModel().pressureHistory()->flush();
+        return PressureLog(logFolder(rig, controller)).read(0, std::numeric_limits<qint64>::max() / 2);
+    }
+
+    // The link clears the readings of the controller it leaves; the view
+    // model sees the cleared values one turn later, after the active
+    // controller has changed, and must not log them as the new one's.
+    void switchingControllersLogsOnlyRealReadings()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.seedSavedDevice(1, rig.controllerPin(1));
+        rig.start();
+        reconnect(rig);
+        QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(0));
+        rig.advance(5000);
+        for (const int next : {1, 0, 1}) {
+            rig.viewModel().connectToDeviceId(rig.controllerId(next));
+            rig.advance(kLoginTime + 5000);
+            QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(next));
+            QVERIFY(rig.viewModel().isAuthenticated());
+        }
+        for (const int controller : {0, 1}) {
+            const auto samples = logOf(rig, controller);
+            QVERIFY(samples.size() >= 8);
+            for (const PressureSample &s : samples) {
+                for (int sensor = 0; sensor < PressureSample::kSensorCount; ++sensor) {
+                    const float real = rig.controller(controller).measuredPressure(sensor);
+                    QVERIFY2(std::abs(s.min[sensor] - real) < 2.f,
+                             qPrintable(u"controller %1 sensor %2 at %3: %4 psi, real %5"_s.arg(controller)
+                                            .arg(sensor)
+                                            .arg(s.unixSeconds)
+                                            .arg(s.min[sensor])
+                                            .arg(real)));
+                }
+            }
+        }
+    }
+
     void deletingTheControllerDeletesItsLog()
     {
         AppRig rig;
