@@ -15,6 +15,12 @@ constexpr qint64 kWeek = 7 * PressureLog::kSecondsPerDay;
 // About the chart's width in pixels on a large window.
 constexpr int kChartPoints = 1200;
 
+// The wall clock as the log sees it: the end of the week written.
+qint64 weekEnd()
+{
+    return kStart + kWeek;
+}
+
 PressureSample sampleAt(qint64 t)
 {
     PressureSample s;
@@ -34,7 +40,7 @@ struct WeekOfLog
 
     WeekOfLog()
     {
-        PressureLog log(folder);
+        PressureLog log(folder, weekEnd);
         for (qint64 t = kStart; t < kStart + kWeek; ++t) {
             log.append(sampleAt(t));
             if (log.pendingCount() >= 4096)
@@ -49,7 +55,7 @@ void BM_OpenWeekInChart(benchmark::State &state)
     static WeekOfLog week;
     size_t samples = 0;
     for (auto _ : state) {
-        PressureLog log(week.folder);
+        PressureLog log(week.folder, weekEnd);
         const auto all = log.read(kStart, kStart + kWeek);
         samples = all.size();
         const auto points = PressureDecimator::decimate(all, kStart, kStart + kWeek, kChartPoints);
@@ -64,8 +70,8 @@ BENCHMARK(BM_OpenWeekInChart)->Unit(benchmark::kMillisecond);
 void BM_AppendAndFlush(benchmark::State &state)
 {
     QTemporaryDir dir;
-    PressureLog log(dir.filePath(QStringLiteral("controller")));
     qint64 t = kStart;
+    PressureLog log(dir.filePath(QStringLiteral("controller")), [&t] { return t; });
     for (auto _ : state) {
         log.append(sampleAt(t++));
         log.append(sampleAt(t++));

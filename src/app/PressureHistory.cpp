@@ -32,7 +32,7 @@ PressureHistory::~PressureHistory()
 PressureLog &PressureHistory::log() const
 {
     if (!m_log)
-        m_log = std::make_unique<PressureLog>(PressureLog::folderFor(m_logRoot, m_deviceId));
+        m_log = std::make_unique<PressureLog>(PressureLog::folderFor(m_logRoot, m_deviceId), m_unixSeconds);
     return *m_log;
 }
 
@@ -129,7 +129,7 @@ void PressureHistory::removeLog(const QString &deviceId)
         emit overnightChanged();
         return;
     }
-    PressureLog(PressureLog::folderFor(m_logRoot, deviceId)).removeAll();
+    PressureLog(PressureLog::folderFor(m_logRoot, deviceId), m_unixSeconds).removeAll();
 }
 
 std::vector<PressureSample> PressureHistory::samples(qint64 fromUnix, qint64 toUnix) const

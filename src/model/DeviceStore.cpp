@@ -1,6 +1,7 @@
 #include "DeviceStore.h"
 
 #include "model/RecordJson.h"
+#include "model/StoreLog.h"
 #include "platform/CredentialStore.h"
 #include "platform/CredentialWorker.h"
 #include "platform/DocumentsDirectory.h"
@@ -14,8 +15,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcStore, "airride.store")
 
 namespace {
 

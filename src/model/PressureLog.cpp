@@ -1,6 +1,9 @@
 #include "PressureLog.h"
 
+#include "StoreLog.h"
+
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,7 +54,11 @@ qint64 dayOf(qint64 unixSeconds)
 
 } // namespace
 
-PressureLog::PressureLog(QString folder, qint64 maxBytes) : m_folder(std::move(folder)), m_maxBytes(maxBytes) {}
+PressureLog::PressureLog(QString folder, std::function<qint64()> unixSeconds, qint64 maxBytes)
+    : m_folder(std::move(folder))
+    , m_unixSeconds(unixSeconds ? std::move(unixSeconds) : [] { return QDateTime::currentSecsSinceEpoch(); })
+    , m_maxBytes(maxBytes)
+{}
 
 PressureLog::~PressureLog()
 {
@@ -71,6 +78,10 @@ void PressureLog::append(const PressureSample &sample)
 
 bool PressureLog::flush()
 {
+    // Stamped by a clock that has since been set back: written, they would
+    // make a day in the future of the real one.
+    const qint64 latest = m_unixSeconds() + kMaxAheadSeconds;
+    std::erase_if(m_pending, [latest](const PressureSample &s) { return s.unixSeconds > latest; });
     if (m_pending.empty())
         return true;
     bool ok = QDir().mkpath(m_folder);
@@ -235,19 +246,46 @@ QString PressureLog::dayPath(qint64 day) const
     return QDir(m_folder).filePath(QString::number(day) + kDaySuffix);
 }
 
-void PressureLog::prune(qint64 today)
+qint64 PressureLog::today() const
 {
-    std::vector<Day> all = days();
+    return dayOf(m_unixSeconds());
+}
+
+void PressureLog::prune(qint64 writing)
+{
+    const std::vector<Day> all = days();
+    const qint64 now = today();
     qint64 total = 0;
-    for (const Day &d : all)
-        total += d.bytes;
+    std::optional<qint64> newestOther;
     for (const Day &d : all) {
-        const bool tooOld = d.day <= today - kRetentionDays;
-        // The day being written is never dropped for size.
-        if ((tooOld || total > m_maxBytes) && d.day != today) {
-            if (QFile::remove(d.path))
-                total -= d.bytes;
+        total += d.bytes;
+        if (d.day != writing && d.day <= now)
+            newestOther = std::max(newestOther.value_or(d.day), d.day);
+    }
+    // A clock more than a day past every earlier day may be wrong (set
+    // ahead): age then counts from the newest day on disk until the clock's
+    // own day is on disk too. A real absence only delays the deletion.
+    const qint64 ageFrom = newestOther && *newestOther < now - 1 ? *newestOther : now;
+    std::vector<bool> gone(all.size(), false);
+    const auto drop = [&](size_t i) {
+        if (QFile::remove(all[i].path)) {
+            gone[i] = true;
+            total -= all[i].bytes;
         }
+    };
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].day != writing && all[i].day <= ageFrom - kRetentionDays)
+            drop(i);
+    }
+    // Past the cap, days ahead of the clock go first, then the oldest; the
+    // day being written is never dropped for size.
+    for (size_t i = all.size(); i-- > 0 && total > m_maxBytes;) {
+        if (!gone[i] && all[i].day > now && all[i].day != writing)
+            drop(i);
+    }
+    for (size_t i = 0; i < all.size() && total > m_maxBytes; ++i) {
+        if (!gone[i] && all[i].day != writing)
+            drop(i);
     }
     m_bytes = total;
 }

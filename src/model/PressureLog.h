@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +18,12 @@
 /// older records are never at risk. Days older than kRetentionDays and, past
 /// the size cap, the oldest days are deleted whole.
 ///
+/// Age counts from today by the wall clock, never from the samples: a day
+/// file ahead of the clock neither ages the others nor is taken as today,
+/// and samples stamped well ahead of the clock are not written. A clock
+/// that jumped more than a day past every day on disk is not trusted with
+/// deletions until a day written under it is on disk.
+///
 /// Nothing touches the disk before the first append, read or removal.
 class PressureLog
 {
@@ -26,9 +33,12 @@ public:
     static constexpr qint64 kSecondsPerDay = 86400;
     /// A week of one sample a second is about 19 MiB.
     static constexpr qint64 kDefaultMaxBytes = 24LL * 1024 * 1024;
+    /// Samples stamped further than this ahead of the clock are not written.
+    static constexpr qint64 kMaxAheadSeconds = 300;
 
     /// \a folder is this controller's own; made on the first write.
-    explicit PressureLog(QString folder, qint64 maxBytes = kDefaultMaxBytes);
+    /// \a unixSeconds is the wall clock (the system's when not given).
+    explicit PressureLog(QString folder, std::function<qint64()> unixSeconds = {}, qint64 maxBytes = kDefaultMaxBytes);
     ~PressureLog();
 
     PressureLog(const PressureLog &) = delete;
@@ -41,7 +51,8 @@ public:
     QString folder() const { return m_folder; }
     /// Kept in memory until flush().
     void append(const PressureSample &sample);
-    /// Writes what append() kept; false when the disk refused (the samples are dropped).
+    /// Writes what append() kept; false when the disk refused (the samples
+    /// are dropped). Samples stamped ahead of the clock are dropped too.
     bool flush();
     int pendingCount() const { return int(m_pending.size()); }
 
@@ -71,12 +82,15 @@ private:
     };
     std::vector<Day> days() const;
     QString dayPath(qint64 day) const;
-    /// Deletes days past the retention and, oldest first, past the size cap.
-    void prune(qint64 today);
+    qint64 today() const;
+    /// Deletes days past the retention and, past the size cap, days ahead of
+    /// the clock and then the oldest; never \a writing, the day being written.
+    void prune(qint64 writing);
     /// Cuts a torn record off the end of the day file about to be appended to.
     static void trimTornTail(const QString &path);
 
     QString m_folder;
+    std::function<qint64()> m_unixSeconds;
     qint64 m_maxBytes;
     std::vector<PressureSample> m_pending;
     // The day the last flush appended to; a new day prunes first.

@@ -149,6 +149,40 @@ private slots:
         }
     }
 
+    // One session with the wall clock days ahead, then the clock set right:
+    // every day of the week before is still there.
+    void aClockAheadForOneSessionDeletesNoDay()
+    {
+        constexpr qint64 kDay = PressureLog::kSecondsPerDay;
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        const qint64 today = AppRig::kStartUnixSeconds;
+        {
+            qint64 now = today;
+            PressureLog log(logFolder(rig, 0), [&now] { return now; });
+            for (int back = PressureLog::kRetentionDays - 1; back >= 0; --back) {
+                now = today - back * kDay - 3600;
+                PressureSample s;
+                s.unixSeconds = now;
+                s.mean = s.min = s.max = {60.f, 130.f, 50.f};
+                log.append(s);
+                QVERIFY(log.flush());
+            }
+        }
+        rig.setUnixSeconds(today + 3 * kDay);
+        rig.start();
+        reconnect(rig);
+        rig.advance(15000);
+        rig.stop();
+        rig.setUnixSeconds(today + 60);
+        rig.start();
+        reconnect(rig);
+        rig.advance(5000);
+        rig.viewModel().pressureHistory()->flush();
+        const auto samples = rig.viewModel().pressureHistory()->samples(today - 7 * kDay, today - 1800);
+        QCOMPARE(int(samples.size()), PressureLog::kRetentionDays);
+    }
+
     void deletingTheControllerDeletesItsLog()
     {
         AppRig rig;

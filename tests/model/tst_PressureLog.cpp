@@ -36,8 +36,19 @@ class tst_PressureLog : public QObject
 {
     Q_OBJECT
 
+    // The wall clock the logs see; a test moves it.
+    qint64 m_now = kStart;
+    std::function<qint64()> clock()
+    {
+        return [this] { return m_now; };
+    }
+
 private slots:
-    void init() { failOnAnyWarning(); }
+    void init()
+    {
+        failOnAnyWarning();
+        m_now = kStart;
+    }
 
     void recordRoundTrips_data()
     {
@@ -83,7 +94,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = PressureLog::folderFor(dir.path(), u"{3F2A1C00-0001}"_s);
         {
-            PressureLog log(folder);
+            PressureLog log(folder, clock());
         }
         QVERIFY(!QFileInfo::exists(folder));
     }
@@ -107,7 +118,8 @@ private slots:
     void flushedSamplesReadBackInRange()
     {
         QTemporaryDir dir;
-        PressureLog log(dir.filePath(u"c"_s));
+        m_now = kStart + 10;
+        PressureLog log(dir.filePath(u"c"_s), clock());
         for (int i = 0; i < 10; ++i)
             log.append(sampleAt(kStart + i, 60.f + i));
         QVERIFY(log.flush());
@@ -116,16 +128,17 @@ private slots:
         QCOMPARE(samples.size(), size_t(8));
         QCOMPARE(samples.front().mean[0], 63.f);
         QCOMPARE(samples.back().mean[0], 70.f);
-        PressureLog again(dir.filePath(u"c"_s));
+        PressureLog again(dir.filePath(u"c"_s), clock());
         QCOMPARE(again.read(kStart, kStart + 100).size(), size_t(10));
     }
 
     void newestReadsOnlyTheTail()
     {
         QTemporaryDir dir;
-        PressureLog log(dir.filePath(u"c"_s));
         // Across a day boundary, with one sample pending.
         const qint64 midnight = (kStart / PressureLog::kSecondsPerDay + 1) * PressureLog::kSecondsPerDay;
+        m_now = midnight + 3;
+        PressureLog log(dir.filePath(u"c"_s), clock());
         for (qint64 t = midnight - 5; t < midnight + 3; ++t)
             log.append(sampleAt(t));
         QVERIFY(log.flush());
@@ -141,8 +154,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"c"_s);
+        m_now = kStart + 3;
         {
-            PressureLog log(folder);
+            PressureLog log(folder, clock());
             log.append(sampleAt(kStart));
             log.append(sampleAt(kStart + 1));
         }
@@ -151,7 +165,7 @@ private slots:
         QVERIFY(file.open(QIODevice::Append));
         file.write(PressureLog::encode(sampleAt(kStart + 2)).left(13));
         file.close();
-        PressureLog log(folder);
+        PressureLog log(folder, clock());
         QCOMPARE(log.read(kStart, kStart + 10).size(), size_t(2));
         log.append(sampleAt(kStart + 3));
         QVERIFY(log.flush());
@@ -165,9 +179,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"c"_s);
-        PressureLog log(folder);
+        PressureLog log(folder, clock());
         for (int day = 0; day < 10; ++day) {
-            log.append(sampleAt(kStart + day * PressureLog::kSecondsPerDay));
+            m_now = kStart + day * PressureLog::kSecondsPerDay;
+            log.append(sampleAt(m_now));
             QVERIFY(log.flush());
         }
         const qint64 last = kStart + 9 * PressureLog::kSecondsPerDay;
@@ -176,13 +191,56 @@ private slots:
         QCOMPARE(kept.front().unixSeconds, last - (PressureLog::kRetentionDays - 1) * PressureLog::kSecondsPerDay);
     }
 
+    // A wall clock that was ahead: for a whole session, or only when the
+    // session began (set right under way). No day of the week before is
+    // deleted; what was stamped ahead of a clock that was right is not written.
+    void aClockAheadDeletesNoDay_data()
+    {
+        QTest::addColumn<bool>("clockWasAhead");
+        QTest::newRow("ahead for a session") << true;
+        QTest::newRow("set right under way") << false;
+    }
+    void aClockAheadDeletesNoDay()
+    {
+        QFETCH(bool, clockWasAhead);
+        constexpr qint64 kDay = PressureLog::kSecondsPerDay;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        const qint64 today = kStart;
+        {
+            PressureLog log(folder, clock());
+            for (int back = PressureLog::kRetentionDays - 1; back >= 0; --back) {
+                m_now = today - back * kDay;
+                log.append(sampleAt(m_now));
+                QVERIFY(log.flush());
+            }
+        }
+        const qint64 ahead = today + 3 * kDay;
+        {
+            m_now = clockWasAhead ? ahead : today;
+            PressureLog log(folder, clock());
+            for (int i = 0; i < 15; ++i)
+                log.append(sampleAt(ahead + i));
+            QVERIFY(log.flush());
+        }
+        m_now = today + 60;
+        PressureLog log(folder, clock());
+        log.append(sampleAt(m_now));
+        QVERIFY(log.flush());
+        const auto kept = log.read(0, m_now);
+        QCOMPARE(int(kept.size()), PressureLog::kRetentionDays + 1);
+        QCOMPARE(kept.front().unixSeconds, today - (PressureLog::kRetentionDays - 1) * kDay);
+        QCOMPARE(log.read(ahead, ahead + kDay).size(), size_t(clockWasAhead ? 15 : 0));
+    }
+
     void sizeCapDropsTheOldestDays()
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"c"_s);
         constexpr int kPerDay = 100;
-        PressureLog log(folder, 2 * kPerDay * PressureLog::kRecordBytes);
+        PressureLog log(folder, clock(), 2 * kPerDay * PressureLog::kRecordBytes);
         for (int day = 0; day < 4; ++day) {
+            m_now = kStart + day * PressureLog::kSecondsPerDay + kPerDay;
             for (int i = 0; i < kPerDay; ++i)
                 log.append(sampleAt(kStart + day * PressureLog::kSecondsPerDay + i));
             QVERIFY(log.flush());
@@ -200,7 +258,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"c"_s);
-        PressureLog log(folder);
+        m_now = kStart + 1;
+        PressureLog log(folder, clock());
         log.append(sampleAt(kStart));
         QVERIFY(log.flush());
         QVERIFY(QFileInfo::exists(folder));
