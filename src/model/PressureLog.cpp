@@ -95,8 +95,10 @@ bool PressureLog::flush()
         const QString path = dayPath(day);
         if (m_openDay != day || !m_file || !m_file->isOpen()) {
             m_file.reset();
-            trimTornTail(path);
+            // Pruning first sets aside a day file that is no run of records,
+            // before the trim could touch it.
             prune(day);
+            trimTornTail(path);
             m_openDay = day;
             m_file = std::make_unique<QFile>(path);
             // Unbuffered: the records go out in one write, whole.
@@ -234,11 +236,52 @@ std::vector<PressureLog::Day> PressureLog::days() const
     for (const QFileInfo &info : files) {
         bool ok = false;
         const qint64 day = info.completeBaseName().toLongLong(&ok);
-        if (ok)
-            found.push_back(Day{day, info.filePath(), info.size()});
+        if (!ok)
+            continue;
+        // Not read, and not counted: it would push real days out.
+        if (!readsAsRecords(info.filePath(), info.size())) {
+            setAside(info.filePath());
+            continue;
+        }
+        found.push_back(Day{day, info.filePath(), info.size()});
     }
     std::sort(found.begin(), found.end(), [](const Day &a, const Day &b) { return a.day < b.day; });
     return found;
+}
+
+// A day file starts with a whole record, and ends with one or with a torn
+// one after it; a file that does neither was not written by this log. Two
+// small reads, whatever its size.
+bool PressureLog::readsAsRecords(const QString &path, qint64 size)
+{
+    if (size < kRecordBytes)
+        return true; // a first record torn: cut before the next append
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // not ours to judge; reading skips it
+    const auto wholeAt = [&file](qint64 at) {
+        if (at < 0 || !file.seek(at))
+            return false;
+        const QByteArray record = file.read(kRecordBytes);
+        return record.size() == kRecordBytes && decode(record.constData());
+    };
+    return wholeAt(0) || wholeAt(size - kRecordBytes) || wholeAt(size - size % kRecordBytes - kRecordBytes);
+}
+
+void PressureLog::setAside(const QString &path)
+{
+    for (int number = 1; number <= 100; ++number) {
+        const QString target = path + (number == 1 ? QString() : QStringLiteral(".%1").arg(number)) + kUnreadableSuffix;
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(path, target))
+            qCWarning(lcStore, "A day of the pressure log does not read as records; it is kept aside as %s",
+                      qPrintable(QFileInfo(target).fileName()));
+        else
+            qCWarning(lcStore, "A day of the pressure log does not read as records and could not be kept aside: %s",
+                      qPrintable(QFileInfo(path).fileName()));
+        return;
+    }
 }
 
 QString PressureLog::dayPath(qint64 day) const
@@ -296,6 +339,29 @@ void PressureLog::trimTornTail(const QString &path)
     if (!file.exists())
         return;
     const qint64 size = file.size();
-    if (size % kRecordBytes != 0)
-        file.resize(size - size % kRecordBytes);
+    if (size % kRecordBytes == 0)
+        return;
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    // Only what follows the last whole record is torn: a stretch damaged
+    // earlier in the file leaves the end whole, and cutting by the size
+    // alone would cut a good record. Any record reaching into the last
+    // size % kRecordBytes bytes starts within this window.
+    const qint64 window = std::min<qint64>(size, 2 * kRecordBytes - 1);
+    if (!file.seek(size - window))
+        return;
+    const QByteArray tail = file.read(window);
+    qint64 wholeEnd = -1;
+    for (qint64 at = tail.size() - kRecordBytes; at >= 0; --at) {
+        if (decode(tail.constData() + at)) {
+            wholeEnd = size - window + at + kRecordBytes;
+            break;
+        }
+    }
+    if (wholeEnd == size)
+        return;
+    if (wholeEnd < 0)
+        wholeEnd = size - size % kRecordBytes; // nothing whole near the end to keep
+    if (size - wholeEnd < kRecordBytes)
+        file.resize(wholeEnd);
 }

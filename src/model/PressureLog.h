@@ -24,6 +24,10 @@
 /// that jumped more than a day past every day on disk is not trusted with
 /// deletions until a day written under it is on disk.
 ///
+/// A day file that does not read as records is set aside (renamed with
+/// kUnreadableSuffix): it is not read, and it does not count towards the
+/// size cap.
+///
 /// Nothing touches the disk before the first append, read or removal.
 class PressureLog
 {
@@ -35,6 +39,7 @@ public:
     static constexpr qint64 kDefaultMaxBytes = 24LL * 1024 * 1024;
     /// Samples stamped further than this ahead of the clock are not written.
     static constexpr qint64 kMaxAheadSeconds = 300;
+    static inline const QString kUnreadableSuffix = QStringLiteral(".unreadable");
 
     /// \a folder is this controller's own; made on the first write.
     /// \a unixSeconds is the wall clock (the system's when not given).
@@ -80,6 +85,7 @@ private:
         QString path;
         qint64 bytes;
     };
+    /// The day files that read as records; the others are set aside.
     std::vector<Day> days() const;
     QString dayPath(qint64 day) const;
     qint64 today() const;
@@ -88,6 +94,9 @@ private:
     void prune(qint64 writing);
     /// Cuts a torn record off the end of the day file about to be appended to.
     static void trimTornTail(const QString &path);
+    /// Whether the file at \a path starts or ends with a whole record.
+    static bool readsAsRecords(const QString &path, qint64 size);
+    static void setAside(const QString &path);
 
     QString m_folder;
     std::function<qint64()> m_unixSeconds;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,6 +174,80 @@ private slots:
         const auto samples = log.read(kStart, kStart + 10);
         QCOMPARE(samples.size(), size_t(3));
         QCOMPARE(samples.back().unixSeconds, kStart + 3);
+    }
+
+    // Bytes inserted in the middle of a day (a bad sector, another writer):
+    // the records after them are whole, and the next append keeps them.
+    void damageInTheMiddleCutsNoRecord()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        m_now = kStart + 3;
+        {
+            PressureLog log(folder, clock());
+            for (int i = 0; i < 3; ++i)
+                log.append(sampleAt(kStart + i));
+        }
+        QFile file(dayFile(folder, kStart));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes.insert(PressureLog::kRecordBytes, QByteArray(13, '\x5a'));
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        PressureLog log(folder, clock());
+        log.append(sampleAt(kStart + 3));
+        QVERIFY(log.flush());
+        const auto samples = log.read(kStart, kStart + 10);
+        QCOMPARE(samples.size(), size_t(4));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(samples[size_t(i)].unixSeconds, kStart + i);
+    }
+
+    // A day file that is no run of records (here larger than the whole cap)
+    // is set aside, read by no one, and pushes no real day out.
+    void unreadableDayIsSetAside_data()
+    {
+        QTest::addColumn<int>("garbageDay");
+        QTest::newRow("today") << 0;
+        QTest::newRow("an earlier day") << -2;
+    }
+    void unreadableDayIsSetAside()
+    {
+        QFETCH(int, garbageDay);
+        constexpr int kPerDay = 100;
+        constexpr qint64 kCap = 3 * kPerDay * PressureLog::kRecordBytes;
+        constexpr qint64 kDay = PressureLog::kSecondsPerDay;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        {
+            PressureLog log(folder, clock(), kCap);
+            for (const int day : {-3, -1}) {
+                m_now = kStart + day * kDay + kPerDay;
+                for (int i = 0; i < kPerDay; ++i)
+                    log.append(sampleAt(kStart + day * kDay + i));
+                QVERIFY(log.flush());
+            }
+        }
+        const QString garbagePath = dayFile(folder, kStart + garbageDay * kDay);
+        QFile garbage(garbagePath);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        QByteArray noise;
+        while (noise.size() < 4 * kCap)
+            noise += "not a pressure record, ";
+        QCOMPARE(garbage.write(noise), noise.size());
+        garbage.close();
+
+        m_now = kStart + 10;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"does not read as records; it is kept aside"_s));
+        PressureLog log(folder, clock(), kCap);
+        log.append(sampleAt(kStart + 5));
+        QVERIFY(log.flush());
+        const auto kept = log.read(0, m_now);
+        QCOMPARE(int(kept.size()), 2 * kPerDay + 1);
+        QCOMPARE(kept.front().unixSeconds, kStart - 3 * kDay);
+        QCOMPARE(kept.back().unixSeconds, kStart + 5);
+        QCOMPARE(QFileInfo(garbagePath + PressureLog::kUnreadableSuffix).size(), noise.size());
     }
 
     void oldDaysAreDropped()
