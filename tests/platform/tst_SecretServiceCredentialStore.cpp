@@ -14,13 +14,21 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 
 #include <chrono>
 #include <signal.h>
+
+// GLib's headers use "signals" as a name, which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +107,27 @@ public:
         unlock << QVariant::fromValue(QDBusObjectPath(u"/org/freedesktop/secrets/collection/login"_s))
                << QVariant::fromValue(WireSecret{session, {}, kTestKeyringPassword, u"text/plain"_s});
         return bus.call(unlock).type() == QDBusMessage::ReplyMessage && !isLocked();
+    }
+
+    // Ends the daemon and lets the bus start a new one, which loads the
+    // keyring from disk locked, as a desktop does that did not unlock it at login.
+    static bool restartLocked()
+    {
+        const uint before = pid();
+        if (before <= 1 || ::kill(pid_t(before), SIGTERM) != 0)
+            return false;
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        QDeadlineTimer deadline(kKeyringTimeoutMs);
+        // The daemon ends on its own time; nothing to wait on but the bus name.
+        while (bus->isServiceRegistered(kSecretsName) && !deadline.hasExpired())
+            QThread::msleep(20);
+        if (bus->isServiceRegistered(kSecretsName))
+            return false;
+        // This process then meets the new daemon as an app started now
+        // would: libsecret's session with the old one is dropped.
+        secret_service_disconnect();
+        // The first call starts it again.
+        return isLocked() && pid() != before;
     }
 
     static bool isLocked()
@@ -255,6 +284,21 @@ private slots:
         QCOMPARE(m_store.read(m_service, u"A"_s).value(), std::optional(u"1"_s));
     }
 
+    // A keyring loaded locked knows its entries only by their hashed
+    // attributes: a read, a list or a removal there is a failure, never an
+    // absent entry.
+    void entryOfAKeyringLockedSinceStartIsNoAbsentOne()
+    {
+        UnlockOnExit unlockAfter;
+        QVERIFY(m_store.write(m_service, u"A"_s, u"1"_s));
+        QVERIFY(KeyringDaemon::restartLocked());
+        QCOMPARE(m_store.read(m_service, u"A"_s).status, CredentialRead::Status::failed);
+        QCOMPARE(m_store.accounts(m_service), std::nullopt);
+        QVERIFY(!m_store.remove(m_service, u"A"_s));
+        QVERIFY(KeyringDaemon::unlock());
+        QCOMPARE(m_store.read(m_service, u"A"_s).value(), std::optional(u"1"_s));
+    }
+
     // The store's faults on the real keyring: a locked one and a stopped
     // one. Saves in between keep every entry, and a restart with the
     // keyring back shows every controller with its PIN.
@@ -262,6 +306,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::newRow("locked") << u"locked"_s;
+        QTest::newRow("locked since start") << u"locked since start"_s;
         QTest::newRow("stalled") << u"stalled"_s;
     }
     void deviceStoreKeepsPinsThroughAFault()
@@ -280,8 +325,9 @@ private slots:
         {
             const uint daemon = KeyringDaemon::pid();
             ResumeOnExit resumeAfter(daemon);
-            if (fault == u"locked"_s) {
-                QVERIFY(KeyringDaemon::lock());
+            if (fault != u"stalled"_s) {
+                QVERIFY(fault == u"locked"_s ? KeyringDaemon::lock() : KeyringDaemon::restartLocked());
+                QTest::ignoreMessage(QtWarningMsg, "no keyring (Secret Service) answers: PINs cannot be remembered");
                 for (const QString &id : ids)
                     QTest::ignoreMessage(QtWarningMsg,
                                          QRegularExpression(
