@@ -404,7 +404,9 @@ void MainViewModel::changePin(const QString &newPin)
     // controller never got would make the next login fail and forget it.
     const bool sent = m_bleManager->connectionState() == BleConnectionState::authenticated;
     m_bleManager->sendNewPin(newPin);
-    if (sent && m_activeDevice && m_activeDevice->savedPin)
+    // Remembered when it was, or when the login in progress asked for it
+    // (the master route from the PIN sheet with its save switch on).
+    if (sent && m_activeDevice && (m_activeDevice->savedPin || m_pendingSavePin))
         m_deviceStore->updatePin(m_activeDevice->id, newPin);
     // The attempt's PIN is remembered again after the next login; the
     // controller no longer takes the old one.

@@ -207,8 +207,9 @@ public:
     Q_INVOKABLE void submitPin(const QString &pin, bool savePin);
     /// Master-password login: "AUTH_MASTER:" + \a password, written with response.
     Q_INVOKABLE void submitMasterPassword(const QString &password);
-    /// Sends "SET_PIN:" + \a newPin; a remembered PIN is replaced only when
-    /// the command went out (the link is logged in).
+    /// Sends "SET_PIN:" + \a newPin; when the command went out (the link is
+    /// logged in), it is remembered if a PIN was, or if the login in progress
+    /// is to remember its PIN (pendingSavePin).
     Q_INVOKABLE void changePin(const QString &newPin);
     /// Whether changePin() now would reach the controller: the link drops it unless logged in.
     bool pinChangeIsSent() const;

@@ -166,6 +166,41 @@ private slots:
         QCOMPARE(vm.showPinDialog(), !accepted);
     }
 
+    // The save switch counts on the master route too: the PIN set after the
+    // master login is remembered when it was on, and the next start logs in.
+    void pinSheet_masterRouteRemembersTheNewPin_data()
+    {
+        QTest::addColumn<bool>("savePin");
+        QTest::newRow("save on") << true;
+        QTest::newRow("save off") << false;
+    }
+    void pinSheet_masterRouteRemembersTheNewPin()
+    {
+        QFETCH(bool, savePin);
+        QVERIFY(waitForPinSheet());
+        MainViewModel &vm = m_rig->viewModel();
+        PinSheetForm form;
+        form.setViewModel(&vm);
+        form.setSavePin(savePin);
+        form.setShowMaster(true);
+        form.setMasterInput(kMasterPassword);
+        form.submit();
+        m_rig->advance(500);
+        QVERIFY(vm.showChangePinAfterMaster());
+        ChangePinAfterMasterForm newPin;
+        newPin.setViewModel(&vm);
+        newPin.setNewPin(QStringLiteral("2468"));
+        newPin.save();
+        m_rig->advance(500);
+        QCOMPARE(controllerPinNow(), QStringLiteral("2468"));
+        QCOMPARE(rememberedPin(), savePin ? QStringLiteral("2468") : QString());
+
+        m_rig->restart();
+        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 3000);
+        QCOMPARE(m_rig->viewModel().isAuthenticated(), savePin);
+        QCOMPARE(m_rig->viewModel().showPinDialog(), !savePin);
+    }
+
     void pinSheet_refusalShowsInItsMode_data()
     {
         QTest::addColumn<QString>("typed");
