@@ -570,6 +570,10 @@ A2 Pressure sensor: rear axle</translation>
         <source>AUTOMATA NYOMÁSTARTÁS AKTÍV  •  %1</source>
         <translation>AUTOMATIC HOLD ACTIVE  •  %1</translation>
     </message>
+    <message>
+        <source>Az új PIN nem került a kulcstartóba – újrapróbálom.</source>
+        <translation>The new PIN is not in the keyring yet – retrying.</translation>
+    </message>
 </context>
 <context>
     <name>MenuSections</name>

@@ -61,6 +61,17 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
     const std::optional<QByteArray> hint = keyValues.value(kFactoryPinHintKey);
     m_factoryPinHint = hint ? QString::fromUtf8(*hint) : kDefaultFactoryPinHint;
     connect(m_deviceStore, &DeviceStore::pinStorageAvailableChanged, this, &MainViewModel::pinSaveNoticeChanged);
+    connect(m_deviceStore, &DeviceStore::unsavedPinsChanged, this, &MainViewModel::pinChangeNoticeChanged);
+    connect(this, &MainViewModel::activeDeviceChanged, this, &MainViewModel::pinChangeNoticeChanged);
+    connect(m_deviceStore, &DeviceStore::pinStored, this, [this](const QString &deviceId, bool ok) {
+        if (!m_activeDevice || m_activeDevice->id != deviceId)
+            return;
+        // The sheet after a master login stays until the PIN is kept.
+        if (ok && std::exchange(m_closeAfterMasterWhenStored, false))
+            setShowChangePinAfterMaster(false);
+        emit pinChangeStored(ok);
+    });
+    m_scheduler.repeat(this, kPinRetryInterval, [this] { m_deviceStore->retryUnsavedPins(); });
     setupBindings();
     startCarPhysicsTimer();
     m_scheduler.schedule(this, kStartupReconnectDelay, [this] { startupReconnect(); });
@@ -271,8 +282,12 @@ void MainViewModel::onStatusMessageChanged(const QString &message)
         setShowChangePinAfterMaster(true);
     } else if (message == QLatin1String("AUTH_FAIL")) {
         setPendingPin(std::nullopt);
-        if (m_activeDevice)
-            m_deviceStore->updatePin(m_activeDevice->id, std::nullopt);
+        // Only a remembered PIN is forgotten: an entry the store does not use
+        // (one the keyring kept from before a change) stays.
+        if (m_activeDevice) {
+            if (const auto stored = storedDevice(m_activeDevice->id); stored && stored->savedPin)
+                m_deviceStore->updatePin(m_activeDevice->id, std::nullopt);
+        }
         setShowPinDialog(true);
         setLoginRefusal(LoginRefusal::pin);
     } else if (message == QLatin1String("MASTER_AUTH_FAIL") && m_showPinDialog) {
@@ -412,7 +427,9 @@ void MainViewModel::changePin(const QString &newPin)
     // controller no longer takes the old one.
     if (sent && m_pendingPinValue)
         setPendingPin(newPin);
-    setShowChangePinAfterMaster(false);
+    m_closeAfterMasterWhenStored = m_showChangePinAfterMaster && isPinChangeBeingStored();
+    if (!m_closeAfterMasterWhenStored)
+        setShowChangePinAfterMaster(false);
 }
 
 void MainViewModel::deleteDevice(const SavedDevice &device)
@@ -620,6 +637,16 @@ QString MainViewModel::connectionStateName() const
 QString MainViewModel::pinSaveNotice() const
 {
     return m_deviceStore->pinStorageAvailable() ? QString() : tr(kPinNotSavableNotice);
+}
+
+QString MainViewModel::pinChangeNotice() const
+{
+    return m_activeDevice && m_deviceStore->isPinUnsaved(m_activeDevice->id) ? tr(kPinNotStoredNotice) : QString();
+}
+
+bool MainViewModel::isPinChangeBeingStored() const
+{
+    return m_activeDevice && m_deviceStore->isPinBeingStored(m_activeDevice->id);
 }
 
 QString MainViewModel::activeDeviceId() const

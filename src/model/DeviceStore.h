@@ -49,6 +49,10 @@ public:
     /// Past this many kept-aside lists an unreadable list is left where it is
     /// rather than overwritten.
     static constexpr int kMaxKeptAsideLists = 100;
+    /// The identifiers (never a PIN) of the controllers whose PIN the keyring
+    /// did not take, one a line: across a restart, the keyring's PIN of those
+    /// is known to be behind the controller's.
+    static inline const QString pinsNotInKeyringKey = storageKey + QStringLiteral("_pins_not_in_keyring");
 
     /// The parts must outlive the store. \a unixSeconds gives the time for
     /// photo file names (the wall clock when not given). Loads the list.
@@ -99,6 +103,15 @@ public:
     /// True while any PIN of the loaded list is still being read.
     bool arePinsPending() const;
     bool pinStorageAvailable() const { return m_pinStorageAvailable; }
+    /// The last PIN given for \a deviceId is not in the keyring: its write
+    /// failed, in this run or one before. The keyring's entry then stays as
+    /// it is (never removed for it), and a PIN it holds is not used.
+    bool isPinUnsaved(const QString &deviceId) const { return m_unsavedPins.contains(deviceId); }
+    /// True while a write or removal of \a deviceId's PIN is under way.
+    bool isPinBeingStored(const QString &deviceId) const;
+    /// Writes again the PINs of this run that the keyring did not take; also
+    /// done by every persist().
+    void retryUnsavedPins();
     /// Waits up to \a timeout for the keyring calls asked for so far and
     /// applies their results; true when none is left.
     bool finishCredentialWork(std::chrono::milliseconds timeout);
@@ -109,6 +122,9 @@ signals:
     /// The last PIN that load() asked for has been read (or failed).
     void pinsRead();
     void pinStorageAvailableChanged();
+    void unsavedPinsChanged();
+    /// A write or removal of \a deviceId's PIN ended; \a ok: the keyring took it.
+    void pinStored(const QString &deviceId, bool ok);
 
 private:
     // What the store knows of one controller's keyring entry.
@@ -133,6 +149,7 @@ private:
     void onPinRead(const QString &deviceId, const CredentialRead &result);
     void onPinStored(const QString &deviceId, bool ok);
     void setPinStorageAvailable(bool available);
+    void setPinUnsaved(const QString &deviceId, bool unsaved);
     void publishPinsLater();
 
     KeyValueStore &m_keyValues;
@@ -151,5 +168,7 @@ private:
     // Controllers whose PIN a caller set since the last persist().
     QSet<QString> m_pinsSet;
     bool m_pinStorageAvailable = true;
+    // Controllers whose last PIN the keyring did not take (kept under pinsNotInKeyringKey).
+    QSet<QString> m_unsavedPins;
     bool m_publishPending = false;
 };

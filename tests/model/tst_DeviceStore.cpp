@@ -606,7 +606,8 @@ private slots:
         QTest::addColumn<QStringList>("warnings");
         const QStringList reads{u"could not read the PIN of A"_s, u"could not read the PIN of B"_s};
         QTest::newRow("reads fail") << u"reads"_s << reads;
-        QTest::newRow("locked") << u"locked"_s << reads;
+        // A locked keyring lists no accounts either, as the Secret Service.
+        QTest::newRow("locked") << u"locked"_s << QStringList{u"no keyring"_s} + reads;
         QTest::newRow("no secret service") << u"silent"_s << QStringList{u"no keyring"_s} + reads;
     }
     void failedReadKeepsTheEntry()

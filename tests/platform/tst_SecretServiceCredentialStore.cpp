@@ -22,6 +22,7 @@
 #include <QUuid>
 
 #include <chrono>
+#include <memory>
 #include <signal.h>
 
 // GLib's headers use "signals" as a name, which Qt defines as a keyword.
@@ -297,6 +298,60 @@ private slots:
         QVERIFY(!m_store.remove(m_service, u"A"_s));
         QVERIFY(KeyringDaemon::unlock());
         QCOMPARE(m_store.read(m_service, u"A"_s).value(), std::optional(u"1"_s));
+    }
+
+    // A changed PIN the locked keyring does not take: the store says so, and
+    // writes it again once the keyring is unlocked; closed first, the next
+    // start knows the keyring's PIN is the old one, and removes nothing.
+    void deviceStorePinRefusedByALockedKeyring_data()
+    {
+        QTest::addColumn<bool>("closedBeforeTheRetry");
+        QTest::newRow("retried") << false;
+        QTest::newRow("closed before the retry") << true;
+    }
+    void deviceStorePinRefusedByALockedKeyring()
+    {
+        QFETCH(bool, closedBeforeTheRetry);
+        UnlockOnExit unlockAfter;
+        MemoryKeyValueStore keyValues;
+        TemporaryDocumentsDirectory documents;
+        QtImageCodec images;
+        const QString id = u"6E400001-B5A3-F393-E0A9-E50E24DCCA9E"_s;
+        const auto wait = std::chrono::milliseconds(kKeyringTimeoutMs);
+        {
+            DeviceStore seed(keyValues, m_store, documents, images);
+            seed.upsert(SavedDevice::newlyPaired(id, u"Zarvek Air Ride"_s, u"4962"_s));
+            QVERIFY(seed.finishCredentialWork(wait));
+        }
+        auto store = std::make_unique<DeviceStore>(keyValues, m_store, documents, images);
+        QVERIFY(store->finishCredentialWork(wait));
+        QVERIFY(KeyringDaemon::lock());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^could not store the PIN of %1"_s.arg(id)));
+        store->updatePin(id, u"2468"_s);
+        QVERIFY(store->finishCredentialWork(wait));
+        QVERIFY(store->isPinUnsaved(id));
+        if (closedBeforeTheRetry) {
+            store.reset();
+            QVERIFY(KeyringDaemon::unlock());
+            DeviceStore restarted(keyValues, m_store, documents, images);
+            QVERIFY(restarted.finishCredentialWork(wait));
+            QVERIFY(restarted.isPinUnsaved(id));
+            QCOMPARE(restarted.savedDevices().value(0).savedPin, std::nullopt);
+            restarted.updateCarInfo(id, u"Kombi"_s, std::nullopt);
+            QVERIFY(restarted.finishCredentialWork(wait));
+            QCOMPARE(m_store.read(DeviceStore::storageKey, id).value(), std::optional(u"4962"_s));
+        } else {
+            QVERIFY(KeyringDaemon::unlock());
+            store->retryUnsavedPins();
+            QVERIFY(store->finishCredentialWork(wait));
+            QVERIFY(!store->isPinUnsaved(id));
+            QCOMPARE(m_store.read(DeviceStore::storageKey, id).value(), std::optional(u"2468"_s));
+            store.reset();
+            DeviceStore restarted(keyValues, m_store, documents, images);
+            QVERIFY(restarted.finishCredentialWork(wait));
+            QCOMPARE(restarted.savedDevices().value(0).savedPin, std::optional(u"2468"_s));
+        }
+        m_store.remove(DeviceStore::storageKey, id);
     }
 
     // The store's faults on the real keyring: a locked one and a stopped

@@ -1,10 +1,12 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "link/BleManager.h"
+#include "model/DeviceStore.h"
 #include "ui/sheets/ChangePinAfterMasterForm.h"
 #include "ui/sheets/DeviceChangePinForm.h"
 #include "ui/sheets/PinSheetForm.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -354,6 +356,37 @@ private slots:
         QCOMPARE(controllerPinNow(), canSave ? typed : kFactoryPin);
     }
 
+    // A new PIN the keyring refuses: the sheet stays and says so, the write is
+    // tried again, and once kept the sheet goes and a restart logs in with it.
+    void deviceChangePin_keyringRefusesThePin()
+    {
+        QVERIFY(logIn());
+        MainViewModel &vm = m_rig->viewModel();
+        m_rig->credentials().setLocked(true);
+        DeviceChangePinForm form;
+        form.setViewModel(&vm);
+        QSignalSpy dismissed(&form, &DeviceChangePinForm::dismissRequested);
+        form.setNewPin(QStringLiteral("2468"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not store the PIN of ")));
+        form.save();
+        m_rig->advance(500);
+        QCOMPARE(controllerPinNow(), QStringLiteral("2468"));
+        QCOMPARE(dismissed.count(), 0);
+        QCOMPARE(vm.pinChangeNotice(), QStringLiteral("Az új PIN nem került a kulcstartóba – újrapróbálom."));
+
+        m_rig->credentials().setLocked(false);
+        m_rig->advance(MainViewModel::kPinRetryInterval.count());
+        QCOMPARE(m_rig->credentials().peek(DeviceStore::storageKey, m_rig->controllerId(0)),
+                 std::optional(QStringLiteral("2468")));
+        QVERIFY(vm.pinChangeNotice().isEmpty());
+        QCOMPARE(dismissed.count(), 1);
+
+        m_rig->restart();
+        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 3000);
+        QVERIFY(m_rig->viewModel().isAuthenticated());
+        QVERIFY(!m_rig->viewModel().showPinDialog());
+    }
+
     void deviceChangePin_titleNamesTheDevice()
     {
         DeviceChangePinForm form;
@@ -402,9 +435,10 @@ private slots:
         form.setNewPin(newPin);
         QCOMPARE(form.canSave(), !written.isEmpty());
         form.save();
-        // Nothing waits for a reply: the writes and the dismissal happen at once.
-        QCOMPARE(dismissed.count(), written.isEmpty() ? 0 : 1);
+        // Nothing waits for the controller's reply: the writes and the
+        // dismissal happen at once, once the keyring has the remembered PIN.
         m_rig->advance(0);
+        QCOMPARE(dismissed.count(), written.isEmpty() ? 0 : 1);
         QCOMPARE(writtenCommands(), written);
 
         m_rig->advance(200);

@@ -18,6 +18,7 @@ void SavedDevicesModel::setViewModel(MainViewModel *viewModel)
             connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &SavedDevicesModel::sync);
             connect(m_viewModel->deviceStore(), &DeviceStore::unreadableListKeptAsideChanged, this,
                     &SavedDevicesModel::noticeChanged);
+            connect(m_viewModel, &MainViewModel::pinChangeNoticeChanged, this, &SavedDevicesModel::noticeChanged);
             // A view model that goes first leaves an empty list, not dangling rows.
             connect(m_viewModel, &QObject::destroyed, this, [this] {
                 m_viewModel = nullptr;
@@ -33,7 +34,12 @@ void SavedDevicesModel::setViewModel(MainViewModel *viewModel)
 
 QString SavedDevicesModel::notice() const
 {
-    return SavedDevicesRules::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
+    QStringList lines;
+    if (m_viewModel)
+        lines << m_viewModel->pinChangeNotice();
+    lines << SavedDevicesRules::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
 }
 
 int SavedDevicesModel::rowCount(const QModelIndex &parent) const
