@@ -850,6 +850,10 @@ REAR DN</translation>
         <source>A korábbi eszközlista nem olvasható – külön fájlba mentve.</source>
         <translation>The earlier device list is unreadable – saved to a file of its own.</translation>
     </message>
+    <message>
+        <source>A változás nincs elmentve (a beállítások nem írhatók) – a következő változáskor újrapróbálom.</source>
+        <translation>The change is not saved (the settings cannot be written) – retrying at the next change.</translation>
+    </message>
 </context>
 <context>
     <name>SavedDevicesSectionView</name>

@@ -127,6 +127,10 @@ bool DeviceStore::persist()
         else
             qCWarning(lcStore, "could not write the list of controllers to the settings; the stored list is unchanged");
     }
+    if (stored != m_listStored) {
+        m_listStored = stored;
+        emit listStoredChanged();
+    }
     syncCredentials();
     return stored;
 }

@@ -34,6 +34,10 @@ class DeviceStore : public QObject
     Q_PROPERTY(QList<SavedDevice> savedDevices READ savedDevices WRITE setSavedDevices NOTIFY savedDevicesChanged)
     /// The list the last load() found could not be read, and is kept in a file of its own.
     Q_PROPERTY(bool unreadableListKeptAside READ unreadableListKeptAside NOTIFY unreadableListKeptAsideChanged)
+    /// False once a write of the list to the settings failed (a full disk, a
+    /// read-only file), until a later one succeeds: each change writes the
+    /// whole list again.
+    Q_PROPERTY(bool listStored READ listStored NOTIFY listStoredChanged)
     /// False while the keyring does not answer (none on the bus, locked,
     /// failing): PINs cannot be remembered then.
     Q_PROPERTY(bool pinStorageAvailable READ pinStorageAvailable NOTIFY pinStorageAvailableChanged)
@@ -66,6 +70,7 @@ public:
     void setSavedDevices(const QList<SavedDevice> &devices);
 
     bool unreadableListKeptAside() const { return m_unreadableListKeptAside; }
+    bool listStored() const { return m_listStored; }
 
     void load();
     /// False when the list was not stored (encoding or the write failed, or
@@ -119,6 +124,7 @@ public:
 signals:
     void savedDevicesChanged();
     void unreadableListKeptAsideChanged();
+    void listStoredChanged();
     /// The last PIN that load() asked for has been read (or failed).
     void pinsRead();
     void pinStorageAvailableChanged();
@@ -162,6 +168,7 @@ private:
     // they are kept aside and overwritten.
     std::optional<QByteArray> m_unreadableList;
     bool m_unreadableListKeptAside = false;
+    bool m_listStored = true;
 
     CredentialWorker *m_credentialWorker = nullptr;
     QHash<QString, PinEntry> m_pins;

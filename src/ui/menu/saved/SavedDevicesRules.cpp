@@ -20,6 +20,11 @@ QString SavedDevicesRules::notice(bool unreadableListKeptAside)
     return unreadableListKeptAside ? tr(kUnreadableListNotice) : QString();
 }
 
+QString SavedDevicesRules::storeNotice(bool listStored)
+{
+    return listStored ? QString() : tr(kListNotStoredNotice);
+}
+
 QString SavedDevicesRules::connectLabel(bool active)
 {
     return active ? tr("LECSATLAKOZÁS") : tr("CSATLAKOZÁS");

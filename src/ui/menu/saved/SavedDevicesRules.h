@@ -20,6 +20,10 @@ public:
     static constexpr const char *kUnreadableListNotice = QT_TR_NOOP(
         "A korábbi eszközlista nem olvasható – külön fájlba mentve.");
 
+    /// Above the list while a change of the list could not be written to the settings.
+    static constexpr const char *kListNotStoredNotice = QT_TR_NOOP(
+        "A változás nincs elmentve (a beállítások nem írhatók) – a következő változáskor újrapróbálom.");
+
     /// True only for the active controller while the link is up (connected
     /// or logged in); a link still connecting or logging in does not count.
     static bool isActive(const QString &deviceId, const std::optional<QString> &activeDeviceId,
@@ -29,6 +33,8 @@ public:
     static QString carLine(const QString &carName);
     /// The notice line of the section: empty unless a list was kept aside.
     static QString notice(bool unreadableListKeptAside);
+    /// The line while the list could not be written; empty when it was.
+    static QString storeNotice(bool listStored);
     static QString connectLabel(bool active);
     /// The connect button: a disconnect waits on the user, a connect is ready.
     static AppTheme::Tone connectTone(bool active);
