@@ -501,6 +501,10 @@ A2 Pressure sensor: rear axle</translation>
         <source>Ezen a gépen nem nyitható meg a mentés ablaka.</source>
         <translation>The save dialog cannot be opened on this machine.</translation>
     </message>
+    <message>
+        <source>A napló nem írható (megtelt vagy írásvédett a lemez) – újrapróbálom.</source>
+        <translation>The log cannot be written (the disk is full or read-only) – retrying.</translation>
+    </message>
 </context>
 <context>
     <name>LogSectionView</name>

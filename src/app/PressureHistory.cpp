@@ -2,6 +2,7 @@
 
 #include "LeakText.h"
 #include "model/PressureLog.h"
+#include "model/StoreLog.h"
 
 #include <QDateTime>
 #include <cstdlib>
@@ -45,6 +46,7 @@ void PressureHistory::setController(const QString &deviceId)
     flush();
     m_log.reset();
     m_deviceId = deviceId;
+    setWriteFailing(false);
     m_checking = false;
     const bool hadWarning = !overnightWarning().isEmpty();
     m_overnight = {};
@@ -65,7 +67,8 @@ void PressureHistory::record(const std::array<float, PressureSample::kSensorCoun
 void PressureHistory::take(const PressureSample &sample)
 {
     log().append(sample);
-    if (log().pendingCount() >= kMaxPending)
+    // While the disk refuses, the timer alone tries again.
+    if (!m_writeFailing && log().pendingCount() >= kMaxPending)
         flush();
     if (m_checking) {
         if (sample.isQuiet())
@@ -79,7 +82,20 @@ void PressureHistory::take(const PressureSample &sample)
 void PressureHistory::flush()
 {
     if (m_log)
-        m_log->flush();
+        setWriteFailing(!m_log->flush());
+}
+
+void PressureHistory::setWriteFailing(bool failing)
+{
+    if (failing == m_writeFailing)
+        return;
+    m_writeFailing = failing;
+    if (failing)
+        qCWarning(lcStore, "could not write the pressure log in %s; the samples wait and are tried again",
+                  qPrintable(m_log ? m_log->folder() : m_logRoot));
+    else if (m_log)
+        qCInfo(lcStore, "the pressure log is written again");
+    emit writeFailingChanged();
 }
 
 void PressureHistory::anchorClock()

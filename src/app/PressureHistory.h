@@ -36,6 +36,10 @@ class PressureHistory : public QObject
     /// threshold; empty otherwise.
     Q_PROPERTY(QString overnightWarning READ overnightWarning NOTIFY overnightChanged)
     Q_PROPERTY(double thresholdPsiPerHour READ thresholdPsiPerHour CONSTANT)
+    /// The log cannot be written now (a full disk, a read-only folder or
+    /// file): the samples wait in memory and are tried again every
+    /// kFlushInterval.
+    Q_PROPERTY(bool writeFailing READ writeFailing NOTIFY writeFailingChanged)
     /// Unix time now, seconds, as the log counts it.
     Q_PROPERTY(qint64 nowUnixSeconds READ nowUnixSeconds)
 
@@ -54,6 +58,7 @@ public:
     ~PressureHistory() override;
 
     QString deviceId() const { return m_deviceId; }
+    bool writeFailing() const { return m_writeFailing; }
     double thresholdPsiPerHour() const { return m_threshold; }
     qint64 nowMs() const { return m_anchorMs + m_scheduler.elapsedMs(); }
     qint64 nowUnixSeconds() const { return nowMs() / 1000; }
@@ -83,6 +88,7 @@ public:
 signals:
     void deviceChanged();
     void overnightChanged();
+    void writeFailingChanged();
     /// A finished second of the active controller, as it goes to the log.
     void sampleRecorded(const PressureSample &sample);
 
@@ -91,6 +97,7 @@ private:
     void take(const PressureSample &sample);
     void anchorClock();
     void finishOvernightCheck();
+    void setWriteFailing(bool failing);
 
     Scheduler &m_scheduler;
     QString m_logRoot;
@@ -107,4 +114,5 @@ private:
     std::vector<PressureSample> m_after;
     std::array<std::optional<LeakRate>, PressureSample::kSensorCount> m_overnight;
     bool m_warningDismissed = false;
+    bool m_writeFailing = false;
 };

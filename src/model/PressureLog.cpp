@@ -14,6 +14,8 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr quint8 kMagic = 0xA7;
@@ -44,6 +46,18 @@ qint16 toCentiPsi(float psi)
     if (!std::isfinite(psi))
         return 0;
     return qint16(std::clamp(std::lround(psi * kCentiPsi), -32767L, 32767L));
+}
+
+// Whether the open \a file is still the one at \a path: one removed or
+// replaced meanwhile would take the records where nobody reads them.
+bool isStillAt(const QFile &file, const QString &path)
+{
+    struct stat open
+    {};
+    struct stat named
+    {};
+    return ::fstat(file.handle(), &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 qint64 dayOf(qint64 unixSeconds)
@@ -93,7 +107,7 @@ bool PressureLog::flush()
         while (end < m_pending.size() && dayOf(m_pending[end].unixSeconds) == day)
             bytes += encode(m_pending[end++]);
         const QString path = dayPath(day);
-        if (m_openDay != day || !m_file || !m_file->isOpen()) {
+        if (m_openDay != day || !m_file || !m_file->isOpen() || !isStillAt(*m_file, path)) {
             m_file.reset();
             // Pruning first sets aside a day file that is no run of records,
             // before the trim could touch it.
@@ -105,16 +119,27 @@ bool PressureLog::flush()
             if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
                 m_file.reset();
         }
-        ok = m_file && m_file->write(bytes) == bytes.size();
-        if (!ok)
-            m_file.reset(); // opened anew next time
+        const qint64 written = m_file ? m_file->write(bytes) : -1;
+        ok = written == bytes.size();
+        if (!ok) {
+            m_file.reset(); // opened anew next time, its torn tail cut
+            // The records written whole stay written; the rest waits.
+            begin += size_t(std::max<qint64>(0, written) / kRecordBytes);
+            break;
+        }
         m_bytes += bytes.size();
         if (m_bytes > m_maxBytes)
             prune(day);
         begin = end;
     }
-    m_pending.clear();
-    return ok;
+    if (ok) {
+        m_pending.clear();
+        return true;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + qsizetype(begin));
+    if (qsizetype(m_pending.size()) > kMaxKeptSamples)
+        m_pending.erase(m_pending.begin(), m_pending.end() - kMaxKeptSamples);
+    return false;
 }
 
 std::vector<PressureSample> PressureLog::read(qint64 fromUnix, qint64 toUnix) const

@@ -40,6 +40,8 @@ public:
     /// Samples stamped further than this ahead of the clock are not written.
     static constexpr qint64 kMaxAheadSeconds = 300;
     static inline const QString kUnreadableSuffix = QStringLiteral(".unreadable");
+    /// Samples kept in memory while the disk refuses them: six hours.
+    static constexpr qsizetype kMaxKeptSamples = 6 * 3600;
 
     /// \a folder is this controller's own; made on the first write.
     /// \a unixSeconds is the wall clock (the system's when not given).
@@ -56,8 +58,9 @@ public:
     QString folder() const { return m_folder; }
     /// Kept in memory until flush().
     void append(const PressureSample &sample);
-    /// Writes what append() kept; false when the disk refused (the samples
-    /// are dropped). Samples stamped ahead of the clock are dropped too.
+    /// Writes what append() kept; false when the disk refused: what was not
+    /// written is kept for the next flush (up to kMaxKeptSamples, the oldest
+    /// dropped first). Samples stamped ahead of the clock are dropped.
     bool flush();
     int pendingCount() const { return int(m_pending.size()); }
 

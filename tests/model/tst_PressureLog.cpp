@@ -250,6 +250,63 @@ private slots:
         QCOMPARE(QFileInfo(garbagePath + PressureLog::kUnreadableSuffix).size(), noise.size());
     }
 
+    // The disk refuses the write (here the folder, or the day file, is taken
+    // by something else: as root no permission refuses a write): the samples
+    // wait, are read with the rest, and go to disk once it takes them.
+    void refusedWriteIsKeptForTheNextFlush_data()
+    {
+        QTest::addColumn<bool>("dayFileReplaced");
+        QTest::newRow("folder is a file") << false;
+        QTest::newRow("day file is a folder") << true;
+    }
+    void refusedWriteIsKeptForTheNextFlush()
+    {
+        QFETCH(bool, dayFileReplaced);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        const QString obstacle = dayFileReplaced ? dayFile(folder, kStart) : folder;
+        if (dayFileReplaced) {
+            QVERIFY(QDir().mkpath(obstacle));
+        } else {
+            QFile file(obstacle);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        m_now = kStart + 3;
+        PressureLog log(folder, clock());
+        for (int i = 0; i < 3; ++i)
+            log.append(sampleAt(kStart + i));
+        QVERIFY(!log.flush());
+        QCOMPARE(log.pendingCount(), 3);
+        QCOMPARE(log.read(kStart, kStart + 10).size(), size_t(3));
+        QVERIFY(!log.flush());
+        QCOMPARE(log.pendingCount(), 3);
+
+        QVERIFY(dayFileReplaced ? QDir().rmdir(obstacle) : QFile::remove(obstacle));
+        log.append(sampleAt(kStart + 3));
+        QVERIFY(log.flush());
+        QCOMPARE(log.pendingCount(), 0);
+        QCOMPARE(PressureLog(folder, clock()).read(kStart, kStart + 10).size(), size_t(4));
+    }
+
+    // The day file being appended to is moved away (or replaced) under the
+    // open log: the next records go to the file now at its name, not after
+    // the moved one where nobody reads them.
+    void dayFileMovedAwayIsOpenedAnew()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        m_now = kStart + 2;
+        PressureLog log(folder, clock());
+        log.append(sampleAt(kStart));
+        QVERIFY(log.flush());
+        QVERIFY(QFile::rename(dayFile(folder, kStart), dir.filePath(u"moved"_s)));
+        log.append(sampleAt(kStart + 1));
+        QVERIFY(log.flush());
+        const auto samples = PressureLog(folder, clock()).read(kStart, kStart + 10);
+        QCOMPARE(samples.size(), size_t(1));
+        QCOMPARE(samples.front().unixSeconds, kStart + 1);
+    }
+
     void oldDaysAreDropped()
     {
         QTemporaryDir dir;
