@@ -66,20 +66,22 @@ void BM_OpenWeekInChart(benchmark::State &state)
 }
 BENCHMARK(BM_OpenWeekInChart)->Unit(benchmark::kMillisecond);
 
-// Two seconds of samples written at once, as the app's flush does.
+// The samples of one write: one (each second as it ends, as the app writes
+// them) or two (a write every two seconds, as it did before).
 void BM_AppendAndFlush(benchmark::State &state)
 {
     QTemporaryDir dir;
     qint64 t = kStart;
     PressureLog log(dir.filePath(QStringLiteral("controller")), [&t] { return t; });
+    const int perWrite = int(state.range(0));
     for (auto _ : state) {
-        log.append(sampleAt(t++));
-        log.append(sampleAt(t++));
+        for (int i = 0; i < perWrite; ++i)
+            log.append(sampleAt(t++));
         log.flush();
     }
-    state.SetItemsProcessed(state.iterations() * 2);
+    state.SetItemsProcessed(state.iterations() * perWrite);
 }
-BENCHMARK(BM_AppendAndFlush);
+BENCHMARK(BM_AppendAndFlush)->Arg(1)->Arg(2);
 
 } // namespace
 

@@ -67,8 +67,10 @@ void PressureHistory::record(const std::array<float, PressureSample::kSensorCoun
 void PressureHistory::take(const PressureSample &sample)
 {
     log().append(sample);
-    // While the disk refuses, the timer alone tries again.
-    if (!m_writeFailing && log().pendingCount() >= kMaxPending)
+    // One write a second costs some 5 µs (bench_pressure_log), and a kill
+    // then loses only the second under way. While the disk refuses, the
+    // timer alone tries again.
+    if (!m_writeFailing)
         flush();
     if (m_checking) {
         if (sample.isQuiet())

@@ -19,7 +19,7 @@
 class PressureLog;
 
 /// The active controller's pressure log: records its readings one sample a
-/// second, flushes them every few seconds, reads them back for the chart and
+/// second, writes each second as it ends, reads them back for the chart and
 /// the export, and runs the overnight check when the controller logs in
 /// (the loss since the log ended, if it ended with nothing switched on).
 ///
@@ -44,9 +44,9 @@ class PressureHistory : public QObject
     Q_PROPERTY(qint64 nowUnixSeconds READ nowUnixSeconds)
 
 public:
+    /// Each finished second is written at once (a kill loses the second under
+    /// way); this often, a write the disk refused is tried again.
     static constexpr std::chrono::milliseconds kFlushInterval{2000};
-    /// Written early once this many samples wait (a clock moved fast).
-    static constexpr int kMaxPending = 8;
     static inline const QString kFolderName = QStringLiteral("pressure-log");
     /// The overnight warning's threshold, psi per hour (a setting).
     static inline const QString kThresholdKey = QStringLiteral("zarvek_airride_leak_threshold_psi_per_hour");

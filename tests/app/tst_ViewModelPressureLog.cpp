@@ -183,6 +183,31 @@ private slots:
         QCOMPARE(int(samples.size()), PressureLog::kRetentionDays);
     }
 
+    // What a SIGKILL leaves is what is on disk at that moment: every write
+    // is one unbuffered write(), which the kernel keeps when the process
+    // dies. Looked at every 50 ms for half a minute, the readings not on
+    // disk yet never span more than two seconds.
+    void aKillLosesAtMostTwoSeconds()
+    {
+        constexpr qint64 kStepMs = 50;
+        constexpr qint64 kMaxLossMs = 2000;
+        AppRig rig;
+        logIn(rig);
+        rig.advance(5000);
+        const QString folder = logFolder(rig, 0);
+        PressureHistory *history = rig.viewModel().pressureHistory();
+        qint64 worst = 0;
+        for (qint64 t = 0; t < 30000; t += kStepMs) {
+            rig.advance(kStepMs);
+            const auto onDisk = PressureLog(folder).newest(1);
+            QVERIFY(!onDisk.empty());
+            // The whole second of the newest sample is kept.
+            worst = std::max(worst, history->nowMs() - (onDisk.back().unixSeconds + 1) * 1000);
+        }
+        qInfo("a kill loses at most %lld ms of readings", static_cast<long long>(worst));
+        QVERIFY2(worst <= kMaxLossMs, qPrintable(QString::number(worst)));
+    }
+
     void deletingTheControllerDeletesItsLog()
     {
         AppRig rig;
