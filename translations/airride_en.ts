@@ -578,6 +578,10 @@ A2 Pressure sensor: rear axle</translation>
         <source>Az új PIN nem került a kulcstartóba – újrapróbálom.</source>
         <translation>The new PIN is not in the keyring yet – retrying.</translation>
     </message>
+    <message>
+        <source>A legutóbb beállított PIN nem került a kulcstartóba – add meg újra.</source>
+        <translation>The PIN set last did not reach the keyring – enter it again.</translation>
+    </message>
 </context>
 <context>
     <name>MenuSections</name>

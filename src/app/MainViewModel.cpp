@@ -641,7 +641,10 @@ QString MainViewModel::pinSaveNotice() const
 
 QString MainViewModel::pinChangeNotice() const
 {
-    return m_activeDevice && m_deviceStore->isPinUnsaved(m_activeDevice->id) ? tr(kPinNotStoredNotice) : QString();
+    if (!m_activeDevice || !m_deviceStore->isPinUnsaved(m_activeDevice->id))
+        return QString();
+    return m_deviceStore->isUnsavedPinKnown(m_activeDevice->id) ? tr(kPinNotStoredNotice)
+                                                                : tr(kPinNotStoredBeforeNotice);
 }
 
 bool MainViewModel::isPinChangeBeingStored() const

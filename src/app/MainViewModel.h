@@ -113,8 +113,8 @@ class MainViewModel : public QObject
     /// Shown near the PIN sheets' save switch while no PIN can be remembered
     /// (the keyring does not answer); empty otherwise.
     Q_PROPERTY(QString pinSaveNotice READ pinSaveNotice NOTIFY pinSaveNoticeChanged)
-    /// Shown on the change-PIN sheets and in the saved-devices section while
-    /// the active controller's new PIN is not in the keyring; empty otherwise.
+    /// Shown on the PIN sheets and in the saved-devices section while the
+    /// active controller's new PIN is not in the keyring; empty otherwise.
     Q_PROPERTY(QString pinChangeNotice READ pinChangeNotice NOTIFY pinChangeNoticeChanged)
     /// The controllers' factory PIN as the pairing sheet hints it; a setting
     /// (empty: no hint), so the app's code holds no credential.
@@ -135,6 +135,9 @@ public:
         "A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
     static constexpr const char *kPinNotStoredNotice = QT_TR_NOOP(
         "Az új PIN nem került a kulcstartóba – újrapróbálom.");
+    // After a restart the PIN the keyring missed is not known any more.
+    static constexpr const char *kPinNotStoredBeforeNotice = QT_TR_NOOP(
+        "A legutóbb beállított PIN nem került a kulcstartóba – add meg újra.");
     /// How often a PIN the keyring did not take is written again.
     static constexpr std::chrono::milliseconds kPinRetryInterval{60000};
 

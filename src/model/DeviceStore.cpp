@@ -332,6 +332,12 @@ void DeviceStore::setPinUnsaved(const QString &deviceId, bool unsaved)
     emit unsavedPinsChanged();
 }
 
+bool DeviceStore::isUnsavedPinKnown(const QString &deviceId) const
+{
+    const auto found = m_pins.constFind(deviceId);
+    return m_unsavedPins.contains(deviceId) && found != m_pins.constEnd() && found->state == PinEntry::State::known;
+}
+
 bool DeviceStore::isPinBeingStored(const QString &deviceId) const
 {
     const auto found = m_pins.constFind(deviceId);
@@ -344,7 +350,7 @@ void DeviceStore::retryUnsavedPins()
     for (const QString &id : std::as_const(m_unsavedPins)) {
         const auto found = m_pins.constFind(id);
         // Only a PIN given in this run: one from before is not known.
-        if (found != m_pins.constEnd() && found->state == PinEntry::State::known && found->callsRunning == 0) {
+        if (isUnsavedPinKnown(id) && found->callsRunning == 0) {
             m_pinsSet.insert(id);
             any = true;
         }

@@ -112,6 +112,8 @@ public:
     /// failed, in this run or one before. The keyring's entry then stays as
     /// it is (never removed for it), and a PIN it holds is not used.
     bool isPinUnsaved(const QString &deviceId) const { return m_unsavedPins.contains(deviceId); }
+    /// isPinUnsaved() for a PIN given in this run, which retryUnsavedPins() writes again.
+    bool isUnsavedPinKnown(const QString &deviceId) const;
     /// True while a write or removal of \a deviceId's PIN is under way.
     bool isPinBeingStored(const QString &deviceId) const;
     /// Writes again the PINs of this run that the keyring did not take; also

@@ -185,7 +185,7 @@ private slots:
         QVERIFY(!authWritten(rig, 0));
         QVERIFY(vm.showPinDialog());
         QVERIFY(!vm.pinRefused());
-        QCOMPARE(vm.pinChangeNotice(), MainViewModel::kPinNotStoredNotice);
+        QCOMPARE(vm.pinChangeNotice(), MainViewModel::kPinNotStoredBeforeNotice);
         QCOMPARE(rig.credentials().peek(DeviceStore::storageKey, rig.controllerId(0)), std::optional(oldPin));
 
         vm.submitPin(QStringLiteral("2468"), true);
