@@ -521,6 +521,10 @@ A2 Pressure sensor: rear axle</translation>
         <source>Kevés adat: ebből az időszakból csak %1 óra van naplózva.</source>
         <translation>Little data: only %1 h of this period were logged.</translation>
     </message>
+    <message>
+        <source>A napló nem írható (megtelt vagy írásvédett a lemez) – újrapróbálom.</source>
+        <translation>The log cannot be written (the disk is full or read-only) – retrying.</translation>
+    </message>
 </context>
 <context>
     <name>LogSectionView</name>
@@ -597,6 +601,14 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>AUTOMATA NYOMÁSTARTÁS AKTÍV  •  %1</source>
         <translation>AUTOMATIC HOLD ACTIVE  •  %1</translation>
+    </message>
+    <message>
+        <source>Az új PIN nem került a kulcstartóba – újrapróbálom.</source>
+        <translation>The new PIN is not in the keyring yet – retrying.</translation>
+    </message>
+    <message>
+        <source>A legutóbb beállított PIN nem került a kulcstartóba – add meg újra.</source>
+        <translation>The PIN set last did not reach the keyring – enter it again.</translation>
     </message>
 </context>
 <context>
@@ -889,6 +901,10 @@ REAR DN</translation>
     <message>
         <source>„%1” nincs a közelben vagy ki van kapcsolva. Próbáld újra!</source>
         <translation>“%1” is not in range or is switched off. Try again!</translation>
+    </message>
+    <message>
+        <source>A változás nincs elmentve (a beállítások nem írhatók) – a következő változáskor újrapróbálom.</source>
+        <translation>The change is not saved (the settings cannot be written) – retrying at the next change.</translation>
     </message>
 </context>
 <context>

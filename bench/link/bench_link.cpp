@@ -35,7 +35,7 @@ struct LoggedInLink
 
 // The controller streams four pressure lines a second: the log's clock moves
 // a quarter second a line, so it finishes a sample every fourth line and
-// writes them out every two seconds, into a temporary folder.
+// writes it out at once, into a temporary folder.
 constexpr qint64 kLineIntervalMs = 250;
 
 void decode(benchmark::State &state, const QByteArray &line, bool recorded = false)
@@ -45,8 +45,10 @@ void decode(benchmark::State &state, const QByteArray &line, bool recorded = fal
     QTemporaryDir logs;
     QSettingsKeyValueStore settings(logs.filePath(QStringLiteral("settings.ini")));
     LeakThreshold threshold(settings);
+    // The wall clock moves with the log's: a clock left behind would make
+    // every sample look stamped ahead of it, and none would be written.
     PressureHistory history(
-        logClock, logs.path(), [] { return qint64(1'700'000'000); }, threshold);
+        logClock, logs.path(), [&logClock] { return 1'700'000'000 + logClock.elapsedMs() / 1000; }, threshold);
     if (recorded) {
         history.setController(rig.controller->id());
         QObject::connect(&rig.link, &BleManager::pressuresChanged, &history, [&] {

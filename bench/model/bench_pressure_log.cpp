@@ -15,6 +15,12 @@ constexpr qint64 kWeek = 7 * PressureLog::kSecondsPerDay;
 // About the chart's width in pixels on a large window.
 constexpr int kChartPoints = 1200;
 
+// The wall clock as the log sees it: the end of the week written.
+qint64 weekEnd()
+{
+    return kStart + kWeek;
+}
+
 PressureSample sampleAt(qint64 t)
 {
     PressureSample s;
@@ -34,7 +40,7 @@ struct WeekOfLog
 
     WeekOfLog()
     {
-        PressureLog log(folder);
+        PressureLog log(folder, weekEnd);
         for (qint64 t = kStart; t < kStart + kWeek; ++t) {
             log.append(sampleAt(t));
             if (log.pendingCount() >= 4096)
@@ -49,7 +55,7 @@ void BM_OpenWeekInChart(benchmark::State &state)
     static WeekOfLog week;
     size_t samples = 0;
     for (auto _ : state) {
-        PressureLog log(week.folder);
+        PressureLog log(week.folder, weekEnd);
         const auto all = log.read(kStart, kStart + kWeek);
         samples = all.size();
         const auto points = PressureDecimator::decimate(all, kStart, kStart + kWeek, kChartPoints);
@@ -60,20 +66,22 @@ void BM_OpenWeekInChart(benchmark::State &state)
 }
 BENCHMARK(BM_OpenWeekInChart)->Unit(benchmark::kMillisecond);
 
-// Two seconds of samples written at once, as the app's flush does.
+// The samples of one write: one (each second as it ends, as the app writes
+// them) or two (a write every two seconds, as it did before).
 void BM_AppendAndFlush(benchmark::State &state)
 {
     QTemporaryDir dir;
-    PressureLog log(dir.filePath(QStringLiteral("controller")));
     qint64 t = kStart;
+    PressureLog log(dir.filePath(QStringLiteral("controller")), [&t] { return t; });
+    const int perWrite = int(state.range(0));
     for (auto _ : state) {
-        log.append(sampleAt(t++));
-        log.append(sampleAt(t++));
+        for (int i = 0; i < perWrite; ++i)
+            log.append(sampleAt(t++));
         log.flush();
     }
-    state.SetItemsProcessed(state.iterations() * 2);
+    state.SetItemsProcessed(state.iterations() * perWrite);
 }
-BENCHMARK(BM_AppendAndFlush);
+BENCHMARK(BM_AppendAndFlush)->Arg(1)->Arg(2);
 
 } // namespace
 

@@ -57,6 +57,17 @@ MainViewModel::MainViewModel(BleCentral &central, Scheduler &scheduler, KeyValue
     const std::optional<QByteArray> hint = keyValues.value(kFactoryPinHintKey);
     m_factoryPinHint = hint ? QString::fromUtf8(*hint) : kDefaultFactoryPinHint;
     connect(m_deviceStore, &DeviceStore::pinStorageAvailableChanged, this, &MainViewModel::pinSaveNoticeChanged);
+    connect(m_deviceStore, &DeviceStore::unsavedPinsChanged, this, &MainViewModel::pinChangeNoticeChanged);
+    connect(this, &MainViewModel::activeDeviceChanged, this, &MainViewModel::pinChangeNoticeChanged);
+    connect(m_deviceStore, &DeviceStore::pinStored, this, [this](const QString &deviceId, bool ok) {
+        if (!m_activeDevice || m_activeDevice->id != deviceId)
+            return;
+        // The sheet after a master login stays until the PIN is kept.
+        if (ok && std::exchange(m_closeAfterMasterWhenStored, false))
+            setShowChangePinAfterMaster(false);
+        emit pinChangeStored(ok);
+    });
+    m_scheduler.repeat(this, kPinRetryInterval, [this] { m_deviceStore->retryUnsavedPins(); });
     setupBindings();
     startCarPhysicsTimer();
     m_scheduler.schedule(this, kStartupReconnectDelay, [this] { startupReconnect(); });
@@ -294,8 +305,12 @@ void MainViewModel::onStatusMessageChanged(const QString &message)
         setShowChangePinAfterMaster(true);
     } else if (message == QLatin1String("AUTH_FAIL")) {
         setPendingPin(std::nullopt);
-        if (m_activeDevice)
-            m_deviceStore->updatePin(m_activeDevice->id, std::nullopt);
+        // Only a remembered PIN is forgotten: an entry the store does not use
+        // (one the keyring kept from before a change) stays.
+        if (m_activeDevice) {
+            if (const auto stored = storedDevice(m_activeDevice->id); stored && stored->savedPin)
+                m_deviceStore->updatePin(m_activeDevice->id, std::nullopt);
+        }
         setShowPinDialog(true);
         setLoginRefusal(LoginRefusal::pin);
     } else if (message == QLatin1String("MASTER_AUTH_FAIL") && m_showPinDialog) {
@@ -439,13 +454,17 @@ void MainViewModel::changePin(const QString &newPin)
     // controller never got would make the next login fail and forget it.
     const bool sent = m_bleManager->connectionState() == BleConnectionState::authenticated;
     m_bleManager->sendNewPin(newPin);
-    if (sent && m_activeDevice && m_activeDevice->savedPin)
+    // Remembered when it was, or when the login in progress asked for it
+    // (the master route from the PIN sheet with its save switch on).
+    if (sent && m_activeDevice && (m_activeDevice->savedPin || m_pendingSavePin))
         m_deviceStore->updatePin(m_activeDevice->id, newPin);
     // The attempt's PIN is remembered again after the next login; the
     // controller no longer takes the old one.
     if (sent && m_pendingPinValue)
         setPendingPin(newPin);
-    setShowChangePinAfterMaster(false);
+    m_closeAfterMasterWhenStored = m_showChangePinAfterMaster && isPinChangeBeingStored();
+    if (!m_closeAfterMasterWhenStored)
+        setShowChangePinAfterMaster(false);
 }
 
 void MainViewModel::deleteDevice(const SavedDevice &device)
@@ -660,6 +679,19 @@ QString MainViewModel::pinSaveNotice() const
     return m_deviceStore->pinStorageAvailable() ? QString() : tr(kPinNotSavableNotice);
 }
 
+QString MainViewModel::pinChangeNotice() const
+{
+    if (!m_activeDevice || !m_deviceStore->isPinUnsaved(m_activeDevice->id))
+        return QString();
+    return m_deviceStore->isUnsavedPinKnown(m_activeDevice->id) ? tr(kPinNotStoredNotice)
+                                                                : tr(kPinNotStoredBeforeNotice);
+}
+
+bool MainViewModel::isPinChangeBeingStored() const
+{
+    return m_activeDevice && m_deviceStore->isPinBeingStored(m_activeDevice->id);
+}
+
 QString MainViewModel::activeDeviceId() const
 {
     return m_activeDevice ? m_activeDevice->id : QString();
@@ -736,6 +768,13 @@ void MainViewModel::setPendingConnectScanned(const std::optional<ScannedDevice> 
 void MainViewModel::recordReading()
 {
     if (!isAuthenticated() || !m_adsOk || m_pressures.size() != PressureSample::kSensorCount)
+        return;
+    // The mirror is a turn late: a switch to another controller has already
+    // made it active while its mirrored state still says logged in, and the
+    // readings cleared by the switch would go to its log. Only what the link
+    // reads now from the active controller, logged in, is a reading of it.
+    if (!m_activeDevice || m_bleManager->connectionState() != BleConnectionState::authenticated
+        || m_bleManager->connectedDeviceId() != m_activeDevice->id)
         return;
     quint8 relays = 0;
     for (int i = 0; i < m_relayStates.size() && i < PressureSample::kRelayCount; ++i)

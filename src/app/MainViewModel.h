@@ -122,6 +122,9 @@ class MainViewModel : public QObject
     /// Shown near the PIN sheets' save switch while no PIN can be remembered
     /// (the keyring does not answer); empty otherwise.
     Q_PROPERTY(QString pinSaveNotice READ pinSaveNotice NOTIFY pinSaveNoticeChanged)
+    /// Shown on the PIN sheets and in the saved-devices section while the
+    /// active controller's new PIN is not in the keyring; empty otherwise.
+    Q_PROPERTY(QString pinChangeNotice READ pinChangeNotice NOTIFY pinChangeNoticeChanged)
     /// The controllers' factory PIN as the pairing sheet hints it; a setting
     /// (empty: no hint), so the app's code holds no credential.
     Q_PROPERTY(QString factoryPinHint READ factoryPinHint CONSTANT)
@@ -142,6 +145,13 @@ public:
     // Hungarian, the source language; shown through tr().
     static constexpr const char *kPinNotSavableNotice = QT_TR_NOOP(
         "A rendszer kulcstartója nem érhető el, a PIN nem menthető.");
+    static constexpr const char *kPinNotStoredNotice = QT_TR_NOOP(
+        "Az új PIN nem került a kulcstartóba – újrapróbálom.");
+    // After a restart the PIN the keyring missed is not known any more.
+    static constexpr const char *kPinNotStoredBeforeNotice = QT_TR_NOOP(
+        "A legutóbb beállított PIN nem került a kulcstartóba – add meg újra.");
+    /// How often a PIN the keyring did not take is written again.
+    static constexpr std::chrono::milliseconds kPinRetryInterval{60000};
 
     /// Builds the link on \a central and \a scheduler and the store on the
     /// given stores; all parts must outlive the view model. \a unixSeconds
@@ -154,6 +164,9 @@ public:
     BleManager *bleManager() const { return m_bleManager; }
     QString factoryPinHint() const { return m_factoryPinHint; }
     QString pinSaveNotice() const;
+    QString pinChangeNotice() const;
+    /// The keyring is still writing the active controller's PIN (after changePin()).
+    bool isPinChangeBeingStored() const;
     /// The remembered controller with \a deviceId as the store holds it now, or none.
     std::optional<SavedDevice> storedDevice(const QString &deviceId) const;
     /// The controller with \a deviceId in the scan results, or none.
@@ -223,8 +236,9 @@ public:
     Q_INVOKABLE void submitPin(const QString &pin, bool savePin);
     /// Master-password login: "AUTH_MASTER:" + \a password, written with response.
     Q_INVOKABLE void submitMasterPassword(const QString &password);
-    /// Sends "SET_PIN:" + \a newPin; a remembered PIN is replaced only when
-    /// the command went out (the link is logged in).
+    /// Sends "SET_PIN:" + \a newPin; when the command went out (the link is
+    /// logged in), it is remembered if a PIN was, or if the login in progress
+    /// is to remember its PIN (pendingSavePin).
     Q_INVOKABLE void changePin(const QString &newPin);
     /// Whether changePin() now would reach the controller: the link drops it unless logged in.
     bool pinChangeIsSent() const;
@@ -289,6 +303,9 @@ signals:
     void presetsChanged();
     void activePresetIndexChanged();
     void pinSaveNoticeChanged();
+    void pinChangeNoticeChanged();
+    /// The keyring's answer to the active controller's PIN write.
+    void pinChangeStored(bool ok);
     /// A photo given to setCustomBackgroundImageFile() was read and, if it
     /// decoded, applied.
     void backgroundImageFileLoaded();
@@ -369,6 +386,8 @@ private:
     TaskHandle m_animTimer;
     // A saved controller to connect once its remembered PIN has been read.
     std::optional<QString> m_connectWhenPinsRead;
+    // The new-PIN sheet after a master login closes once the keyring has the PIN.
+    bool m_closeAfterMasterWhenStored = false;
     // Photo loads still running; waited for when the view model goes.
     QList<QThread *> m_photoLoads;
 };

@@ -3,6 +3,7 @@
 #include "LeakText.h"
 #include "LeakThreshold.h"
 #include "model/PressureLog.h"
+#include "model/StoreLog.h"
 
 #include <QDateTime>
 
@@ -40,7 +41,7 @@ PressureHistory::~PressureHistory()
 PressureLog &PressureHistory::log() const
 {
     if (!m_log)
-        m_log = std::make_unique<PressureLog>(PressureLog::folderFor(m_logRoot, m_deviceId));
+        m_log = std::make_unique<PressureLog>(PressureLog::folderFor(m_logRoot, m_deviceId), m_unixSeconds);
     return *m_log;
 }
 
@@ -53,6 +54,7 @@ void PressureHistory::setController(const QString &deviceId)
     flush();
     m_log.reset();
     m_deviceId = deviceId;
+    setWriteFailing(false);
     m_checking = false;
     const bool hadWarning = !overnightWarning().isEmpty();
     m_overnight = {};
@@ -73,7 +75,10 @@ void PressureHistory::record(const std::array<float, PressureSample::kSensorCoun
 void PressureHistory::take(const PressureSample &sample)
 {
     log().append(sample);
-    if (log().pendingCount() >= kMaxPending)
+    // One write a second costs some 5 µs (bench_pressure_log), and a kill
+    // then loses only the second under way. While the disk refuses, the
+    // timer alone tries again.
+    if (!m_writeFailing)
         flush();
     if (m_checking) {
         if (sample.isQuiet())
@@ -87,7 +92,20 @@ void PressureHistory::take(const PressureSample &sample)
 void PressureHistory::flush()
 {
     if (m_log)
-        m_log->flush();
+        setWriteFailing(!m_log->flush());
+}
+
+void PressureHistory::setWriteFailing(bool failing)
+{
+    if (failing == m_writeFailing)
+        return;
+    m_writeFailing = failing;
+    if (failing)
+        qCWarning(lcStore, "could not write the pressure log in %s; the samples wait and are tried again",
+                  qPrintable(m_log ? m_log->folder() : m_logRoot));
+    else if (m_log)
+        qCInfo(lcStore, "the pressure log is written again");
+    emit writeFailingChanged();
 }
 
 void PressureHistory::anchorClock()
@@ -143,7 +161,7 @@ void PressureHistory::removeLog(const QString &deviceId)
         emit overnightChanged();
         return;
     }
-    PressureLog(PressureLog::folderFor(m_logRoot, deviceId)).removeAll();
+    PressureLog(PressureLog::folderFor(m_logRoot, deviceId), m_unixSeconds).removeAll();
 }
 
 std::vector<PressureSample> PressureHistory::samples(qint64 fromUnix, qint64 toUnix) const

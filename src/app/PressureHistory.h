@@ -20,7 +20,7 @@ class LeakThreshold;
 class PressureLog;
 
 /// The active controller's pressure log: records its readings one sample a
-/// second, flushes them every few seconds, reads them back for the chart and
+/// second, writes each second as it ends, reads them back for the chart and
 /// the export, and runs the overnight check when the controller logs in
 /// (the loss since the log ended, if it ended with nothing switched on).
 ///
@@ -36,13 +36,17 @@ class PressureHistory : public QObject
     /// "Lehetséges szivárgás: …" after a login that found a loss over the
     /// threshold; empty otherwise.
     Q_PROPERTY(QString overnightWarning READ overnightWarning NOTIFY overnightChanged)
+    /// The log cannot be written now (a full disk, a read-only folder or
+    /// file): the samples wait in memory and are tried again every
+    /// kFlushInterval.
+    Q_PROPERTY(bool writeFailing READ writeFailing NOTIFY writeFailingChanged)
     /// Unix time now, seconds, as the log counts it.
     Q_PROPERTY(qint64 nowUnixSeconds READ nowUnixSeconds)
 
 public:
+    /// Each finished second is written at once (a kill loses the second under
+    /// way); this often, a write the disk refused is tried again.
     static constexpr std::chrono::milliseconds kFlushInterval{2000};
-    /// Written early once this many samples wait (a clock moved fast).
-    static constexpr int kMaxPending = 8;
     static inline const QString kFolderName = QStringLiteral("pressure-log");
 
     /// Logs go under \a logRoot; \a unixSeconds is the wall clock, read at
@@ -54,6 +58,7 @@ public:
     ~PressureHistory() override;
 
     QString deviceId() const { return m_deviceId; }
+    bool writeFailing() const { return m_writeFailing; }
     qint64 nowMs() const { return m_anchorMs + m_scheduler.elapsedMs(); }
     qint64 nowUnixSeconds() const { return nowMs() / 1000; }
 
@@ -82,6 +87,7 @@ public:
 signals:
     void deviceChanged();
     void overnightChanged();
+    void writeFailingChanged();
     /// A finished second of the active controller, as it goes to the log.
     void sampleRecorded(const PressureSample &sample);
 
@@ -91,6 +97,7 @@ private:
     void anchorClock();
     void finishOvernightCheck();
     void judgeOvernight();
+    void setWriteFailing(bool failing);
 
     Scheduler &m_scheduler;
     QString m_logRoot;
@@ -107,4 +114,5 @@ private:
     std::vector<PressureSample> m_after;
     std::array<std::optional<LeakRate>, PressureSample::kSensorCount> m_overnight;
     bool m_warningDismissed = false;
+    bool m_writeFailing = false;
 };

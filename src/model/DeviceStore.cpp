@@ -1,6 +1,7 @@
 #include "DeviceStore.h"
 
 #include "model/RecordJson.h"
+#include "model/StoreLog.h"
 #include "platform/CredentialStore.h"
 #include "platform/CredentialWorker.h"
 #include "platform/DocumentsDirectory.h"
@@ -14,8 +15,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcStore, "airride.store")
 
 namespace {
 
@@ -88,6 +87,13 @@ void DeviceStore::load()
                                             : "it could not be kept aside and is not overwritten");
     }
     m_pins.clear();
+    m_unsavedPins.clear();
+    if (const std::optional<QByteArray> unsaved = m_keyValues.value(pinsNotInKeyringKey)) {
+        for (const QByteArray &id : unsaved->split('\n')) {
+            if (!id.isEmpty())
+                m_unsavedPins.insert(QString::fromUtf8(id));
+        }
+    }
     if (!decoded) {
         setSavedDevices({});
         m_pinsSet.clear();
@@ -120,6 +126,10 @@ bool DeviceStore::persist()
             m_unreadableList.reset();
         else
             qCWarning(lcStore, "could not write the list of controllers to the settings; the stored list is unchanged");
+    }
+    if (stored != m_listStored) {
+        m_listStored = stored;
+        emit listStoredChanged();
     }
     syncCredentials();
     return stored;
@@ -226,6 +236,7 @@ void DeviceStore::syncCredentials()
             continue;
         }
         m_credentialWorker->remove(it.key());
+        setPinUnsaved(it.key(), false);
         it = m_pins.erase(it);
     }
     m_pinsSet.clear();
@@ -250,6 +261,16 @@ void DeviceStore::onPinRead(const QString &deviceId, const CredentialRead &resul
         return; // deleted or given a new PIN meanwhile
     PinEntry &entry = *found;
     const int index = indexOf(deviceId);
+    if (m_unsavedPins.contains(deviceId) && result.status != CredentialRead::Status::failed) {
+        // The keyring holds the PIN from before a change it did not take: the
+        // controller would refuse it, and the refusal would forget the entry.
+        // Left alone, as an entry not read, until the caller gives a PIN.
+        entry.state = PinEntry::State::unknown;
+        setPinStorageAvailable(true);
+        if (!arePinsPending())
+            emit pinsRead();
+        return;
+    }
     switch (result.status) {
     case CredentialRead::Status::found:
         entry.state = PinEntry::State::known;
@@ -290,6 +311,52 @@ void DeviceStore::onPinStored(const QString &deviceId, bool ok)
     // A write that failed is tried again at the next persist().
     if (found->callFailed)
         m_pinsSet.insert(deviceId);
+    setPinUnsaved(deviceId, found->callFailed);
+    emit pinStored(deviceId, !found->callFailed);
+}
+
+void DeviceStore::setPinUnsaved(const QString &deviceId, bool unsaved)
+{
+    if (m_unsavedPins.contains(deviceId) == unsaved)
+        return;
+    if (unsaved)
+        m_unsavedPins.insert(deviceId);
+    else
+        m_unsavedPins.remove(deviceId);
+    QStringList ids(m_unsavedPins.begin(), m_unsavedPins.end());
+    ids.sort();
+    const bool kept = ids.isEmpty() ? m_keyValues.remove(pinsNotInKeyringKey)
+                                    : m_keyValues.setValue(pinsNotInKeyringKey, ids.join(QLatin1Char('\n')).toUtf8());
+    if (!kept)
+        qCWarning(lcStore, "could not note in the settings which PINs the keyring did not take");
+    emit unsavedPinsChanged();
+}
+
+bool DeviceStore::isUnsavedPinKnown(const QString &deviceId) const
+{
+    const auto found = m_pins.constFind(deviceId);
+    return m_unsavedPins.contains(deviceId) && found != m_pins.constEnd() && found->state == PinEntry::State::known;
+}
+
+bool DeviceStore::isPinBeingStored(const QString &deviceId) const
+{
+    const auto found = m_pins.constFind(deviceId);
+    return found != m_pins.constEnd() && found->callsRunning > 0;
+}
+
+void DeviceStore::retryUnsavedPins()
+{
+    bool any = false;
+    for (const QString &id : std::as_const(m_unsavedPins)) {
+        const auto found = m_pins.constFind(id);
+        // Only a PIN given in this run: one from before is not known.
+        if (isUnsavedPinKnown(id) && found->callsRunning == 0) {
+            m_pinsSet.insert(id);
+            any = true;
+        }
+    }
+    if (any)
+        syncCredentials();
 }
 
 void DeviceStore::setPinStorageAvailable(bool available)

@@ -34,6 +34,10 @@ class DeviceStore : public QObject
     Q_PROPERTY(QList<SavedDevice> savedDevices READ savedDevices WRITE setSavedDevices NOTIFY savedDevicesChanged)
     /// The list the last load() found could not be read, and is kept in a file of its own.
     Q_PROPERTY(bool unreadableListKeptAside READ unreadableListKeptAside NOTIFY unreadableListKeptAsideChanged)
+    /// False once a write of the list to the settings failed (a full disk, a
+    /// read-only file), until a later one succeeds: each change writes the
+    /// whole list again.
+    Q_PROPERTY(bool listStored READ listStored NOTIFY listStoredChanged)
     /// False while the keyring does not answer (none on the bus, locked,
     /// failing): PINs cannot be remembered then.
     Q_PROPERTY(bool pinStorageAvailable READ pinStorageAvailable NOTIFY pinStorageAvailableChanged)
@@ -49,6 +53,10 @@ public:
     /// Past this many kept-aside lists an unreadable list is left where it is
     /// rather than overwritten.
     static constexpr int kMaxKeptAsideLists = 100;
+    /// The identifiers (never a PIN) of the controllers whose PIN the keyring
+    /// did not take, one a line: across a restart, the keyring's PIN of those
+    /// is known to be behind the controller's.
+    static inline const QString pinsNotInKeyringKey = storageKey + QStringLiteral("_pins_not_in_keyring");
 
     /// The parts must outlive the store. \a unixSeconds gives the time for
     /// photo file names (the wall clock when not given). Loads the list.
@@ -62,6 +70,7 @@ public:
     void setSavedDevices(const QList<SavedDevice> &devices);
 
     bool unreadableListKeptAside() const { return m_unreadableListKeptAside; }
+    bool listStored() const { return m_listStored; }
 
     void load();
     /// False when the list was not stored (encoding or the write failed, or
@@ -99,6 +108,17 @@ public:
     /// True while any PIN of the loaded list is still being read.
     bool arePinsPending() const;
     bool pinStorageAvailable() const { return m_pinStorageAvailable; }
+    /// The last PIN given for \a deviceId is not in the keyring: its write
+    /// failed, in this run or one before. The keyring's entry then stays as
+    /// it is (never removed for it), and a PIN it holds is not used.
+    bool isPinUnsaved(const QString &deviceId) const { return m_unsavedPins.contains(deviceId); }
+    /// isPinUnsaved() for a PIN given in this run, which retryUnsavedPins() writes again.
+    bool isUnsavedPinKnown(const QString &deviceId) const;
+    /// True while a write or removal of \a deviceId's PIN is under way.
+    bool isPinBeingStored(const QString &deviceId) const;
+    /// Writes again the PINs of this run that the keyring did not take; also
+    /// done by every persist().
+    void retryUnsavedPins();
     /// Waits up to \a timeout for the keyring calls asked for so far and
     /// applies their results; true when none is left.
     bool finishCredentialWork(std::chrono::milliseconds timeout);
@@ -106,9 +126,13 @@ public:
 signals:
     void savedDevicesChanged();
     void unreadableListKeptAsideChanged();
+    void listStoredChanged();
     /// The last PIN that load() asked for has been read (or failed).
     void pinsRead();
     void pinStorageAvailableChanged();
+    void unsavedPinsChanged();
+    /// A write or removal of \a deviceId's PIN ended; \a ok: the keyring took it.
+    void pinStored(const QString &deviceId, bool ok);
 
 private:
     // What the store knows of one controller's keyring entry.
@@ -133,6 +157,7 @@ private:
     void onPinRead(const QString &deviceId, const CredentialRead &result);
     void onPinStored(const QString &deviceId, bool ok);
     void setPinStorageAvailable(bool available);
+    void setPinUnsaved(const QString &deviceId, bool unsaved);
     void publishPinsLater();
 
     KeyValueStore &m_keyValues;
@@ -145,11 +170,14 @@ private:
     // they are kept aside and overwritten.
     std::optional<QByteArray> m_unreadableList;
     bool m_unreadableListKeptAside = false;
+    bool m_listStored = true;
 
     CredentialWorker *m_credentialWorker = nullptr;
     QHash<QString, PinEntry> m_pins;
     // Controllers whose PIN a caller set since the last persist().
     QSet<QString> m_pinsSet;
     bool m_pinStorageAvailable = true;
+    // Controllers whose last PIN the keyring did not take (kept under pinsNotInKeyringKey).
+    QSet<QString> m_unsavedPins;
     bool m_publishPending = false;
 };

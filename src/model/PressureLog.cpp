@@ -1,6 +1,9 @@
 #include "PressureLog.h"
 
+#include "StoreLog.h"
+
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +48,18 @@ qint16 toCentiPsi(float psi)
     return qint16(std::clamp(std::lround(psi * kCentiPsi), -32767L, 32767L));
 }
 
+// Whether the open \a file is still the one at \a path: one removed or
+// replaced meanwhile would take the records where nobody reads them.
+bool isStillAt(const QFile &file, const QString &path)
+{
+    struct stat open
+    {};
+    struct stat named
+    {};
+    return ::fstat(file.handle(), &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+           && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 qint64 dayOf(qint64 unixSeconds)
 {
     return unixSeconds >= 0 ? unixSeconds / PressureLog::kSecondsPerDay
@@ -51,7 +68,11 @@ qint64 dayOf(qint64 unixSeconds)
 
 } // namespace
 
-PressureLog::PressureLog(QString folder, qint64 maxBytes) : m_folder(std::move(folder)), m_maxBytes(maxBytes) {}
+PressureLog::PressureLog(QString folder, std::function<qint64()> unixSeconds, qint64 maxBytes)
+    : m_folder(std::move(folder))
+    , m_unixSeconds(unixSeconds ? std::move(unixSeconds) : [] { return QDateTime::currentSecsSinceEpoch(); })
+    , m_maxBytes(maxBytes)
+{}
 
 PressureLog::~PressureLog()
 {
@@ -71,6 +92,10 @@ void PressureLog::append(const PressureSample &sample)
 
 bool PressureLog::flush()
 {
+    // Stamped by a clock that has since been set back: written, they would
+    // make a day in the future of the real one.
+    const qint64 latest = m_unixSeconds() + kMaxAheadSeconds;
+    std::erase_if(m_pending, [latest](const PressureSample &s) { return s.unixSeconds > latest; });
     if (m_pending.empty())
         return true;
     bool ok = QDir().mkpath(m_folder);
@@ -82,26 +107,39 @@ bool PressureLog::flush()
         while (end < m_pending.size() && dayOf(m_pending[end].unixSeconds) == day)
             bytes += encode(m_pending[end++]);
         const QString path = dayPath(day);
-        if (m_openDay != day || !m_file || !m_file->isOpen()) {
+        if (m_openDay != day || !m_file || !m_file->isOpen() || !isStillAt(*m_file, path)) {
             m_file.reset();
-            trimTornTail(path);
+            // Pruning first sets aside a day file that is no run of records,
+            // before the trim could touch it.
             prune(day);
+            trimTornTail(path);
             m_openDay = day;
             m_file = std::make_unique<QFile>(path);
             // Unbuffered: the records go out in one write, whole.
             if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
                 m_file.reset();
         }
-        ok = m_file && m_file->write(bytes) == bytes.size();
-        if (!ok)
-            m_file.reset(); // opened anew next time
+        const qint64 written = m_file ? m_file->write(bytes) : -1;
+        ok = written == bytes.size();
+        if (!ok) {
+            m_file.reset(); // opened anew next time, its torn tail cut
+            // The records written whole stay written; the rest waits.
+            begin += size_t(std::max<qint64>(0, written) / kRecordBytes);
+            break;
+        }
         m_bytes += bytes.size();
         if (m_bytes > m_maxBytes)
             prune(day);
         begin = end;
     }
-    m_pending.clear();
-    return ok;
+    if (ok) {
+        m_pending.clear();
+        return true;
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + qsizetype(begin));
+    if (qsizetype(m_pending.size()) > kMaxKeptSamples)
+        m_pending.erase(m_pending.begin(), m_pending.end() - kMaxKeptSamples);
+    return false;
 }
 
 std::vector<PressureSample> PressureLog::read(qint64 fromUnix, qint64 toUnix) const
@@ -223,11 +261,52 @@ std::vector<PressureLog::Day> PressureLog::days() const
     for (const QFileInfo &info : files) {
         bool ok = false;
         const qint64 day = info.completeBaseName().toLongLong(&ok);
-        if (ok)
-            found.push_back(Day{day, info.filePath(), info.size()});
+        if (!ok)
+            continue;
+        // Not read, and not counted: it would push real days out.
+        if (!readsAsRecords(info.filePath(), info.size())) {
+            setAside(info.filePath());
+            continue;
+        }
+        found.push_back(Day{day, info.filePath(), info.size()});
     }
     std::sort(found.begin(), found.end(), [](const Day &a, const Day &b) { return a.day < b.day; });
     return found;
+}
+
+// A day file starts with a whole record, and ends with one or with a torn
+// one after it; a file that does neither was not written by this log. Two
+// small reads, whatever its size.
+bool PressureLog::readsAsRecords(const QString &path, qint64 size)
+{
+    if (size < kRecordBytes)
+        return true; // a first record torn: cut before the next append
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // not ours to judge; reading skips it
+    const auto wholeAt = [&file](qint64 at) {
+        if (at < 0 || !file.seek(at))
+            return false;
+        const QByteArray record = file.read(kRecordBytes);
+        return record.size() == kRecordBytes && decode(record.constData());
+    };
+    return wholeAt(0) || wholeAt(size - kRecordBytes) || wholeAt(size - size % kRecordBytes - kRecordBytes);
+}
+
+void PressureLog::setAside(const QString &path)
+{
+    for (int number = 1; number <= 100; ++number) {
+        const QString target = path + (number == 1 ? QString() : QStringLiteral(".%1").arg(number)) + kUnreadableSuffix;
+        if (QFileInfo::exists(target))
+            continue;
+        if (QFile::rename(path, target))
+            qCWarning(lcStore, "A day of the pressure log does not read as records; it is kept aside as %s",
+                      qPrintable(QFileInfo(target).fileName()));
+        else
+            qCWarning(lcStore, "A day of the pressure log does not read as records and could not be kept aside: %s",
+                      qPrintable(QFileInfo(path).fileName()));
+        return;
+    }
 }
 
 QString PressureLog::dayPath(qint64 day) const
@@ -235,19 +314,46 @@ QString PressureLog::dayPath(qint64 day) const
     return QDir(m_folder).filePath(QString::number(day) + kDaySuffix);
 }
 
-void PressureLog::prune(qint64 today)
+qint64 PressureLog::today() const
 {
-    std::vector<Day> all = days();
+    return dayOf(m_unixSeconds());
+}
+
+void PressureLog::prune(qint64 writing)
+{
+    const std::vector<Day> all = days();
+    const qint64 now = today();
     qint64 total = 0;
-    for (const Day &d : all)
-        total += d.bytes;
+    std::optional<qint64> newestOther;
     for (const Day &d : all) {
-        const bool tooOld = d.day <= today - kRetentionDays;
-        // The day being written is never dropped for size.
-        if ((tooOld || total > m_maxBytes) && d.day != today) {
-            if (QFile::remove(d.path))
-                total -= d.bytes;
+        total += d.bytes;
+        if (d.day != writing && d.day <= now)
+            newestOther = std::max(newestOther.value_or(d.day), d.day);
+    }
+    // A clock more than a day past every earlier day may be wrong (set
+    // ahead): age then counts from the newest day on disk until the clock's
+    // own day is on disk too. A real absence only delays the deletion.
+    const qint64 ageFrom = newestOther && *newestOther < now - 1 ? *newestOther : now;
+    std::vector<bool> gone(all.size(), false);
+    const auto drop = [&](size_t i) {
+        if (QFile::remove(all[i].path)) {
+            gone[i] = true;
+            total -= all[i].bytes;
         }
+    };
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].day != writing && all[i].day <= ageFrom - kRetentionDays)
+            drop(i);
+    }
+    // Past the cap, days ahead of the clock go first, then the oldest; the
+    // day being written is never dropped for size.
+    for (size_t i = all.size(); i-- > 0 && total > m_maxBytes;) {
+        if (!gone[i] && all[i].day > now && all[i].day != writing)
+            drop(i);
+    }
+    for (size_t i = 0; i < all.size() && total > m_maxBytes; ++i) {
+        if (!gone[i] && all[i].day != writing)
+            drop(i);
     }
     m_bytes = total;
 }
@@ -258,6 +364,29 @@ void PressureLog::trimTornTail(const QString &path)
     if (!file.exists())
         return;
     const qint64 size = file.size();
-    if (size % kRecordBytes != 0)
-        file.resize(size - size % kRecordBytes);
+    if (size % kRecordBytes == 0)
+        return;
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    // Only what follows the last whole record is torn: a stretch damaged
+    // earlier in the file leaves the end whole, and cutting by the size
+    // alone would cut a good record. Any record reaching into the last
+    // size % kRecordBytes bytes starts within this window.
+    const qint64 window = std::min<qint64>(size, 2 * kRecordBytes - 1);
+    if (!file.seek(size - window))
+        return;
+    const QByteArray tail = file.read(window);
+    qint64 wholeEnd = -1;
+    for (qint64 at = tail.size() - kRecordBytes; at >= 0; --at) {
+        if (decode(tail.constData() + at)) {
+            wholeEnd = size - window + at + kRecordBytes;
+            break;
+        }
+    }
+    if (wholeEnd == size)
+        return;
+    if (wholeEnd < 0)
+        wholeEnd = size - size % kRecordBytes; // nothing whole near the end to keep
+    if (size - wholeEnd < kRecordBytes)
+        file.resize(wholeEnd);
 }

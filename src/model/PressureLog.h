@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,6 +18,16 @@
 /// older records are never at risk. Days older than kRetentionDays and, past
 /// the size cap, the oldest days are deleted whole.
 ///
+/// Age counts from today by the wall clock, never from the samples: a day
+/// file ahead of the clock neither ages the others nor is taken as today,
+/// and samples stamped well ahead of the clock are not written. A clock
+/// that jumped more than a day past every day on disk is not trusted with
+/// deletions until a day written under it is on disk.
+///
+/// A day file that does not read as records is set aside (renamed with
+/// kUnreadableSuffix): it is not read, and it does not count towards the
+/// size cap.
+///
 /// Nothing touches the disk before the first append, read or removal.
 class PressureLog
 {
@@ -26,9 +37,15 @@ public:
     static constexpr qint64 kSecondsPerDay = 86400;
     /// A week of one sample a second is about 19 MiB.
     static constexpr qint64 kDefaultMaxBytes = 24LL * 1024 * 1024;
+    /// Samples stamped further than this ahead of the clock are not written.
+    static constexpr qint64 kMaxAheadSeconds = 300;
+    static inline const QString kUnreadableSuffix = QStringLiteral(".unreadable");
+    /// Samples kept in memory while the disk refuses them: six hours.
+    static constexpr qsizetype kMaxKeptSamples = 6 * 3600;
 
     /// \a folder is this controller's own; made on the first write.
-    explicit PressureLog(QString folder, qint64 maxBytes = kDefaultMaxBytes);
+    /// \a unixSeconds is the wall clock (the system's when not given).
+    explicit PressureLog(QString folder, std::function<qint64()> unixSeconds = {}, qint64 maxBytes = kDefaultMaxBytes);
     ~PressureLog();
 
     PressureLog(const PressureLog &) = delete;
@@ -41,7 +58,9 @@ public:
     QString folder() const { return m_folder; }
     /// Kept in memory until flush().
     void append(const PressureSample &sample);
-    /// Writes what append() kept; false when the disk refused (the samples are dropped).
+    /// Writes what append() kept; false when the disk refused: what was not
+    /// written is kept for the next flush (up to kMaxKeptSamples, the oldest
+    /// dropped first). Samples stamped ahead of the clock are dropped.
     bool flush();
     int pendingCount() const { return int(m_pending.size()); }
 
@@ -69,14 +88,21 @@ private:
         QString path;
         qint64 bytes;
     };
+    /// The day files that read as records; the others are set aside.
     std::vector<Day> days() const;
     QString dayPath(qint64 day) const;
-    /// Deletes days past the retention and, oldest first, past the size cap.
-    void prune(qint64 today);
+    qint64 today() const;
+    /// Deletes days past the retention and, past the size cap, days ahead of
+    /// the clock and then the oldest; never \a writing, the day being written.
+    void prune(qint64 writing);
     /// Cuts a torn record off the end of the day file about to be appended to.
     static void trimTornTail(const QString &path);
+    /// Whether the file at \a path starts or ends with a whole record.
+    static bool readsAsRecords(const QString &path, qint64 size);
+    static void setAside(const QString &path);
 
     QString m_folder;
+    std::function<qint64()> m_unixSeconds;
     qint64 m_maxBytes;
     std::vector<PressureSample> m_pending;
     // The day the last flush appended to; a new day prunes first.

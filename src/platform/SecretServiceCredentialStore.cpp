@@ -13,11 +13,37 @@ namespace {
 constexpr const char *kServiceAttribute = "service";
 constexpr const char *kAccountAttribute = "account";
 
+// Entries are stored under the schema's name ("xdg:schema"), as before.
 const SecretSchema *schema()
 {
     static const SecretSchema kSchema = {
         "hu.zarvek.AirRide.Credential",
         SECRET_SCHEMA_NONE,
+        {
+            {kServiceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {kAccountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+        },
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+    };
+    return &kSchema;
+}
+
+// Entries are looked for by service and account only: a keyring loaded
+// locked (not unlocked at login) matches nothing on the schema's name, and
+// its locked entry would look absent.
+const SecretSchema *lookupSchema()
+{
+    static const SecretSchema kSchema = {
+        "hu.zarvek.AirRide.Credential",
+        SECRET_SCHEMA_DONT_MATCH_NAME,
         {
             {kServiceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
             {kAccountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -51,9 +77,11 @@ CredentialRead SecretServiceCredentialStore::read(const QString &service, const 
     // A plain lookup answers "nothing" for a locked item whose unlock prompt
     // was dismissed; a search tells the locked item apart from a missing one.
     GError *error = nullptr;
-    GList *items = secret_password_search_sync(
-        schema(), static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr, &error,
-        kServiceAttribute, service.toUtf8().constData(), kAccountAttribute, account.toUtf8().constData(), nullptr);
+    GList *items = secret_password_search_sync(lookupSchema(),
+                                               static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK
+                                                                              | SECRET_SEARCH_LOAD_SECRETS),
+                                               nullptr, &error, kServiceAttribute, service.toUtf8().constData(),
+                                               kAccountAttribute, account.toUtf8().constData(), nullptr);
     if (failed(error))
         return CredentialRead::failed();
     if (!items)
@@ -92,21 +120,38 @@ bool SecretServiceCredentialStore::write(const QString &service, const QString &
 bool SecretServiceCredentialStore::remove(const QString &service, const QString &account)
 {
     GError *error = nullptr;
-    // False without an error only means there was nothing to remove.
-    secret_password_clear_sync(schema(), nullptr, &error, kServiceAttribute, service.toUtf8().constData(),
-                               kAccountAttribute, account.toUtf8().constData(), nullptr);
-    return !failed(error);
+    const gboolean cleared = secret_password_clear_sync(lookupSchema(), nullptr, &error, kServiceAttribute,
+                                                        service.toUtf8().constData(), kAccountAttribute,
+                                                        account.toUtf8().constData(), nullptr);
+    if (failed(error))
+        return false;
+    if (cleared)
+        return true;
+    // Nothing removed: there was nothing, or the entry is locked and stays.
+    GList *left = secret_password_search_sync(lookupSchema(), SECRET_SEARCH_ALL, nullptr, &error, kServiceAttribute,
+                                              service.toUtf8().constData(), kAccountAttribute,
+                                              account.toUtf8().constData(), nullptr);
+    if (failed(error))
+        return false;
+    const bool gone = !left;
+    g_list_free_full(left, g_object_unref);
+    return gone;
 }
 
 std::optional<QStringList> SecretServiceCredentialStore::accounts(const QString &service) const
 {
     GError *error = nullptr;
-    GList *items = secret_password_search_sync(schema(), SECRET_SEARCH_ALL, nullptr, &error, kServiceAttribute,
+    GList *items = secret_password_search_sync(lookupSchema(), SECRET_SEARCH_ALL, nullptr, &error, kServiceAttribute,
                                                service.toUtf8().constData(), nullptr);
     if (failed(error))
         return std::nullopt;
     QStringList result;
     for (GList *item = items; item; item = item->next) {
+        // A locked keyring keeps its entries' accounts to itself: no answer.
+        if (SECRET_IS_ITEM(item->data) && secret_item_get_locked(SECRET_ITEM(item->data))) {
+            g_list_free_full(items, g_object_unref);
+            return std::nullopt;
+        }
         GHashTable *attributes = secret_retrievable_get_attributes(SECRET_RETRIEVABLE(item->data));
         const auto *account = static_cast<const char *>(g_hash_table_lookup(attributes, kAccountAttribute));
         if (account && !result.contains(QString::fromUtf8(account)))

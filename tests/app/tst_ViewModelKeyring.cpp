@@ -154,6 +154,50 @@ private slots:
         QVERIFY(vm.pinSaveNotice().isEmpty());
         QCOMPARE(notice.count(), 1);
     }
+
+    // A PIN change the keyring did not take, and the app closed before a
+    // retry could keep it: the next start knows the keyring's PIN is the old
+    // one. It is not sent (the controller would refuse it, and the refusal
+    // would forget the entry); the PIN sheet asks, says why, and the PIN
+    // typed there is kept.
+    void pinChangeTheKeyringMissedIsNotLostAtRestart()
+    {
+        AppRig rig(false);
+        const QString oldPin = rig.controllerPin(0);
+        rig.seedSavedDevice(0, oldPin);
+        rig.start();
+        rig.advance(kStartup + kLoginTime);
+        QVERIFY(rig.viewModel().isAuthenticated());
+
+        rig.credentials().setLocked(true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not store the PIN of ")));
+        rig.viewModel().changePin(QStringLiteral("2468"));
+        rig.advance(500);
+        QCOMPARE(rig.controller(0).pin(), QStringLiteral("2468"));
+        QCOMPARE(rig.viewModel().pinChangeNotice(), MainViewModel::kPinNotStoredNotice);
+
+        rig.stop();
+        rig.credentials().setLocked(false);
+        rig.clearWrittenCommands(0);
+        rig.start();
+        MainViewModel &vm = rig.viewModel();
+        rig.advance(kStartup + kLoginTime);
+        QVERIFY(!authWritten(rig, 0));
+        QVERIFY(vm.showPinDialog());
+        QVERIFY(!vm.pinRefused());
+        QCOMPARE(vm.pinChangeNotice(), MainViewModel::kPinNotStoredBeforeNotice);
+        QCOMPARE(rig.credentials().peek(DeviceStore::storageKey, rig.controllerId(0)), std::optional(oldPin));
+
+        vm.submitPin(QStringLiteral("2468"), true);
+        rig.advance(kLoginTime);
+        QVERIFY(vm.isAuthenticated());
+        QCOMPARE(rig.credentials().peek(DeviceStore::storageKey, rig.controllerId(0)),
+                 std::optional(QStringLiteral("2468")));
+        QVERIFY(vm.pinChangeNotice().isEmpty());
+        rig.restart();
+        rig.advance(kStartup + kLoginTime);
+        QVERIFY(rig.viewModel().isAuthenticated());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_ViewModelKeyring)

@@ -108,6 +108,107 @@ private slots:
         QCOMPARE(after.front(), before.front());
     }
 
+    // What each controller's log holds on disk and pending, as a later run reads it.
+    static std::vector<PressureSample> logOf(AppRig &rig, int controller)
+    {
+        rig.viewModel().pressureHistory()->flush();
+        return PressureLog(logFolder(rig, controller)).read(0, std::numeric_limits<qint64>::max() / 2);
+    }
+
+    // The link clears the readings of the controller it leaves; the view
+    // model sees the cleared values one turn later, after the active
+    // controller has changed, and must not log them as the new one's.
+    void switchingControllersLogsOnlyRealReadings()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        rig.seedSavedDevice(1, rig.controllerPin(1));
+        rig.start();
+        reconnect(rig);
+        QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(0));
+        rig.advance(5000);
+        for (const int next : {1, 0, 1}) {
+            rig.viewModel().connectToDeviceId(rig.controllerId(next));
+            rig.advance(kLoginTime + 5000);
+            QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(next));
+            QVERIFY(rig.viewModel().isAuthenticated());
+        }
+        for (const int controller : {0, 1}) {
+            const auto samples = logOf(rig, controller);
+            QVERIFY(samples.size() >= 8);
+            for (const PressureSample &s : samples) {
+                for (int sensor = 0; sensor < PressureSample::kSensorCount; ++sensor) {
+                    const float real = rig.controller(controller).measuredPressure(sensor);
+                    QVERIFY2(std::abs(s.min[sensor] - real) < 2.f,
+                             qPrintable(u"controller %1 sensor %2 at %3: %4 psi, real %5"_s.arg(controller)
+                                            .arg(sensor)
+                                            .arg(s.unixSeconds)
+                                            .arg(s.min[sensor])
+                                            .arg(real)));
+                }
+            }
+        }
+    }
+
+    // One session with the wall clock days ahead, then the clock set right:
+    // every day of the week before is still there.
+    void aClockAheadForOneSessionDeletesNoDay()
+    {
+        constexpr qint64 kDay = PressureLog::kSecondsPerDay;
+        AppRig rig(false);
+        rig.seedSavedDevice(0, rig.controllerPin(0));
+        const qint64 today = AppRig::kStartUnixSeconds;
+        {
+            qint64 now = today;
+            PressureLog log(logFolder(rig, 0), [&now] { return now; });
+            for (int back = PressureLog::kRetentionDays - 1; back >= 0; --back) {
+                now = today - back * kDay - 3600;
+                PressureSample s;
+                s.unixSeconds = now;
+                s.mean = s.min = s.max = {60.f, 130.f, 50.f};
+                log.append(s);
+                QVERIFY(log.flush());
+            }
+        }
+        rig.setUnixSeconds(today + 3 * kDay);
+        rig.start();
+        reconnect(rig);
+        rig.advance(15000);
+        rig.stop();
+        rig.setUnixSeconds(today + 60);
+        rig.start();
+        reconnect(rig);
+        rig.advance(5000);
+        rig.viewModel().pressureHistory()->flush();
+        const auto samples = rig.viewModel().pressureHistory()->samples(today - 7 * kDay, today - 1800);
+        QCOMPARE(int(samples.size()), PressureLog::kRetentionDays);
+    }
+
+    // What a SIGKILL leaves is what is on disk at that moment: every write
+    // is one unbuffered write(), which the kernel keeps when the process
+    // dies. Looked at every 50 ms for half a minute, the readings not on
+    // disk yet never span more than two seconds.
+    void aKillLosesAtMostTwoSeconds()
+    {
+        constexpr qint64 kStepMs = 50;
+        constexpr qint64 kMaxLossMs = 2000;
+        AppRig rig;
+        logIn(rig);
+        rig.advance(5000);
+        const QString folder = logFolder(rig, 0);
+        PressureHistory *history = rig.viewModel().pressureHistory();
+        qint64 worst = 0;
+        for (qint64 t = 0; t < 30000; t += kStepMs) {
+            rig.advance(kStepMs);
+            const auto onDisk = PressureLog(folder).newest(1);
+            QVERIFY(!onDisk.empty());
+            // The whole second of the newest sample is kept.
+            worst = std::max(worst, history->nowMs() - (onDisk.back().unixSeconds + 1) * 1000);
+        }
+        qInfo("a kill loses at most %lld ms of readings", static_cast<long long>(worst));
+        QVERIFY2(worst <= kMaxLossMs, qPrintable(QString::number(worst)));
+    }
+
     void deletingTheControllerDeletesItsLog()
     {
         AppRig rig;

@@ -25,9 +25,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    PressureLog log(QString::fromLocal8Bit(argv[1]));
+    qint64 next = 0;
+    // The clock reads the time of the sample being made.
+    PressureLog log(QString::fromLocal8Bit(argv[1]),
+                    [&next] { return PressureLogCrashSamples::kStart + next * PressureLogCrashSamples::kStep; });
     const auto last = log.newest(1);
-    qint64 next = last.empty() ? 0 : PressureLogCrashSamples::numberOf(last.front()) + 1;
+    next = last.empty() ? 0 : PressureLogCrashSamples::numberOf(last.front()) + 1;
     for (int i = 0; i < kMaxFlushes; ++i) {
         const int count = 1 + int(QRandomGenerator::global()->bounded(kMaxSamplesPerFlush));
         for (int j = 0; j < count; ++j)

@@ -2,6 +2,7 @@
 #include "model/RecordJson.h"
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/QSettingsKeyValueStore.h"
 #include "platform/QtImageCodec.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 
@@ -600,13 +601,46 @@ private slots:
 
     // A read that fails is no "no PIN": saves leave the entry alone, and the
     // next start with a working keyring has every PIN.
+    // The real settings file refuses a write (here a folder stands where the
+    // file goes, as a read-only or full disk would refuse it): the store says
+    // so until a later change is written, and that one holds every change.
+    void failedListWriteIsToldAndRetried()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"settings.conf"_s);
+        QVERIFY(QDir().mkpath(file));
+        QSettingsKeyValueStore settings(file);
+        DeviceStore store(settings, m_credentials, *m_documents, m_codec, [this] { return m_now; });
+        QVERIFY(store.listStored());
+        QSignalSpy told(&store, &DeviceStore::listStoredChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^could not write the list of controllers"_s));
+        store.upsert(device(u"A"_s, std::nullopt));
+        QVERIFY(!store.listStored());
+        QCOMPARE(told.count(), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^could not write the list of controllers"_s));
+        QVERIFY(!store.updateCarInfo(u"A"_s, u"Kombi"_s, std::nullopt));
+        QCOMPARE(told.count(), 1);
+
+        QVERIFY(QDir().rmdir(file));
+        QVERIFY(store.updatePresets(u"A"_s, {{0, u"Egy"_s, 10, 20}}));
+        QVERIFY(store.listStored());
+        QCOMPARE(told.count(), 2);
+        QVERIFY(store.finishCredentialWork(kWait));
+        QSettingsKeyValueStore reread(file);
+        DeviceStore restarted(reread, m_credentials, *m_documents, m_codec, [this] { return m_now; });
+        QCOMPARE(restarted.savedDevices().size(), 1);
+        QCOMPARE(restarted.savedDevices().at(0).carName, u"Kombi"_s);
+        QCOMPARE(restarted.savedDevices().at(0).presets.value(0).name, u"Egy"_s);
+    }
+
     void failedReadKeepsTheEntry_data()
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QStringList>("warnings");
         const QStringList reads{u"could not read the PIN of A"_s, u"could not read the PIN of B"_s};
         QTest::newRow("reads fail") << u"reads"_s << reads;
-        QTest::newRow("locked") << u"locked"_s << reads;
+        // A locked keyring lists no accounts either, as the Secret Service.
+        QTest::newRow("locked") << u"locked"_s << QStringList{u"no keyring"_s} + reads;
         QTest::newRow("no secret service") << u"silent"_s << QStringList{u"no keyring"_s} + reads;
     }
     void failedReadKeepsTheEntry()

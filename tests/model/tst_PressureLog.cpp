@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,8 +37,19 @@ class tst_PressureLog : public QObject
 {
     Q_OBJECT
 
+    // The wall clock the logs see; a test moves it.
+    qint64 m_now = kStart;
+    std::function<qint64()> clock()
+    {
+        return [this] { return m_now; };
+    }
+
 private slots:
-    void init() { failOnAnyWarning(); }
+    void init()
+    {
+        failOnAnyWarning();
+        m_now = kStart;
+    }
 
     void recordRoundTrips_data()
     {
@@ -83,7 +95,7 @@ private slots:
         QTemporaryDir dir;
         const QString folder = PressureLog::folderFor(dir.path(), u"{3F2A1C00-0001}"_s);
         {
-            PressureLog log(folder);
+            PressureLog log(folder, clock());
         }
         QVERIFY(!QFileInfo::exists(folder));
     }
@@ -107,7 +119,8 @@ private slots:
     void flushedSamplesReadBackInRange()
     {
         QTemporaryDir dir;
-        PressureLog log(dir.filePath(u"c"_s));
+        m_now = kStart + 10;
+        PressureLog log(dir.filePath(u"c"_s), clock());
         for (int i = 0; i < 10; ++i)
             log.append(sampleAt(kStart + i, 60.f + i));
         QVERIFY(log.flush());
@@ -116,16 +129,17 @@ private slots:
         QCOMPARE(samples.size(), size_t(8));
         QCOMPARE(samples.front().mean[0], 63.f);
         QCOMPARE(samples.back().mean[0], 70.f);
-        PressureLog again(dir.filePath(u"c"_s));
+        PressureLog again(dir.filePath(u"c"_s), clock());
         QCOMPARE(again.read(kStart, kStart + 100).size(), size_t(10));
     }
 
     void newestReadsOnlyTheTail()
     {
         QTemporaryDir dir;
-        PressureLog log(dir.filePath(u"c"_s));
         // Across a day boundary, with one sample pending.
         const qint64 midnight = (kStart / PressureLog::kSecondsPerDay + 1) * PressureLog::kSecondsPerDay;
+        m_now = midnight + 3;
+        PressureLog log(dir.filePath(u"c"_s), clock());
         for (qint64 t = midnight - 5; t < midnight + 3; ++t)
             log.append(sampleAt(t));
         QVERIFY(log.flush());
@@ -141,8 +155,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"c"_s);
+        m_now = kStart + 3;
         {
-            PressureLog log(folder);
+            PressureLog log(folder, clock());
             log.append(sampleAt(kStart));
             log.append(sampleAt(kStart + 1));
         }
@@ -151,7 +166,7 @@ private slots:
         QVERIFY(file.open(QIODevice::Append));
         file.write(PressureLog::encode(sampleAt(kStart + 2)).left(13));
         file.close();
-        PressureLog log(folder);
+        PressureLog log(folder, clock());
         QCOMPARE(log.read(kStart, kStart + 10).size(), size_t(2));
         log.append(sampleAt(kStart + 3));
         QVERIFY(log.flush());
@@ -161,13 +176,145 @@ private slots:
         QCOMPARE(samples.back().unixSeconds, kStart + 3);
     }
 
+    // Bytes inserted in the middle of a day (a bad sector, another writer):
+    // the records after them are whole, and the next append keeps them.
+    void damageInTheMiddleCutsNoRecord()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        m_now = kStart + 3;
+        {
+            PressureLog log(folder, clock());
+            for (int i = 0; i < 3; ++i)
+                log.append(sampleAt(kStart + i));
+        }
+        QFile file(dayFile(folder, kStart));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bytes.insert(PressureLog::kRecordBytes, QByteArray(13, '\x5a'));
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        PressureLog log(folder, clock());
+        log.append(sampleAt(kStart + 3));
+        QVERIFY(log.flush());
+        const auto samples = log.read(kStart, kStart + 10);
+        QCOMPARE(samples.size(), size_t(4));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(samples[size_t(i)].unixSeconds, kStart + i);
+    }
+
+    // A day file that is no run of records (here larger than the whole cap)
+    // is set aside, read by no one, and pushes no real day out.
+    void unreadableDayIsSetAside_data()
+    {
+        QTest::addColumn<int>("garbageDay");
+        QTest::newRow("today") << 0;
+        QTest::newRow("an earlier day") << -2;
+    }
+    void unreadableDayIsSetAside()
+    {
+        QFETCH(int, garbageDay);
+        constexpr int kPerDay = 100;
+        constexpr qint64 kCap = 3 * kPerDay * PressureLog::kRecordBytes;
+        constexpr qint64 kDay = PressureLog::kSecondsPerDay;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        {
+            PressureLog log(folder, clock(), kCap);
+            for (const int day : {-3, -1}) {
+                m_now = kStart + day * kDay + kPerDay;
+                for (int i = 0; i < kPerDay; ++i)
+                    log.append(sampleAt(kStart + day * kDay + i));
+                QVERIFY(log.flush());
+            }
+        }
+        const QString garbagePath = dayFile(folder, kStart + garbageDay * kDay);
+        QFile garbage(garbagePath);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        QByteArray noise;
+        while (noise.size() < 4 * kCap)
+            noise += "not a pressure record, ";
+        QCOMPARE(garbage.write(noise), noise.size());
+        garbage.close();
+
+        m_now = kStart + 10;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"does not read as records; it is kept aside"_s));
+        PressureLog log(folder, clock(), kCap);
+        log.append(sampleAt(kStart + 5));
+        QVERIFY(log.flush());
+        const auto kept = log.read(0, m_now);
+        QCOMPARE(int(kept.size()), 2 * kPerDay + 1);
+        QCOMPARE(kept.front().unixSeconds, kStart - 3 * kDay);
+        QCOMPARE(kept.back().unixSeconds, kStart + 5);
+        QCOMPARE(QFileInfo(garbagePath + PressureLog::kUnreadableSuffix).size(), noise.size());
+    }
+
+    // The disk refuses the write (here the folder, or the day file, is taken
+    // by something else: as root no permission refuses a write): the samples
+    // wait, are read with the rest, and go to disk once it takes them.
+    void refusedWriteIsKeptForTheNextFlush_data()
+    {
+        QTest::addColumn<bool>("dayFileReplaced");
+        QTest::newRow("folder is a file") << false;
+        QTest::newRow("day file is a folder") << true;
+    }
+    void refusedWriteIsKeptForTheNextFlush()
+    {
+        QFETCH(bool, dayFileReplaced);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        const QString obstacle = dayFileReplaced ? dayFile(folder, kStart) : folder;
+        if (dayFileReplaced) {
+            QVERIFY(QDir().mkpath(obstacle));
+        } else {
+            QFile file(obstacle);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        m_now = kStart + 3;
+        PressureLog log(folder, clock());
+        for (int i = 0; i < 3; ++i)
+            log.append(sampleAt(kStart + i));
+        QVERIFY(!log.flush());
+        QCOMPARE(log.pendingCount(), 3);
+        QCOMPARE(log.read(kStart, kStart + 10).size(), size_t(3));
+        QVERIFY(!log.flush());
+        QCOMPARE(log.pendingCount(), 3);
+
+        QVERIFY(dayFileReplaced ? QDir().rmdir(obstacle) : QFile::remove(obstacle));
+        log.append(sampleAt(kStart + 3));
+        QVERIFY(log.flush());
+        QCOMPARE(log.pendingCount(), 0);
+        QCOMPARE(PressureLog(folder, clock()).read(kStart, kStart + 10).size(), size_t(4));
+    }
+
+    // The day file being appended to is moved away (or replaced) under the
+    // open log: the next records go to the file now at its name, not after
+    // the moved one where nobody reads them.
+    void dayFileMovedAwayIsOpenedAnew()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        m_now = kStart + 2;
+        PressureLog log(folder, clock());
+        log.append(sampleAt(kStart));
+        QVERIFY(log.flush());
+        QVERIFY(QFile::rename(dayFile(folder, kStart), dir.filePath(u"moved"_s)));
+        log.append(sampleAt(kStart + 1));
+        QVERIFY(log.flush());
+        const auto samples = PressureLog(folder, clock()).read(kStart, kStart + 10);
+        QCOMPARE(samples.size(), size_t(1));
+        QCOMPARE(samples.front().unixSeconds, kStart + 1);
+    }
+
     void oldDaysAreDropped()
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"c"_s);
-        PressureLog log(folder);
+        PressureLog log(folder, clock());
         for (int day = 0; day < 10; ++day) {
-            log.append(sampleAt(kStart + day * PressureLog::kSecondsPerDay));
+            m_now = kStart + day * PressureLog::kSecondsPerDay;
+            log.append(sampleAt(m_now));
             QVERIFY(log.flush());
         }
         const qint64 last = kStart + 9 * PressureLog::kSecondsPerDay;
@@ -176,13 +323,56 @@ private slots:
         QCOMPARE(kept.front().unixSeconds, last - (PressureLog::kRetentionDays - 1) * PressureLog::kSecondsPerDay);
     }
 
+    // A wall clock that was ahead: for a whole session, or only when the
+    // session began (set right under way). No day of the week before is
+    // deleted; what was stamped ahead of a clock that was right is not written.
+    void aClockAheadDeletesNoDay_data()
+    {
+        QTest::addColumn<bool>("clockWasAhead");
+        QTest::newRow("ahead for a session") << true;
+        QTest::newRow("set right under way") << false;
+    }
+    void aClockAheadDeletesNoDay()
+    {
+        QFETCH(bool, clockWasAhead);
+        constexpr qint64 kDay = PressureLog::kSecondsPerDay;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        const qint64 today = kStart;
+        {
+            PressureLog log(folder, clock());
+            for (int back = PressureLog::kRetentionDays - 1; back >= 0; --back) {
+                m_now = today - back * kDay;
+                log.append(sampleAt(m_now));
+                QVERIFY(log.flush());
+            }
+        }
+        const qint64 ahead = today + 3 * kDay;
+        {
+            m_now = clockWasAhead ? ahead : today;
+            PressureLog log(folder, clock());
+            for (int i = 0; i < 15; ++i)
+                log.append(sampleAt(ahead + i));
+            QVERIFY(log.flush());
+        }
+        m_now = today + 60;
+        PressureLog log(folder, clock());
+        log.append(sampleAt(m_now));
+        QVERIFY(log.flush());
+        const auto kept = log.read(0, m_now);
+        QCOMPARE(int(kept.size()), PressureLog::kRetentionDays + 1);
+        QCOMPARE(kept.front().unixSeconds, today - (PressureLog::kRetentionDays - 1) * kDay);
+        QCOMPARE(log.read(ahead, ahead + kDay).size(), size_t(clockWasAhead ? 15 : 0));
+    }
+
     void sizeCapDropsTheOldestDays()
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"c"_s);
         constexpr int kPerDay = 100;
-        PressureLog log(folder, 2 * kPerDay * PressureLog::kRecordBytes);
+        PressureLog log(folder, clock(), 2 * kPerDay * PressureLog::kRecordBytes);
         for (int day = 0; day < 4; ++day) {
+            m_now = kStart + day * PressureLog::kSecondsPerDay + kPerDay;
             for (int i = 0; i < kPerDay; ++i)
                 log.append(sampleAt(kStart + day * PressureLog::kSecondsPerDay + i));
             QVERIFY(log.flush());
@@ -200,7 +390,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"c"_s);
-        PressureLog log(folder);
+        m_now = kStart + 1;
+        PressureLog log(folder, clock());
         log.append(sampleAt(kStart));
         QVERIFY(log.flush());
         QVERIFY(QFileInfo::exists(folder));

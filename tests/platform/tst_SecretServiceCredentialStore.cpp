@@ -14,13 +14,22 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
 
 #include <chrono>
+#include <memory>
 #include <signal.h>
+
+// GLib's headers use "signals" as a name, which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
 
 using namespace Qt::StringLiterals;
 
@@ -99,6 +108,27 @@ public:
         unlock << QVariant::fromValue(QDBusObjectPath(u"/org/freedesktop/secrets/collection/login"_s))
                << QVariant::fromValue(WireSecret{session, {}, kTestKeyringPassword, u"text/plain"_s});
         return bus.call(unlock).type() == QDBusMessage::ReplyMessage && !isLocked();
+    }
+
+    // Ends the daemon and lets the bus start a new one, which loads the
+    // keyring from disk locked, as a desktop does that did not unlock it at login.
+    static bool restartLocked()
+    {
+        const uint before = pid();
+        if (before <= 1 || ::kill(pid_t(before), SIGTERM) != 0)
+            return false;
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        QDeadlineTimer deadline(kKeyringTimeoutMs);
+        // The daemon ends on its own time; nothing to wait on but the bus name.
+        while (bus->isServiceRegistered(kSecretsName) && !deadline.hasExpired())
+            QThread::msleep(20);
+        if (bus->isServiceRegistered(kSecretsName))
+            return false;
+        // This process then meets the new daemon as an app started now
+        // would: libsecret's session with the old one is dropped.
+        secret_service_disconnect();
+        // The first call starts it again.
+        return isLocked() && pid() != before;
     }
 
     static bool isLocked()
@@ -255,6 +285,75 @@ private slots:
         QCOMPARE(m_store.read(m_service, u"A"_s).value(), std::optional(u"1"_s));
     }
 
+    // A keyring loaded locked knows its entries only by their hashed
+    // attributes: a read, a list or a removal there is a failure, never an
+    // absent entry.
+    void entryOfAKeyringLockedSinceStartIsNoAbsentOne()
+    {
+        UnlockOnExit unlockAfter;
+        QVERIFY(m_store.write(m_service, u"A"_s, u"1"_s));
+        QVERIFY(KeyringDaemon::restartLocked());
+        QCOMPARE(m_store.read(m_service, u"A"_s).status, CredentialRead::Status::failed);
+        QCOMPARE(m_store.accounts(m_service), std::nullopt);
+        QVERIFY(!m_store.remove(m_service, u"A"_s));
+        QVERIFY(KeyringDaemon::unlock());
+        QCOMPARE(m_store.read(m_service, u"A"_s).value(), std::optional(u"1"_s));
+    }
+
+    // A changed PIN the locked keyring does not take: the store says so, and
+    // writes it again once the keyring is unlocked; closed first, the next
+    // start knows the keyring's PIN is the old one, and removes nothing.
+    void deviceStorePinRefusedByALockedKeyring_data()
+    {
+        QTest::addColumn<bool>("closedBeforeTheRetry");
+        QTest::newRow("retried") << false;
+        QTest::newRow("closed before the retry") << true;
+    }
+    void deviceStorePinRefusedByALockedKeyring()
+    {
+        QFETCH(bool, closedBeforeTheRetry);
+        UnlockOnExit unlockAfter;
+        MemoryKeyValueStore keyValues;
+        TemporaryDocumentsDirectory documents;
+        QtImageCodec images;
+        const QString id = u"6E400001-B5A3-F393-E0A9-E50E24DCCA9E"_s;
+        const auto wait = std::chrono::milliseconds(kKeyringTimeoutMs);
+        {
+            DeviceStore seed(keyValues, m_store, documents, images);
+            seed.upsert(SavedDevice::newlyPaired(id, u"Zarvek Air Ride"_s, u"4962"_s));
+            QVERIFY(seed.finishCredentialWork(wait));
+        }
+        auto store = std::make_unique<DeviceStore>(keyValues, m_store, documents, images);
+        QVERIFY(store->finishCredentialWork(wait));
+        QVERIFY(KeyringDaemon::lock());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^could not store the PIN of %1"_s.arg(id)));
+        store->updatePin(id, u"2468"_s);
+        QVERIFY(store->finishCredentialWork(wait));
+        QVERIFY(store->isPinUnsaved(id));
+        if (closedBeforeTheRetry) {
+            store.reset();
+            QVERIFY(KeyringDaemon::unlock());
+            DeviceStore restarted(keyValues, m_store, documents, images);
+            QVERIFY(restarted.finishCredentialWork(wait));
+            QVERIFY(restarted.isPinUnsaved(id));
+            QCOMPARE(restarted.savedDevices().value(0).savedPin, std::nullopt);
+            restarted.updateCarInfo(id, u"Kombi"_s, std::nullopt);
+            QVERIFY(restarted.finishCredentialWork(wait));
+            QCOMPARE(m_store.read(DeviceStore::storageKey, id).value(), std::optional(u"4962"_s));
+        } else {
+            QVERIFY(KeyringDaemon::unlock());
+            store->retryUnsavedPins();
+            QVERIFY(store->finishCredentialWork(wait));
+            QVERIFY(!store->isPinUnsaved(id));
+            QCOMPARE(m_store.read(DeviceStore::storageKey, id).value(), std::optional(u"2468"_s));
+            store.reset();
+            DeviceStore restarted(keyValues, m_store, documents, images);
+            QVERIFY(restarted.finishCredentialWork(wait));
+            QCOMPARE(restarted.savedDevices().value(0).savedPin, std::optional(u"2468"_s));
+        }
+        m_store.remove(DeviceStore::storageKey, id);
+    }
+
     // The store's faults on the real keyring: a locked one and a stopped
     // one. Saves in between keep every entry, and a restart with the
     // keyring back shows every controller with its PIN.
@@ -262,6 +361,7 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::newRow("locked") << u"locked"_s;
+        QTest::newRow("locked since start") << u"locked since start"_s;
         QTest::newRow("stalled") << u"stalled"_s;
     }
     void deviceStoreKeepsPinsThroughAFault()
@@ -280,8 +380,9 @@ private slots:
         {
             const uint daemon = KeyringDaemon::pid();
             ResumeOnExit resumeAfter(daemon);
-            if (fault == u"locked"_s) {
-                QVERIFY(KeyringDaemon::lock());
+            if (fault != u"stalled"_s) {
+                QVERIFY(fault == u"locked"_s ? KeyringDaemon::lock() : KeyringDaemon::restartLocked());
+                QTest::ignoreMessage(QtWarningMsg, "no keyring (Secret Service) answers: PINs cannot be remembered");
                 for (const QString &id : ids)
                     QTest::ignoreMessage(QtWarningMsg,
                                          QRegularExpression(

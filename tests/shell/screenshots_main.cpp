@@ -26,6 +26,8 @@
 //   delete-alert-<w>x<h>.png  the delete alert over the saved controllers
 //   change-pin-sheet-<w>x<h>.png  a saved controller's change-PIN sheet, with
 //                          the master password's field
+//   change-pin-not-kept-<w>x<h>.png  the change-PIN sheet after the locked
+//                          keyring refused the new PIN
 // Usage: airride_screenshots [output folder]   (default: screenshots)
 // The texts are in the system's language, as in the app: LANGUAGE=en gives English.
 
@@ -379,6 +381,24 @@ int main(int argc, char *argv[])
                 QObject *form = menu->findChild<QObject *>(QStringLiteral("deviceChangePinForm"));
                 if (!form || !form->setProperty("useMaster", true))
                     std::fprintf(stderr, "warning: the master password field did not show\n");
+            });
+
+        ok &= shoot(
+            out.filePath(QStringLiteral("change-pin-not-kept-") + suffix),
+            [](AppRig &rig) { rig.seedSavedDevice(0, rig.controllerPin(0)); },
+            [&changeId](AppRig &rig, MainViewModel &vm) {
+                rig.advance(kLoginMs);
+                changeId = rig.controllerId(0);
+                rig.credentials().setLocked(true);
+                vm.changePin(QStringLiteral("2468"));
+                rig.advance(500);
+            },
+            [resize, &changeId](QQuickWindow &window) {
+                resize(window);
+                QQuickItem *menu = openMenu(window, 0);
+                QObject *devices = sectionView(menu);
+                if (!devices || !QMetaObject::invokeMethod(devices, "changePinRequested", Q_ARG(QString, changeId)))
+                    std::fprintf(stderr, "warning: the change-PIN sheet did not open\n");
             });
     }
 

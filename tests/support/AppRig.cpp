@@ -25,7 +25,7 @@ void AppRig::start()
 {
     Q_ASSERT(!m_viewModel);
     m_viewModel = std::make_unique<MainViewModel>(m_central.operator*(), m_clock, m_keyValues, m_credentials,
-                                                  m_documents, m_images, [this] { return m_unixSeconds; });
+                                                  m_documents, m_images, [this] { return unixSeconds(); });
     // As before the first frame, the memory store has answered the reads.
     if (!m_credentials.isStalled())
         m_viewModel->deviceStore()->finishCredentialWork(kCredentialWait);
@@ -88,7 +88,7 @@ QString AppRig::controllerPin(int index) const
 
 SavedDevice AppRig::seedSavedDevice(int index, const std::optional<QString> &pin)
 {
-    DeviceStore store(m_keyValues, m_credentials, m_documents, m_images, [this] { return m_unixSeconds; });
+    DeviceStore store(m_keyValues, m_credentials, m_documents, m_images, [this] { return unixSeconds(); });
     const SavedDevice device = SavedDevice::newlyPaired(controllerId(index), controllerName(index), pin);
     store.upsert(device);
     // An earlier run connected to it, so the system knows it.

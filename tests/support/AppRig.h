@@ -68,7 +68,13 @@ public:
     TemporaryDocumentsDirectory &documents() { return m_documents; }
     QtImageCodec &images() { return m_images; }
     PreparedPhotoPicker &photoPicker() { return m_photoPicker; }
-    void setUnixSeconds(qint64 seconds) { m_unixSeconds = seconds; }
+    /// The wall clock reads \a seconds now and moves on with the virtual clock.
+    void setUnixSeconds(qint64 seconds)
+    {
+        m_unixSeconds = seconds;
+        m_unixSetAtMs = m_clock.elapsedMs();
+    }
+    qint64 unixSeconds() const { return m_unixSeconds + (m_clock.elapsedMs() - m_unixSetAtMs) / 1000; }
 
     // The simulated controllers, 0 and 1.
     QString controllerId(int index) const;
@@ -113,5 +119,6 @@ private:
     QtImageCodec m_images;
     PreparedPhotoPicker m_photoPicker;
     qint64 m_unixSeconds = kStartUnixSeconds;
+    qint64 m_unixSetAtMs = 0;
     std::unique_ptr<MainViewModel> m_viewModel;
 };

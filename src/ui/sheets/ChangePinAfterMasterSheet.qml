@@ -12,7 +12,7 @@ BottomSheet {
     required property MainViewModel viewModel
 
     objectName: "changePinAfterMasterSheet"
-    sheetHeight: 240
+    sheetHeight: viewModel.pinChangeNotice === "" ? 240 : 264
     shown: viewModel.showChangePinAfterMaster
     onDismissed: viewModel.showChangePinAfterMaster = false
 
@@ -55,6 +55,17 @@ BottomSheet {
                     outlined: true
                     outlineColor: AppTheme.neonGreen
                     onTextChanged: form.newPin = text
+                }
+
+                Text {
+                    objectName: "newPinChangeNotice"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: root.viewModel.pinChangeNotice
+                    wrapMode: Text.WordWrap
+                    color: AppTheme.authOrange
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
                 }
 
                 SheetButton {

@@ -2,6 +2,8 @@
 
 #include "DigitFilter.h"
 
+#include <utility>
+
 void DeviceChangePinForm::setViewModel(MainViewModel *viewModel)
 {
     m_viewModel = viewModel;
@@ -51,5 +53,18 @@ void DeviceChangePinForm::save()
     // A PIN change the link dropped leaves the controller's PIN as it was.
     if (m_useMaster && sent && m_viewModel->hasPendingPinValue())
         m_viewModel->setPendingPinValue(m_newPin);
+    // A PIN going to the keyring: the sheet stays until it is kept, and says
+    // so (the view model's pinChangeNotice) when the keyring refuses it.
+    if (m_viewModel->isPinChangeBeingStored()) {
+        if (!m_waitForKeyring) {
+            m_waitForKeyring = connect(m_viewModel, &MainViewModel::pinChangeStored, this, [this](bool ok) {
+                if (!ok)
+                    return;
+                disconnect(std::exchange(m_waitForKeyring, {}));
+                emit dismissRequested();
+            });
+        }
+        return;
+    }
     emit dismissRequested();
 }

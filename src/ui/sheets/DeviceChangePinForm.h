@@ -43,7 +43,9 @@ public:
     void setMasterPw(const QString &text);
 
     /// "MENTÉS": with a complete PIN, the master login first when switched
-    /// on, then the PIN change, then dismissRequested(); no reply is awaited.
+    /// on, then the PIN change, then dismissRequested(); no reply of the
+    /// controller is awaited, but a PIN being remembered is: the sheet is
+    /// dismissed once the keyring has it, and stays while it refuses it.
     Q_INVOKABLE void save();
 
 signals:
@@ -61,4 +63,6 @@ private:
     QString m_newPin;
     bool m_useMaster = false;
     QString m_masterPw;
+    // Set while a saved PIN waits for the keyring.
+    QMetaObject::Connection m_waitForKeyring;
 };

@@ -16,7 +16,7 @@ BottomSheet {
     signal dismiss()
 
     objectName: "deviceChangePinSheet"
-    sheetHeight: 310
+    sheetHeight: viewModel.pinChangeNotice === "" ? 310 : 334
     shown: device !== null && device !== undefined
     onDismissed: root.dismiss()
 
@@ -82,6 +82,17 @@ BottomSheet {
                     Layout.fillWidth: true
                     placeholderText: qsTr("Mesterjelszó")
                     onTextChanged: form.masterPw = text
+                }
+
+                Text {
+                    objectName: "devicePinChangeNotice"
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: root.viewModel.pinChangeNotice
+                    wrapMode: Text.WordWrap
+                    color: AppTheme.authOrange
+                    font.family: AppTheme.fontFamily
+                    font.pixelSize: 11
                 }
 
                 RowLayout {

@@ -67,6 +67,9 @@ void PinSheetForm::submit()
     if (!m_viewModel)
         return;
     if (m_showMaster) {
+        // The switch is hidden in master mode, but its choice stands: the
+        // PIN set after the master login is remembered by it.
+        m_viewModel->setPendingSavePin(m_savePin);
         m_viewModel->submitMasterPassword(m_masterInput);
         return;
     }

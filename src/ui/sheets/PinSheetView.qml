@@ -12,7 +12,7 @@ BottomSheet {
     required property MainViewModel viewModel
 
     objectName: "pinSheet"
-    sheetHeight: viewModel.pinSaveNotice === "" ? 310 : 334
+    sheetHeight: viewModel.pinSaveNotice === "" && viewModel.pinChangeNotice === "" ? 310 : 334
     shown: viewModel.showPinDialog
     onDismissed: viewModel.showPinDialog = false
 
@@ -103,7 +103,8 @@ BottomSheet {
                     objectName: "pinSaveNotice"
                     visible: !form.showMaster && text !== ""
                     Layout.fillWidth: true
-                    text: root.viewModel.pinSaveNotice
+                    text: root.viewModel.pinSaveNotice !== "" ? root.viewModel.pinSaveNotice
+                                                              : root.viewModel.pinChangeNotice
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily

@@ -44,6 +44,9 @@ std::optional<QStringList> MemoryCredentialStore::accounts(const QString &servic
         return std::nullopt;
     QStringList result;
     for (auto it = m_secrets.constBegin(); it != m_secrets.constEnd(); ++it) {
+        // As the Secret Service: a locked entry keeps its account to itself.
+        if (it.key().first == service && m_locked)
+            return std::nullopt;
         if (it.key().first == service)
             result.append(it.key().second);
     }

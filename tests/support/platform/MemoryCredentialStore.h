@@ -24,8 +24,8 @@ public:
     bool isAnswering() const;
     /// While true, reads fail; the rest works.
     void setFailReads(bool fail);
-    /// While true, as a locked keyring: reads, writes and removals fail,
-    /// the account list still answers.
+    /// While true, as a locked keyring: reads, writes and removals fail, and
+    /// so does the account list while the service has an entry.
     void setLocked(bool locked);
     /// While stalled, every call waits, until released.
     void setStalled(bool stalled);

@@ -1,10 +1,12 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "link/BleManager.h"
+#include "model/DeviceStore.h"
 #include "ui/sheets/ChangePinAfterMasterForm.h"
 #include "ui/sheets/DeviceChangePinForm.h"
 #include "ui/sheets/PinSheetForm.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -166,6 +168,41 @@ private slots:
         QCOMPARE(vm.showPinDialog(), !accepted);
     }
 
+    // The save switch counts on the master route too: the PIN set after the
+    // master login is remembered when it was on, and the next start logs in.
+    void pinSheet_masterRouteRemembersTheNewPin_data()
+    {
+        QTest::addColumn<bool>("savePin");
+        QTest::newRow("save on") << true;
+        QTest::newRow("save off") << false;
+    }
+    void pinSheet_masterRouteRemembersTheNewPin()
+    {
+        QFETCH(bool, savePin);
+        QVERIFY(waitForPinSheet());
+        MainViewModel &vm = m_rig->viewModel();
+        PinSheetForm form;
+        form.setViewModel(&vm);
+        form.setSavePin(savePin);
+        form.setShowMaster(true);
+        form.setMasterInput(kMasterPassword);
+        form.submit();
+        m_rig->advance(500);
+        QVERIFY(vm.showChangePinAfterMaster());
+        ChangePinAfterMasterForm newPin;
+        newPin.setViewModel(&vm);
+        newPin.setNewPin(QStringLiteral("2468"));
+        newPin.save();
+        m_rig->advance(500);
+        QCOMPARE(controllerPinNow(), QStringLiteral("2468"));
+        QCOMPARE(rememberedPin(), savePin ? QStringLiteral("2468") : QString());
+
+        m_rig->restart();
+        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 3000);
+        QCOMPARE(m_rig->viewModel().isAuthenticated(), savePin);
+        QCOMPARE(m_rig->viewModel().showPinDialog(), !savePin);
+    }
+
     void pinSheet_refusalShowsInItsMode_data()
     {
         QTest::addColumn<QString>("typed");
@@ -319,6 +356,37 @@ private slots:
         QCOMPARE(controllerPinNow(), canSave ? typed : kFactoryPin);
     }
 
+    // A new PIN the keyring refuses: the sheet stays and says so, the write is
+    // tried again, and once kept the sheet goes and a restart logs in with it.
+    void deviceChangePin_keyringRefusesThePin()
+    {
+        QVERIFY(logIn());
+        MainViewModel &vm = m_rig->viewModel();
+        m_rig->credentials().setLocked(true);
+        DeviceChangePinForm form;
+        form.setViewModel(&vm);
+        QSignalSpy dismissed(&form, &DeviceChangePinForm::dismissRequested);
+        form.setNewPin(QStringLiteral("2468"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not store the PIN of ")));
+        form.save();
+        m_rig->advance(500);
+        QCOMPARE(controllerPinNow(), QStringLiteral("2468"));
+        QCOMPARE(dismissed.count(), 0);
+        QCOMPARE(vm.pinChangeNotice(), QStringLiteral("Az új PIN nem került a kulcstartóba – újrapróbálom."));
+
+        m_rig->credentials().setLocked(false);
+        m_rig->advance(MainViewModel::kPinRetryInterval.count());
+        QCOMPARE(m_rig->credentials().peek(DeviceStore::storageKey, m_rig->controllerId(0)),
+                 std::optional(QStringLiteral("2468")));
+        QVERIFY(vm.pinChangeNotice().isEmpty());
+        QCOMPARE(dismissed.count(), 1);
+
+        m_rig->restart();
+        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 3000);
+        QVERIFY(m_rig->viewModel().isAuthenticated());
+        QVERIFY(!m_rig->viewModel().showPinDialog());
+    }
+
     void deviceChangePin_titleNamesTheDevice()
     {
         DeviceChangePinForm form;
@@ -367,9 +435,10 @@ private slots:
         form.setNewPin(newPin);
         QCOMPARE(form.canSave(), !written.isEmpty());
         form.save();
-        // Nothing waits for a reply: the writes and the dismissal happen at once.
-        QCOMPARE(dismissed.count(), written.isEmpty() ? 0 : 1);
+        // Nothing waits for the controller's reply: the writes and the
+        // dismissal happen at once, once the keyring has the remembered PIN.
         m_rig->advance(0);
+        QCOMPARE(dismissed.count(), written.isEmpty() ? 0 : 1);
         QCOMPARE(writtenCommands(), written);
 
         m_rig->advance(200);

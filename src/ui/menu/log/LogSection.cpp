@@ -36,6 +36,7 @@ void LogSection::setViewModel(MainViewModel *viewModel)
         PressureHistory *h = history();
         m_connections.append(connect(h, &PressureHistory::sampleRecorded, this, &LogSection::onSample));
         m_connections.append(connect(h, &PressureHistory::deviceChanged, this, &LogSection::reload));
+        m_connections.append(connect(h, &PressureHistory::writeFailingChanged, this, &LogSection::writeNoticeChanged));
         m_connections.append(connect(test(), &LeakDownTest::phaseChanged, this, &LogSection::testChanged));
         m_connections.append(connect(test(), &LeakDownTest::progressChanged, this, &LogSection::testChanged));
         m_connections.append(connect(test(), &LeakDownTest::resultsChanged, this, &LogSection::testChanged));
@@ -45,6 +46,7 @@ void LogSection::setViewModel(MainViewModel *viewModel)
             connect(m_viewModel.data(), &MainViewModel::connectionStateChanged, this, &LogSection::chartChanged));
     }
     emit viewModelChanged();
+    emit writeNoticeChanged();
     reload();
     emit testChanged();
 }
@@ -266,6 +268,11 @@ void LogSection::setSaveFileChooser(SaveFileChooser *chooser)
         });
     }
     emit exportChanged();
+}
+
+QString LogSection::writeNotice() const
+{
+    return LogSectionText::writeNotice(m_viewModel && history()->writeFailing());
 }
 
 QString LogSection::exportFileName() const

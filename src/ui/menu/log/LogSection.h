@@ -66,6 +66,9 @@ class LogSection : public QObject
     Q_PROPERTY(bool canExport READ canExport NOTIFY exportChanged)
     /// What became of the last export; empty before one.
     Q_PROPERTY(QString exportStatus READ exportStatus NOTIFY exportChanged)
+    /// Says that the log cannot be written now; empty while it can.
+    Q_PROPERTY(QString writeNotice READ writeNotice NOTIFY writeNoticeChanged)
+    Q_PROPERTY(AppTheme::Tone writeNoticeTone READ writeNoticeTone CONSTANT)
     /// A finished test's rows: label, rate, verdict and tone.
     Q_PROPERTY(QVariantList testRows READ testRows NOTIFY testChanged)
 
@@ -109,6 +112,8 @@ public:
     void setSaveFileChooser(SaveFileChooser *chooser);
     bool canExport() const { return m_saveFileChooser && hasSamples(); }
     QString exportStatus() const { return m_exportStatus; }
+    QString writeNotice() const;
+    AppTheme::Tone writeNoticeTone() const { return AppTheme::Tone::Error; }
     /// The CSV file's name offered for the period shown.
     QString exportFileName() const;
     /// Asks where to save the period shown as CSV, then writes it there.
@@ -144,6 +149,7 @@ signals:
     void chartChanged();
     void testChanged();
     void exportChanged();
+    void writeNoticeChanged();
 
 private:
     PressureHistory *history() const;

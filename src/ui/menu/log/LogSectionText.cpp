@@ -134,3 +134,8 @@ QString LogSectionText::exportUnavailable()
 {
     return tr("Ezen a gépen nem nyitható meg a mentés ablaka.");
 }
+
+QString LogSectionText::writeNotice(bool writeFailing)
+{
+    return writeFailing ? tr("A napló nem írható (megtelt vagy írásvédett a lemez) – újrapróbálom.") : QString();
+}

@@ -30,4 +30,6 @@ public:
     static QString exported(const QString &path);
     static QString exportFailed();
     static QString exportUnavailable();
+    /// While the log cannot be written; empty when it can.
+    static QString writeNotice(bool writeFailing);
 };

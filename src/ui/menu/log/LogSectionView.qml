@@ -70,6 +70,17 @@ Item {
                 font.pixelSize: 12
             }
 
+            Text {
+                objectName: "logWriteNotice"
+                visible: text !== ""
+                Layout.fillWidth: true
+                text: section.writeNotice
+                wrapMode: Text.Wrap
+                color: AppTheme.toneColor(section.writeNoticeTone)
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+            }
+
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8

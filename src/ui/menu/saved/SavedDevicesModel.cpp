@@ -19,6 +19,9 @@ void SavedDevicesModel::setViewModel(MainViewModel *viewModel)
             connect(m_viewModel->deviceStore(), &DeviceStore::unreadableListKeptAsideChanged, this,
                     &SavedDevicesModel::noticeChanged);
             connect(m_viewModel, &MainViewModel::connectSearchChanged, this, &SavedDevicesModel::searchNoticeChanged);
+            connect(m_viewModel, &MainViewModel::pinChangeNoticeChanged, this, &SavedDevicesModel::noticeChanged);
+            connect(m_viewModel->deviceStore(), &DeviceStore::listStoredChanged, this,
+                    &SavedDevicesModel::noticeChanged);
             // A view model that goes first leaves an empty list, not dangling rows.
             connect(m_viewModel, &QObject::destroyed, this, [this] {
                 m_viewModel = nullptr;
@@ -36,7 +39,14 @@ void SavedDevicesModel::setViewModel(MainViewModel *viewModel)
 
 QString SavedDevicesModel::notice() const
 {
-    return SavedDevicesRules::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
+    QStringList lines;
+    if (m_viewModel) {
+        lines << SavedDevicesRules::storeNotice(m_viewModel->deviceStore()->listStored());
+        lines << m_viewModel->pinChangeNotice();
+    }
+    lines << SavedDevicesRules::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
+    lines.removeAll(QString());
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString SavedDevicesModel::searchNotice() const

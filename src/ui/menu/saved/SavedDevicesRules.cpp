@@ -34,6 +34,11 @@ AppTheme::Tone SavedDevicesRules::searchNoticeTone(bool searching)
     return searching ? AppTheme::Tone::Searching : AppTheme::Tone::Pending;
 }
 
+QString SavedDevicesRules::storeNotice(bool listStored)
+{
+    return listStored ? QString() : tr(kListNotStoredNotice);
+}
+
 QString SavedDevicesRules::connectLabel(bool active)
 {
     return active ? tr("LECSATLAKOZÁS") : tr("CSATLAKOZÁS");

@@ -25,6 +25,9 @@ public:
     static constexpr const char *kSearchingNotice = QT_TR_NOOP("„%1” keresése…");
     static constexpr const char *kNotFoundNotice = QT_TR_NOOP(
         "„%1” nincs a közelben vagy ki van kapcsolva. Próbáld újra!");
+    /// Above the list while a change of the list could not be written to the settings.
+    static constexpr const char *kListNotStoredNotice = QT_TR_NOOP(
+        "A változás nincs elmentve (a beállítások nem írhatók) – a következő változáskor újrapróbálom.");
 
     /// True only for the active controller while the link is up (connected
     /// or logged in); a link still connecting or logging in does not count.
@@ -40,6 +43,8 @@ public:
     static QString searchNotice(const QString &soughtName, const QString &notFoundName);
     /// Searching is on its way; not found is for the user to act on.
     static AppTheme::Tone searchNoticeTone(bool searching);
+    /// The line while the list could not be written; empty when it was.
+    static QString storeNotice(bool listStored);
     static QString connectLabel(bool active);
     /// The connect button: a disconnect waits on the user, a connect is ready.
     static AppTheme::Tone connectTone(bool active);

@@ -5,11 +5,14 @@
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
+#include "model/PressureLog.h"
 #include "platform/PreparedSaveFileChooser.h"
 #include "ui/menu/log/LogSection.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +70,42 @@ private slots:
         // Nothing switched on: the shading stays at the bottom.
         for (const QPointF &p : relays.points())
             QCOMPARE(p.y(), section.minPsi());
+    }
+
+    // A log the disk refuses: the section says so while it lasts, nothing
+    // is lost, and writing goes on once the disk takes it again.
+    void aLogThatCannotBeWrittenIsSaid()
+    {
+        auto rig = loggedIn();
+        LogSection section;
+        section.setViewModel(rig->viewModelPointer());
+        PressureHistory *history = rig->viewModel().pressureHistory();
+        rig->advance(3000);
+        QVERIFY(section.writeNotice().isEmpty());
+        const QString folder =
+            PressureLog::folderFor(QDir(rig->documents().path()).filePath(PressureHistory::kFolderName),
+                                   rig->controllerId(0));
+        // The controller's folder replaced by a file, as a full or read-only disk refuses it.
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const qint64 from = history->nowUnixSeconds();
+        QSignalSpy said(&section, &LogSection::writeNoticeChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^could not write the pressure log in "_s));
+        rig->advance(10000);
+        QVERIFY(history->writeFailing());
+        QCOMPARE(section.writeNotice(), u"A napló nem írható (megtelt vagy írásvédett a lemez) – újrapróbálom."_s);
+        QCOMPARE(said.count(), 1);
+
+        QVERIFY(QFile::remove(folder));
+        rig->advance(3000);
+        QVERIFY(!history->writeFailing());
+        QVERIFY(section.writeNotice().isEmpty());
+        const qint64 to = history->nowUnixSeconds() - 1;
+        history->flush();
+        const auto onDisk = PressureLog(folder).read(from, to);
+        QVERIFY2(qint64(onDisk.size()) >= to - from - 1, qPrintable(QString::number(onDisk.size())));
     }
 
     void periodsAndTheirAxis_data()

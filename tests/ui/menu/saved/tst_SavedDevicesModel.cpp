@@ -80,6 +80,33 @@ private slots:
         QCOMPARE(model.count(), 1);
     }
 
+    // A change the settings refused is said in the section's notice line
+    // until a later change is written; the restart then shows it.
+    void noticeTellsOfAFailedWrite()
+    {
+        AppRig rig(false);
+        rig.seedSavedDevice(0, std::nullopt);
+        rig.start();
+        rig.settle();
+        SavedDevicesModel model;
+        model.setViewModel(&rig.viewModel());
+        QCOMPARE(model.notice(), QString());
+        QSignalSpy changed(&model, &SavedDevicesModel::noticeChanged);
+        rig.keyValues().setFailWrites(true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^could not write the list")));
+        rig.viewModel().setCarName(QStringLiteral("Kombi"));
+        rig.settle();
+        QCOMPARE(model.notice(), QString::fromUtf8(SavedDevicesRules::kListNotStoredNotice));
+        QVERIFY(changed.count() > 0);
+        rig.keyValues().setFailWrites(false);
+        rig.viewModel().savePresetValues(0, QStringLiteral("Egy"), 40, 30);
+        rig.settle();
+        QCOMPARE(model.notice(), QString());
+        rig.restart();
+        rig.settle();
+        QCOMPARE(rig.viewModel().activeCarName(), QStringLiteral("Kombi"));
+    }
+
     // Whatever the change, each id keeps its row object: rows move, come and
     // go, but are never reset.
     void followsTheStoredListById_data()

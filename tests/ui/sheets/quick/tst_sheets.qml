@@ -325,8 +325,9 @@ TestCase {
         typeInto(child(sheet, "deviceNewPinField"), "12a34")
         verify(Qt.colorEqual(save.fillColor, AppTheme.neonBlue))
         mouseClick(save)
-        compare(spy.count, 1)
+        // Dismissed once the keyring has the remembered PIN.
         rig.advance(0)
+        compare(spy.count, 1)
         compare(written(), data.written)
         tryCompare(sheet, "visible", false)
         spy.destroy()
