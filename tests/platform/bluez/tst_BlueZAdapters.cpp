@@ -72,16 +72,22 @@ private slots:
         const QList<Adapter> bothOff{adapter(0, false), adapter(1, false)};
         QTest::newRow("first powered") << bothOn << QString() << QString() << "hci0";
         QTest::newRow("first off, second on") << firstOff << QString() << QString() << "hci1";
-        QTest::newRow("in use kept while powered") << bothOn << QString() << "hci1" << "hci1";
-        QTest::newRow("in use off, another on") << firstOff << QString() << "hci0" << "hci1";
-        QTest::newRow("none powered: in use kept") << bothOff << QString() << "hci1" << "hci1";
+        QTest::newRow("in use kept while powered") << bothOn << QString() << "hci1"
+                                                   << "hci1";
+        QTest::newRow("in use off, another on") << firstOff << QString() << "hci0"
+                                                << "hci1";
+        QTest::newRow("none powered: in use kept") << bothOff << QString() << "hci1"
+                                                   << "hci1";
         QTest::newRow("none powered: first listed") << bothOff << QString() << QString() << "hci0";
-        QTest::newRow("in use gone") << QList<Adapter>{adapter(1, true)} << QString() << "hci0" << "hci1";
+        QTest::newRow("in use gone") << QList<Adapter>{adapter(1, true)} << QString() << "hci0"
+                                     << "hci1";
         QTest::newRow("numbered, not sorted as text")
             << QList<Adapter>{adapter(2, false), adapter(10, true)} << QString() << QString() << "hci10";
         QTest::newRow("named, off") << firstOff << "hci0" << QString() << "hci0";
         QTest::newRow("named, absent") << bothOn << "hci3" << QString() << QString();
-        QTest::newRow("named over the one in use") << bothOn << "hci1" << "hci0" << "hci1";
+        QTest::newRow("named over the one in use") << bothOn << "hci1"
+                                                   << "hci0"
+                                                   << "hci1";
         QTest::newRow("no adapter") << QList<Adapter>() << QString() << QString() << QString();
     }
     void choice()
