@@ -78,7 +78,8 @@ private slots:
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isDiscovering(kHci1); }));
         advertiseController();
         QTRY_COMPARE(output.size(), 2);
-        QVERIFY2(output.at(1).at(0).toString().startsWith(idOf(kControllerAddress)), qPrintable(lines(output).join('\n')));
+        QVERIFY2(output.at(1).at(0).toString().startsWith(idOf(kControllerAddress)),
+                 qPrintable(lines(output).join('\n')));
     }
 
     // The session names the adapter first, and again when the one in use
@@ -123,8 +124,9 @@ private slots:
         QVERIFY(!m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
         m_host.run([](FakeBluez &f) { f.setAdapterPresent(true, kHci1); });
         QTRY_VERIFY(lines(output).contains(QStringLiteral("connectionState=scanning")));
-        QCOMPARE(lines(output).mid(1, 3), QStringList({QStringLiteral("adapter=hci1"), QStringLiteral("scannedDevices="),
-                                                       QStringLiteral("connectionState=scanning")}));
+        QCOMPARE(lines(output).mid(1, 3),
+                 QStringList({QStringLiteral("adapter=hci1"), QStringLiteral("scannedDevices="),
+                              QStringLiteral("connectionState=scanning")}));
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isDiscovering(kHci1); }));
         QVERIFY(!m_host.run([](FakeBluez &f) { return f.isDiscovering(kHci0); }));
     }
