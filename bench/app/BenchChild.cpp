@@ -36,6 +36,7 @@
 namespace {
 
 const QUrl kMinimalUrl(QStringLiteral("qrc:/AirRide/Bench/MinimalWindow.qml"));
+const QUrl kPulseUrl(QStringLiteral("qrc:/AirRide/Bench/PulseWindow.qml"));
 constexpr int kLoginTimeoutMs = 15000;
 constexpr int kMinimalWaitMs = 1500;
 constexpr int kSettleMs = 1000;
@@ -213,6 +214,7 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
     const bool isApp = kind == QLatin1String("app");
     const bool isDisconnected = kind == QLatin1String("disconnected");
     const bool onRealStores = kind.startsWith(QLatin1String("real:"));
+    const bool isPulse = kind == QLatin1String("pulse");
     const bool isMinimal = !isApp && !isDisconnected && !onRealStores;
     // The app runs on a QApplication as its main does (its chart needs one);
     // the minimal window on the QGuiApplication a plain Qt Quick window takes.
@@ -240,7 +242,7 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
         DarkAppearance::apply();
         FlatSceneRendering::apply();
         minimal = std::make_unique<QQmlApplicationEngine>();
-        minimal->load(kMinimalUrl);
+        minimal->load(isPulse ? kPulseUrl : kMinimalUrl);
         if (minimal->rootObjects().isEmpty())
             return 2;
         window = qobject_cast<QQuickWindow *>(minimal->rootObjects().constFirst());

@@ -13,7 +13,7 @@
 /// measures for 10 s: the app logged in to the streaming simulated
 /// controller with nothing changing ("stream_*"), then with the car moving
 /// ("move_*"), then 3 s hidden ("hidden_*") and minimised ("minimised_*");
-/// the disconnected app and the minimal window idle ("idle_*"). Each ends
+/// the disconnected app and the minimal and pulse windows idle ("idle_*"). Each ends
 /// with the peak resident memory ("peak_kb").
 class BenchChild
 {
@@ -21,7 +21,8 @@ public:
     static constexpr int kMeasureMs = 10000;
 
     /// \a kind is "app", "disconnected" (the app with no controller
-    /// remembered), "minimal", or "real:" + a settings file: the app on
+    /// remembered), "minimal", "pulse" (the one-pulse floor), or "real:" +
+    /// a settings file: the app on
     /// that file and the session's keyring (phase "start" only). Returns the
     /// process exit code.
     static int run(int argc, char *argv[], const QString &kind, const QString &phase);

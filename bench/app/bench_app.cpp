@@ -10,6 +10,11 @@
 // minimal window's frame rate); no frame while the window is hidden or
 // minimised.
 //
+// Against the one-pulse window (one small rounded rectangle breathing on a
+// dark window, the least a window with one slow pulse costs): idle CPU per
+// wall second, disconnected and logged in, at most 0.75x; the car moving at
+// most 2x its CPU per frame.
+//
 // The path of a controller's "P:" line through the link and the view model
 // (no QML) is measured in this process, against the link alone. Goal: at
 // least 2 M lines/s.
@@ -51,6 +56,8 @@ constexpr double kStartGoal = 1.5;
 constexpr double kMemoryGoal = 1.5;
 constexpr int kRememberedControllers = 50;
 constexpr double kIdleGoal = 1.5;
+constexpr double kIdleToPulseGoal = 0.75;
+constexpr double kMovingToPulseGoal = 2.0;
 // A 10 s count can catch one frame more or less than the clock at its ends.
 constexpr double kFrameRateGoal = 1.02;
 constexpr double kLineRateGoal = 2e6;
@@ -148,6 +155,7 @@ struct Results
     Figures app;
     Figures disconnected;
     Figures minimal;
+    Figures pulse;
 
     Comparison figure(const QString &key) const { return {app.value(key), minimal.value(key)}; }
 
@@ -179,16 +187,18 @@ struct Results
                 }
                 r.realStoresStartMs = {median(start), r.startMs.minimal};
             }
-            // Interleaved, so a slow spell of the machine weighs on all three alike.
-            std::vector<Figures> app, disconnected, minimal;
+            // Interleaved, so a slow spell of the machine weighs on all four alike.
+            std::vector<Figures> app, disconnected, minimal, pulse;
             for (int i = 0; i < kFrameRuns; ++i) {
                 app.push_back(runFigures(QStringLiteral("app")));
+                pulse.push_back(runFigures(QStringLiteral("pulse")));
                 disconnected.push_back(runFigures(QStringLiteral("disconnected")));
                 minimal.push_back(runFigures(QStringLiteral("minimal")));
             }
             r.app = medianFigures(app);
             r.disconnected = medianFigures(disconnected);
             r.minimal = medianFigures(minimal);
+            r.pulse = medianFigures(pulse);
             return r;
         }();
         return results;
@@ -270,6 +280,19 @@ void idleCpu(benchmark::State &state, const Figures &app, const char *phase, con
     std::printf("idle, %s: %.2f ms CPU per frame at %.1f fps, minimal window with one pulse %.2f ms at %.1f fps, "
                 "ratio %.2f (goal <= %.1f: %s)\n",
                 what, perFrame.app, fps.app, perFrame.minimal, fps.minimal, perFrame.ratio(), kIdleGoal, verdict(met));
+
+    // CPU seconds per wall second against the one-pulse window's.
+    const Comparison perSecond{app.value(QString::fromLatin1(phase) + QStringLiteral("_cpu_pct")) / 100,
+                               Results::get().pulse.value(QStringLiteral("idle_cpu_pct")) / 100};
+    const bool floorMet = perSecond.ratio() > 0 && perSecond.ratio() <= kIdleToPulseGoal;
+    state.counters["app_cpu_per_s"] = perSecond.app;
+    state.counters["pulse_cpu_per_s"] = perSecond.minimal;
+    state.counters["ratio_to_pulse"] = perSecond.ratio();
+    state.counters["pulse_goal_met"] = floorMet;
+    std::printf("idle, %s: %.3f CPU s per wall s at %.1f fps, one-pulse window %.3f at %.1f fps, "
+                "ratio %.2f (goal <= %.2f: %s)\n",
+                what, perSecond.app, fps.app, perSecond.minimal, Results::get().pulse.value(QStringLiteral("idle_fps")),
+                perSecond.ratio(), kIdleToPulseGoal, verdict(floorMet));
 }
 
 void BM_IdleDisconnected(benchmark::State &state)
@@ -294,6 +317,13 @@ void BM_CarMovingFrameRate(benchmark::State &state)
     std::printf("car moving: %.1f fps against the animation clock's %.1f (the minimal window's pulse), "
                 "ratio %.3f (goal <= %.2f: %s); %.2f ms CPU per frame\n",
                 fps.app, fps.minimal, fps.ratio(), kFrameRateGoal, verdict(met), perFrame.app);
+    const Comparison toPulse{perFrame.app, Results::get().pulse.value(QStringLiteral("idle_cpu_ms_per_frame"))};
+    const bool pulseMet = toPulse.ratio() > 0 && toPulse.ratio() <= kMovingToPulseGoal;
+    state.counters["pulse_cpu_ms_per_frame"] = toPulse.minimal;
+    state.counters["ratio_to_pulse"] = toPulse.ratio();
+    state.counters["pulse_goal_met"] = pulseMet;
+    std::printf("car moving: %.2f ms CPU per frame, one-pulse window %.2f ms, ratio %.2f (goal <= %.1f: %s)\n",
+                toPulse.app, toPulse.minimal, toPulse.ratio(), kMovingToPulseGoal, verdict(pulseMet));
 }
 
 void BM_HiddenAndMinimised(benchmark::State &state)

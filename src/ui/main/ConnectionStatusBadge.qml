@@ -11,7 +11,7 @@ Rectangle {
 
     readonly property color stateColor: AppTheme.toneColor(StatusBadgeText.tone(state))
     readonly property string text: StatusBadgeText.text(state, deviceName)
-    property real pulse
+    readonly property real pulse: breath.value
 
     // From the text's natural width: a long name is elided inside, it
     // never widens the top bar. Whole pixels, as the layout places it, so a
@@ -24,17 +24,10 @@ Rectangle {
     border.color: AppTheme.withOpacity(stateColor, 0.45)
 
     // Only while the lamp pulses: otherwise nothing follows it.
-    SequentialAnimation on pulse {
+    SteppedPulse {
+        id: breath
         running: StatusBadgeText.pulses(root.state)
-        loops: Animation.Infinite
-        NumberAnimation {
-            from: 0; to: 1; duration: 1400
-            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
-        }
-        NumberAnimation {
-            from: 1; to: 0; duration: 1400
-            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
-        }
+        halfPeriod: 1400
     }
 
     Row {

@@ -19,18 +19,11 @@ ColumnLayout {
     opacity: AppTheme.panelOpacity(authenticated)
 
     // The arrows' idle breathing, 0 to 1 and back, 2 s each way.
-    property real glowPulse
+    readonly property real glowPulse: glowBreath.value
 
-    SequentialAnimation on glowPulse {
-        loops: Animation.Infinite
-        NumberAnimation {
-            from: 0; to: 1; duration: 2000
-            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
-        }
-        NumberAnimation {
-            from: 1; to: 0; duration: 2000
-            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
-        }
+    SteppedPulse {
+        id: glowBreath
+        halfPeriod: 2000
     }
 
     component AxleColumn: ColumnLayout {

@@ -1,5 +1,9 @@
 #include "FrameSyncedValue.h"
 
+#include "SteppedClock.h"
+
+#include <chrono>
+
 FrameSyncedValue::FrameSyncedValue(QObject *parent) : QObject(parent) {}
 
 void FrameSyncedValue::setInput(const QVariant &input)
@@ -15,8 +19,25 @@ void FrameSyncedValue::setInput(const QVariant &input)
     m_tick.request();
 }
 
+void FrameSyncedValue::setRestInterval(int ms)
+{
+    if (ms == m_restInterval)
+        return;
+    m_restInterval = ms;
+    emit restIntervalChanged();
+}
+
 void FrameSyncedValue::tick()
 {
     m_value = m_input;
+    m_rest.cancel();
+    m_rest = SteppedClock::shared().scheduler().schedule(this, std::chrono::milliseconds(m_restInterval), [this] {
+        m_changing = false;
+        emit changingChanged();
+    });
+    if (!m_changing) {
+        m_changing = true;
+        emit changingChanged();
+    }
     emit valueChanged();
 }

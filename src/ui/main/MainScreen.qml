@@ -20,7 +20,7 @@ Item {
     signal navigateToLog()
 
     // 0 to 1 and back, 1.8 s each way: the car name's pulse.
-    property real namePulse
+    readonly property real namePulse: nameBreath.value
 
     readonly property bool authenticated: viewModel.authenticated
 
@@ -29,16 +29,9 @@ Item {
         viewModel: root.viewModel
     }
 
-    SequentialAnimation on namePulse {
-        loops: Animation.Infinite
-        NumberAnimation {
-            from: 0; to: 1; duration: 1800
-            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
-        }
-        NumberAnimation {
-            from: 1; to: 0; duration: 1800
-            easing.type: Easing.BezierSpline; easing.bezierCurve: SpringParameters.easeInOut
-        }
+    SteppedPulse {
+        id: nameBreath
+        halfPeriod: 1800
     }
 
     // The screen as it stands: drawn into one texture, painted again only
@@ -101,10 +94,21 @@ Item {
                     id: shownRelays
                     input: root.viewModel.relayStates
                 }
-                RelayStrip {
+                // While its lamps spring the strip is drawn live, as the car.
+                Item {
+                    id: relaySpot
                     Layout.fillWidth: true
-                    relayStates: shownRelays.value
-                    enabled: root.authenticated
+                    Layout.preferredHeight: relayStrip.implicitHeight
+                    LivePart {
+                        part: shownRelays.changing ? relayStrip : null
+                        spot: relaySpot
+                    }
+                    RelayStrip {
+                        id: relayStrip
+                        width: parent.width
+                        relayStates: shownRelays.value
+                        enabled: root.authenticated
+                    }
                 }
                 // Below its full height the car is drawn smaller as a whole, with
                 // its lift travel and floor glow, so the rest of the screen fits.
@@ -123,7 +127,14 @@ Item {
                         id: shownCar
                         input: root.viewModel.carState
                     }
+                    // While it moves the car is drawn live, above the still
+                    // image, which then stays as it is; at rest it goes back.
+                    LivePart {
+                        part: shownCar.changing ? carView : null
+                        spot: carFrame
+                    }
                     CarView {
+                        id: carView
                         objectName: "carView"
                         anchors.centerIn: parent
                         width: parent.width

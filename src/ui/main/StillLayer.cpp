@@ -178,7 +178,7 @@ void StillLayer::contentChanged()
     m_image = QImage();
     m_grabWanted = false;
     m_swapWanted = false;
-    m_tick.stop();
+    m_tick.cancel();
     m_settle.start();
 }
 

@@ -1,10 +1,15 @@
 #include "StrictWarnings.h"
+#include "platform/VirtualClock.h"
 #include "ui/main/FrameSyncedValue.h"
+#include "ui/main/SteppedClock.h"
+#include "ui/main/SteppedPulse.h"
 
 #include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -38,7 +43,19 @@ class tst_FrameSyncedValue : public QObject
 
 private slots:
     void initTestCase() { m_driver.install(); }
-    void init() { failOnAnyWarning(); }
+    void init()
+    {
+        failOnAnyWarning();
+        m_time = std::make_unique<VirtualClock>();
+        m_clock = std::make_unique<SteppedClock>(*m_time);
+        SteppedClock::setShared(m_clock.get());
+    }
+    void cleanup()
+    {
+        SteppedClock::setShared(nullptr);
+        m_clock.reset();
+        m_time.reset();
+    }
 
     void firstInputAtOnceLaterOnesAtTheNextTick()
     {
@@ -76,8 +93,56 @@ private slots:
         m_driver.step();
     }
 
+    // A pulse breathing: the value waits for the pulses' step, not the tick.
+    void whilePulsesBreatheAtTheirStep()
+    {
+        SteppedPulse pulse;
+        pulse.componentComplete();
+        FrameSyncedValue synced;
+        synced.setInput(1);
+        m_time->advance(10);
+        synced.setInput(2);
+        m_driver.step();
+        m_driver.step();
+        QCOMPARE(synced.value(), QVariant(1));
+
+        QSignalSpy pulseMoved(&pulse, &SteppedPulse::valueChanged);
+        QSignalSpy changed(&synced, &FrameSyncedValue::valueChanged);
+        m_time->advance(SteppedClock::kStepMs - 10);
+        QCOMPARE(synced.value(), QVariant(2));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(pulseMoved.count(), 1);
+    }
+
+    void changingUntilItRests()
+    {
+        FrameSyncedValue synced;
+        synced.setRestInterval(300);
+        QSignalSpy changingChanged(&synced, &FrameSyncedValue::changingChanged);
+        synced.setInput(1);
+        QVERIFY(!synced.isChanging());
+
+        synced.setInput(2);
+        QVERIFY(!synced.isChanging());
+        m_driver.step();
+        QVERIFY(synced.isChanging());
+
+        // Each change handed on starts the rest again.
+        m_time->advance(200);
+        synced.setInput(3);
+        m_driver.step();
+        m_time->advance(299);
+        QVERIFY(synced.isChanging());
+        QCOMPARE(changingChanged.count(), 1);
+        m_time->advance(1);
+        QVERIFY(!synced.isChanging());
+        QCOMPARE(changingChanged.count(), 2);
+    }
+
 private:
     SteppedAnimationDriver m_driver;
+    std::unique_ptr<VirtualClock> m_time;
+    std::unique_ptr<SteppedClock> m_clock;
 };
 
 QTEST_GUILESS_MAIN(tst_FrameSyncedValue)
