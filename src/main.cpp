@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    DesktopPlatform platform(options.simulator(), options.simulatorSettings());
+    DesktopPlatform platform(options.simulator(), options.simulatorSettings(), options.adapter());
     AppParts parts = platform.parts();
     parts.instanceGuard = &instance;
     ZarvekAirRideApp app(parts);

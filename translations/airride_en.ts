@@ -1004,6 +1004,18 @@ REAR DN</translation>
         <source>--simulator-leak: három nemnegatív szám kell, például 6,0,0</source>
         <translation>--simulator-leak: needs three non-negative numbers, for example 6,0,0</translation>
     </message>
+    <message>
+        <source>Csak ezt a Bluetooth-adaptert használja, és megvárja, amíg bekapcsolják (alapból az első bekapcsoltat).</source>
+        <translation>Use only this Bluetooth adapter, waiting for it to be switched on (default: the first one switched on).</translation>
+    </message>
+    <message>
+        <source>--adapter: adapternév kell, ahogy a BlueZ adja, például hci1</source>
+        <translation>--adapter: needs an adapter name as BlueZ gives it, such as hci1</translation>
+    </message>
+    <message>
+        <source>Az --adapter és a --simulator kizárja egymást.</source>
+        <translation>--adapter and --simulator exclude each other.</translation>
+    </message>
 </context>
 <context>
     <name>StatusBadgeText</name>

@@ -73,6 +73,12 @@ public:
 
     /// The radio's present state; stateChanged() reports changes.
     virtual CentralState state() const = 0;
+    /// The local adapter in use, as the system names it ("hci1"); empty when
+    /// none is or the central has no such names. adapterChanged() reports
+    /// changes; a change comes between a stateChanged() to a state other than
+    /// powered on (the old adapter's work has ended) and one to the new
+    /// adapter's state.
+    virtual QString adapterName() const { return {}; }
 
     /// Starts reporting advertisements through discovered(). With a
     /// non-empty \a services list only peripherals advertising one of them
@@ -121,6 +127,7 @@ public:
 
 signals:
     void stateChanged();
+    void adapterChanged();
     /// An advertisement. \a advertisedName is the advertised local name, if
     /// any; \a peripheralName the peripheral's own name, if any; \a rssi in dBm,
     /// or BleRssi::unknown when the radio measured none.

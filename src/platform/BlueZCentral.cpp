@@ -6,13 +6,15 @@
 #include "QtScheduler.h"
 
 #include <QBluetoothDeviceDiscoveryAgent>
-#include <QBluetoothLocalDevice>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,13 +22,17 @@ constexpr auto kIdentifierPrefix = "00000000-0000-0000-0000-";
 
 } // namespace
 
-BlueZCentral::BlueZCentral(QObject *parent)
-    : BleCentral(parent), m_ownScheduler(std::make_unique<QtScheduler>()), m_scheduler(*m_ownScheduler)
+BlueZCentral::BlueZCentral(const QString &adapterName, QObject *parent)
+    : BleCentral(parent)
+    , m_ownScheduler(std::make_unique<QtScheduler>())
+    , m_scheduler(*m_ownScheduler)
+    , m_wantedAdapter(adapterName)
 {
     start();
 }
 
-BlueZCentral::BlueZCentral(Scheduler &scheduler, QObject *parent) : BleCentral(parent), m_scheduler(scheduler)
+BlueZCentral::BlueZCentral(Scheduler &scheduler, const QString &adapterName, QObject *parent)
+    : BleCentral(parent), m_scheduler(scheduler), m_wantedAdapter(adapterName)
 {
     start();
 }
@@ -62,6 +68,34 @@ bool BlueZCentral::adapterPresent()
     return std::any_of(objects.begin(), objects.end(), [](const BlueZObjects::Object &o) {
         return o.interfaces.contains(BlueZObjects::kAdapterInterface);
     });
+}
+
+bool BlueZCentral::isAdapterName(const QString &name)
+{
+    static const QRegularExpression kForm(QStringLiteral("^hci[0-9]{1,3}$"));
+    return kForm.match(name).hasMatch();
+}
+
+std::optional<BlueZObjects::Adapter> BlueZCentral::chooseAdapter(const QList<BlueZObjects::Adapter> &adapters,
+                                                                 const QString &wanted, const QString &inUse)
+{
+    const auto named = [&adapters](const QString &name) -> std::optional<BlueZObjects::Adapter> {
+        const auto it = std::find_if(adapters.cbegin(), adapters.cend(),
+                                     [&name](const BlueZObjects::Adapter &a) { return a.name == name; });
+        return it == adapters.cend() ? std::nullopt : std::optional(*it);
+    };
+    if (!wanted.isEmpty())
+        return named(wanted);
+    // Kept while it works, so a second adapter powered on does not end a connection.
+    if (const std::optional<BlueZObjects::Adapter> current = named(inUse); current && current->powered)
+        return current;
+    const auto powered = std::find_if(adapters.cbegin(), adapters.cend(),
+                                      [](const BlueZObjects::Adapter &a) { return a.powered; });
+    if (powered != adapters.cend())
+        return *powered;
+    if (const std::optional<BlueZObjects::Adapter> current = named(inUse))
+        return current;
+    return adapters.isEmpty() ? std::nullopt : std::optional(adapters.constFirst());
 }
 
 QString BlueZCentral::identifierForAddress(const QBluetoothAddress &address)
@@ -100,7 +134,7 @@ void BlueZCentral::onInterfacesAdded(const QDBusMessage &message)
         m_deviceProperties.insert(path, device);
         const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(device);
         const QString id = ad ? identifierForAddress(ad->address) : QString();
-        if (ad && m_finding.contains(id)) {
+        if (ad && m_finding.contains(id) && onAdapterInUse(device)) {
             stopFinding(id);
             openConnection(id);
         }
@@ -133,7 +167,14 @@ void BlueZCentral::scheduleAdapterRefresh()
 
 void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
 {
-    if (message.arguments().size() < 2 || message.arguments().at(0).toString() != BlueZObjects::kDeviceInterface)
+    if (message.arguments().size() < 2)
+        return;
+    if (message.arguments().at(0).toString() == BlueZObjects::kAdapterInterface) {
+        if (qdbus_cast<QVariantMap>(message.arguments().at(1)).contains(QStringLiteral("Powered")))
+            scheduleAdapterRefresh();
+        return;
+    }
+    if (message.arguments().at(0).toString() != BlueZObjects::kDeviceInterface)
         return;
     const auto it = m_deviceProperties.find(message.path());
     if (it == m_deviceProperties.end())
@@ -157,42 +198,45 @@ void BlueZCentral::onPropertiesChanged(const QDBusMessage &message)
         report(*it);
 }
 
-// Qt's local device never notices an adapter that comes or goes after it was
-// made, so it is made again whenever BlueZ's set of adapters changes.
+// BlueZ's own objects tell which adapters there are and which are powered;
+// Qt's local device follows only the one it was made for.
 void BlueZCentral::refreshAdapter()
 {
     m_adapterRefreshQueued = false;
-    const bool present = adapterPresent();
-    if (present && m_localDevice && m_localDevice->isValid()) {
-        const QList<QBluetoothHostInfo> hosts = QBluetoothLocalDevice::allDevices();
-        const bool same = std::any_of(hosts.begin(), hosts.end(),
-                                      [this](const QBluetoothHostInfo &h) { return h.address() == m_adapterAddress; });
-        if (same) {
-            updateState();
-            return;
-        }
+    const std::optional<BlueZObjects::Adapter> next =
+        chooseAdapter(BlueZObjects::adapters(BlueZObjects::managedObjects()), m_wantedAdapter, adapterName());
+    const bool same = next && m_adapter && next->path == m_adapter->path && next->address == m_adapter->address;
+    if (same) {
+        m_adapter = next;
+        updateState();
+        return;
+    }
+    // Leaving an adapter ends its work as its switch-off would: the caller
+    // sees the radio go off, then come on with the other one.
+    if (m_state == CentralState::poweredOn) {
+        setPoweredOff();
+        emit stateChanged();
+    }
+    for (Peripheral &p : m_peripherals) {
+        p.reopenWhenClosed = false;
+        if (p.connection)
+            p.connection->close();
     }
     if (m_agent) {
         m_agent->stop();
         m_agent->deleteLater();
         m_agent = nullptr;
     }
-    if (m_localDevice) {
-        m_localDevice->disconnect(this);
-        m_localDevice->deleteLater();
-        m_localDevice = nullptr;
+    const bool hadAdapter = m_adapter.has_value();
+    m_adapter = next;
+    m_adapterAddress = next ? next->address : QBluetoothAddress();
+    if (next) {
+        qCInfo(lcPlatform, "BlueZ: using adapter %s (%s)", qPrintable(next->name),
+               qPrintable(next->address.toString()));
+        rebuildAgent();
     }
-    m_adapterAddress = {};
-
-    if (present) {
-        m_localDevice = new QBluetoothLocalDevice(this);
-        if (m_localDevice->isValid()) {
-            m_adapterAddress = m_localDevice->address();
-            QObject::connect(m_localDevice, &QBluetoothLocalDevice::hostModeStateChanged, this,
-                             &BlueZCentral::updateState);
-            rebuildAgent();
-        }
-    }
+    if (hadAdapter || next)
+        emit adapterChanged();
     updateState();
 }
 
@@ -206,30 +250,42 @@ void BlueZCentral::rebuildAgent()
     m_agent->setLowEnergyDiscoveryTimeout(0);
 }
 
+void BlueZCentral::setPoweredOff()
+{
+    m_state = CentralState::poweredOff;
+    if (m_agent && m_agent->isActive())
+        m_agent->stop();
+    // As on other platforms, switching the radio off ends pending attempts.
+    for (Peripheral &p : m_peripherals)
+        p.attemptWanted = false;
+    for (const TaskHandle &search : std::as_const(m_finding))
+        search.cancel();
+    m_finding.clear();
+}
+
 void BlueZCentral::updateState()
 {
-    const bool on = m_localDevice && m_localDevice->isValid()
-                    && m_localDevice->hostMode() != QBluetoothLocalDevice::HostPoweredOff;
+    const bool on = m_adapter && m_adapter->powered;
     const CentralState next = on ? CentralState::poweredOn : CentralState::poweredOff;
     if (next == m_state)
         return;
-    m_state = next;
-    if (!on) {
-        if (m_agent && m_agent->isActive())
-            m_agent->stop();
-        // As on other platforms, switching the radio off ends pending attempts.
-        for (Peripheral &p : m_peripherals)
-            p.attemptWanted = false;
-        for (const TaskHandle &search : std::as_const(m_finding))
-            search.cancel();
-        m_finding.clear();
-    }
+    if (on)
+        m_state = next;
+    else
+        setPoweredOff();
     emit stateChanged();
+}
+
+bool BlueZCentral::onAdapterInUse(const QVariantMap &deviceProperties) const
+{
+    return m_adapter
+           && deviceProperties.value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path() == m_adapter->path;
 }
 
 void BlueZCentral::report(const QVariantMap &deviceProperties)
 {
-    if (!m_scanWanted || m_state != CentralState::poweredOn || !m_agent || !m_agent->isActive())
+    if (!m_scanWanted || m_state != CentralState::poweredOn || !m_agent || !m_agent->isActive()
+        || !onAdapterInUse(deviceProperties))
         return;
     // Whatever is in range fills these; only what passes the checks is reported.
     const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(deviceProperties);
@@ -296,13 +352,6 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
     if (m_state != CentralState::poweredOn || identifiers.isEmpty())
         return found;
     const QList<BlueZObjects::Object> objects = BlueZObjects::managedObjects();
-    QString adapterPath;
-    for (const BlueZObjects::Object &o : objects) {
-        const QVariantMap adapter = o.interfaces.value(BlueZObjects::kAdapterInterface);
-        if (!adapter.isEmpty()
-            && QBluetoothAddress(adapter.value(QStringLiteral("Address")).toString()) == m_adapterAddress)
-            adapterPath = o.path;
-    }
     for (const QUuid &uuid : identifiers) {
         const QString id = uuid.toString(QUuid::WithoutBraces).toUpper();
         const QBluetoothAddress address = addressForIdentifier(id);
@@ -312,7 +361,7 @@ QStringList BlueZCentral::retrievePeripherals(const QList<QUuid> &identifiers)
             const QVariantMap device = o.interfaces.value(BlueZObjects::kDeviceInterface);
             if (device.isEmpty() || QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) != address)
                 continue;
-            if (device.value(QStringLiteral("Adapter")).value<QDBusObjectPath>().path() != adapterPath)
+            if (!onAdapterInUse(device))
                 continue;
             const std::optional<BlueZAdvertisement> ad = BlueZAdvertisement::fromProperties(device);
             if (!ad)
@@ -377,13 +426,13 @@ void BlueZCentral::connectPeripheral(const QString &peripheralId)
     openConnection(peripheralId);
 }
 
-bool BlueZCentral::listedOutOfRange(const QBluetoothAddress &address)
+bool BlueZCentral::listedOutOfRange(const QBluetoothAddress &address) const
 {
     const QList<BlueZObjects::Object> objects = BlueZObjects::managedObjects();
     bool listed = false;
     for (const BlueZObjects::Object &o : objects) {
         const QVariantMap device = o.interfaces.value(BlueZObjects::kDeviceInterface);
-        if (QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) != address)
+        if (QBluetoothAddress(device.value(QStringLiteral("Address")).toString()) != address || !onAdapterInUse(device))
             continue;
         if (device.contains(QStringLiteral("RSSI")))
             return false;

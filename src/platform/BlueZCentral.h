@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BleCentral.h"
+#include "BlueZObjects.h"
 #include "Scheduler.h"
 
 #include <QBluetoothAddress>
@@ -15,11 +16,16 @@
 
 class BlueZConnection;
 class QBluetoothDeviceDiscoveryAgent;
-class QBluetoothLocalDevice;
 class QDBusMessage;
 class QDBusServiceWatcher;
 
 /// The BLE central over QtBluetooth on Linux (BlueZ over the system D-Bus).
+///
+/// It works through one adapter at a time. A named one is the only one used,
+/// waited for while it is absent or off. Otherwise the one in use is kept while
+/// it is powered; when it goes off or away, the first powered one in BlueZ's
+/// numbering is taken, ending what ran on the old one as a switch-off does.
+/// With none powered, the central is off on the first one BlueZ lists.
 ///
 /// Peripheral identifiers hold the BlueZ device address in the UUID's last
 /// group ("00000000-0000-0000-0000-AABBCCDDEEFF"), so they are the same on
@@ -40,20 +46,29 @@ public:
     /// The error of an attempt on a device that was searched for and not found.
     static inline const QString kNotFoundError = QStringLiteral("Device not found");
 
-    /// Runs its timers on Qt timers.
-    explicit BlueZCentral(QObject *parent = nullptr);
+    /// Runs its timers on Qt timers; uses only the adapter \a adapterName
+    /// ("hci1") when one is named.
+    explicit BlueZCentral(const QString &adapterName = {}, QObject *parent = nullptr);
     /// Runs its timers on \a scheduler, which must outlive the central.
-    explicit BlueZCentral(Scheduler &scheduler, QObject *parent = nullptr);
+    explicit BlueZCentral(Scheduler &scheduler, const QString &adapterName = {}, QObject *parent = nullptr);
     ~BlueZCentral() override;
 
     /// True when a BlueZ daemon with at least one adapter is on the system bus.
     static bool adapterPresent();
+    /// Whether \a name is the form BlueZ names adapters by ("hci" and a number).
+    static bool isAdapterName(const QString &name);
+    /// The adapter to use among \a adapters (in BlueZ's numbering): see the
+    /// class comment. \a wanted: the named one, or empty; \a inUse: the name
+    /// of the one in use, or empty.
+    static std::optional<BlueZObjects::Adapter> chooseAdapter(const QList<BlueZObjects::Adapter> &adapters,
+                                                              const QString &wanted, const QString &inUse);
 
     static QString identifierForAddress(const QBluetoothAddress &address);
     /// The address held by \a identifier; null for identifiers this central did not make.
     static QBluetoothAddress addressForIdentifier(const QString &identifier);
 
     CentralState state() const override { return m_state; }
+    QString adapterName() const override { return m_adapter ? m_adapter->name : QString(); }
 
     void scanForPeripherals(const QList<QBluetoothUuid> &services, bool allowDuplicates) override;
     void stopScan() override;
@@ -102,13 +117,17 @@ private:
     void post(std::function<void()> task);
     void scheduleAdapterRefresh();
     void refreshAdapter();
+    /// Off as a switched-off radio is: discovery, searches and attempts end.
+    void setPoweredOff();
     void updateState();
+    /// \a deviceProperties belong to a device of the adapter in use.
+    bool onAdapterInUse(const QVariantMap &deviceProperties) const;
     void rebuildAgent();
     void report(const QVariantMap &deviceProperties);
     BlueZConnection *connection(const QString &peripheralId) const;
     void openConnection(const QString &peripheralId);
     /// BlueZ lists the device but has no signal of it now.
-    static bool listedOutOfRange(const QBluetoothAddress &address);
+    bool listedOutOfRange(const QBluetoothAddress &address) const;
     /// A short discovery for a device BlueZ no longer lists; the attempt
     /// goes on once it is seen.
     void find(const QString &peripheralId);
@@ -118,7 +137,8 @@ private:
     std::unique_ptr<Scheduler> m_ownScheduler;
     Scheduler &m_scheduler;
     CentralState m_state = CentralState::unknown;
-    QBluetoothLocalDevice *m_localDevice = nullptr;
+    QString m_wantedAdapter;
+    std::optional<BlueZObjects::Adapter> m_adapter;
     QBluetoothAddress m_adapterAddress;
     QBluetoothDeviceDiscoveryAgent *m_agent = nullptr;
     QDBusServiceWatcher *m_serviceWatcher = nullptr;

@@ -6,6 +6,8 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 
+#include <algorithm>
+
 namespace {
 
 // Enough for a local daemon; keeps start-up from hanging on a stuck bus.
@@ -39,6 +41,23 @@ QList<BlueZObjects::Object> BlueZObjects::managedObjects()
     }
     arg.endMap();
     return objects;
+}
+
+QList<BlueZObjects::Adapter> BlueZObjects::adapters(const QList<Object> &objects)
+{
+    QList<Adapter> list;
+    for (const Object &o : objects) {
+        const QVariantMap a = o.interfaces.value(kAdapterInterface);
+        if (a.isEmpty())
+            continue;
+        list.append({o.path.section(QLatin1Char('/'), -1), o.path,
+                     QBluetoothAddress(a.value(QStringLiteral("Address")).toString()),
+                     a.value(QStringLiteral("Powered")).toBool()});
+    }
+    const auto number = [](const Adapter &a) { return a.name.mid(3).toInt(); };
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const Adapter &a, const Adapter &b) { return number(a) < number(b); });
+    return list;
 }
 
 QString BlueZObjects::devicePath(const QBluetoothAddress &adapter, const QBluetoothAddress &device)

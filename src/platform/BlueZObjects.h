@@ -32,8 +32,21 @@ public:
         InterfaceMap interfaces;
     };
 
+    /// A local adapter as BlueZ lists it.
+    struct Adapter
+    {
+        QString name; ///< "hci1"
+        QString path;
+        QBluetoothAddress address;
+        bool powered = false;
+
+        friend bool operator==(const Adapter &, const Adapter &) = default;
+    };
+
     /// Every object BlueZ exports; empty when no daemon answers.
     static QList<Object> managedObjects();
+    /// The adapters among \a objects, in BlueZ's numbering (hci2 before hci10).
+    static QList<Adapter> adapters(const QList<Object> &objects);
 
     /// The object path of the device at \a device on the adapter at \a adapter
     /// (any adapter when null); empty when BlueZ lists none.

@@ -4,23 +4,27 @@
 #include "platform/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 
-Radio::Kind Radio::choose(bool simulatorRequested, bool adapterPresent)
+Radio::Kind Radio::choose(bool simulatorRequested, bool adapterPresent, bool adapterNamed)
 {
-    return simulatorRequested || !adapterPresent ? Kind::simulated : Kind::bluetooth;
+    if (simulatorRequested)
+        return Kind::simulated;
+    return adapterPresent || adapterNamed ? Kind::bluetooth : Kind::simulated;
 }
 
 std::unique_ptr<Radio> Radio::open(bool simulatorRequested, Scheduler &scheduler, const QString &simulatorMemory,
-                                   const SimulatorSettings &simulator)
+                                   const SimulatorSettings &simulator, const QString &adapterName)
 {
-    const Kind kind = choose(simulatorRequested, !simulatorRequested && BlueZCentral::adapterPresent());
-    return std::make_unique<Radio>(kind, scheduler, simulatorMemory, simulator);
+    const bool ask = !simulatorRequested && adapterName.isEmpty();
+    const Kind kind = choose(simulatorRequested, ask && BlueZCentral::adapterPresent(), !adapterName.isEmpty());
+    return std::make_unique<Radio>(kind, scheduler, simulatorMemory, simulator, adapterName);
 }
 
-Radio::Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory, const SimulatorSettings &simulator)
+Radio::Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory, const SimulatorSettings &simulator,
+             const QString &adapterName)
     : m_kind(kind)
 {
     if (kind == Kind::bluetooth) {
-        m_central = std::make_unique<BlueZCentral>();
+        m_central = std::make_unique<BlueZCentral>(adapterName);
         return;
     }
     auto central = std::make_unique<SimulatedCentral>(scheduler);

@@ -18,18 +18,22 @@ class Radio
 public:
     enum class Kind { simulated, bluetooth };
 
-    /// The simulated controllers when asked for or when the machine has no
-    /// Bluetooth adapter, else the adapter.
-    static Kind choose(bool simulatorRequested, bool adapterPresent);
+    /// The simulated controllers when asked for, or when the machine has no
+    /// Bluetooth adapter and none is named; else the adapter (a named one is
+    /// waited for).
+    static Kind choose(bool simulatorRequested, bool adapterPresent, bool adapterNamed = false);
 
     /// The radio by choose(); the system is asked for an adapter only when
     /// the simulator is not requested. \a scheduler must outlive the radio.
+    /// \a adapterName ("hci1"): the only adapter used; empty: BlueZ's default.
     static std::unique_ptr<Radio> open(bool simulatorRequested, Scheduler &scheduler, const QString &simulatorMemory,
-                                       const SimulatorSettings &simulator = {});
+                                       const SimulatorSettings &simulator = {}, const QString &adapterName = {});
 
     /// The radio of \a kind; the simulated controllers keep their memory in
-    /// files in \a simulatorMemory and are set up by \a simulator.
-    Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory, const SimulatorSettings &simulator = {});
+    /// files in \a simulatorMemory and are set up by \a simulator; the
+    /// adapter is \a adapterName, or BlueZ's default when empty.
+    Radio(Kind kind, Scheduler &scheduler, const QString &simulatorMemory, const SimulatorSettings &simulator = {},
+          const QString &adapterName = {});
     ~Radio();
 
     Radio(const Radio &) = delete;

@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 
 #include "AirRideVersion.h"
+#include "platform/BlueZCentral.h"
 
 #include <QCoreApplication>
 
@@ -25,9 +26,13 @@ AppOptions::AppOptions()
                       shellText(QT_TRANSLATE_NOOP("Shell", "A szimulált vezérlők lassú szivárgása psi/órában: első "
                                                            "tengely, tartály, hátsó tengely.")),
                       shellText(QT_TRANSLATE_NOOP("Shell", "ELSŐ,TARTÁLY,HÁTSÓ")))
+    , m_adapter(QStringLiteral("adapter"),
+                shellText(QT_TRANSLATE_NOOP("Shell", "Csak ezt a Bluetooth-adaptert használja, és megvárja, amíg "
+                                                     "bekapcsolják (alapból az első bekapcsoltat).")),
+                QStringLiteral("hciN"))
 {
     m_parser.setApplicationDescription(shellText(QT_TRANSLATE_NOOP("Shell", "Zarvek Air Ride légrugó-vezérlő")));
-    m_parser.addOptions({m_help, m_version, m_simulator, m_simulatorLeak});
+    m_parser.addOptions({m_help, m_version, m_simulator, m_simulatorLeak, m_adapter});
 }
 
 bool AppOptions::asksForTextOnly(const QStringList &arguments)
@@ -89,6 +94,15 @@ AppOptions::Outcome AppOptions::parse(const QStringList &arguments, QString &out
             return Outcome::failed;
         }
         m_simulatorSettings.leakPsiPerHour = *rates;
+    }
+    if (m_parser.isSet(m_adapter) && !BlueZCentral::isAdapterName(m_parser.value(m_adapter))) {
+        out = shellText(QT_TRANSLATE_NOOP("Shell", "--adapter: adapternév kell, ahogy a BlueZ adja, például hci1"))
+              + u'\n';
+        return Outcome::failed;
+    }
+    if (m_parser.isSet(m_adapter) && m_parser.isSet(m_simulator)) {
+        out = shellText(QT_TRANSLATE_NOOP("Shell", "Az --adapter és a --simulator kizárja egymást.")) + u'\n';
+        return Outcome::failed;
     }
     return Outcome::run;
 }

@@ -32,6 +32,8 @@ public:
 
     bool simulator() const { return m_parser.isSet(m_simulator); }
     const SimulatorSettings &simulatorSettings() const { return m_simulatorSettings; }
+    /// The Bluetooth adapter named with --adapter ("hci1"); empty when none is.
+    QString adapter() const { return m_parser.value(m_adapter); }
 
 private:
     QString helpText() const;
@@ -41,5 +43,6 @@ private:
     QCommandLineOption m_version;
     QCommandLineOption m_simulator;
     QCommandLineOption m_simulatorLeak;
+    QCommandLineOption m_adapter;
     SimulatorSettings m_simulatorSettings;
 };

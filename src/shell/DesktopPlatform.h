@@ -9,6 +9,7 @@
 class AppDataDocumentsDirectory;
 class FileDialogPhotoPicker;
 class FileDialogSaveFileChooser;
+class KeyValueStore;
 class QSettingsKeyValueStore;
 class QtImageCodec;
 class QtScheduler;
@@ -25,9 +26,19 @@ class UnixSignalBridge;
 class DesktopPlatform
 {
 public:
+    /// The settings file's key naming the only Bluetooth adapter to use ("hci1").
+    static inline const QString kAdapterSettingKey = QStringLiteral("zarvek_airride_bluetooth_adapter");
+
     /// \a simulatorRequested: the simulated controllers even with an adapter;
-    /// \a simulator sets them up, when they are the radio.
-    explicit DesktopPlatform(bool simulatorRequested, const SimulatorSettings &simulator = {});
+    /// \a simulator sets them up, when they are the radio. \a adapterOption:
+    /// the adapter named on the command line, if any.
+    explicit DesktopPlatform(bool simulatorRequested, const SimulatorSettings &simulator = {},
+                             const QString &adapterOption = {});
+
+    /// The adapter to use only: the one named on the command line, else the
+    /// one in \a settings under kAdapterSettingKey; empty: BlueZ's default. A
+    /// stored text that names no adapter is ignored, with a warning.
+    static QString adapterName(const QString &adapterOption, const KeyValueStore &settings);
     ~DesktopPlatform();
 
     DesktopPlatform(const DesktopPlatform &) = delete;

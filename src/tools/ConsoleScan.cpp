@@ -27,8 +27,11 @@ void ConsoleScan::start()
     m_reported.clear();
     m_link->startScan();
     m_scanning = m_link->connectionState() == BleConnectionState::scanning;
-    if (m_scanning)
-        emit output(QStringLiteral("scanning for %1 s").arg(BleManager::kManualScanDuration.count() / 1000));
+    if (!m_scanning)
+        return;
+    const QString adapter = m_central.adapterName();
+    emit output(QStringLiteral("scanning for %1 s").arg(BleManager::kManualScanDuration.count() / 1000)
+                + (adapter.isEmpty() ? QString() : QStringLiteral(" on ") + adapter));
 }
 
 QString ConsoleScan::describe(const ScannedDevice &device)

@@ -10,7 +10,8 @@
 
 /// The console tool's scan mode: runs one manual scan of the link and
 /// reports each controller it lists, with its identifier and signal
-/// strength, when first seen and whenever the strength changes.
+/// strength, when first seen and whenever the strength changes; its first
+/// line names the adapter it scans on.
 class ConsoleScan : public QObject
 {
     Q_OBJECT

@@ -27,12 +27,29 @@ ConsoleSession::ConsoleSession(BleCentral &central, Scheduler &scheduler, const 
                    const QString &error) { onValue(value, error); });
     m_link = std::make_unique<BleManager>(central, scheduler);
     watchLink();
+    connect(&m_central, &BleCentral::adapterChanged, this, [this] {
+        const QString name = m_central.adapterName();
+        emit output(QStringLiteral("adapter=") + (name.isEmpty() ? QStringLiteral("none") : name));
+    });
+    connect(&m_central, &BleCentral::stateChanged, this, [this] {
+        if (m_waitingForRadio && m_central.state() == CentralState::poweredOn)
+            start();
+    });
 }
 
 ConsoleSession::~ConsoleSession() = default;
 
 void ConsoleSession::start()
 {
+    if (!m_waitingForRadio && !m_central.adapterName().isEmpty())
+        emit output(QStringLiteral("adapter=") + m_central.adapterName());
+    if (m_central.state() != CentralState::poweredOn) {
+        if (!m_waitingForRadio)
+            emit output(QStringLiteral("waiting for the Bluetooth radio"));
+        m_waitingForRadio = true;
+        return;
+    }
+    m_waitingForRadio = false;
     m_connectStarted = false;
     m_scanning = true;
     m_link->startScan();

@@ -11,8 +11,9 @@
 
 /// The console tool's logic: finds the controller, logs in through the link,
 /// reports every controller line ("< " + line) and every change of the
-/// link's published state ("name=value"), one per output line, and sends
-/// typed commands by the path the app would use for them.
+/// link's published state ("name=value"), and of the adapter in use
+/// ("adapter=hci1"), one per output line, and sends typed commands by the
+/// path the app would use for them.
 class ConsoleSession : public QObject
 {
     Q_OBJECT
@@ -35,7 +36,8 @@ public:
 
     BleManager &link() const { return *m_link; }
 
-    /// Starts the scan; the connection follows once the controller is listed.
+    /// Starts the scan once the radio is on (at once if it is); the
+    /// connection follows once the controller is listed.
     void start();
     /// Sends one typed command (surrounding white space removed; empty ones are skipped).
     void send(const QString &typed);
@@ -70,4 +72,5 @@ private:
     QStringList m_heldSelectors;
     bool m_connectStarted = false;
     bool m_scanning = false;
+    bool m_waitingForRadio = false;
 };

@@ -21,19 +21,24 @@ private slots:
     {
         QTest::addColumn<bool>("simulatorRequested");
         QTest::addColumn<bool>("adapterPresent");
+        QTest::addColumn<bool>("adapterNamed");
         QTest::addColumn<Kind>("kind");
-        QTest::newRow("adapter") << false << true << Kind::bluetooth;
-        QTest::newRow("no adapter") << false << false << Kind::simulated;
-        QTest::newRow("--simulator with adapter") << true << true << Kind::simulated;
-        QTest::newRow("--simulator without adapter") << true << false << Kind::simulated;
+        QTest::newRow("adapter") << false << true << false << Kind::bluetooth;
+        QTest::newRow("no adapter") << false << false << false << Kind::simulated;
+        QTest::newRow("--simulator with adapter") << true << true << false << Kind::simulated;
+        QTest::newRow("--simulator without adapter") << true << false << false << Kind::simulated;
+        // A named adapter is waited for, not replaced by the simulator.
+        QTest::newRow("named, not there yet") << false << false << true << Kind::bluetooth;
+        QTest::newRow("named and there") << false << true << true << Kind::bluetooth;
     }
 
     void choose()
     {
         QFETCH(bool, simulatorRequested);
         QFETCH(bool, adapterPresent);
+        QFETCH(bool, adapterNamed);
         QFETCH(Kind, kind);
-        QCOMPARE(Radio::choose(simulatorRequested, adapterPresent), kind);
+        QCOMPARE(Radio::choose(simulatorRequested, adapterPresent, adapterNamed), kind);
     }
 
     // Asked for, the simulator needs no look at the system's Bluetooth.

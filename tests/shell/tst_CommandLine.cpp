@@ -77,9 +77,12 @@ void tst_CommandLine::endsAtOnce_data()
     QTest::newRow("version beside Qt's platform")
         << u"en"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"-v"_s} << 0 << QStringList{version};
     QTest::newRow("English help") << u"en"_s << QStringList{u"--help"_s} << 0
-                                  << QStringList{u"Usage: zarvek-airride [options]"_s, u"Options:"_s,
-                                                 u"Shows this help."_s, u"--simulator"_s,
-                                                 u"--simulator-leak <FRONT,TANK,REAR>"_s};
+                                  << QStringList{u"Usage: zarvek-airride [options]"_s,
+                                                 u"Options:"_s,
+                                                 u"Shows this help."_s,
+                                                 u"--simulator"_s,
+                                                 u"--simulator-leak <FRONT,TANK,REAR>"_s,
+                                                 u"--adapter <hciN>"_s};
     // Qt's own headings in Hungarian too, from Qt's translations.
     QTest::newRow("Hungarian help") << u"hu"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"-h"_s} << 0
                                     << QStringList{u"Használat: zarvek-airride [kapcsolók]"_s, u"Kapcsolók:"_s,
@@ -93,6 +96,13 @@ void tst_CommandLine::endsAtOnce_data()
                                 << QStringList{u"-platform"_s, u"offscreen"_s, u"--simulator-leak"_s, u"1,2"_s} << 1
                                 << QStringList{
                                        u"--simulator-leak: needs three non-negative numbers, for example 6,0,0"_s};
+    QTest::newRow("wrong adapter") << u"en"_s
+                                   << QStringList{u"-platform"_s, u"offscreen"_s, u"--adapter"_s, u"bluetooth0"_s} << 1
+                                   << QStringList{
+                                          u"--adapter: needs an adapter name as BlueZ gives it, such as hci1"_s};
+    QTest::newRow("adapter and simulator")
+        << u"en"_s << QStringList{u"-platform"_s, u"offscreen"_s, u"--adapter"_s, u"hci1"_s, u"--simulator"_s} << 1
+        << QStringList{u"--adapter and --simulator exclude each other."_s};
 }
 
 void tst_CommandLine::endsAtOnce()

@@ -1,13 +1,16 @@
 #include "StrictWarnings.h"
 #include "platform/DocumentsDirectory.h"
+#include "platform/QSettingsKeyValueStore.h"
 #include "platform/SimulatedCentral.h"
 #include "radio/Radio.h"
 #include "shell/DesktopPlatform.h"
 #include "sim/FileControllerNvStore.h"
 #include "sim/SimulatedControllerFleet.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_DesktopPlatform : public QObject
@@ -49,6 +52,40 @@ private slots:
             QVERIFY(file);
             QVERIFY2(file->filePath().startsWith(dataFolder + QLatin1Char('/')), qPrintable(file->filePath()));
         }
+    }
+
+    // The adapter to use only, from the command line or the settings file as a user writes it.
+    void adapterFromOptionOrSettings_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("settingsLine");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("neither") << QString() << QByteArray() << QString() << false;
+        QTest::newRow("option") << "hci1" << QByteArray() << "hci1" << false;
+        QTest::newRow("setting") << QString() << QByteArray("zarvek_airride_bluetooth_adapter=hci1") << "hci1" << false;
+        QTest::newRow("option over setting")
+            << "hci0" << QByteArray("zarvek_airride_bluetooth_adapter=hci1") << "hci0" << false;
+        QTest::newRow("setting names none")
+            << QString() << QByteArray("zarvek_airride_bluetooth_adapter=/org/bluez/hci1") << QString() << true;
+    }
+    void adapterFromOptionOrSettings()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, settingsLine);
+        QFETCH(QString, chosen);
+        QFETCH(bool, warned);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("zarvek-airride.conf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n" + settingsLine + "\n");
+        file.close();
+        const QSettingsKeyValueStore settings(path);
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("names no Bluetooth adapter")));
+        QCOMPARE(DesktopPlatform::adapterName(option, settings), chosen);
     }
 };
 

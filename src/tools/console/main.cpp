@@ -4,6 +4,7 @@
 
 #include "AirRideVersion.h"
 #include "platform/AppDataDocumentsDirectory.h"
+#include "platform/BlueZCentral.h"
 #include "platform/QtScheduler.h"
 #include "platform/UnixSignalBridge.h"
 #include "radio/Radio.h"
@@ -85,7 +86,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption scan(QStringLiteral("scan"),
                                   QStringLiteral("List the controllers in range with their identifiers and signal "
                                                  "strength for 10 s, then quit."));
-    parser.addOptions({version, pin, askPin, device, seconds, dataDir, simulator, scan});
+    const QCommandLineOption adapter(QStringLiteral("adapter"),
+                                     QStringLiteral("Use only this Bluetooth adapter, waiting for it to be plugged in "
+                                                    "and switched on (default: the first one switched on)."),
+                                     QStringLiteral("hciN"));
+    parser.addOptions({version, pin, askPin, device, seconds, dataDir, simulator, scan, adapter});
     parser.process(app);
     if (parser.isSet(version)) {
         std::printf("airride-console %s\n", kAirRideVersion);
@@ -93,6 +98,16 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(pin) && parser.isSet(askPin)) {
         std::fprintf(stderr, "--pin and --ask-pin exclude each other\n");
+        return 2;
+    }
+
+    const QString adapterName = parser.value(adapter);
+    if (parser.isSet(adapter) && !BlueZCentral::isAdapterName(adapterName)) {
+        std::fprintf(stderr, "--adapter needs an adapter name as BlueZ gives it, such as hci1\n");
+        return 2;
+    }
+    if (parser.isSet(adapter) && parser.isSet(simulator)) {
+        std::fprintf(stderr, "--adapter and --simulator exclude each other\n");
         return 2;
     }
 
@@ -107,7 +122,7 @@ int main(int argc, char *argv[])
     const QString memoryFolder = parser.isSet(dataDir)
                                      ? parser.value(dataDir)
                                      : AppDataDocumentsDirectory().path() + QStringLiteral("/simulator");
-    const std::unique_ptr<Radio> radio = Radio::open(parser.isSet(simulator), scheduler, memoryFolder);
+    const std::unique_ptr<Radio> radio = Radio::open(parser.isSet(simulator), scheduler, memoryFolder, {}, adapterName);
     BleCentral &central = radio->central();
     const auto print = [](const QString &line) {
         std::fputs(qPrintable(line + u'\n'), stdout);

@@ -10,6 +10,8 @@
 #include <QDBusVariant>
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -27,12 +29,20 @@ FakeBluez::FakeBluez() : m_scheduler(std::make_unique<QtScheduler>())
 {
     qDBusRegisterMetaType<FakeInterfaceMap>();
     qDBusRegisterMetaType<FakeObjectMap>();
+    Adapter first;
+    first.name = kFirstAdapter;
+    first.address = kAdapterAddress;
+    Adapter second;
+    second.name = kSecondAdapter;
+    second.address = kSecondAdapterAddress;
+    second.present = false;
+    m_adapters = {first, second};
 }
 
 FakeBluez::~FakeBluez()
 {
-    for (Device &d : m_devices)
-        delete d.controller;
+    for (Peer &p : m_peers)
+        delete p.controller;
 }
 
 bool FakeBluez::start(const QString &address)
@@ -45,45 +55,86 @@ bool FakeBluez::start(const QString &address)
 void FakeBluez::reset()
 {
     setRunning(true);
-    setAdapterPresent(true);
-    setPowered(true);
-    setDiscovering(false);
+    for (Adapter &a : m_adapters)
+        setDiscovering(a, false);
     for (Device &d : m_devices) {
         setConnected(d, false);
         unexportDevice(d);
-        delete d.controller;
     }
     m_devices.clear();
+    setAdapterPresent(true, kFirstAdapter);
+    setPowered(true, kFirstAdapter);
+    setAdapterPresent(false, kSecondAdapter);
+    adapterNamed(kSecondAdapter).powered = true;
+    for (Adapter &a : m_adapters)
+        a.discoveryFilter.clear();
+    for (Peer &p : m_peers)
+        delete p.controller;
+    m_peers.clear();
     m_pendingConnects.clear();
     m_nvStores.clear();
     m_writes.clear();
     m_connectAttempts = 0;
-    m_discoveryFilter.clear();
     for (const TaskHandle &timer : std::as_const(m_temporaryTimers))
         timer.cancel();
     m_temporaryTimers.clear();
     m_temporaryTimeoutMs = kDefaultTemporaryTimeoutMs;
 }
 
-QString FakeBluez::devicePath(const QString &address)
+QString FakeBluez::devicePath(const QString &adapter, const QString &address)
 {
-    return kAdapterPath + QStringLiteral("/dev_") + QString(address).replace(QLatin1Char(':'), QLatin1Char('_'));
+    return adapterPath(adapter) + QStringLiteral("/dev_")
+           + QString(address).replace(QLatin1Char(':'), QLatin1Char('_'));
 }
 
-QVariantMap FakeBluez::adapterProperties() const
+const FakeBluez::Adapter &FakeBluez::adapterNamed(const QString &name) const
+{
+    const QString wanted = name.isEmpty() ? kFirstAdapter : name;
+    for (const Adapter &a : m_adapters) {
+        if (a.name == wanted)
+            return a;
+    }
+    qFatal("the stand-in BlueZ has no adapter %s", qPrintable(wanted));
+}
+
+FakeBluez::Adapter &FakeBluez::adapterNamed(const QString &name)
+{
+    return const_cast<Adapter &>(std::as_const(*this).adapterNamed(name));
+}
+
+FakeBluez::Adapter *FakeBluez::adapterAt(const QString &path)
+{
+    for (Adapter &a : m_adapters) {
+        if (a.present && adapterPath(a.name) == path)
+            return &a;
+    }
+    return nullptr;
+}
+
+QList<FakeBluez::Device *> FakeBluez::objectsOf(const QString &address)
+{
+    QList<Device *> list;
+    for (Device &d : m_devices) {
+        if (d.address == address)
+            list.append(&d);
+    }
+    return list;
+}
+
+QVariantMap FakeBluez::adapterProperties(const Adapter &a) const
 {
     return {
-        {QStringLiteral("Address"), kAdapterAddress},
+        {QStringLiteral("Address"), a.address},
         {QStringLiteral("AddressType"), QStringLiteral("public")},
         {QStringLiteral("Name"), QStringLiteral("fakehost")},
         {QStringLiteral("Alias"), QStringLiteral("fakehost")},
         {QStringLiteral("Class"), quint32(0)},
-        {QStringLiteral("Powered"), m_powered},
+        {QStringLiteral("Powered"), a.powered},
         {QStringLiteral("Discoverable"), false},
         {QStringLiteral("DiscoverableTimeout"), quint32(180)},
         {QStringLiteral("Pairable"), true},
         {QStringLiteral("PairableTimeout"), quint32(0)},
-        {QStringLiteral("Discovering"), m_discovering},
+        {QStringLiteral("Discovering"), a.discovering},
         {QStringLiteral("UUIDs"), QStringList()},
         {QStringLiteral("Modalias"), QStringLiteral("usb:v1D6Bp0246d0542")},
     };
@@ -104,7 +155,7 @@ QVariantMap FakeBluez::deviceProperties(const Device &d) const
         {QStringLiteral("Connected"), d.connected},
         {QStringLiteral("ServicesResolved"), d.servicesResolved},
         {QStringLiteral("UUIDs"), deviceUuids(d)},
-        {QStringLiteral("Adapter"), QVariant::fromValue(QDBusObjectPath(kAdapterPath))},
+        {QStringLiteral("Adapter"), QVariant::fromValue(QDBusObjectPath(adapterPath(d.adapter)))},
     };
     if (!d.name.isEmpty())
         p.insert(QStringLiteral("Name"), d.name);
@@ -117,7 +168,7 @@ FakeObjectMap FakeBluez::gattObjects(const Device &d) const
 {
     FakeObjectMap map;
     const auto path = [](const QString &p) { return QVariant::fromValue(QDBusObjectPath(p)); };
-    const QString device = devicePath(d.address);
+    const QString device = devicePath(d.adapter, d.address);
     const auto addService = [&](const QString &at, const QString &uuid) {
         map.insert(QDBusObjectPath(at), {{kService,
                                           {{QStringLiteral("UUID"), uuid},
@@ -154,7 +205,7 @@ FakeObjectMap FakeBluez::gattObjects(const Device &d) const
     const QString gap = device + QStringLiteral("/service0001");
     addService(gap, kGapUuid);
     addCharacteristic(gap + QStringLiteral("/char0002"), gap, QStringLiteral("00002a00-0000-1000-8000-00805f9b34fb"),
-                      {QStringLiteral("read")}, d.gapName.toUtf8());
+                      {QStringLiteral("read")}, m_peers.value(d.address).gapName.toUtf8());
     addCharacteristic(gap + QStringLiteral("/char0004"), gap, QStringLiteral("00002a01-0000-1000-8000-00805f9b34fb"),
                       {QStringLiteral("read")}, QByteArray::fromHex("0000"));
     const QString gatt = device + QStringLiteral("/service0006");
@@ -163,12 +214,12 @@ FakeObjectMap FakeBluez::gattObjects(const Device &d) const
                       {QStringLiteral("indicate")}, QByteArray());
     addCcc(gatt + QStringLiteral("/char0007/desc0009"), gatt + QStringLiteral("/char0007"), false);
 
-    addService(servicePath(d.address), kServiceUuid);
-    addCharacteristic(rxPath(d.address), servicePath(d.address), kRxUuid, d.rxFlags, QByteArray());
-    if (d.hasTx) {
-        addCharacteristic(txPath(d.address), servicePath(d.address), kTxUuid, {QStringLiteral("notify")}, d.txValue);
-        map[QDBusObjectPath(txPath(d.address))][kCharacteristic].insert(QStringLiteral("Notifying"), d.txNotifying);
-        addCcc(cccPath(d.address), txPath(d.address), d.txNotifying);
+    addService(servicePath(d), kServiceUuid);
+    addCharacteristic(rxPath(d), servicePath(d), kRxUuid, m_peers.value(d.address).rxFlags, QByteArray());
+    if (m_peers.value(d.address).hasTx) {
+        addCharacteristic(txPath(d), servicePath(d), kTxUuid, {QStringLiteral("notify")}, d.txValue);
+        map[QDBusObjectPath(txPath(d))][kCharacteristic].insert(QStringLiteral("Notifying"), d.txNotifying);
+        addCcc(cccPath(d), txPath(d), d.txNotifying);
     }
 
     const QString info = device + QStringLiteral("/service0010");
@@ -181,13 +232,14 @@ FakeObjectMap FakeBluez::gattObjects(const Device &d) const
 FakeObjectMap FakeBluez::objects() const
 {
     FakeObjectMap map;
-    if (!m_adapterPresent)
-        return map;
-    map.insert(QDBusObjectPath(kAdapterPath), {{kAdapter, adapterProperties()}});
+    for (const Adapter &a : m_adapters) {
+        if (a.present)
+            map.insert(QDBusObjectPath(adapterPath(a.name)), {{kAdapter, adapterProperties(a)}});
+    }
     for (const Device &d : m_devices) {
         if (!d.exported)
             continue;
-        map.insert(QDBusObjectPath(devicePath(d.address)), {{kDevice, deviceProperties(d)}});
+        map.insert(QDBusObjectPath(devicePath(d.adapter, d.address)), {{kDevice, deviceProperties(d)}});
         if (d.gattExported)
             map.insert(gattObjects(d));
     }
@@ -206,7 +258,8 @@ std::optional<FakeInterfaceMap> FakeBluez::interfacesAt(const QString &path) con
 FakeBluez::Device *FakeBluez::deviceAt(const QString &path)
 {
     for (Device &d : m_devices) {
-        if (d.exported && (path == devicePath(d.address) || path.startsWith(devicePath(d.address) + QLatin1Char('/'))))
+        const QString at = devicePath(d.adapter, d.address);
+        if (d.exported && (path == at || path.startsWith(at + QLatin1Char('/'))))
             return &d;
     }
     return nullptr;
@@ -238,10 +291,10 @@ void FakeBluez::emitChanged(const QString &path, const QString &interface, const
 
 void FakeBluez::exportDevice(Device &d)
 {
-    if (d.exported || !m_adapterPresent)
+    if (d.exported || !adapterNamed(d.adapter).present)
         return;
     d.exported = true;
-    emitAdded(devicePath(d.address), {{kDevice, deviceProperties(d)}});
+    emitAdded(devicePath(d.adapter, d.address), {{kDevice, deviceProperties(d)}});
 }
 
 void FakeBluez::unexportDevice(Device &d)
@@ -249,7 +302,18 @@ void FakeBluez::unexportDevice(Device &d)
     if (!d.exported)
         return;
     d.exported = false;
-    emitRemoved(devicePath(d.address), {kDevice});
+    emitRemoved(devicePath(d.adapter, d.address), {kDevice});
+}
+
+// As bluetoothd removes a device: disconnected, its object gone, a pending Connect failed.
+void FakeBluez::forget(Device &d)
+{
+    const QString path = devicePath(d.adapter, d.address);
+    setConnected(d, false);
+    unexportDevice(d);
+    d.rssi.reset();
+    for (const QDBusMessage &call : m_pendingConnects.take(path))
+        replyError(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("Device removed"));
 }
 
 // Connected on the Connect() reply; the GATT objects follow (see resolveServices).
@@ -257,16 +321,16 @@ void FakeBluez::setConnected(Device &d, bool connected)
 {
     if (d.connected == connected)
         return;
-    const QString path = devicePath(d.address);
+    const QString path = devicePath(d.adapter, d.address);
     d.connected = connected;
     if (connected) {
-        m_temporaryTimers.take(d.address).cancel();
+        m_temporaryTimers.take(path).cancel();
         return;
     }
     d.servicesResolved = false;
     d.txNotifying = false;
-    if (d.controller)
-        d.controller->setSessionOpen(false);
+    if (ControllerSimulator *controller = m_peers.value(d.address).controller)
+        controller->setSessionOpen(false);
     emitChanged(path, kDevice, {{QStringLiteral("ServicesResolved"), false}, {QStringLiteral("Connected"), false}});
     if (d.gattExported) {
         const FakeObjectMap gatt = gattObjects(d);
@@ -279,10 +343,10 @@ void FakeBluez::setConnected(Device &d, bool connected)
 
 // As bluetoothd does after answering Connect(): the GATT objects, then
 // ServicesResolved with the full UUID list, then the GAP name read from the peer.
-void FakeBluez::resolveServices(const QString &address)
+void FakeBluez::resolveServices(const QString &path)
 {
-    const auto it = m_devices.find(address);
-    if (it == m_devices.end() || !it->connected || !it->resolvesServices || it->gattExported)
+    const auto it = m_devices.find(path);
+    if (it == m_devices.end() || !it->connected || !peer(it->address).resolvesServices || it->gattExported)
         return;
     Device &d = *it;
     d.gattExported = true;
@@ -290,16 +354,15 @@ void FakeBluez::resolveServices(const QString &address)
     for (auto g = gatt.cbegin(); g != gatt.cend(); ++g)
         emitAdded(g.key().path(), g.value());
     d.servicesResolved = true;
-    emitChanged(devicePath(address), kDevice,
-                {{QStringLiteral("UUIDs"), deviceUuids(d)}, {QStringLiteral("ServicesResolved"), true}});
-    if (!d.gapName.isEmpty() && d.gapName != d.name) {
-        d.name = d.gapName;
-        emitChanged(devicePath(address), kDevice,
-                    {{QStringLiteral("Name"), d.name}, {QStringLiteral("Alias"), d.name}});
+    emitChanged(path, kDevice, {{QStringLiteral("UUIDs"), deviceUuids(d)}, {QStringLiteral("ServicesResolved"), true}});
+    const QString gapName = peer(d.address).gapName;
+    if (!gapName.isEmpty() && gapName != d.name) {
+        d.name = gapName;
+        emitChanged(path, kDevice, {{QStringLiteral("Name"), d.name}, {QStringLiteral("Alias"), d.name}});
     }
 }
 
-QStringList FakeBluez::deviceUuids(const Device &d)
+QStringList FakeBluez::deviceUuids(const Device &d) const
 {
     if (!d.servicesResolved)
         return d.uuids;
@@ -315,46 +378,54 @@ QStringList FakeBluez::deviceUuids(const Device &d)
 
 void FakeBluez::startTemporaryTimer(Device &d)
 {
-    if (!d.temporary || !d.exported || d.connected || m_discovering)
+    if (!d.temporary || !d.exported || d.connected || adapterNamed(d.adapter).discovering)
         return;
-    const QString address = d.address;
-    m_temporaryTimers.insert(address,
-                             m_scheduler->schedule(this, std::chrono::milliseconds(m_temporaryTimeoutMs),
-                                                   [this, address] {
-                                                       const auto it = m_devices.find(address);
-                                                       if (it == m_devices.end() || it->connected || !it->temporary)
-                                                           return;
-                                                       m_temporaryTimers.remove(address);
-                                                       removeDevice(address);
-                                                   }));
+    const QString path = devicePath(d.adapter, d.address);
+    m_temporaryTimers.insert(path,
+                             m_scheduler->schedule(this, std::chrono::milliseconds(m_temporaryTimeoutMs), [this, path] {
+                                 const auto it = m_devices.find(path);
+                                 if (it == m_devices.end() || it->connected || !it->temporary)
+                                     return;
+                                 m_temporaryTimers.remove(path);
+                                 forget(*it);
+                             }));
 }
 
-void FakeBluez::setDiscovering(bool discovering)
+void FakeBluez::setDiscovering(Adapter &a, bool discovering)
 {
-    if (m_discovering == discovering)
+    if (a.discovering == discovering)
         return;
-    m_discovering = discovering;
-    if (!m_adapterPresent)
+    a.discovering = discovering;
+    if (!a.present)
         return;
-    emitChanged(kAdapterPath, kAdapter, {{QStringLiteral("Discovering"), discovering}});
+    emitChanged(adapterPath(a.name), kAdapter, {{QStringLiteral("Discovering"), discovering}});
+    const QString prefix = adapterPath(a.name) + QLatin1Char('/');
     if (discovering) {
-        for (const QString &address : m_temporaryTimers.keys())
-            m_temporaryTimers.take(address).cancel();
+        for (const QString &path : m_temporaryTimers.keys()) {
+            if (path.startsWith(prefix))
+                m_temporaryTimers.take(path).cancel();
+        }
         return;
     }
     // bluetoothd forgets the signal strengths it had, and later the devices only a scan found.
     for (Device &d : m_devices) {
+        if (d.adapter != a.name)
+            continue;
         if (d.exported && d.rssi) {
             d.rssi.reset();
-            emitChanged(devicePath(d.address), kDevice, {}, {QStringLiteral("RSSI")});
+            emitChanged(devicePath(d.adapter, d.address), kDevice, {}, {QStringLiteral("RSSI")});
         }
         startTemporaryTimer(d);
     }
 }
 
-void FakeBluez::addKnownDevice(const QString &address, const QString &name, const QStringList &uuids)
+void FakeBluez::addKnownDevice(const QString &address, const QString &name, const QStringList &uuids,
+                               const QString &adapter)
 {
-    Device &d = m_devices[address];
+    const QString on = adapter.isEmpty() ? kFirstAdapter : adapter;
+    peer(address);
+    Device &d = m_devices[devicePath(on, address)];
+    d.adapter = on;
     d.address = address;
     d.name = name;
     d.uuids = uuids;
@@ -365,69 +436,80 @@ void FakeBluez::addKnownDevice(const QString &address, const QString &name, cons
 
 void FakeBluez::advertise(const QString &address, const QString &name, const QStringList &uuids, qint16 rssi)
 {
-    if (!m_adapterPresent || !m_powered || !m_discovering)
-        return;
-    const bool known = m_devices.contains(address) && m_devices[address].exported;
-    Device &d = m_devices[address];
-    d.address = address;
-    d.uuids = uuids;
-    if (!known) {
-        d.name = name;
+    peer(address);
+    for (const Adapter &a : std::as_const(m_adapters)) {
+        if (!a.present || !a.powered || !a.discovering)
+            continue;
+        const QString path = devicePath(a.name, address);
+        const bool known = m_devices.contains(path) && m_devices[path].exported;
+        Device &d = m_devices[path];
+        d.adapter = a.name;
+        d.address = address;
+        d.uuids = uuids;
+        if (!known) {
+            d.name = name;
+            d.rssi = rssi;
+            d.temporary = true;
+            exportDevice(d);
+            continue;
+        }
+        // One signal for all that changed, as bluetoothd sends it; an advertised
+        // complete name replaces the one read before.
+        QVariantMap changed;
+        if (d.rssi != rssi)
+            changed.insert(QStringLiteral("RSSI"), QVariant::fromValue(rssi));
         d.rssi = rssi;
-        d.temporary = true;
-        exportDevice(d);
-        return;
+        if (!name.isEmpty() && name != d.name) {
+            d.name = name;
+            changed.insert(QStringLiteral("Name"), name);
+            changed.insert(QStringLiteral("Alias"), name);
+        }
+        if (!changed.isEmpty())
+            emitChanged(path, kDevice, changed);
     }
-    // One signal for all that changed, as bluetoothd sends it; an advertised
-    // complete name replaces the one read before.
-    QVariantMap changed;
-    if (d.rssi != rssi)
-        changed.insert(QStringLiteral("RSSI"), QVariant::fromValue(rssi));
-    d.rssi = rssi;
-    if (!name.isEmpty() && name != d.name) {
-        d.name = name;
-        changed.insert(QStringLiteral("Name"), name);
-        changed.insert(QStringLiteral("Alias"), name);
-    }
-    if (!changed.isEmpty())
-        emitChanged(devicePath(address), kDevice, changed);
 }
 
 void FakeBluez::setGapName(const QString &address, const QString &name)
 {
-    m_devices[address].gapName = name;
+    peer(address).gapName = name;
 }
 
-void FakeBluez::setPowered(bool powered)
+void FakeBluez::setPowered(bool powered, const QString &adapter)
 {
-    if (m_powered == powered)
+    Adapter &a = adapterNamed(adapter);
+    if (a.powered == powered)
         return;
     if (!powered) {
-        setDiscovering(false);
-        for (Device &d : m_devices)
-            setConnected(d, false);
+        setDiscovering(a, false);
+        for (Device &d : m_devices) {
+            if (d.adapter == a.name)
+                setConnected(d, false);
+        }
     }
-    m_powered = powered;
-    if (m_adapterPresent)
-        emitChanged(kAdapterPath, kAdapter, {{QStringLiteral("Powered"), powered}});
+    a.powered = powered;
+    if (a.present)
+        emitChanged(adapterPath(a.name), kAdapter, {{QStringLiteral("Powered"), powered}});
 }
 
-void FakeBluez::setAdapterPresent(bool present)
+void FakeBluez::setAdapterPresent(bool present, const QString &adapter)
 {
-    if (m_adapterPresent == present)
+    Adapter &a = adapterNamed(adapter);
+    if (a.present == present)
         return;
     if (!present) {
-        setDiscovering(false);
+        setDiscovering(a, false);
         for (Device &d : m_devices) {
+            if (d.adapter != a.name)
+                continue;
             setConnected(d, false);
             unexportDevice(d);
         }
-        m_adapterPresent = false;
-        emitRemoved(kAdapterPath, {kAdapter});
+        a.present = false;
+        emitRemoved(adapterPath(a.name), {kAdapter});
         return;
     }
-    m_adapterPresent = true;
-    emitAdded(kAdapterPath, {{kAdapter, adapterProperties()}});
+    a.present = true;
+    emitAdded(adapterPath(a.name), {{kAdapter, adapterProperties(a)}});
 }
 
 void FakeBluez::setRunning(bool running)
@@ -440,103 +522,120 @@ void FakeBluez::setRunning(bool running)
 
 void FakeBluez::dropConnection(const QString &address)
 {
-    if (m_devices.contains(address))
-        setConnected(m_devices[address], false);
+    for (Device *d : objectsOf(address))
+        setConnected(*d, false);
 }
 
 void FakeBluez::setConnectable(const QString &address, bool connectable)
 {
-    m_devices[address].connectable = connectable;
+    peer(address).connectable = connectable;
 }
 
 void FakeBluez::setRxFlags(const QString &address, const QStringList &flags)
 {
-    m_devices[address].rxFlags = flags;
+    peer(address).rxFlags = flags;
 }
 
 void FakeBluez::setHasTx(const QString &address, bool hasTx)
 {
-    m_devices[address].hasTx = hasTx;
+    peer(address).hasTx = hasTx;
 }
 
 void FakeBluez::setConnectHangs(const QString &address, bool hangs)
 {
-    m_devices[address].connectHangs = hangs;
+    peer(address).connectHangs = hangs;
 }
 
 void FakeBluez::setResolvesServices(const QString &address, bool resolves)
 {
-    m_devices[address].resolvesServices = resolves;
+    peer(address).resolvesServices = resolves;
 }
 
 void FakeBluez::removeDevice(const QString &address)
 {
-    if (!m_devices.contains(address))
-        return;
-    Device &d = m_devices[address];
-    setConnected(d, false);
-    unexportDevice(d);
-    d.rssi.reset();
-    for (const QDBusMessage &call : m_pendingConnects.take(address))
-        replyError(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("Device removed"));
+    for (Device *d : objectsOf(address))
+        forget(*d);
 }
 
 void FakeBluez::stopNotifications(const QString &address)
 {
-    const auto it = m_devices.find(address);
-    if (it == m_devices.end() || !it->connected || !it->txNotifying)
-        return;
-    it->txNotifying = false;
-    if (it->controller)
-        it->controller->setSessionOpen(false);
-    emitChanged(txPath(address), kCharacteristic, {{QStringLiteral("Notifying"), false}});
+    for (Device *d : objectsOf(address)) {
+        if (!d->connected || !d->txNotifying)
+            continue;
+        d->txNotifying = false;
+        if (ControllerSimulator *controller = m_peers.value(address).controller)
+            controller->setSessionOpen(false);
+        emitChanged(txPath(*d), kCharacteristic, {{QStringLiteral("Notifying"), false}});
+    }
 }
 
 void FakeBluez::failNextWrites(const QString &address, int n)
 {
-    m_devices[address].failWrites = n;
+    peer(address).failWrites = n;
 }
 
 void FakeBluez::attachController(const QString &address, const QString &pin)
 {
-    Device &d = m_devices[address];
-    delete d.controller;
+    Peer &p = peer(address);
+    delete p.controller;
     SimulatorSettings settings;
     settings.factoryPin = pin;
     auto store = std::make_shared<MemoryControllerNvStore>();
     m_nvStores.insert(address, store);
-    d.controller = new ControllerSimulator(*m_scheduler, *store, settings, this);
-    QObject::connect(d.controller, &ControllerSimulator::lineOut, this,
+    p.controller = new ControllerSimulator(*m_scheduler, *store, settings, this);
+    QObject::connect(p.controller, &ControllerSimulator::lineOut, this,
                      [this, address](const QString &line) { notify(address, line.toUtf8()); });
 }
 
 void FakeBluez::notify(const QString &address, const QByteArray &value)
 {
-    const auto it = m_devices.find(address);
-    if (it == m_devices.end() || !it->connected || !it->txNotifying)
-        return;
-    it->txValue = value;
-    emitChanged(txPath(address), kCharacteristic, {{QStringLiteral("Value"), value}});
+    for (Device *d : objectsOf(address)) {
+        if (!d->connected || !d->txNotifying)
+            continue;
+        d->txValue = value;
+        emitChanged(txPath(*d), kCharacteristic, {{QStringLiteral("Value"), value}});
+    }
 }
 
-bool FakeBluez::isConnected(const QString &address) const
+bool FakeBluez::isDiscovering(const QString &adapter) const
 {
-    return m_devices.value(address).connected;
+    if (!adapter.isEmpty())
+        return adapterNamed(adapter).discovering;
+    return std::any_of(m_adapters.cbegin(), m_adapters.cend(), [](const Adapter &a) { return a.discovering; });
 }
 
-bool FakeBluez::isListed(const QString &address) const
+bool FakeBluez::isConnected(const QString &address, const QString &adapter) const
 {
-    return m_devices.value(address).exported;
+    return std::any_of(m_devices.cbegin(), m_devices.cend(), [&](const Device &d) {
+        return d.address == address && d.connected && (adapter.isEmpty() || d.adapter == adapter);
+    });
+}
+
+bool FakeBluez::isListed(const QString &address, const QString &adapter) const
+{
+    return std::any_of(m_devices.cbegin(), m_devices.cend(), [&](const Device &d) {
+        return d.address == address && d.exported && (adapter.isEmpty() || d.adapter == adapter);
+    });
 }
 
 bool FakeBluez::isNotifying(const QString &address) const
 {
-    return m_devices.value(address).txNotifying;
+    return std::any_of(m_devices.cbegin(), m_devices.cend(),
+                       [&](const Device &d) { return d.address == address && d.txNotifying; });
+}
+
+QString FakeBluez::deviceName(const QString &address) const
+{
+    for (const Device &d : m_devices) {
+        if (d.address == address && d.exported)
+            return d.name;
+    }
+    return {};
 }
 
 ControllerSimulator *FakeBluez::controller(const QString &address) const
 {
-    return m_devices.value(address).controller;
+    return m_peers.value(address).controller;
 }
 
 QString FakeBluez::introspect(const QString &) const
@@ -564,22 +663,22 @@ bool FakeBluez::handleMessage(const QDBusMessage &message, const QDBusConnection
     }
     if (interface == kProperties)
         return handleProperties(message);
-    if (!m_adapterPresent || !interfacesAt(path) || !interfacesAt(path)->contains(interface)) {
+    if (!interfacesAt(path) || !interfacesAt(path)->contains(interface)) {
         replyError(message, QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"), path);
         return true;
     }
     if (interface == kAdapter)
-        return handleAdapter(message);
+        return handleAdapter(message, *adapterAt(path));
     Device *d = deviceAt(path);
     if (!d)
         return false;
     if (interface == kDevice)
         return handleDevice(message, *d);
-    if (interface == kCharacteristic && path != rxPath(d->address) && path != txPath(d->address))
+    if (interface == kCharacteristic && path != rxPath(*d) && path != txPath(*d))
         return handleGenericAttribute(message, path);
     if (interface == kCharacteristic)
-        return handleCharacteristic(message, *d, path == rxPath(d->address));
-    if (interface == kDescriptor && path != cccPath(d->address))
+        return handleCharacteristic(message, *d, path == rxPath(*d));
+    if (interface == kDescriptor && path != cccPath(*d))
         return handleGenericAttribute(message, path);
     if (interface == kDescriptor)
         return handleDescriptor(message, *d);
@@ -612,33 +711,33 @@ bool FakeBluez::handleProperties(const QDBusMessage &message)
     }
     if (message.member() == QLatin1String("Set") && interface == kAdapter && name == QLatin1String("Powered")) {
         m_bus.send(message.createReply());
-        setPowered(args.value(2).value<QDBusVariant>().variant().toBool());
+        setPowered(args.value(2).value<QDBusVariant>().variant().toBool(), message.path().section(u'/', -1));
         return true;
     }
     replyError(message, QStringLiteral("org.bluez.Error.NotSupported"), message.member());
     return true;
 }
 
-bool FakeBluez::handleAdapter(const QDBusMessage &message)
+bool FakeBluez::handleAdapter(const QDBusMessage &message, Adapter &a)
 {
     const QString member = message.member();
     if (member == QLatin1String("SetDiscoveryFilter")) {
-        m_discoveryFilter = qdbus_cast<QVariantMap>(message.arguments().value(0));
+        a.discoveryFilter = qdbus_cast<QVariantMap>(message.arguments().value(0));
         m_bus.send(message.createReply());
     } else if (member == QLatin1String("StartDiscovery")) {
-        if (!m_powered) {
+        if (!a.powered) {
             replyError(message, QStringLiteral("org.bluez.Error.NotReady"), QStringLiteral("Resource Not Ready"));
             return true;
         }
         m_bus.send(message.createReply());
-        setDiscovering(true);
+        setDiscovering(a, true);
     } else if (member == QLatin1String("StopDiscovery")) {
-        if (!m_discovering) {
+        if (!a.discovering) {
             replyError(message, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("No discovery started"));
             return true;
         }
         m_bus.send(message.createReply());
-        setDiscovering(false);
+        setDiscovering(a, false);
     } else if (member == QLatin1String("RemoveDevice")) {
         const QString path = qdbus_cast<QDBusObjectPath>(message.arguments().value(0)).path();
         if (Device *d = deviceAt(path)) {
@@ -662,19 +761,19 @@ bool FakeBluez::handleDevice(const QDBusMessage &message, Device &d)
             return true;
         }
         ++m_connectAttempts;
-        if (!m_powered || !d.connectable) {
+        if (!adapterNamed(d.adapter).powered || !peer(d.address).connectable) {
             replyError(message, QStringLiteral("org.bluez.Error.Failed"),
                        QStringLiteral("le-connection-abort-by-local"));
             return true;
         }
-        if (d.connectHangs) {
+        if (peer(d.address).connectHangs) {
             message.setDelayedReply(true);
-            m_pendingConnects[d.address].append(message);
+            m_pendingConnects[devicePath(d.adapter, d.address)].append(message);
             return true;
         }
         setConnected(d, true);
         m_bus.send(message.createReply());
-        resolveServices(d.address);
+        resolveServices(devicePath(d.adapter, d.address));
     } else if (member == QLatin1String("Disconnect")) {
         setConnected(d, false);
         m_bus.send(message.createReply());
@@ -700,29 +799,29 @@ bool FakeBluez::handleCharacteristic(const QDBusMessage &message, Device &d, boo
             qdbus_cast<QVariantMap>(args.value(1)).value(QStringLiteral("type"), QStringLiteral("request")).toString();
         const QString flag = type == QLatin1String("command") ? QStringLiteral("write-without-response")
                                                               : QStringLiteral("write");
-        if (!d.rxFlags.contains(flag)) {
+        if (!peer(d.address).rxFlags.contains(flag)) {
             replyError(message, QStringLiteral("org.bluez.Error.NotPermitted"), QStringLiteral("Write not permitted"));
             return true;
         }
-        if (d.failWrites > 0) {
-            --d.failWrites;
+        if (peer(d.address).failWrites > 0) {
+            --peer(d.address).failWrites;
             replyError(message, QStringLiteral("org.bluez.Error.Failed"),
                        QStringLiteral("Operation failed with ATT error: 0x0e"));
             return true;
         }
-        m_writes.append({d.address, value, type});
+        m_writes.append({d.address, value, type, d.adapter});
         m_bus.send(message.createReply());
-        if (d.controller)
-            d.controller->receive(QString::fromUtf8(value));
+        if (ControllerSimulator *controller = peer(d.address).controller)
+            controller->receive(QString::fromUtf8(value));
     } else if ((member == QLatin1String("StartNotify") || member == QLatin1String("StopNotify")) && !rx) {
         const bool on = member == QLatin1String("StartNotify");
         m_bus.send(message.createReply());
         if (d.txNotifying != on) {
             d.txNotifying = on;
-            emitChanged(txPath(d.address), kCharacteristic, {{QStringLiteral("Notifying"), on}});
+            emitChanged(txPath(d), kCharacteristic, {{QStringLiteral("Notifying"), on}});
         }
-        if (d.controller)
-            d.controller->setSessionOpen(on);
+        if (ControllerSimulator *controller = peer(d.address).controller)
+            controller->setSessionOpen(on);
     } else {
         replyError(message, QStringLiteral("org.bluez.Error.NotSupported"), member);
     }

@@ -56,7 +56,7 @@ private slots:
         QSignalSpy output(m_scan.get(), &ConsoleScan::output);
         QSignalSpy finished(m_scan.get(), &ConsoleScan::finished);
         m_scan->start();
-        QCOMPARE(output.value(0).value(0).toString(), QStringLiteral("scanning for 10 s"));
+        QCOMPARE(output.value(0).value(0).toString(), QStringLiteral("scanning for 10 s on hci0"));
         m_host.run([](FakeBluez &f) {
             f.advertise(kControllerAddress, QStringLiteral("Zarvek Air Ride 07"), {FakeBluez::kServiceUuid}, -60);
             f.advertise(kPhoneAddress, QStringLiteral("Phone"), {}, -40);
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(!m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
         m_host.run([](FakeBluez &f) { f.setPowered(true); });
         QTRY_COMPARE(output.size(), 2);
-        QCOMPARE(output.at(1).at(0).toString(), QStringLiteral("scanning for 10 s"));
+        QCOMPARE(output.at(1).at(0).toString(), QStringLiteral("scanning for 10 s on hci0"));
         QVERIFY(m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
     }
 
