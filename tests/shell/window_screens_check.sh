@@ -98,6 +98,10 @@ for row in "1366x768 1" "1920x1200 2"; do
     for _ in $(seq 50); do [ "$(geometry)" = "$((20 * scale)) $((10 * scale)) $new_w $new_h" ] && break; sleep 0.1; done
     moved=$(geometry)
     [ "$moved" = "$((20 * scale)) $((10 * scale)) $new_w $new_h" ] || fail "$size: the window did not move: $moved"
+    # The X server has the new geometry, but the app reads it from events it
+    # may not have taken yet, and nothing outside shows when it has; without
+    # a window manager there is no close request that queues behind them.
+    sleep 1
     stop
     launch "$home" "$scale"
     again=$(settled)
