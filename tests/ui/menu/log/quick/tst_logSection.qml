@@ -70,7 +70,8 @@ TestCase {
         verify(item("logLiveMark").visible)
         verify(!item("logEmptyText").visible)
         const front = chart.series("front")
-        verify(front.count > 10)
+        // The log is read on a worker thread.
+        tryVerify(() => front.count > 10)
         const before = front.count
         rig.advance(5000)
         verify(front.count > before)
@@ -88,15 +89,15 @@ TestCase {
         rig.advance(30000)
         showView()
         const chart = item("logChart")
-        compare(chart.count, 5)
+        tryCompare(chart, "count", 5)
         rig.tap(item("logPeriod2"))
-        compare(chart.count, 8)
+        tryCompare(chart, "count", 8)
         verify(item("logSparseText").visible)
         verify(item("logSparseText").text.startsWith("Kevés adat"))
         waitForRendering(viewLoader.item)
         grabImage(viewLoader.item).save(tools.screenshotPath("log_gap_day.png"))
         rig.tap(item("logPeriod0"))
-        compare(chart.count, 5)
+        tryCompare(chart, "count", 5)
         verify(!item("logSparseText").visible)
     }
 
