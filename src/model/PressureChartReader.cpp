@@ -24,14 +24,15 @@ void PressureChartReader::start(PressureLog::Snapshot snapshot, PressureChartSer
     m_reading = promise->future();
     promise->start();
     // The worker owns copies only: it may outlive the reader.
-    QThreadPool::globalInstance()->start([promise, snapshot = std::move(snapshot), series = std::move(series)]() mutable {
-        const bool whole = PressureLog::readEach(
-            snapshot, [&series](const PressureSample &s) { series.add(s); },
-            [&promise] { return promise->isCanceled(); });
-        if (whole)
-            promise->addResult(std::move(series));
-        promise->finish();
-    });
+    QThreadPool::globalInstance()->start(
+        [promise, snapshot = std::move(snapshot), series = std::move(series)]() mutable {
+            const bool whole = PressureLog::readEach(
+                snapshot, [&series](const PressureSample &s) { series.add(s); },
+                [&promise] { return promise->isCanceled(); });
+            if (whole)
+                promise->addResult(std::move(series));
+            promise->finish();
+        });
     auto *watcher = new QFutureWatcher<PressureChartSeries>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, number = m_number] {
         watcher->deleteLater();

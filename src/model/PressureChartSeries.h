@@ -30,6 +30,8 @@ public:
     qint64 sampleCount() const { return m_samples; }
     /// The newest sample's time; none yet: the lowest qint64.
     qint64 newestUnixSeconds() const { return m_newest; }
+    /// Memory the buckets take, for the benchmarks.
+    qint64 bytesHeld() const { return qint64(m_slots.size() * sizeof(Slot)); }
 
 private:
     struct Slot

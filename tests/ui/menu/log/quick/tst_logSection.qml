@@ -115,6 +115,17 @@ TestCase {
     function test_emptyWithoutAController() {
         showView()
         verify(item("logEmptyText").visible)
+        // The text lies within the plot area, clear of the axes' labels.
+        const chart = item("logChart")
+        const text = item("logEmptyText")
+        const area = chart.mapToItem(viewLoader.item, chart.plotArea.x, chart.plotArea.y)
+        const at = text.mapToItem(viewLoader.item, 0, 0)
+        verify(at.x >= area.x && at.x + text.width <= area.x + chart.plotArea.width,
+               "text " + at.x + "+" + text.width + " area " + area.x + "+" + chart.plotArea.width)
+        verify(at.y >= area.y && at.y + text.height <= area.y + chart.plotArea.height,
+               "text " + at.y + "+" + text.height + " area " + area.y + "+" + chart.plotArea.height)
+        waitForRendering(viewLoader.item)
+        grabImage(viewLoader.item).save(tools.screenshotPath("log_empty.png"))
         verify(!item("logLiveMark").visible)
         verify(!item("leakTestLength0").enabled)
     }
