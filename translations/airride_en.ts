@@ -525,6 +525,10 @@ A2 Pressure sensor: rear axle</translation>
         <source>A napló nem írható (megtelt vagy írásvédett a lemez) – újrapróbálom.</source>
         <translation>The log cannot be written (the disk is full or read-only) – retrying.</translation>
     </message>
+    <message>
+        <source>Napló betöltése…</source>
+        <translation>Loading the log…</translation>
+    </message>
 </context>
 <context>
     <name>LogSectionView</name>

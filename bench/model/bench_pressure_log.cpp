@@ -1,12 +1,28 @@
 // The pressure log: a week of one sample a second read back and cut down to
 // the chart's points, and the appending of samples as the app does it.
+//
+// After the benchmarks, the week opened as the log section opens it (read on
+// a worker into the chart's buckets) against a floor: one pass over the day
+// files decoding each record into an array of buckets, nothing else; and the
+// longest the GUI thread went without turning its event loop meanwhile.
 
+#include "model/PressureChartReader.h"
+#include "model/PressureChartSeries.h"
 #include "model/PressureDecimator.h"
 #include "model/PressureLog.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -83,6 +99,143 @@ void BM_AppendAndFlush(benchmark::State &state)
 }
 BENCHMARK(BM_AppendAndFlush)->Arg(1)->Arg(2);
 
+// The log section's buckets: a week's width, the log section's count.
+constexpr int kSectionBuckets = 600;
+constexpr qint64 kWeekWidth = kWeek / kSectionBuckets;
+
+// The least a single pass can do: each day file read whole, each record
+// decoded and folded into its bucket.
+size_t readAndDecimateOnce(const QString &folder)
+{
+    struct Sum
+    {
+        std::array<double, PressureSample::kSensorCount> mean{};
+        std::array<float, PressureSample::kSensorCount> min{}, max{};
+        int count = 0;
+        bool relay = false;
+    };
+    std::vector<Sum> sums(kSectionBuckets + 1);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.plog")}, QDir::Files);
+    for (const QString &name : files) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (qsizetype at = 0; at + PressureLog::kRecordBytes <= bytes.size(); at += PressureLog::kRecordBytes) {
+            const auto s = PressureLog::decode(bytes.constData() + at);
+            if (!s || s->unixSeconds < kStart || s->unixSeconds > weekEnd())
+                continue;
+            Sum &b = sums[size_t((s->unixSeconds - kStart) / kWeekWidth)];
+            for (int i = 0; i < PressureSample::kSensorCount; ++i) {
+                b.mean[i] += s->mean[i];
+                b.min[i] = b.count ? std::min(b.min[i], s->min[i]) : s->min[i];
+                b.max[i] = b.count ? std::max(b.max[i], s->max[i]) : s->max[i];
+            }
+            b.relay = b.relay || s->relayMask != 0;
+            ++b.count;
+        }
+    }
+    return size_t(std::count_if(sums.begin(), sums.end(), [](const Sum &b) { return b.count > 0; }));
+}
+
+void BM_WeekFloor(benchmark::State &state)
+{
+    static WeekOfLog week;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readAndDecimateOnce(week.folder));
+}
+BENCHMARK(BM_WeekFloor)->Unit(benchmark::kMillisecond);
+
+struct AsyncOpen
+{
+    double wallMs = 0;
+    double longestBlockMs = 0;
+    qint64 bytesHeld = 0;
+    size_t buckets = 0;
+};
+
+// As the log section does it: the snapshot here, the read on a worker, the
+// buckets taken here; a timer notes every turn of this thread's event loop.
+AsyncOpen openWeekAsTheSectionDoes(const QString &folder)
+{
+    AsyncOpen result;
+    PressureLog log(folder, weekEnd);
+    PressureChartReader reader;
+    QEventLoop loop;
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    // A short interval, not zero: a spinning loop would take a core from the worker.
+    turns.setInterval(1);
+    turns.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        result.longestBlockMs = std::max(result.longestBlockMs, double(sinceTurn.nsecsElapsed()) / 1e6);
+        sinceTurn.start();
+    });
+    QObject::connect(&reader, &PressureChartReader::finished, [&](const PressureChartSeries &series) {
+        QElapsedTimer taking;
+        taking.start();
+        result.buckets = series.buckets().size();
+        result.bytesHeld = series.bytesHeld();
+        result.longestBlockMs = std::max(result.longestBlockMs, double(taking.nsecsElapsed()) / 1e6);
+        loop.quit();
+    });
+    QElapsedTimer wall;
+    wall.start();
+    sinceTurn.start();
+    PressureChartSeries series(kWeekWidth);
+    series.setWindow(kStart, weekEnd());
+    reader.start(log.snapshot(kStart, weekEnd()), series);
+    turns.start();
+    loop.exec();
+    result.wallMs = double(wall.nsecsElapsed()) / 1e6;
+    return result;
+}
+
+void BM_OpenWeekOffTheGuiThread(benchmark::State &state)
+{
+    static WeekOfLog week;
+    AsyncOpen last;
+    for (auto _ : state)
+        last = openWeekAsTheSectionDoes(week.folder);
+    state.counters["longest_block_ms"] = last.longestBlockMs;
+    state.counters["held_KB"] = double(last.bytesHeld) / 1024;
+}
+BENCHMARK(BM_OpenWeekOffTheGuiThread)->Unit(benchmark::kMillisecond);
+
+// The goals as ratios: the best of a few tries of each, interleaved.
+void printWeekGoals()
+{
+    static WeekOfLog week;
+    constexpr int kTries = 7;
+    double floorMs = 1e9, openMs = 1e9, longest = 0;
+    AsyncOpen last;
+    for (int i = 0; i < kTries; ++i) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(readAndDecimateOnce(week.folder));
+        floorMs = std::min(floorMs, double(t.nsecsElapsed()) / 1e6);
+        last = openWeekAsTheSectionDoes(week.folder);
+        openMs = std::min(openMs, last.wallMs);
+        longest = std::max(longest, last.longestBlockMs);
+    }
+    std::printf("week opened in the chart: %.1f ms, single-pass floor %.1f ms: %.2fx (goal <= 1.5x)\n", openMs, floorMs,
+                openMs / floorMs);
+    std::printf("GUI thread's longest block while it opens: %.2f ms (goal <= 16 ms)\n", longest);
+    std::printf("samples held for the chart: %.1f KB in %zu points (the samples themselves are not kept)\n",
+                double(last.bytesHeld) / 1024, last.buckets);
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // The worker's result comes back through this thread's event loop.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printWeekGoals();
+    return 0;
+}

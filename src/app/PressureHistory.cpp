@@ -171,6 +171,13 @@ std::vector<PressureSample> PressureHistory::samples(qint64 fromUnix, qint64 toU
     return log().read(fromUnix, toUnix);
 }
 
+PressureLog::Snapshot PressureHistory::snapshot(qint64 fromUnix, qint64 toUnix) const
+{
+    if (m_deviceId.isEmpty())
+        return PressureLog::Snapshot{{}, {}, fromUnix, toUnix};
+    return log().snapshot(fromUnix, toUnix);
+}
+
 QString PressureHistory::overnightWarning() const
 {
     return m_warningDismissed ? QString() : LeakText::overnightWarning(m_overnight);

@@ -2,6 +2,7 @@
 
 #include "model/LeakEstimator.h"
 #include "model/PressureDownsampler.h"
+#include "model/PressureLog.h"
 #include "model/PressureSample.h"
 #include "platform/Scheduler.h"
 
@@ -17,7 +18,6 @@
 #include <vector>
 
 class LeakThreshold;
-class PressureLog;
 
 /// The active controller's pressure log: records its readings one sample a
 /// second, writes each second as it ends, reads them back for the chart and
@@ -78,6 +78,8 @@ public:
 
     /// The active controller's samples from \a fromUnix to \a toUnix, oldest first.
     std::vector<PressureSample> samples(qint64 fromUnix, qint64 toUnix) const;
+    /// The same, to be read on another thread (PressureLog::readEach()).
+    PressureLog::Snapshot snapshot(qint64 fromUnix, qint64 toUnix) const;
 
     /// The overnight check's rate per sensor, where it judged one.
     std::array<std::optional<LeakRate>, PressureSample::kSensorCount> overnightRates() const { return m_overnight; }

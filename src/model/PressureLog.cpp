@@ -166,6 +166,61 @@ std::vector<PressureSample> PressureLog::read(qint64 fromUnix, qint64 toUnix) co
     return samples;
 }
 
+PressureLog::Snapshot PressureLog::snapshot(qint64 fromUnix, qint64 toUnix) const
+{
+    Snapshot snap;
+    snap.fromUnix = fromUnix;
+    snap.toUnix = toUnix;
+    const qint64 firstDay = dayOf(fromUnix);
+    const qint64 lastDay = dayOf(toUnix);
+    for (const Day &d : days()) {
+        if (d.day >= firstDay && d.day <= lastDay)
+            snap.files.push_back(d.path);
+    }
+    for (const PressureSample &s : m_pending) {
+        if (s.unixSeconds >= fromUnix && s.unixSeconds <= toUnix)
+            snap.pending.push_back(s);
+    }
+    return snap;
+}
+
+bool PressureLog::readEach(const Snapshot &snapshot, const std::function<void(const PressureSample &)> &take,
+                           const std::function<bool()> &stop)
+{
+    // Whole records, so a piece ends on one when the file holds no damage.
+    constexpr qint64 kPieceBytes = 8192 * kRecordBytes;
+    for (const QString &path : snapshot.files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray piece;
+        for (;;) {
+            if (stop && stop())
+                return false;
+            const QByteArray more = file.read(kPieceBytes);
+            if (more.isEmpty())
+                break;
+            piece += more;
+            const char *data = piece.constData();
+            qsizetype at = 0;
+            while (at + kRecordBytes <= piece.size()) {
+                if (const auto s = decode(data + at)) {
+                    if (s->unixSeconds >= snapshot.fromUnix && s->unixSeconds <= snapshot.toUnix)
+                        take(*s);
+                    at += kRecordBytes;
+                } else {
+                    ++at; // look for the next record's start
+                }
+            }
+            // What is left is less than a record: the next piece completes it.
+            piece.remove(0, at);
+        }
+    }
+    for (const PressureSample &s : snapshot.pending)
+        take(s);
+    return true;
+}
+
 std::vector<PressureSample> PressureLog::newest(int count) const
 {
     std::vector<PressureSample> found(m_pending.end() - std::min<qsizetype>(count, m_pending.size()), m_pending.end());

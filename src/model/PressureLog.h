@@ -67,6 +67,22 @@ public:
     /// The samples with fromUnix <= time <= toUnix, oldest first, including
     /// those not flushed yet.
     std::vector<PressureSample> read(qint64 fromUnix, qint64 toUnix) const;
+    /// What read() would read, taken where the log lives and read anywhere:
+    /// the day files and copies of the samples not written yet.
+    struct Snapshot
+    {
+        std::vector<QString> files;
+        std::vector<PressureSample> pending;
+        qint64 fromUnix = 0;
+        qint64 toUnix = 0;
+    };
+    Snapshot snapshot(qint64 fromUnix, qint64 toUnix) const;
+    /// Hands each sample of \a snapshot to \a take, in the order stored (a
+    /// clock set back leaves it unsorted), reading a piece of a file at a
+    /// time, so nothing is held but the piece. Safe on any thread, also while
+    /// the log appends. Returns false when \a stop asked to stop.
+    static bool readEach(const Snapshot &snapshot, const std::function<void(const PressureSample &)> &take,
+                         const std::function<bool()> &stop = {});
     /// The newest \a count samples on disk and pending, oldest first.
     std::vector<PressureSample> newest(int count) const;
     /// Deletes the folder with every day in it.

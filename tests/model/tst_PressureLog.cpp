@@ -133,6 +133,52 @@ private slots:
         QCOMPARE(again.read(kStart, kStart + 100).size(), size_t(10));
     }
 
+    // The reading a worker does hands over what read() returns, across
+    // days, pieces, damage at a piece's end and samples not written yet.
+    void readEachHandsOverWhatReadReturns_data()
+    {
+        QTest::addColumn<qint64>("damageAt");
+        QTest::newRow("whole") << qint64(-1);
+        QTest::newRow("damage across a piece's end") << qint64(8191 * PressureLog::kRecordBytes);
+    }
+    void readEachHandsOverWhatReadReturns()
+    {
+        QFETCH(qint64, damageAt);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"c"_s);
+        const qint64 midnight = (kStart / PressureLog::kSecondsPerDay + 1) * PressureLog::kSecondsPerDay;
+        const qint64 first = midnight - 20000;
+        m_now = midnight + 20000;
+        {
+            PressureLog log(folder, clock());
+            for (qint64 t = first; t < m_now; ++t)
+                log.append(sampleAt(t, float(t % 50)));
+            QVERIFY(log.flush());
+        }
+        if (damageAt >= 0) {
+            QFile file(dayFile(folder, first));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            bytes.insert(damageAt, QByteArray(13, '\x5a'));
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        PressureLog log(folder, clock());
+        log.append(sampleAt(m_now, 5.f)); // pending only
+        const qint64 from = first + 100;
+        const auto want = log.read(from, m_now);
+        QCOMPARE(qint64(want.size()), m_now - from + 1);
+        const PressureLog::Snapshot snapshot = log.snapshot(from, m_now);
+        QCOMPARE(snapshot.files.size(), size_t(2));
+        std::vector<PressureSample> got;
+        QVERIFY(PressureLog::readEach(snapshot, [&got](const PressureSample &s) { got.push_back(s); }));
+        QVERIFY(got == want);
+        got.clear();
+        QVERIFY(!PressureLog::readEach(
+            snapshot, [&got](const PressureSample &s) { got.push_back(s); }, [] { return true; }));
+        QVERIFY(got.empty());
+    }
+
     void newestReadsOnlyTheTail()
     {
         QTemporaryDir dir;

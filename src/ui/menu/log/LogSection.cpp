@@ -24,7 +24,10 @@ constexpr double kScaleStepPsi = 10;
 constexpr double kDefaultMaxPsi = 150;
 } // namespace
 
-LogSection::LogSection(QObject *parent) : QObject(parent) {}
+LogSection::LogSection(QObject *parent) : QObject(parent)
+{
+    connect(&m_reader, &PressureChartReader::finished, this, &LogSection::delivered);
+}
 
 void LogSection::setViewModel(MainViewModel *viewModel)
 {
@@ -81,25 +84,60 @@ QStringList LogSection::testLengthTitles() const
 
 void LogSection::reload()
 {
-    m_samples.clear();
-    if (PressureHistory *h = history()) {
+    // A read under way is for a period or a controller no longer shown.
+    m_reader.cancel();
+    m_arrived.clear();
+    const qint64 period = kPeriodSeconds[size_t(m_period)];
+    m_series = PressureChartSeries(std::max<qint64>(1, period / kChartBuckets));
+    PressureHistory *h = history();
+    if (h) {
         m_to = h->nowUnixSeconds();
-        m_from = m_to - kPeriodSeconds[size_t(m_period)];
-        m_samples = h->samples(m_from, m_to);
+        m_from = m_to - period;
     }
+    m_series.setWindow(m_from, m_to);
+    PressureLog::Snapshot snapshot = h ? h->snapshot(m_from, m_to) : PressureLog::Snapshot{};
+    if (snapshot.files.empty()) {
+        // Nothing on disk: what waits in memory is read here.
+        PressureLog::readEach(snapshot, [this](const PressureSample &s) { m_series.add(s); });
+        m_loading = false;
+        rebuild();
+        return;
+    }
+    // A week is some 600 000 records: read and cut down to the chart's
+    // points off this thread.
+    m_reader.start(std::move(snapshot), m_series);
+    m_loading = true;
+    m_buckets.clear();
+    m_segmentStarts.clear();
+    emit chartChanged();
+    emit exportChanged();
+}
+
+void LogSection::delivered(const PressureChartSeries &series)
+{
+    m_loading = false;
+    m_series = series;
+    m_series.setWindow(m_from, m_to);
+    // The read may have found the newest of them on disk already.
+    const qint64 read = m_series.newestUnixSeconds();
+    for (const PressureSample &s : m_arrived) {
+        if (s.unixSeconds > read)
+            m_series.add(s);
+    }
+    m_arrived.clear();
     rebuild();
 }
 
 void LogSection::onSample(const PressureSample &sample)
 {
-    m_samples.push_back(sample);
     m_to = std::max(m_to, sample.unixSeconds);
     m_from = m_to - kPeriodSeconds[size_t(m_period)];
-    // Dropped in batches: moving a week of samples every second costs.
-    const auto stale = std::find_if(m_samples.begin(), m_samples.end(),
-                                    [this](const PressureSample &s) { return s.unixSeconds >= m_from; });
-    if (stale - m_samples.begin() > qsizetype(m_samples.size() / 10))
-        m_samples.erase(m_samples.begin(), stale);
+    if (m_loading) {
+        m_arrived.push_back(sample);
+        return;
+    }
+    m_series.setWindow(m_from, m_to);
+    m_series.add(sample);
     // A point stands for this many seconds: a longer period is drawn anew
     // once a point's worth has come, not every second.
     const qint64 pointSeconds = std::max<qint64>(1, kPeriodSeconds[size_t(m_period)] / kChartBuckets);
@@ -111,7 +149,7 @@ void LogSection::onSample(const PressureSample &sample)
 void LogSection::rebuild()
 {
     m_builtAt = m_to;
-    m_buckets = PressureDecimator::decimate(m_samples, m_from, m_to, kChartBuckets);
+    m_buckets = m_series.buckets();
     double low = std::numeric_limits<double>::infinity();
     double high = -low;
     for (const auto &b : m_buckets) {
@@ -173,9 +211,7 @@ QString LogSection::sparseText() const
     if (period < 86400 || !hasSamples())
         return QString();
     // One sample a second is logged.
-    const auto logged = std::count_if(m_samples.cbegin(), m_samples.cend(), [this](const PressureSample &s) {
-        return s.unixSeconds >= m_from && s.unixSeconds <= m_to;
-    });
+    const qint64 logged = m_series.sampleCount();
     if (double(logged) >= kSparseShare * double(period))
         return QString();
     return LogSectionText::sparseChart(qint64(logged));
@@ -193,6 +229,8 @@ bool LogSection::live() const
 
 QString LogSection::emptyText() const
 {
+    if (m_loading)
+        return LogSectionText::loadingChart();
     return hasSamples() ? QString() : LogSectionText::emptyChart(live());
 }
 

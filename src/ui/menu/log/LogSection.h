@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/MainViewModel.h"
+#include "model/PressureChartReader.h"
+#include "model/PressureChartSeries.h"
 #include "model/PressureDecimator.h"
 #include "model/PressureSample.h"
 #include "platform/SaveFileChooser.h"
@@ -52,6 +54,8 @@ class LogSection : public QObject
     Q_PROPERTY(double psiTickInterval READ psiTickInterval NOTIFY chartChanged)
     /// Logged in: the chart follows the controller.
     Q_PROPERTY(bool live READ live NOTIFY chartChanged)
+    /// The period's log is being read (on a worker thread); the chart is empty meanwhile.
+    Q_PROPERTY(bool loading READ loading NOTIFY chartChanged)
 
     // The leak-down test; notify through testChanged.
     Q_PROPERTY(QString testStatusText READ testStatusText NOTIFY testChanged)
@@ -106,6 +110,7 @@ public:
     int timeTickCount() const;
     double psiTickInterval() const { return m_psiStep; }
     bool live() const;
+    bool loading() const { return m_loading; }
     const std::vector<PressureDecimator::Bucket> &buckets() const { return m_buckets; }
 
     SaveFileChooser *saveFileChooser() const { return m_saveFileChooser; }
@@ -155,6 +160,7 @@ private:
     PressureHistory *history() const;
     LeakDownTest *test() const;
     void reload();
+    void delivered(const PressureChartSeries &series);
     void onSample(const PressureSample &sample);
     void rebuild();
     bool isGap(size_t bucket) const;
@@ -163,7 +169,11 @@ private:
     int m_period = 0;
     qint64 m_from = 0;
     qint64 m_to = 0;
-    std::vector<PressureSample> m_samples;
+    PressureChartSeries m_series;
+    // The read under way, and the samples that came meanwhile.
+    PressureChartReader m_reader;
+    bool m_loading = false;
+    std::vector<PressureSample> m_arrived;
     std::vector<PressureDecimator::Bucket> m_buckets;
     double m_minPsi = 0;
     double m_maxPsi = 150;

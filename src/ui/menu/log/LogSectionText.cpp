@@ -23,6 +23,11 @@ QString LogSectionText::emptyChart(bool connected)
                      : tr("Nincs adat. Csatlakozz a vezérlőhöz a nyomások naplózásához.");
 }
 
+QString LogSectionText::loadingChart()
+{
+    return tr("Napló betöltése…");
+}
+
 QString LogSectionText::sparseChart(qint64 loggedSeconds)
 {
     if (loggedSeconds < 3600) {

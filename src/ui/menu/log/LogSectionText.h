@@ -17,6 +17,7 @@ public:
     static QStringList periodTitles();
     static QStringList testLengthTitles();
     static QString emptyChart(bool connected);
+    static QString loadingChart();
     /// Under a chart that has little data for its period: \a loggedSeconds of it were logged.
     static QString sparseChart(qint64 loggedSeconds);
     static QString confirm(int minutes);

@@ -116,9 +116,13 @@ Item {
                     Component.onCompleted: setSource("LogChart.qml", { section: section })
                 }
                 Text {
+                    // Over the plot area, clear of the axes' labels.
+                    readonly property rect plot: chartLoader.item ? (chartLoader.item as LogChart).plotArea
+                                                                  : Qt.rect(0, 0, chartLoader.width, chartLoader.height)
                     objectName: "logEmptyText"
-                    anchors.centerIn: parent
-                    width: parent.width - 48
+                    x: chartLoader.x + plot.x + (plot.width - width) / 2
+                    y: chartLoader.y + plot.y + (plot.height - height) / 2
+                    width: Math.max(0, plot.width - 16)
                     visible: !section.hasSamples
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

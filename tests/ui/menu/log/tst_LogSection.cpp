@@ -13,9 +13,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QtCharts/QLineSeries>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,13 @@ private:
         return rig;
     }
 
+    // The period's log is read on a worker thread: wait for the chart as
+    // the user does (real time, the thread is real).
+    [[nodiscard]] static bool chartRead(const LogSection &section)
+    {
+        return QTest::qWaitFor([&section] { return !section.loading(); }, 10000);
+    }
+
 private slots:
     void init() { failOnAnyWarning(); }
 
@@ -49,6 +58,7 @@ private slots:
         rig->advance(30000);
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
+        QVERIFY(chartRead(section));
         QVERIFY(section.live());
         QVERIFY(section.hasSamples());
         QVERIFY(section.emptyText().isEmpty());
@@ -72,6 +82,52 @@ private slots:
             QCOMPARE(p.y(), section.minPsi());
     }
 
+    // Reads held in the pool's queue: while they wait the chart is empty and
+    // says it is loading; a period chosen meanwhile is the only one taken,
+    // and the samples that came while it read are in it.
+    void aPeriodChosenWhileReadingIsTheOneShown()
+    {
+        auto rig = loggedIn();
+        rig->advance(60000);
+        LogSection section;
+        section.setViewModel(rig->viewModelPointer());
+        QVERIFY(chartRead(section));
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore held;
+        pool->start([&held] { held.acquire(); });
+
+        QSignalSpy changed(&section, &LogSection::chartChanged);
+        section.setPeriod(3);
+        QVERIFY(section.loading());
+        QVERIFY(!section.hasSamples());
+        QVERIFY(!section.canExport());
+        QCOMPARE(section.emptyText(), u"Napló betöltése…"_s);
+        section.setPeriod(0);
+        rig->advance(5000);
+        QVERIFY(section.loading());
+        QVERIFY(!section.hasSamples());
+        const int whileLoading = int(changed.count());
+
+        held.release();
+        QVERIFY(chartRead(section));
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        rig->settle();
+        // One redraw, of ten minutes in one-second points (a week's would be one point).
+        QCOMPARE(changed.count(), whileLoading + 1);
+        QCOMPARE(section.period(), 0);
+        QVERIFY2(section.buckets().size() >= 60, qPrintable(QString::number(section.buckets().size())));
+        QVERIFY(section.emptyText().isEmpty());
+        const double newest = section.buckets().back().unixSeconds;
+        QVERIFY2(newest >= double(rig->viewModel().pressureHistory()->nowUnixSeconds() - 2),
+                 qPrintable(QString::number(newest)));
+        // Live again: the next samples are drawn.
+        rig->advance(3000);
+        QVERIFY(section.buckets().back().unixSeconds > newest);
+    }
+
     // A log the disk refuses: the section says so while it lasts, nothing
     // is lost, and writing goes on once the disk takes it again.
     void aLogThatCannotBeWrittenIsSaid()
@@ -79,6 +135,7 @@ private slots:
         auto rig = loggedIn();
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
+        QVERIFY(chartRead(section));
         PressureHistory *history = rig->viewModel().pressureHistory();
         rig->advance(3000);
         QVERIFY(section.writeNotice().isEmpty());
@@ -127,7 +184,9 @@ private slots:
         rig->advance(3000);
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
+        QVERIFY(chartRead(section));
         section.setPeriod(period);
+        QVERIFY(chartRead(section));
         QCOMPARE(section.period(), period);
         QCOMPARE(section.toMs() - section.fromMs(), spanSeconds * 1000);
         QCOMPARE(section.timeFormat(), format);
@@ -168,7 +227,9 @@ private slots:
 
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
+        QVERIFY(chartRead(section));
         section.setPeriod(2);
+        QVERIFY(chartRead(section));
         QCOMPARE(section.lineSegmentCount(), 2);
         QLineSeries frontLine, tankLine, rearLine, relays, hold;
         section.fill(&frontLine, &tankLine, &rearLine, &relays, &hold);
@@ -190,6 +251,7 @@ private slots:
 
         // Ten minutes of one stretch: no break, nothing to say.
         section.setPeriod(0);
+        QVERIFY(chartRead(section));
         QCOMPARE(section.lineSegmentCount(), 1);
         QVERIFY(section.sparseText().isEmpty());
     }
@@ -214,6 +276,7 @@ private slots:
         PreparedSaveFileChooser chooser;
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
+        QVERIFY(chartRead(section));
         QVERIFY(!section.canExport());
         section.setSaveFileChooser(&chooser);
         QVERIFY(section.canExport());
@@ -247,6 +310,7 @@ private slots:
         auto rig = loggedIn();
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
+        QVERIFY(chartRead(section));
         QVERIFY(section.canStartTest());
         QCOMPARE(section.testStatusText(), u"Válaszd ki a próba hosszát."_s);
         section.requestTest(1);

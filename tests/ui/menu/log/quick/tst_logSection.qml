@@ -70,7 +70,8 @@ TestCase {
         verify(item("logLiveMark").visible)
         verify(!item("logEmptyText").visible)
         const front = chart.series("front")
-        verify(front.count > 10)
+        // The log is read on a worker thread.
+        tryVerify(() => front.count > 10)
         const before = front.count
         rig.advance(5000)
         verify(front.count > before)
@@ -88,15 +89,15 @@ TestCase {
         rig.advance(30000)
         showView()
         const chart = item("logChart")
-        compare(chart.count, 5)
+        tryCompare(chart, "count", 5)
         rig.tap(item("logPeriod2"))
-        compare(chart.count, 8)
+        tryCompare(chart, "count", 8)
         verify(item("logSparseText").visible)
         verify(item("logSparseText").text.startsWith("Kevés adat"))
         waitForRendering(viewLoader.item)
         grabImage(viewLoader.item).save(tools.screenshotPath("log_gap_day.png"))
         rig.tap(item("logPeriod0"))
-        compare(chart.count, 5)
+        tryCompare(chart, "count", 5)
         verify(!item("logSparseText").visible)
     }
 
@@ -114,6 +115,17 @@ TestCase {
     function test_emptyWithoutAController() {
         showView()
         verify(item("logEmptyText").visible)
+        // The text lies within the plot area, clear of the axes' labels.
+        const chart = item("logChart")
+        const text = item("logEmptyText")
+        const area = chart.mapToItem(viewLoader.item, chart.plotArea.x, chart.plotArea.y)
+        const at = text.mapToItem(viewLoader.item, 0, 0)
+        verify(at.x >= area.x && at.x + text.width <= area.x + chart.plotArea.width,
+               "text " + at.x + "+" + text.width + " area " + area.x + "+" + chart.plotArea.width)
+        verify(at.y >= area.y && at.y + text.height <= area.y + chart.plotArea.height,
+               "text " + at.y + "+" + text.height + " area " + area.y + "+" + chart.plotArea.height)
+        waitForRendering(viewLoader.item)
+        grabImage(viewLoader.item).save(tools.screenshotPath("log_empty.png"))
         verify(!item("logLiveMark").visible)
         verify(!item("leakTestLength0").enabled)
     }
