@@ -67,9 +67,7 @@ void describeItem(const QQuickItem *item, const QString &parentPath, const QRect
 } // namespace
 
 ItemMap::ItemMap(QQuickWindow *window, QString path, QObject *parent)
-    : QObject(parent)
-    , m_window(window)
-    , m_path(std::move(path))
+    : QObject(parent), m_window(window), m_path(std::move(path))
 {
     m_timer.setInterval(kIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &ItemMap::refresh);

@@ -88,7 +88,8 @@ QString tst_ItemMap::lineOf(const QString &path) const
 void tst_ItemMap::listsWhatAUserSees_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("expected"); // the line after the path, the rectangle relative to the window; empty: not listed
+    // The line after the path, the rectangle relative to the window; empty: not listed.
+    QTest::addColumn<QString>("expected");
     QTest::newRow("named item") << u"card"_s << u"10 20 100 50 1 - "_s;
     QTest::newRow("text on one line, under its named parent") << u"card/label"_s << u"15 26 40 12 1 - ELSŐ tengely"_s;
     QTest::newRow("checked") << u"card/toggle"_s << u"70 20 30 20 1 1 "_s;
