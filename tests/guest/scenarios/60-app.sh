@@ -63,7 +63,17 @@ point_at() {
     IFS=$'\t' read -r _ x y w h _ <<<"$line"
     xdotool mousemove $((x + w / 2)) $((y + h / 2))
 }
+# item_still PATH_REGEX: shown, and in the same place over two refreshes of
+# the map (a sheet slides in, a list scrolls).
+item_still() {
+    local before after
+    before=$(item "$1" | cut -f2-5)
+    sleep 0.5 # two refreshes of the map: there is nothing to wait on
+    after=$(item "$1" | cut -f2-5)
+    [ -n "$before" ] && [ "$before" = "$after" ]
+}
 press() {
+    wait_until 10 item_still "$1" || fail "the item /$1/ did not come to rest"
     point_at "$1"
     xdotool click 1
 }
@@ -155,6 +165,7 @@ screenshot main-logged-in
 step "press and hold front-up"
 on_before=$(count_lines "$PLOG" '^< R1:ON$')
 off_before=$(count_lines "$PLOG" '^< R1:OFF$')
+wait_until 10 item_still '/frontUpButtonTouch$' || fail "front-up did not come to rest"
 point_at '/frontUpButtonTouch$'
 xdotool mousedown 1
 wait_until 10 more_lines "$PLOG" '^< R1:ON$' "$on_before" \
