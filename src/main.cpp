@@ -2,6 +2,7 @@
 #include "platform/LocalInstanceGuard.h"
 #include "shell/AppOptions.h"
 #include "shell/DesktopPlatform.h"
+#include "shell/ItemMap.h"
 #include "shell/QmlPlugins.h"
 #include "shell/UiTranslation.h"
 #include "shell/ZarvekAirRideApp.h"
@@ -11,6 +12,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -102,5 +104,10 @@ int main(int argc, char *argv[])
     ZarvekAirRideApp app(parts);
     if (!app.show())
         return 1;
+    // For a scripted run against a real radio: where the named items are, so
+    // a driver outside can press them through the window system.
+    std::unique_ptr<ItemMap> itemMap;
+    if (const QString path = qEnvironmentVariable("AIRRIDE_ITEM_MAP"); !path.isEmpty())
+        itemMap = std::make_unique<ItemMap>(app.window(), path);
     return QGuiApplication::exec();
 }
