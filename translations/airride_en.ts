@@ -962,6 +962,10 @@ REAR DN</translation>
         <source>A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!</source>
         <translation>The Bluetooth adapter is off. Turn it on, then press the scan button!</translation>
     </message>
+    <message>
+        <source>„%1” nem található – nincs a közelben vagy ki van kapcsolva. Keresd újra!</source>
+        <translation>“%1” was not found – it is out of range or switched off. Scan again!</translation>
+    </message>
 </context>
 <context>
     <name>SecretServiceCredentialStore</name>

@@ -408,6 +408,7 @@ void MainViewModel::connectToScanned(const ScannedDevice &scanned, const QString
 {
     clearLoginRefusal();
     m_connectWhenPinsRead.reset();
+    setNotFoundDeviceId(QString());
     setPendingConnectScanned(scanned);
     setPendingPin(pin);
     setPendingSavePin(savePin);

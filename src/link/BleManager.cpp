@@ -43,8 +43,7 @@ BleManager::BleManager(BleCentral &central, Scheduler &scheduler, QObject *paren
     QObject::connect(&m_central, &BleCentral::stateChanged, this, &BleManager::onCentralStateChanged);
     QObject::connect(&m_central, &BleCentral::discovered, this, &BleManager::onDiscovered);
     QObject::connect(&m_central, &BleCentral::connected, this, &BleManager::onConnected);
-    QObject::connect(&m_central, &BleCentral::failedToConnect, this,
-                     [this](const QString &id, const QString &) { onFailedToConnect(id); });
+    QObject::connect(&m_central, &BleCentral::failedToConnect, this, &BleManager::onFailedToConnect);
     QObject::connect(&m_central, &BleCentral::disconnected, this,
                      [this](const QString &id, const QString &) { onDisconnected(id); });
     QObject::connect(&m_central, &BleCentral::servicesDiscovered, this, &BleManager::onServicesDiscovered);
@@ -300,6 +299,7 @@ void BleManager::connect(const QString &deviceId, const std::optional<QString> &
         return;
     }
     m_activePeripheral = target;
+    m_activeDeviceId = deviceId;
     m_awaitingConnection = true;
     setConnectionState(BleConnectionState::connecting);
     // The answer to a request still out is on its way.
@@ -321,14 +321,22 @@ void BleManager::onConnected(const QString &peripheralId)
     m_central.discoverServices(peripheralId, {serviceUUID});
 }
 
-void BleManager::onFailedToConnect(const QString &peripheralId)
+void BleManager::onFailedToConnect(const QString &peripheralId, const QString &error)
 {
     if (!isActive(peripheralId))
         return;
-    qCInfo(lcLink, "could not connect to %s", qPrintable(peripheralId));
+    qCInfo(lcLink, "could not connect to %s: %s", qPrintable(peripheralId), qPrintable(error));
+    const QString deviceId = m_activeDeviceId;
     setConnectionState(BleConnectionState::error);
     clearPeripheral();
     retryAfterFailedAttempt();
+    if (error != BleCentral::kNotFoundError)
+        return;
+    // Gone since the scan listed it: its old signal must not look live.
+    QList<ScannedDevice> devices = m_scannedDevices;
+    if (devices.removeIf([&](const ScannedDevice &d) { return d.id == peripheralId; }) > 0)
+        setScannedDevices(devices);
+    emit deviceNotFound(deviceId);
 }
 
 void BleManager::retryAfterFailedAttempt()

@@ -155,7 +155,8 @@ signals:
     void poweredOnChanged();
     void manualScanningChanged();
     void soughtDeviceIdChanged();
-    /// The search of connect() for \a deviceId ended without finding it.
+    /// connect() for \a deviceId (as it was asked for) did not find it: its
+    /// search ended, or the central searched for it and reported it not found.
     void deviceNotFound(const QString &deviceId);
     /// A drive control's relay command went out (switchRelays()).
     void relaysSwitched(DriveControl control, bool on);
@@ -168,7 +169,7 @@ private:
     void onDiscovered(const QString &peripheralId, const std::optional<QString> &advertisedName,
                       const std::optional<QString> &peripheralName, int rssi);
     void onConnected(const QString &peripheralId);
-    void onFailedToConnect(const QString &peripheralId);
+    void onFailedToConnect(const QString &peripheralId, const QString &error);
     void onDisconnected(const QString &peripheralId);
     void onServicesDiscovered(const QString &peripheralId, const QString &error);
     void onCharacteristicsDiscovered(const QString &peripheralId, const QBluetoothUuid &service, const QString &error);
@@ -219,6 +220,8 @@ private:
     // Identifier text as asked for -> the central's identifier; never shrinks.
     QHash<QString, QString> m_discoveredPeripherals;
     std::optional<QString> m_activePeripheral;
+    // The identifier connect() was asked for with the active peripheral.
+    QString m_activeDeviceId;
     // A connect request is out and its connected or failed report not in:
     // a disconnection reported meanwhile ends an earlier connection.
     bool m_awaitingConnection = false;

@@ -94,10 +94,16 @@ public:
     /// The peripheral's own (GAP) name, if it has one.
     virtual std::optional<QString> peripheralName(const QString &peripheralId) const = 0;
 
-    /// Connects; connected() or failedToConnect() follows. No time-out.
-    /// For a peripheral that is connected already, connected() follows at
-    /// once (still delivered later) and the connection goes on as it was; a
-    /// request while an attempt is under way is answered by that attempt.
+    /// The error failedToConnect() reports for a peripheral the system no
+    /// longer knew and a search did not find (gone, or switched off).
+    static inline const QString kNotFoundError = QStringLiteral("Device not found");
+
+    /// Connects; connected() or failedToConnect() follows. No time-out for a
+    /// peripheral the system knows; one it forgot is searched for a while and,
+    /// when not found, fails with kNotFoundError. For a peripheral that is
+    /// connected already, connected() follows at once (still delivered later)
+    /// and the connection goes on as it was; a request while an attempt is
+    /// under way is answered by that attempt.
     /// While the radio is not powered on the request is dropped.
     virtual void connectPeripheral(const QString &peripheralId) = 0;
     /// Cancels a connection or an attempt; disconnected() follows when there

@@ -43,8 +43,6 @@ public:
     /// How long a connection attempt searches for a device BlueZ forgot (it
     /// drops one only a scan found 30 s after the scan) before it fails.
     static constexpr std::chrono::milliseconds kFindTimeout{10000};
-    /// The error of an attempt on a device that was searched for and not found.
-    static inline const QString kNotFoundError = QStringLiteral("Device not found");
 
     /// Runs its timers on Qt timers; uses only the adapter \a adapterName
     /// ("hci1") when one is named.

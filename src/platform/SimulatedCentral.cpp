@@ -124,6 +124,8 @@ void SimulatedCentral::connectPeripheral(const QString &peripheralId)
     p->m_connectPending = true;
     if (p->isInRange())
         attemptConnection(p);
+    else if (p->isGone())
+        failWhenNotFound(p);
 }
 
 void SimulatedCentral::cancelPeripheralConnection(const QString &peripheralId)
@@ -318,6 +320,18 @@ void SimulatedCentral::attemptConnection(SimulatedPeripheral *p)
         }
         p->setConnected(true);
         emit connected(p->id());
+    });
+}
+
+void SimulatedCentral::failWhenNotFound(SimulatedPeripheral *p)
+{
+    const quint64 attempt = ++p->m_findGeneration;
+    m_scheduler.schedule(this, kFindTimeout, [this, p = QPointer<SimulatedPeripheral>(p), attempt] {
+        // Found meanwhile (connected), cancelled, or a later attempt searches on.
+        if (!p || !p->m_connectPending || !p->isGone() || p->m_findGeneration != attempt)
+            return;
+        p->m_connectPending = false;
+        emit failedToConnect(p->id(), kNotFoundError);
     });
 }
 

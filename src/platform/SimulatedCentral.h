@@ -24,6 +24,10 @@ public:
     static inline const QBluetoothUuid kRxUuid{QStringLiteral("6E400002-B5A3-F393-E0A9-E50E24DCCA9E")};
     static inline const QBluetoothUuid kTxUuid{QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E")};
 
+    /// How long a connection attempt searches for a gone peripheral before
+    /// it fails, as the system's search for a device it forgot.
+    static constexpr std::chrono::milliseconds kFindTimeout{10000};
+
     explicit SimulatedCentral(Scheduler &scheduler, QObject *parent = nullptr);
 
     /// Adds a peripheral in range (a running scan reports it at once); an
@@ -78,6 +82,8 @@ private:
 
     void advertiseNow(SimulatedPeripheral *p);
     void attemptConnection(SimulatedPeripheral *p);
+    /// The search for a gone peripheral: fails the attempt unless it ends first.
+    void failWhenNotFound(SimulatedPeripheral *p);
     void reportDisconnected(const QString &peripheralId, const QString &error);
     void reportNotificationsStopped(SimulatedPeripheral *p);
     void reportValue(SimulatedPeripheral *p, const QBluetoothUuid &characteristic,

@@ -58,6 +58,14 @@ void SimulatedPeripheral::setInRange(bool inRange)
         central()->attemptConnection(this);
 }
 
+void SimulatedPeripheral::setGone(bool gone)
+{
+    m_gone = gone;
+    if (gone)
+        m_knownToSystem = false;
+    setInRange(!gone);
+}
+
 void SimulatedPeripheral::dropConnection(const QString &error)
 {
     if (m_connected)

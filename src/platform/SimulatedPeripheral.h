@@ -54,6 +54,13 @@ public:
     bool isInRange() const { return m_inRange; }
     void setInRange(bool inRange);
 
+    /// Gone: out of range and forgotten by the system, as a controller switched
+    /// off after a scan found it. A connection attempt searches for it for
+    /// SimulatedCentral::kFindTimeout and then fails with the not-found error,
+    /// unless it came back meanwhile.
+    bool isGone() const { return m_gone; }
+    void setGone(bool gone);
+
     /// Known to the system: retrievable by identifier without a scan.
     bool isKnownToSystem() const { return m_knownToSystem; }
     void setKnownToSystem(bool known) { m_knownToSystem = known; }
@@ -125,6 +132,9 @@ private:
     QList<QBluetoothUuid> m_advertisedServices;
     bool m_inRange = true;
     bool m_knownToSystem = false;
+    bool m_gone = false;
+    // Bumped by every search for a gone peripheral, so only the last one fails it.
+    quint64 m_findGeneration = 0;
 
     int m_failConnections = 0;
     bool m_omitService = false;

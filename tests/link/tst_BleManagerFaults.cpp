@@ -23,6 +23,8 @@ private slots:
 
     void failedAttemptIsRetriedWhileReconnectionIsOn();
     void failedAttemptIsNotRetriedAfterAnotherConnect();
+    void controllerGoneSinceTheScan_data();
+    void controllerGoneSinceTheScan();
 
     void failedLoginWriteEndsTheLink();
     void failedLoginWriteWithoutReconnectionStaysDisconnected();
@@ -254,6 +256,57 @@ void tst_BleManagerFaults::failedAttemptIsNotRetriedAfterAnotherConnect()
     h.settle();
     QVERIFY(other->isConnected());
     QVERIFY(!h.controller->isConnected());
+}
+
+void tst_BleManagerFaults::controllerGoneSinceTheScan_data()
+{
+    QTest::addColumn<bool>("gone");
+    QTest::addColumn<bool>("notFound");
+    QTest::newRow("gone: the central's search fails") << true << true;
+    QTest::newRow("another failure: no word of not found") << false << false;
+}
+
+// A controller the scan listed is picked after it went away: the central
+// searches for it and reports it not found. The link says so as its own
+// search does, and no longer lists the row with its old signal.
+void tst_BleManagerFaults::controllerGoneSinceTheScan()
+{
+    QFETCH(bool, gone);
+    QFETCH(bool, notFound);
+    LinkHarness h;
+    SimulatedPeripheral *other =
+        h.central.addPeripheral(QUuid(QStringLiteral("{7C0D3B2A-1111-4222-8333-444455556666}")),
+                                QStringLiteral("Zarvek Air Ride 02"), -70, {SimulatedCentral::kServiceUuid});
+    h.link.startScan();
+    h.settle();
+    QCOMPARE(h.link.scannedDevices().size(), 2);
+    h.clock.advance(BleManager::kManualScanDuration.count());
+    QSignalSpy notFoundSpy(&h.link, &BleManager::deviceNotFound);
+
+    if (gone)
+        h.controller->setGone(true);
+    else
+        h.controller->failNextConnections(1);
+    h.link.connect(LinkHarness::kControllerIdText, kPin);
+    h.settle();
+    if (gone) {
+        // Searched for as long as the central does, and in connecting meanwhile.
+        h.clock.advance(SimulatedCentral::kFindTimeout.count() - 1);
+        QCOMPARE(h.link.connectionState(), BleConnectionState::connecting);
+        QCOMPARE(notFoundSpy.size(), 0);
+        h.clock.advance(1);
+        h.settle();
+    }
+    QCOMPARE(h.link.connectionState(), BleConnectionState::error);
+    QCOMPARE(notFoundSpy.size(), notFound ? 1 : 0);
+    if (notFound)
+        QCOMPARE(notFoundSpy.at(0).at(0).toString(), LinkHarness::kControllerIdText);
+    QStringList listed;
+    for (const ScannedDevice &d : h.link.scannedDevices())
+        listed << d.id;
+    const QStringList expected = notFound ? QStringList{other->id()}
+                                          : QStringList{LinkHarness::kControllerIdText, other->id()};
+    QCOMPARE(listed, expected);
 }
 
 void tst_BleManagerFaults::radioLossResetsRelays()

@@ -280,6 +280,31 @@ private slots:
         loginAfterSubscription();
     }
 
+    // Paired from the scan list after BlueZ forgot the controller, which is
+    // gone: the link tells it was not found and drops its row.
+    void linkReportsAForgottenDeviceThatIsGone()
+    {
+        m_host.run([](FakeBluez &f) { f.setTemporaryTimeout(50); });
+        makeLink();
+        m_link->startScan();
+        m_host.run([](FakeBluez &f) { f.advertise(kControllerAddress, kControllerName, {FakeBluez::kServiceUuid}); });
+        QTRY_COMPARE(m_link->scannedDevices().size(), 1);
+        const QString id = m_link->scannedDevices().at(0).id;
+        m_link->stopScan();
+        QTRY_VERIFY(!m_host.run([](FakeBluez &f) { return f.isListed(kControllerAddress); }));
+        settle();
+        QSignalSpy notFound(m_link.get(), &BleManager::deviceNotFound);
+        m_link->connect(id, kPin);
+        QCOMPARE(m_link->connectionState(), BleConnectionState::connecting);
+        QTRY_VERIFY(m_host.run([](FakeBluez &f) { return f.isDiscovering(); }));
+        m_clock->advance(BlueZCentral::kFindTimeout.count());
+        QTRY_COMPARE(notFound.size(), 1);
+        QCOMPARE(notFound.at(0).at(0).toString(), id);
+        QCOMPARE(m_link->connectionState(), BleConnectionState::error);
+        QVERIFY(m_link->scannedDevices().isEmpty());
+        QCOMPARE(connectAttempts(), 0);
+    }
+
     void linkLeavesConnectingWhenServicesNeverResolve()
     {
         knownController();

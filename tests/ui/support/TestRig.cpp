@@ -2,6 +2,8 @@
 
 #include "app/MainViewModel.h"
 #include "model/DeviceStore.h"
+#include "platform/SimulatedCentral.h"
+#include "platform/SimulatedPeripheral.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -100,6 +102,16 @@ void TestRig::notifyLine(int index, const QString &line)
 void TestRig::setInRange(int index, bool inRange)
 {
     m_rig->peripheral(index).setInRange(inRange);
+}
+
+void TestRig::setGone(int index, bool gone)
+{
+    m_rig->peripheral(index).setGone(gone);
+}
+
+int TestRig::findTimeout() const
+{
+    return int(SimulatedCentral::kFindTimeout.count());
 }
 
 void TestRig::setKnownToSystem(int index, bool known)

@@ -56,6 +56,10 @@ public:
     /// The controller sends \a line as if its firmware had (needs a session).
     Q_INVOKABLE void notifyLine(int index, const QString &line);
     Q_INVOKABLE void setInRange(int index, bool inRange);
+    /// Controller \a index switched off and forgotten by the system since a scan listed it.
+    Q_INVOKABLE void setGone(int index, bool gone);
+    /// How long the central searches for a gone controller before it fails.
+    Q_INVOKABLE int findTimeout() const;
     /// Whether the system still knows controller \a index (retrievable without a scan).
     Q_INVOKABLE void setKnownToSystem(int index, bool known);
     Q_INVOKABLE void dropConnection(int index);

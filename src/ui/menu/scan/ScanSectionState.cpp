@@ -2,9 +2,35 @@
 
 #include "link/BleManager.h"
 
+#include <algorithm>
+
 ScanSectionState::ScanSectionState(QObject *parent) : QObject(parent), m_results(new ScanResultsModel(this))
 {
     connect(m_results, &ScanResultsModel::countChanged, this, &ScanSectionState::statusVisibleChanged);
+    connect(m_results, &ScanResultsModel::countChanged, this, &ScanSectionState::noticeChanged);
+    connect(this, &ScanSectionState::scanningChanged, this, &ScanSectionState::noticeChanged);
+}
+
+QString ScanSectionState::noticeFor(const QString &notFoundName, bool scanning, bool listedAgain)
+{
+    if (notFoundName.isEmpty() || scanning || listedAgain)
+        return QString();
+    return tr(kNotFoundNotice).arg(notFoundName);
+}
+
+QString ScanSectionState::notice() const
+{
+    if (!m_viewModel)
+        return QString();
+    const QString id = m_viewModel->notFoundDeviceId();
+    if (id.isEmpty())
+        return QString();
+    // Pairing stores the controller before it connects, so its name is there.
+    const std::optional<SavedDevice> device = m_viewModel->storedDevice(id);
+    const QList<ScannedDevice> listedDevices = m_results->devices();
+    const bool listed = std::any_of(listedDevices.cbegin(), listedDevices.cend(),
+                                    [&](const ScannedDevice &d) { return d.id == id; });
+    return noticeFor(device ? device->name : QString(), m_scanning, listed);
 }
 
 void ScanSectionState::setViewModel(MainViewModel *viewModel)
@@ -17,8 +43,11 @@ void ScanSectionState::setViewModel(MainViewModel *viewModel)
         connect(m_viewModel, &MainViewModel::manualScanningChanged, this, &ScanSectionState::updateScanning);
         connect(m_viewModel, &MainViewModel::scannedDevicesChanged, this, &ScanSectionState::updateResults);
         connect(m_viewModel->bleManager(), &BleManager::poweredOnChanged, this, &ScanSectionState::updateRadio);
+        connect(m_viewModel, &MainViewModel::connectSearchChanged, this, &ScanSectionState::noticeChanged);
+        connect(m_viewModel, &MainViewModel::savedDevicesChanged, this, &ScanSectionState::noticeChanged);
     }
     emit viewModelChanged();
+    emit noticeChanged();
     updateScanning();
     updateResults();
     updateRadio();

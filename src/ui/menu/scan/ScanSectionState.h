@@ -3,6 +3,7 @@
 #include "ScanResultsModel.h"
 #include "app/MainViewModel.h"
 #include "model/BleConnectionState.h"
+#include "ui/theme/AppTheme.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +29,10 @@ class ScanSectionState : public QObject
     /// The Bluetooth adapter is on; while off the status text says so.
     Q_PROPERTY(bool radioOn READ radioOn NOTIFY radioOnChanged)
     Q_PROPERTY(ScanResultsModel *results READ results CONSTANT)
+    /// The line under the button after a controller chosen here was not
+    /// found; empty otherwise.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    Q_PROPERTY(AppTheme::Tone noticeTone READ noticeTone CONSTANT)
 
 public:
     // Hungarian, the source language; shown through tr().
@@ -39,7 +44,18 @@ public:
     static constexpr const char *kRadioOffStatusText = QT_TR_NOOP(
         "A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!");
 
+    /// A controller a connect searched for and did not find (Hungarian; shown through tr()).
+    static constexpr const char *kNotFoundNotice = QT_TR_NOOP(
+        "„%1” nem található – nincs a közelben vagy ki van kapcsolva. Keresd újra!");
+
     explicit ScanSectionState(QObject *parent = nullptr);
+
+    /// The notice for the controller named \a notFoundName: none without a
+    /// name, and none once the user follows it (a new scan runs, or the
+    /// controller is listed again).
+    static QString noticeFor(const QString &notFoundName, bool scanning, bool listedAgain);
+    /// Not found is for the user to act on.
+    static AppTheme::Tone noticeTone() { return AppTheme::Tone::Pending; }
 
     static bool isScanning(BleConnectionState state) { return state == BleConnectionState::scanning; }
     static QString buttonTextFor(bool scanning) { return tr(scanning ? kScanningButtonText : kIdleButtonText); }
@@ -54,6 +70,7 @@ public:
     bool statusVisible() const;
     ScanResultsModel *results() const { return m_results; }
     bool radioOn() const { return m_radioOn; }
+    QString notice() const;
 
     /// The scan button: a new manual scan on the link, also while one runs.
     Q_INVOKABLE void startScan();
@@ -63,6 +80,7 @@ signals:
     void scanningChanged();
     void statusVisibleChanged();
     void radioOnChanged();
+    void noticeChanged();
 
 private:
     void updateScanning();

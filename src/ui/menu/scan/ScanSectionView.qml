@@ -50,6 +50,20 @@ Item {
             }
 
             Text {
+                objectName: "scanNotice"
+                visible: text !== ""
+                width: parent.width
+                // The name as the controller advertised it, never as markup.
+                textFormat: Text.PlainText
+                text: section.notice
+                color: AppTheme.toneColor(section.noticeTone)
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 12
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+            }
+
+            Text {
                 objectName: "scanStatusText"
                 visible: section.statusVisible
                 width: parent.width

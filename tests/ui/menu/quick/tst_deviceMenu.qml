@@ -338,6 +338,51 @@ TestCase {
         tryCompare(sheet, "visible", false)
     }
 
+    function test_pairingAControllerThatIsGone_data() {
+        return [
+            { tag: "390x844", width: 390, height: 844 },
+            { tag: "360x640", width: 360, height: 640 },
+        ]
+    }
+    // The controller was switched off after the scan listed it: pairing it
+    // ends with a word in the scan section, and its old signal is not listed.
+    function test_pairingAControllerThatIsGone(data) {
+        rig.passStartup()
+        rig.scanForControllers()
+        const menu = createTemporaryObject(menuComponent, testCase, {
+            viewModel: rig.viewModel, currentSection: MenuSection.Section.scan,
+            width: data.width, height: data.height
+        })
+        tryVerify(() => findChild(menu, "scanResultCard_" + rig.controllerId(1)) !== null)
+        const notice = findChild(menu, "scanNotice")
+        verify(notice)
+        verify(!notice.visible)
+        rig.setGone(1, true)
+        sectionItem(menu).scannedSelected(rig.controllerId(1))
+        const pairing = findChild(menu, "connectScannedPinSheet")
+        tryCompare(pairing, "opened", true)
+        mouseClick(findChild(pairing.contentItem, "connectScannedPinField"))
+        for (const digit of rig.controllerPin(1))
+            keyClick(digit)
+        mouseClick(findChild(pairing.contentItem, "connectScannedConnectButton"))
+        tryCompare(pairing, "visible", false)
+
+        rig.advance(rig.findTimeout() + 100)
+        tryCompare(notice, "visible", true)
+        compare(notice.text, "„" + rig.controllerName(1)
+                + "” nem található – nincs a közelben vagy ki van kapcsolva. Keresd újra!")
+        compare(notice.color, AppTheme.toneColor(AppTheme.Pending))
+        tryVerify(() => findChild(menu, "scanResultCard_" + rig.controllerId(1)) === null)
+        verify(findChild(menu, "scanResultCard_" + rig.controllerId(0)))
+        // The whole line is on the screen, not under the list or past its edge.
+        const corner = notice.mapToItem(menu, 0, 0)
+        verify(corner.x >= 0 && corner.x + notice.width <= menu.width, "x " + corner.x)
+        verify(corner.y >= 0 && corner.y + notice.height <= menu.height, "y " + corner.y)
+        verify(notice.lineCount <= 3, "lines " + notice.lineCount)
+        const shot = grabImage(menu)
+        shot.save(tools.screenshotPath("menu_pairing_gone_" + data.tag + ".png"))
+    }
+
     // A master login from that PIN sheet leads on to the new-PIN sheet, here too.
     function test_masterLoginFromTheMenuAsksForTheNewPinHere() {
         rig.passStartup()

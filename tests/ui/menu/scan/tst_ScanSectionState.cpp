@@ -1,6 +1,8 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "link/BleManager.h"
+#include "platform/SimulatedCentral.h"
+#include "platform/SimulatedPeripheral.h"
 #include "ui/menu/scan/ScanSectionState.h"
 
 #include <QSignalSpy>
@@ -216,6 +218,64 @@ private slots:
         QVERIFY(m_state->radioOn());
         QCOMPARE(m_state->statusVisible(), !listed);
         QCOMPARE(m_state->statusText(), QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!"));
+    }
+
+    void notice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("scanning");
+        QTest::addColumn<bool>("listedAgain");
+        QTest::addColumn<QString>("notice");
+        const QString gone = QStringLiteral(
+            "„Zarvek Air Ride 7F2A” nem található – nincs a közelben vagy ki van kapcsolva. Keresd újra!");
+        QTest::newRow("nothing missed") << QString() << false << false << QString();
+        QTest::newRow("not found") << QStringLiteral("Zarvek Air Ride 7F2A") << false << false << gone;
+        QTest::newRow("searched again") << QStringLiteral("Zarvek Air Ride 7F2A") << true << false << QString();
+        QTest::newRow("listed again") << QStringLiteral("Zarvek Air Ride 7F2A") << false << true << QString();
+        QTest::newRow("name with a percent")
+            << QStringLiteral("Zarvek Air Ride %1") << false << false
+            << QStringLiteral(
+                   "„Zarvek Air Ride %1” nem található – nincs a közelben vagy ki van kapcsolva. Keresd újra!");
+    }
+
+    void notice()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, scanning);
+        QFETCH(bool, listedAgain);
+        QFETCH(QString, notice);
+        QCOMPARE(ScanSectionState::noticeFor(name, scanning, listedAgain), notice);
+    }
+
+    // Paired from the list after the controller went: the section names it,
+    // no longer lists its old signal, and the notice goes once it is found again.
+    void pairedControllerGone_isNoticedHere()
+    {
+        startRig();
+        m_state->startScan();
+        m_rig->advance(AppRig::kScanTime + BleManager::kManualScanDuration.count());
+        QCOMPARE(listedIds().size(), 2);
+        QVERIFY(m_state->notice().isEmpty());
+        QSignalSpy noticeChanged(m_state.get(), &ScanSectionState::noticeChanged);
+
+        m_rig->peripheral(0).setGone(true);
+        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
+        m_rig->advance(SimulatedCentral::kFindTimeout.count() + 10);
+        QCOMPARE(m_rig->viewModel().connectionState(), BleConnectionState::error);
+        QCOMPARE(m_state->notice(), QStringLiteral("„%1” nem található – nincs a közelben vagy ki van kapcsolva. "
+                                                   "Keresd újra!")
+                                        .arg(m_rig->controllerName(0)));
+        QVERIFY(noticeChanged.count() >= 1);
+        QCOMPARE(m_state->noticeTone(), AppTheme::Tone::Pending);
+        QCOMPARE(listedIds(), QStringList{m_rig->controllerId(1)});
+
+        m_rig->peripheral(0).setGone(false);
+        m_state->startScan();
+        m_rig->advance(AppRig::kScanTime);
+        QVERIFY(m_state->notice().isEmpty());
+        m_rig->advance(BleManager::kManualScanDuration.count());
+        QCOMPARE(listedIds().size(), 2);
+        QVERIFY(m_state->notice().isEmpty());
     }
 
 private:
