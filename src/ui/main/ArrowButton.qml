@@ -10,6 +10,8 @@ Item {
     property real size: 88
     property color color: AppTheme.neonBlue
     property bool isEnabled: true
+    // What a screen reader calls it ("Első tengely fel").
+    property string spokenName
 
     signal press()
     signal release()
@@ -112,5 +114,18 @@ Item {
         isEnabled: root.isEnabled
         onPress: root.press()
         onRelease: root.release()
+
+        // Held from the keyboard as by a finger; the accessible press is a
+        // short nudge of fixed length (PressHoldTracker), never a held relay.
+        Accessible.role: Accessible.Button
+        Accessible.name: root.spokenName
+        Accessible.description: qsTr("Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.")
+        Accessible.focusable: true
+        Accessible.onPressAction: tracker.nudge()
+
+        FocusRing {
+            shown: tracker.activeFocus
+            cornerRadius: root.size / 2
+        }
     }
 }
