@@ -167,6 +167,12 @@ void PressHoldTracker::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+    // The key's release a moment ago was a repeat's: the hold goes on.
+    if (m_keyEnd.isValid() && m_key == event->key()) {
+        m_keyEnd.cancel();
+        m_keyEnd = {};
+        return;
+    }
     // A held key repeats; the first press is the only one.
     if (event->isAutoRepeat() || m_key)
         return;
@@ -181,8 +187,16 @@ void PressHoldTracker::keyReleaseEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    if (event->isAutoRepeat() || m_key != event->key())
+    if (event->isAutoRepeat() || m_key != event->key() || m_keyEnd.isValid())
         return;
+    if (m_scheduler && m_holder == Contact::key) {
+        m_keyEnd = m_scheduler->schedule(this, kKeyRepeatGap, [this] {
+            m_keyEnd = {};
+            m_key.reset();
+            contactEnded(Contact::key);
+        });
+        return;
+    }
     m_key.reset();
     contactEnded(Contact::key);
 }
@@ -207,6 +221,8 @@ void PressHoldTracker::itemChange(ItemChange change, const ItemChangeData &value
         // The key's release now goes elsewhere.
         if (!value.boolValue && m_key) {
             m_key.reset();
+            m_keyEnd.cancel();
+            m_keyEnd = {};
             contactEnded(Contact::key);
         }
         break;
@@ -240,6 +256,8 @@ void PressHoldTracker::abandon()
     m_touchId.reset();
     m_mouseDown = false;
     m_key.reset();
+    m_keyEnd.cancel();
+    m_keyEnd = {};
     // Drop the grabs so the rest of that touch reaches nothing here.
     if (hadTouch && window())
         ungrabTouchPoints();

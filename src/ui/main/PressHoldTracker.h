@@ -48,6 +48,10 @@ class PressHoldTracker : public QQuickItem
 public:
     /// How long one accessible press holds.
     static constexpr std::chrono::milliseconds kNudgeTime{500};
+    /// Under X a held key's repeat can arrive as a release and a press not
+    /// marked as repeats; a press of the key this soon after its release
+    /// continues the hold (only with a scheduler to time it).
+    static constexpr std::chrono::milliseconds kKeyRepeatGap{40};
 
     explicit PressHoldTracker(QQuickItem *parent = nullptr);
     ~PressHoldTracker() override;
@@ -104,5 +108,6 @@ private:
     Contact m_holder = Contact::none;
     Scheduler *m_scheduler = nullptr;
     TaskHandle m_nudgeEnd;
+    TaskHandle m_keyEnd;
     QMetaObject::Connection m_windowActive;
 };

@@ -339,6 +339,42 @@ private slots:
         QCOMPARE(pressed.count(), presses ? 1 : 0);
     }
 
+    // Under X a held key's repeat may come as a plain release and press.
+    void keyRepeatAsReleaseAndPressContinuesTheHold_data()
+    {
+        QTest::addColumn<qint64>("gapMs");
+        QTest::addColumn<bool>("continues");
+        QTest::newRow("at once") << qint64(0) << true;
+        QTest::newRow("just inside the gap") << qint64(PressHoldTracker::kKeyRepeatGap.count() - 1) << true;
+        QTest::newRow("after the gap: a new press") << qint64(PressHoldTracker::kKeyRepeatGap.count()) << false;
+    }
+    void keyRepeatAsReleaseAndPressContinuesTheHold()
+    {
+        QFETCH(qint64, gapMs);
+        QFETCH(bool, continues);
+        VirtualClock clock;
+        m_a->setScheduler(&clock);
+        QSignalSpy pressed(m_a, &PressHoldTracker::press);
+        QSignalSpy released(m_a, &PressHoldTracker::release);
+        m_a->forceActiveFocus();
+        QTest::keyPress(m_window.get(), Qt::Key_Space);
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyRelease(m_window.get(), Qt::Key_Space);
+            clock.advance(gapMs);
+            QTest::keyPress(m_window.get(), Qt::Key_Space);
+        }
+        QCOMPARE(pressed.count(), continues ? 1 : 4);
+        QCOMPARE(released.count(), continues ? 0 : 3);
+        QTest::keyRelease(m_window.get(), Qt::Key_Space);
+        // The last release ends the hold once the gap has passed.
+        clock.advance(PressHoldTracker::kKeyRepeatGap.count() - 1);
+        QCOMPARE(released.count(), continues ? 0 : 3);
+        clock.advance(1);
+        QCOMPARE(released.count(), continues ? 1 : 4);
+        QVERIFY(!m_a->isPressed());
+        m_a->setScheduler(nullptr);
+    }
+
     void keyOnTurnedOffPressesNothing()
     {
         m_a->setIsEnabled(false);

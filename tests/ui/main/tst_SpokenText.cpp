@@ -24,13 +24,12 @@ private slots:
         const float nan = std::numeric_limits<float>::quiet_NaN();
         QTest::newRow("reading") << 12.345f << true << true << false << 0.0f << "ELSŐ TENGELY: 12.3 psi";
         QTest::newRow("negative reads as zero") << -4.0f << true << true << false << 0.0f << "ELSŐ TENGELY: 0.0 psi";
-        QTest::newRow("with its hold target") << 64.0f << true << true << true << 65.9f
-                                              << "ELSŐ TENGELY: 64.0 psi, cél: 65 psi";
-        QTest::newRow("target without a whole number") << 64.0f << true << true << true << nan
-                                                       << "ELSŐ TENGELY: 64.0 psi";
+        QTest::newRow("with its hold target")
+            << 64.0f << true << true << true << 65.9f << "ELSŐ TENGELY: 64.0 psi, cél: 65 psi";
+        QTest::newRow("target without a whole number")
+            << 64.0f << true << true << true << nan << "ELSŐ TENGELY: 64.0 psi";
         QTest::newRow("not logged in") << 64.0f << false << true << true << 65.0f << "ELSŐ TENGELY: nincs adat";
-        QTest::newRow("converter fault") << 64.0f << true << false << false << 0.0f
-                                         << "ELSŐ TENGELY: nyomásmérő hiba";
+        QTest::newRow("converter fault") << 64.0f << true << false << false << 0.0f << "ELSŐ TENGELY: nyomásmérő hiba";
     }
     void pressure()
     {

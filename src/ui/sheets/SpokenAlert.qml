@@ -1,6 +1,6 @@
 import QtQuick
 import AirRide.State
-import AirRide.Main
+import AirRide.Sheets
 
 // Tells a screen reader what happened to the connection and the login
 // (Announcer): an alert whose name is the news. Nothing is drawn.

@@ -1,7 +1,6 @@
 #include "Announcer.h"
 
 #include "app/MainViewModel.h"
-#include "ui/main/StatusBadgeText.h"
 
 Announcer::Announcer(QObject *parent) : QObject(parent) {}
 
@@ -34,7 +33,7 @@ void Announcer::stateChanged()
     if (state == last)
         return;
     if (state == BleConnectionState::authenticated)
-        announce(tr(kLoggedInText).arg(StatusBadgeText::text(state, m_viewModel->activeDeviceName())));
+        announce(tr(kLoggedInText).arg(m_viewModel->activeDeviceName()));
     else if (last == BleConnectionState::authenticated)
         announce(tr(kLostText));
 }

@@ -3,7 +3,7 @@
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "platform/SimulatedPeripheral.h"
-#include "ui/main/Announcer.h"
+#include "ui/sheets/Announcer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,7 +23,7 @@ private slots:
     {
         QTest::addColumn<QString>("events");
         QTest::addColumn<QStringList>("told");
-        const QString loggedIn = QStringLiteral("Csatlakozva: 01");
+        const QString loggedIn = QStringLiteral("Csatlakozva: Zarvek Air Ride 01");
         const QString lost = QString::fromUtf8(Announcer::kLostText);
         const QString refused = QString::fromUtf8(Announcer::kPinRefusedText);
         QTest::newRow("login") << "login" << QStringList{loggedIn};
