@@ -15,6 +15,7 @@ hears the refused PIN and the lost connection announced.
 Usage: accessible_screens.py APP [REPORT]   (REPORT: the per-screen table)
 """
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -34,6 +35,11 @@ REPORT = sys.argv[2] if len(sys.argv) > 2 else None
 PIN = '4962'
 # Wall-clock limits of a real app on a real bus: generous, they bound a hang.
 WAIT = 15.0
+# A single call to the bus or to xdotool; the whole run (about 15 s on a quiet
+# machine), which stops with a message before ctest's own time-out.
+CALL_MS = 5000
+TOOL_S = 10
+RUN_S = 100
 # The app's accessible press holds for this long (PressHoldTracker::kNudgeTime).
 NUDGE_S = 0.5
 # Real time: the X server's own key auto-repeat starts after its delay
@@ -77,20 +83,59 @@ def bus_is_up():
     session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     reply = session.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
                               'NameHasOwner', GLib.Variant('(s)', ('org.a11y.Bus',)), None,
-                              Gio.DBusCallFlags.NONE, -1, None)
+                              Gio.DBusCallFlags.NONE, CALL_MS, None)
     return reply.unpack()[0]
 
 
-def start_bus():
-    """The bus launcher as a desktop session starts it; None if one runs."""
-    if bus_is_up():
-        return None
-    for path in ('/usr/libexec/at-spi-bus-launcher', '/usr/lib/at-spi2-core/at-spi-bus-launcher'):
-        if os.access(path, os.X_OK):
-            launcher = subprocess.Popen([path, '--launch-immediately'])
-            wait_for('the accessibility bus', bus_is_up)
-            return launcher
-    raise AssertionError('at-spi-bus-launcher not found: install at-spi2-core')
+class Bus:
+    """The bus launcher as a desktop session starts it, when the session has none.
+
+    The launcher, its bus daemon and the registry the daemon starts form one
+    process group of their own that is ended as a whole, and they write to a
+    file of their own: a registry left behind holding the test's output open
+    would keep ctest waiting until its time-out.
+    """
+    def __init__(self):
+        self.launcher = None
+        if bus_is_up():
+            return
+        path = next((p for p in ('/usr/libexec/at-spi-bus-launcher', '/usr/lib/at-spi2-core/at-spi-bus-launcher')
+                     if os.access(p, os.X_OK)), None)
+        if path is None:
+            raise AssertionError('at-spi-bus-launcher not found: install at-spi2-core')
+        self.log = tempfile.TemporaryFile(mode='w+')
+        self.launcher = subprocess.Popen([path, '--launch-immediately'], stdin=subprocess.DEVNULL,
+                                         stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        wait_for('the accessibility bus', bus_is_up)
+
+    def end(self):
+        if self.launcher is None:
+            return
+        group = self.launcher.pid
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(group, sig)
+            except ProcessLookupError:
+                break
+            end = time.time() + 5
+            while time.time() < end and group_alive(group):
+                self.launcher.poll()
+                time.sleep(0.05)
+        self.launcher.poll()
+        if group_alive(group):
+            fail('the accessibility bus did not end')
+        self.log.seek(0)
+        for line in self.log.read().splitlines():
+            if 'Failed to set fd limit' not in line:
+                print('bus: ' + line, flush=True)
+
+
+def group_alive(group):
+    try:
+        os.killpg(group, 0)
+        return True
+    except ProcessLookupError:
+        return False
 
 
 # ---- the app -------------------------------------------------------------
@@ -126,6 +171,7 @@ class App:
             self.process.wait(10)
         except subprocess.TimeoutExpired:
             self.process.kill()
+            self.process.wait(TOOL_S)
 
 
 def find_app(pid):
@@ -206,7 +252,7 @@ def check_screen(title, frame, scope=None):
 
 
 def xdotool(*args):
-    subprocess.run(['xdotool'] + list(args), check=True)
+    return subprocess.run(['xdotool'] + list(args), check=True, timeout=TOOL_S, capture_output=True, text=True).stdout
 
 
 class Heard:
@@ -233,15 +279,28 @@ def type_into(frame, field_role, text):
     return field
 
 
+def out_of_time(signum, frame):
+    raise AssertionError('the run took longer than %d s' % RUN_S)
+
+
 def main():
-    launcher = start_bus()
+    # A blocking call into the bus returns after CALL_MS; the alarm ends a run
+    # that waits too long in sum with a message rather than ctest's kill.
+    Atspi.set_timeout(CALL_MS, CALL_MS)
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(RUN_S)
+    started = time.monotonic()
+    bus = Bus()
     app = App()
     try:
         run(app)
+    except (AssertionError, subprocess.SubprocessError, GLib.Error) as error:
+        fail(str(error))
     finally:
+        signal.alarm(0)
         app.end()
-        if launcher:
-            launcher.terminate()
+        bus.end()
+    print('ran for %.1f s' % (time.monotonic() - started), flush=True)
     if REPORT:
         with open(REPORT, 'w') as out:
             out.write('| screen | items | unnamed | not actionable |\n|---|---|---|---|\n')
@@ -258,7 +317,8 @@ def run(app):
     frame = wait_for('its window', lambda: accessible.get_child_at_index(0) if accessible.get_child_count() else None)
     heard = Heard()
     window = wait_for('the X window', lambda: subprocess.run(['xdotool', 'search', '--pid', str(app.process.pid)],
-                                                                capture_output=True, text=True).stdout.split())
+                                                                capture_output=True, text=True,
+                                                                timeout=TOOL_S).stdout.split())
     xdotool('windowfocus', '--sync', window[-1])
 
     find(frame, 'push button', 'Első tengely fel')
@@ -303,7 +363,7 @@ def run(app):
     wait_for('the focus on the drive button', lambda: up.get_state_set().contains(Atspi.StateType.FOCUSED))
     shot = os.environ.get('AIRRIDE_A11Y_SHOT')
     if shot:
-        subprocess.run(['import', '-window', 'root', shot], check=False)
+        subprocess.run(['import', '-window', 'root', shot], check=False, timeout=TOOL_S)
     before = len(app.commands('R1:'))
     xdotool('keydown', 'space')
     wait_for('R1:ON', lambda: len(app.commands('R1:')) > before)
