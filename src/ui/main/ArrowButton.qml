@@ -112,6 +112,8 @@ Item {
         objectName: root.objectName + "Touch"
         anchors.fill: parent
         isEnabled: root.isEnabled
+        // A screen reader says the button cannot be used now, and Tab passes it.
+        enabled: root.isEnabled
         onPress: root.press()
         onRelease: root.release()
 
@@ -119,13 +121,24 @@ Item {
         // short nudge of fixed length (PressHoldTracker), never a held relay.
         Accessible.role: Accessible.Button
         Accessible.name: root.spokenName
-        Accessible.description: qsTr("Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.")
+        // Qt 6.4 puts no disabled state on the accessibility bus, so the
+        // description says when the button cannot be used.
+        Accessible.description: root.isEnabled
+                                ? qsTr("Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.")
+                                : qsTr("Nem használható: nincs csatlakoztatott vezérlő.")
         Accessible.focusable: true
         Accessible.onPressAction: tracker.nudge()
+    }
 
-        FocusRing {
-            shown: tracker.activeFocus
-            cornerRadius: root.size / 2
-        }
+    FocusRing {
+        id: ring
+        shown: tracker.activeFocus
+        cornerRadius: root.size / 2
+    }
+    // The still image is not grabbed again when the focus moves: the ring
+    // is drawn live, like the glow.
+    LivePart {
+        part: ring
+        spot: root
     }
 }

@@ -45,6 +45,9 @@ NUDGE_S = 0.5
 # Real time: the X server's own key auto-repeat starts after its delay
 # (660 ms by default), so the hold must outlast it to test it.
 HOLD_S = 1.5
+# Tab presses enough to go round the main screen's controls.
+TAB_LIMIT = 30
+UNAVAILABLE = 'Nem használható: nincs csatlakoztatott vezérlő.'
 TEXT_ROLES = {'label', 'static', 'heading', 'alert'}
 ACTIONABLE_ROLES = {'push button', 'page tab', 'check box', 'toggle button', 'radio button',
                     'text', 'password text', 'entry', 'switch', 'combo box', 'slider', 'spin button'}
@@ -321,8 +324,11 @@ def run(app):
                                                                 timeout=TOOL_S).stdout.split())
     xdotool('windowfocus', '--sync', window[-1])
 
-    find(frame, 'push button', 'Első tengely fel')
+    up = find(frame, 'push button', 'Első tengely fel')
     check_screen('main screen, disconnected', frame)
+    # Qt 6.4 puts no disabled state on the bus; the description says it.
+    if up.get_description() != UNAVAILABLE:
+        fail('a drive button while disconnected is described "%s"' % up.get_description())
 
     # The menu and each of its sections, reached with the accessible press.
     press(find(frame, 'push button', 'Eszközmenü'))
@@ -356,11 +362,19 @@ def run(app):
     press(find(frame, 'push button', 'Vissza'))
     find(frame, 'label', 'R1 ELÖL FEL.: kikapcsolva')
     check_screen('main screen, logged in', frame)
+    described = find(frame, 'push button', 'Első tengely fel').get_description()
+    if described == UNAVAILABLE or not described:
+        fail('a drive button while logged in is described "%s"' % described)
 
     # Space held on the focused drive button: one ON, then one OFF at the release.
+    # Tab reaches the drive button as a keyboard user reaches it.
     up = find(frame, 'push button', 'Első tengely fel')
-    up.get_component_iface().grab_focus()
-    wait_for('the focus on the drive button', lambda: up.get_state_set().contains(Atspi.StateType.FOCUSED))
+    for _ in range(TAB_LIMIT):
+        if up.get_state_set().contains(Atspi.StateType.FOCUSED):
+            break
+        xdotool('key', 'Tab')
+        spin(0.15)
+    wait_for('Tab to reach the drive button', lambda: up.get_state_set().contains(Atspi.StateType.FOCUSED), timeout=2)
     shot = os.environ.get('AIRRIDE_A11Y_SHOT')
     if shot:
         subprocess.run(['import', '-window', 'root', shot], check=False, timeout=TOOL_S)
