@@ -38,6 +38,7 @@ WAIT = 15.0
 # A single call to the bus or to xdotool; the whole run (about 15 s on a quiet
 # machine), which stops with a message before ctest's own time-out.
 CALL_MS = 5000
+START_S = 40
 TOOL_S = 10
 RUN_S = 100
 # The app's accessible press holds for this long (PressHoldTracker::kNudgeTime).
@@ -179,6 +180,9 @@ class App:
 
 def find_app(pid):
     desktop = Atspi.get_desktop(0)
+    # The desktop's list of children is cached; an app that joined while the
+    # cache was filled would never be seen without asking again.
+    desktop.clear_cache()
     for i in range(desktop.get_child_count()):
         child = desktop.get_child_at_index(i)
         if child is not None and child.get_process_id() == pid:
@@ -316,7 +320,8 @@ def main():
 
 
 def run(app):
-    accessible = wait_for('the app on the accessibility bus', lambda: find_app(app.process.pid))
+    # A cold start on a loaded two-core machine takes longer than a step.
+    accessible = wait_for('the app on the accessibility bus', lambda: find_app(app.process.pid), timeout=START_S)
     frame = wait_for('its window', lambda: accessible.get_child_at_index(0) if accessible.get_child_count() else None)
     heard = Heard()
     window = wait_for('the X window', lambda: subprocess.run(['xdotool', 'search', '--pid', str(app.process.pid)],
