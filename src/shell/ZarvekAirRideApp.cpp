@@ -8,6 +8,7 @@
 #include "platform/PhotoPicker.h"
 #include "platform/QuitSignals.h"
 #include "platform/SaveFileChooser.h"
+#include "ui/sheets/SecretFieldAccessible.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ bool ZarvekAirRideApp::show()
 {
     if (m_window)
         return true;
+    SecretFieldAccessible::install();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QString::fromLatin1(kQmlImportPath));
     m_engine->setInitialProperties(

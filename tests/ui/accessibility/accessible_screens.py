@@ -48,6 +48,7 @@ NUDGE_S = 0.5
 HOLD_S = 1.5
 # Tab presses enough to go round the main screen's controls.
 TAB_LIMIT = 30
+MASK = '\u2022'
 UNAVAILABLE = 'Nem használható: nincs csatlakoztatott vezérlő.'
 TEXT_ROLES = {'label', 'static', 'heading', 'alert'}
 ACTIONABLE_ROLES = {'push button', 'page tab', 'check box', 'toggle button', 'radio button',
@@ -263,16 +264,29 @@ def xdotool(*args):
 
 
 class Heard:
-    """Name changes the bus reports, as a screen reader hears alerts."""
+    """Name changes the bus reports, as a screen reader hears alerts, and every
+    text a change event carries, as any program on the bus can hear it."""
     def __init__(self):
         self.names = []
+        self.texts = []
         self.listener = Atspi.EventListener.new(self._event)
         self.listener.register('object:property-change:accessible-name')
+        self.text_listener = Atspi.EventListener.new(self._text)
+        for kind in ('object:text-changed', 'object:property-change:accessible-value',
+                     'object:property-change:accessible-description'):
+            self.text_listener.register(kind)
 
     def _event(self, event):
         try:
             if event.source.get_role_name() == 'alert':
                 self.names.append(event.source.get_name())
+        except GLib.Error:
+            pass
+
+    def _text(self, event):
+        try:
+            if event.source.get_role_name() == 'password text' and isinstance(event.any_data, str):
+                self.texts.append(event.any_data)
         except GLib.Error:
             pass
 
@@ -284,6 +298,27 @@ def type_into(frame, field_role, text):
     xdotool('type', '--delay', '30', text)
     spin(0.3)
     return field
+
+
+def check_secret(title, frame, heard, typed):
+    """A password field typed into: named, marked a password, and what the bus
+    hands out of it (its text, value and change events) holds no typed character."""
+    field = wait_for('a password text', lambda: next((n for n in items(frame)
+                                                      if n.get_role_name() == 'password text'), None))
+    if not (field.get_name() or '').strip():
+        fail('%s: the password field has no name' % title)
+    text_iface = field.get_text_iface()
+    if text_iface is None:
+        fail('%s: the password field has no text interface' % title)
+        return
+    text = text_iface.get_text(0, -1)
+    if text != MASK * len(typed):
+        fail('%s: the password field reads "%s", not %d bullets' % (title, text, len(typed)))
+    value = field.get_value_iface()
+    said = heard.texts + [text] + ([value.get_text()] if value is not None and hasattr(value, 'get_text') else [])
+    leaked = [t for t in said if any(c in t for c in typed)]
+    if leaked:
+        fail('%s: the typed secret is on the bus: %s' % (title, leaked))
 
 
 def out_of_time(signum, frame):
@@ -353,8 +388,9 @@ def run(app):
     press(find(frame, 'push button', 'Új vezérlő keresése'))
     pair = find(frame, 'push button', 'Párosítás: Zarvek Air Ride 01')
     press(pair)
-    type_into(frame, 'password text', '1111')
+    type_into(frame, 'password text', '1234')
     check_screen('pairing PIN sheet', frame)
+    check_secret('pairing PIN sheet', frame, heard, '1234')
     xdotool('key', 'Return')
     wait_for('the refused PIN announced', lambda: 'A vezérlő elutasította a PIN-t.' in heard.names)
     field = type_into(frame, 'password text', '')
