@@ -49,11 +49,7 @@ private:
     using QObject::QObject;
 };
 
-SecretFieldAccessible::SecretFieldAccessible(QQuickItem *item)
-    : QAccessibleObject(item)
-    , m_item(item)
-{
-}
+SecretFieldAccessible::SecretFieldAccessible(QQuickItem *item) : QAccessibleObject(item), m_item(item) {}
 
 QAccessibleInterface *SecretFieldAccessible::create(const QString &className, QObject *object)
 {
@@ -296,9 +292,7 @@ int SecretFieldAccessible::offsetAtPoint(const QPoint &point) const
     return -1;
 }
 
-void SecretFieldAccessible::scrollToSubstring(int, int)
-{
-}
+void SecretFieldAccessible::scrollToSubstring(int, int) {}
 
 QString SecretFieldAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
