@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="hu_HU">
 <context>
+    <name>Announcer</name>
+    <message>
+        <source>A kapcsolat megszakadt.</source>
+        <translation>The connection was lost.</translation>
+    </message>
+    <message>
+        <source>Csatlakozva: %1</source>
+        <translation>Connected: %1</translation>
+    </message>
+    <message>
+        <source>A vezérlő elutasította a PIN-t.</source>
+        <translation>The controller refused the PIN.</translation>
+    </message>
+    <message>
+        <source>A vezérlő elutasította a mesterjelszót.</source>
+        <translation>The controller refused the master password.</translation>
+    </message>
+</context>
+<context>
     <name>AppearanceForm</name>
     <message>
         <source>A fotóválasztó nem érhető el ezen a gépen.</source>
@@ -25,6 +44,17 @@
     <message>
         <source>ALAPÉRTELMEZETT CARBON HÁTTÉR VISSZAÁLLÍTÁSA</source>
         <translation>RESTORE THE DEFAULT CARBON BACKGROUND</translation>
+    </message>
+</context>
+<context>
+    <name>ArrowButton</name>
+    <message>
+        <source>Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.</source>
+        <translation>Works while held: hold Space or Enter.</translation>
+    </message>
+    <message>
+        <source>Nem használható: nincs csatlakoztatott vezérlő.</source>
+        <translation>Unavailable: no controller connected.</translation>
     </message>
 </context>
 <context>
@@ -133,6 +163,14 @@
         <source>Autónév / Rendszám</source>
         <translation>Car name / Plate</translation>
     </message>
+    <message>
+        <source>Autónév vagy rendszám</source>
+        <translation>Car name or plate</translation>
+    </message>
+    <message>
+        <source>Autónév mentése</source>
+        <translation>Save car name</translation>
+    </message>
 </context>
 <context>
     <name>ChangePinAfterMasterSheet</name>
@@ -147,6 +185,13 @@
     <message>
         <source>MENTÉS</source>
         <translation>SAVE</translation>
+    </message>
+</context>
+<context>
+    <name>ComboActionButton</name>
+    <message>
+        <source>Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.</source>
+        <translation>Works while held: hold Space or Enter.</translation>
     </message>
 </context>
 <context>
@@ -174,6 +219,10 @@
         <source>CSATLAKOZÁS</source>
         <translation>CONNECT</translation>
     </message>
+    <message>
+        <source>%1 PIN-kódja</source>
+        <translation>PIN of %1</translation>
+    </message>
 </context>
 <context>
     <name>ControlPanel</name>
@@ -196,6 +245,30 @@ AXLE</translation>
     <message>
         <source>▼  MIND LE  ▼</source>
         <translation>▼  ALL DOWN  ▼</translation>
+    </message>
+    <message>
+        <source>Első tengely fel</source>
+        <translation>Front axle up</translation>
+    </message>
+    <message>
+        <source>Első tengely le</source>
+        <translation>Front axle down</translation>
+    </message>
+    <message>
+        <source>Hátsó tengely fel</source>
+        <translation>Rear axle up</translation>
+    </message>
+    <message>
+        <source>Hátsó tengely le</source>
+        <translation>Rear axle down</translation>
+    </message>
+    <message>
+        <source>Mindkét tengely fel</source>
+        <translation>Both axles up</translation>
+    </message>
+    <message>
+        <source>Mindkét tengely le</source>
+        <translation>Both axles down</translation>
     </message>
 </context>
 <context>
@@ -245,6 +318,18 @@ AXLE</translation>
     <message>
         <source>MÉGSE</source>
         <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>Vissza</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Új vezérlő keresése</source>
+        <translation>Find a new controller</translation>
+    </message>
+    <message>
+        <source>kiválasztva</source>
+        <translation>selected</translation>
     </message>
 </context>
 <context>
@@ -595,6 +680,18 @@ A2 Pressure sensor: rear axle</translation>
         <source>AUTO</source>
         <translation>AUTO</translation>
     </message>
+    <message>
+        <source>Szimulált vezérlők</source>
+        <translation>Simulated controllers</translation>
+    </message>
+    <message>
+        <source>AUTO: automata nyomástartás</source>
+        <translation>AUTO: automatic pressure hold</translation>
+    </message>
+    <message>
+        <source>Eszközmenü</source>
+        <translation>Device menu</translation>
+    </message>
 </context>
 <context>
     <name>MainViewModel</name>
@@ -718,6 +815,30 @@ A2 Pressure sensor: rear axle</translation>
         <source>MÓDOSÍTÁS MENTÉSE</source>
         <translation>SAVE THE CHANGE</translation>
     </message>
+    <message>
+        <source>%1. érték neve</source>
+        <translation>Name of preset %1</translation>
+    </message>
+    <message>
+        <source>%1. érték: név kész</source>
+        <translation>Preset %1: name done</translation>
+    </message>
+    <message>
+        <source>%1. érték: név szerkesztése</source>
+        <translation>Preset %1: edit name</translation>
+    </message>
+    <message>
+        <source>%1: első tengely (psi)</source>
+        <translation>%1: front axle (psi)</translation>
+    </message>
+    <message>
+        <source>%1: hátsó tengely (psi)</source>
+        <translation>%1: rear axle (psi)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>PresetEditor</name>
@@ -755,6 +876,10 @@ A2 Pressure sensor: rear axle</translation>
         <source>HÁTSÓ TENGELY</source>
         <translation>REAR AXLE</translation>
     </message>
+    <message>
+        <source>Megnyitja a nyomásnaplót.</source>
+        <translation>Opens the pressure log.</translation>
+    </message>
 </context>
 <context>
     <name>PressureCardText</name>
@@ -765,6 +890,13 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>CÉLpsi: %1</source>
         <translation>TARGETpsi: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PressureCardView</name>
+    <message>
+        <source>Megnyitja a nyomásnaplót.</source>
+        <translation>Opens the pressure log.</translation>
     </message>
 </context>
 <context>
@@ -830,6 +962,14 @@ A2 Pressure sensor: rear axle</translation>
         <source>MÉGSE</source>
         <translation>CANCEL</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: ismert nyomás (psi)</source>
+        <translation>%1: known pressure (psi)</translation>
+    </message>
 </context>
 <context>
     <name>PressureSensorSectionView</name>
@@ -879,6 +1019,18 @@ REAR DN</translation>
         <source>AKTÍV</source>
         <translation>ACTIVE</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>PIN módosítása: %1</source>
+        <translation>Change PIN: %1</translation>
+    </message>
+    <message>
+        <source>%1 törlése</source>
+        <translation>Delete %1</translation>
+    </message>
 </context>
 <context>
     <name>SavedDevicesRules</name>
@@ -927,6 +1079,10 @@ REAR DN</translation>
     <message>
         <source>PÁROSÍTÁS</source>
         <translation>PAIR</translation>
+    </message>
+    <message>
+        <source>Párosítás: %1</source>
+        <translation>Pair: %1</translation>
     </message>
 </context>
 <context>
@@ -1023,6 +1179,69 @@ REAR DN</translation>
     <message>
         <source>Az --adapter és a --simulator kizárja egymást.</source>
         <translation>--adapter and --simulator exclude each other.</translation>
+    </message>
+</context>
+<context>
+    <name>SpokenText</name>
+    <message>
+        <source>nincs adat</source>
+        <translation>no reading</translation>
+    </message>
+    <message>
+        <source>nyomásmérő hiba</source>
+        <translation>pressure sensor fault</translation>
+    </message>
+    <message>
+        <source>%1 psi</source>
+        <translation>%1 psi</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, cél: %1 psi</source>
+        <translation>, target: %1 psi</translation>
+    </message>
+    <message>
+        <source>bekapcsolva</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>kikapcsolva</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>nincs kapcsolat</source>
+        <translation>not connected</translation>
+    </message>
+    <message>
+        <source>keresés</source>
+        <translation>searching</translation>
+    </message>
+    <message>
+        <source>csatlakozás</source>
+        <translation>connecting</translation>
+    </message>
+    <message>
+        <source>PIN ellenőrzése</source>
+        <translation>checking the PIN</translation>
+    </message>
+    <message>
+        <source>aktív, %1</source>
+        <translation>active, %1</translation>
+    </message>
+    <message>
+        <source>hiba</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>Kapcsolat: %1</source>
+        <translation>Connection: %1</translation>
+    </message>
+    <message>
+        <source>Autónév: %1, szerkesztés</source>
+        <translation>Car name: %1, edit</translation>
     </message>
 </context>
 <context>

@@ -62,6 +62,9 @@ public:
     /// must outlive the link. Starts the queue timer; starts no scan.
     BleManager(BleCentral &central, Scheduler &scheduler, QObject *parent = nullptr);
 
+    /// The clock of the link's timers, for the controls that time their commands.
+    Scheduler &scheduler() const { return m_scheduler; }
+
     // Published state.
     BleConnectionState connectionState() const { return m_connectionState; }
     QString statusMessage() const { return m_statusMessage; }

@@ -11,6 +11,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/SaveFileChooser.h"
 #include "platform/X11StartupNotification.h"
+#include "ui/sheets/SecretFieldAccessible.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ bool ZarvekAirRideApp::show()
 {
     if (m_window)
         return true;
+    SecretFieldAccessible::install();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QString::fromLatin1(kQmlImportPath));
     m_engine->setInitialProperties(

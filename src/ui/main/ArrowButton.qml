@@ -10,6 +10,8 @@ Item {
     property real size: 88
     property color color: AppTheme.neonBlue
     property bool isEnabled: true
+    // What a screen reader calls it ("Első tengely fel").
+    property string spokenName
 
     signal press()
     signal release()
@@ -110,7 +112,33 @@ Item {
         objectName: root.objectName + "Touch"
         anchors.fill: parent
         isEnabled: root.isEnabled
+        // A screen reader says the button cannot be used now, and Tab passes it.
+        enabled: root.isEnabled
         onPress: root.press()
         onRelease: root.release()
+
+        // Held from the keyboard as by a finger; the accessible press is a
+        // short nudge of fixed length (PressHoldTracker), never a held relay.
+        Accessible.role: Accessible.Button
+        Accessible.name: root.spokenName
+        // Qt 6.4 puts no disabled state on the accessibility bus, so the
+        // description says when the button cannot be used.
+        Accessible.description: root.isEnabled
+                                ? qsTr("Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.")
+                                : qsTr("Nem használható: nincs csatlakoztatott vezérlő.")
+        Accessible.focusable: true
+        Accessible.onPressAction: tracker.nudge()
+    }
+
+    FocusRing {
+        id: ring
+        shown: tracker.activeFocus
+        cornerRadius: root.size / 2
+    }
+    // The still image is not grabbed again when the focus moves: the ring
+    // is drawn live, like the glow.
+    LivePart {
+        part: ring
+        spot: root
     }
 }

@@ -79,7 +79,10 @@ Item {
             size: 14
             color: AppTheme.textDisabled
         }
-        TapHandler { onTapped: root.edit.startEdit() }
+        ActionArea {
+            name: SpokenText.carNameButton(root.edit.displayName)
+            onActivated: root.edit.startEdit()
+        }
     }
 
     // The field is loaded by its address while editing, so that Qt Quick

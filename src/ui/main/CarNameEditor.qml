@@ -20,6 +20,7 @@ RowLayout {
         text: root.text
         maximumLength: root.maximumLength
         placeholderText: qsTr("Autónév / Rendszám")
+        Accessible.name: qsTr("Autónév vagy rendszám")
         placeholderTextColor: AppTheme.textDisabled
         horizontalAlignment: TextInput.AlignHCenter
         font.family: AppTheme.fontFamily
@@ -50,6 +51,10 @@ RowLayout {
             size: 24
             color: AppTheme.neonGreen
         }
-        TapHandler { onTapped: root.saveRequested() }
+        ActionArea {
+            name: qsTr("Autónév mentése")
+            cornerRadius: width / 2
+            onActivated: root.saveRequested()
+        }
     }
 }

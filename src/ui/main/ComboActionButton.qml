@@ -9,6 +9,8 @@ Item {
     property string label
     property color color: AppTheme.neonBlue
     property bool isEnabled: true
+    // What a screen reader calls it; the label's arrows are not read.
+    property string spokenName
 
     signal press()
     signal release()
@@ -87,5 +89,18 @@ Item {
         isEnabled: root.isEnabled
         onPress: root.press()
         onRelease: root.release()
+
+        // Held from the keyboard as by a finger; the accessible press is a
+        // short nudge of fixed length (PressHoldTracker), never a held relay.
+        Accessible.role: Accessible.Button
+        Accessible.name: root.spokenName
+        Accessible.description: qsTr("Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.")
+        Accessible.focusable: true
+        Accessible.onPressAction: tracker.nudge()
+
+        FocusRing {
+            shown: tracker.activeFocus
+            cornerRadius: 24
+        }
     }
 }

@@ -33,6 +33,8 @@ ColumnLayout {
         property int upControl
         property int downControl
         property string namePrefix
+        property string upName
+        property string downName
         property bool authenticated
         property BleManager link
         property real glowPulse
@@ -57,6 +59,7 @@ ColumnLayout {
             objectName: axle.namePrefix + "UpButton"
             Layout.alignment: Qt.AlignHCenter
             up: true
+            spokenName: axle.upName
             size: 88
             color: AppTheme.usableColor(axle.accent, axle.authenticated)
             isEnabled: axle.authenticated
@@ -67,6 +70,7 @@ ColumnLayout {
             objectName: axle.namePrefix + "DownButton"
             Layout.alignment: Qt.AlignHCenter
             up: false
+            spokenName: axle.downName
             size: 88
             color: AppTheme.usableColor(AppTheme.withOpacity(axle.accent, 0.85), axle.authenticated)
             isEnabled: axle.authenticated
@@ -84,6 +88,8 @@ ColumnLayout {
             upControl: DriveControl.Control.frontUp
             downControl: DriveControl.Control.frontDown
             namePrefix: "front"
+            upName: qsTr("Első tengely fel")
+            downName: qsTr("Első tengely le")
             authenticated: root.authenticated
             link: root.link
             glowPulse: root.glowPulse
@@ -103,6 +109,8 @@ ColumnLayout {
             upControl: DriveControl.Control.rearUp
             downControl: DriveControl.Control.rearDown
             namePrefix: "rear"
+            upName: qsTr("Hátsó tengely fel")
+            downName: qsTr("Hátsó tengely le")
             authenticated: root.authenticated
             link: root.link
             glowPulse: root.glowPulse
@@ -122,6 +130,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("▲  MIND FEL  ▲")
+            spokenName: qsTr("Mindkét tengely fel")
             color: AppTheme.neonBlue
             isEnabled: root.authenticated
         }
@@ -131,6 +140,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("▼  MIND LE  ▼")
+            spokenName: qsTr("Mindkét tengely le")
             color: AppTheme.neonCyan
             isEnabled: root.authenticated
         }

@@ -179,6 +179,8 @@ Item {
                 font.pixelSize: 9
                 font.letterSpacing: 0.5
                 color: AppTheme.textDisabled
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }
@@ -198,6 +200,11 @@ Item {
         objectName: "liveLayer"
         anchors.fill: parent
         active: stillLayer.active
+    }
+
+    SpokenAlert {
+        objectName: "mainAnnouncement"
+        viewModel: root.viewModel
     }
 
     // The sheets are built the first time the view model asks for them, and

@@ -65,6 +65,8 @@ Item {
                 objectName: "simulatorMarkerText"
                 anchors.centerIn: parent
                 text: qsTr("SZIMULÁTOR")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: qsTr("Szimulált vezérlők")
                 font.family: AppTheme.fontFamily
                 font.pixelSize: 8
                 font.bold: true
@@ -83,6 +85,8 @@ Item {
             Layout.minimumWidth: Math.min(implicitWidth, 64)
             state: root.viewModel.connectionState
             deviceName: root.viewModel.activeDeviceName
+            Accessible.role: Accessible.StaticText
+            Accessible.name: SpokenText.link(state, deviceName)
         }
 
         Rectangle {
@@ -103,7 +107,10 @@ Item {
                 font.letterSpacing: 1
                 color: AppTheme.neonCyan
             }
-            TapHandler { onTapped: root.navigateToAuto() }
+            ActionArea {
+                name: qsTr("AUTO: automata nyomástartás")
+                onActivated: root.navigateToAuto()
+            }
         }
 
         Item {
@@ -117,7 +124,10 @@ Item {
                 bold: true
                 color: AppTheme.neonBlue
             }
-            TapHandler { onTapped: root.navigateToMenu() }
+            ActionArea {
+                name: qsTr("Eszközmenü")
+                onActivated: root.navigateToMenu()
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "PressHoldTracker.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QQuickWindow>
 
 #include <algorithm>
@@ -13,6 +14,8 @@ PressHoldTracker::PressHoldTracker(QQuickItem *parent) : QQuickItem(parent)
     // A surrounding flickable must not take the finger away.
     setKeepTouchGrab(true);
     setKeepMouseGrab(true);
+    // A keyboard user reaches it with Tab and holds it with Space or Enter.
+    setActiveFocusOnTab(true);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive)
             abandon();
@@ -56,6 +59,25 @@ bool PressHoldTracker::contains(const QPointF &point) const
     return std::hypot(dx, dy) <= radius;
 }
 
+void PressHoldTracker::setScheduler(Scheduler *scheduler)
+{
+    m_scheduler = scheduler;
+}
+
+void PressHoldTracker::nudge()
+{
+    // Nothing could end it.
+    if (!m_scheduler)
+        return;
+    contactChanged(Contact::nudge);
+    if (m_holder != Contact::nudge || m_nudgeEnd.isValid())
+        return;
+    m_nudgeEnd = m_scheduler->schedule(this, kNudgeTime, [this] {
+        m_nudgeEnd = {};
+        contactEnded(Contact::nudge);
+    });
+}
+
 void PressHoldTracker::touchEvent(QTouchEvent *event)
 {
     if (event->type() == QEvent::TouchCancel) {
@@ -71,15 +93,15 @@ void PressHoldTracker::touchEvent(QTouchEvent *event)
             event->setExclusiveGrabber(point, this);
             point.setAccepted(true);
             ours = true;
-            contactChanged();
+            contactChanged(Contact::touch);
         } else if (m_touchId && point.id() == *m_touchId) {
             point.setAccepted(true);
             ours = true;
             if (point.state() == QEventPoint::Released) {
                 m_touchId.reset();
-                contactEnded();
+                contactEnded(Contact::touch);
             } else {
-                contactChanged();
+                contactChanged(Contact::touch);
             }
         } else {
             // Another finger belongs to whatever lies under it.
@@ -103,7 +125,7 @@ void PressHoldTracker::mousePressEvent(QMouseEvent *event)
     }
     m_mouseDown = true;
     event->accept();
-    contactChanged();
+    contactChanged(Contact::mouse);
 }
 
 void PressHoldTracker::mouseMoveEvent(QMouseEvent *event)
@@ -113,7 +135,7 @@ void PressHoldTracker::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    contactChanged();
+    contactChanged(Contact::mouse);
 }
 
 void PressHoldTracker::mouseReleaseEvent(QMouseEvent *event)
@@ -124,13 +146,59 @@ void PressHoldTracker::mouseReleaseEvent(QMouseEvent *event)
     }
     m_mouseDown = false;
     event->accept();
-    contactEnded();
+    contactEnded(Contact::mouse);
 }
 
 void PressHoldTracker::mouseUngrabEvent()
 {
     if (m_mouseDown)
         abandon();
+}
+
+static bool isPressKey(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+}
+
+void PressHoldTracker::keyPressEvent(QKeyEvent *event)
+{
+    if (!isPressKey(event->key())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The key's release a moment ago was a repeat's: the hold goes on.
+    if (m_keyEnd.isValid() && m_key == event->key()) {
+        m_keyEnd.cancel();
+        m_keyEnd = {};
+        return;
+    }
+    // A held key repeats; the first press is the only one.
+    if (event->isAutoRepeat() || m_key)
+        return;
+    m_key = event->key();
+    contactChanged(Contact::key);
+}
+
+void PressHoldTracker::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!isPressKey(event->key())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat() || m_key != event->key() || m_keyEnd.isValid())
+        return;
+    if (m_scheduler && m_holder == Contact::key) {
+        m_keyEnd = m_scheduler->schedule(this, kKeyRepeatGap, [this] {
+            m_keyEnd = {};
+            m_key.reset();
+            contactEnded(Contact::key);
+        });
+        return;
+    }
+    m_key.reset();
+    contactEnded(Contact::key);
 }
 
 void PressHoldTracker::itemChange(ItemChange change, const ItemChangeData &value)
@@ -149,25 +217,36 @@ void PressHoldTracker::itemChange(ItemChange change, const ItemChangeData &value
         if (!value.boolValue)
             abandon();
         break;
+    case ItemActiveFocusHasChanged:
+        // The key's release now goes elsewhere.
+        if (!value.boolValue && m_key) {
+            m_key.reset();
+            m_keyEnd.cancel();
+            m_keyEnd = {};
+            contactEnded(Contact::key);
+        }
+        break;
     default:
         break;
     }
     QQuickItem::itemChange(change, value);
 }
 
-void PressHoldTracker::contactChanged()
+void PressHoldTracker::contactChanged(Contact contact)
 {
     if (!m_isEnabled || m_isPressed)
         return;
     m_isPressed = true;
+    m_holder = contact;
     // The command first: the pressed look's bindings and animations can wait.
     emit press();
     emit isPressedChanged();
 }
 
-void PressHoldTracker::contactEnded()
+void PressHoldTracker::contactEnded(Contact contact)
 {
-    endPress();
+    if (m_holder == contact)
+        endPress();
 }
 
 void PressHoldTracker::abandon()
@@ -176,6 +255,9 @@ void PressHoldTracker::abandon()
     const bool hadMouse = m_mouseDown;
     m_touchId.reset();
     m_mouseDown = false;
+    m_key.reset();
+    m_keyEnd.cancel();
+    m_keyEnd = {};
     // Drop the grabs so the rest of that touch reaches nothing here.
     if (hadTouch && window())
         ungrabTouchPoints();
@@ -189,6 +271,9 @@ void PressHoldTracker::endPress()
     if (!m_isPressed)
         return;
     m_isPressed = false;
+    m_holder = Contact::none;
+    m_nudgeEnd.cancel();
+    m_nudgeEnd = {};
     emit release();
     emit isPressedChanged();
 }

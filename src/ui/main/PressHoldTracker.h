@@ -4,6 +4,9 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include "platform/Scheduler.h"
+
+#include <chrono>
 #include <optional>
 
 /// The touch area of a press-and-hold button. It reports press() when a
@@ -23,6 +26,16 @@
 ///
 /// With a cornerRadius the area takes touches only inside its rounded
 /// rectangle, not in the corners outside it.
+///
+/// From the keyboard the area holds as a finger does: Space or Enter
+/// pressed while it has the focus presses, its release releases; the
+/// keyboard's auto-repeat changes nothing, and losing the focus releases.
+/// nudge() is the one-shot press of the accessible action: it presses and
+/// releases kNudgeTime later, never later, so an assistive tool can never
+/// leave a relay on. Without a scheduler a nudge presses nothing.
+///
+/// Each press ends with the contact that made it (or with any loss above);
+/// a second contact during a press is ignored.
 class PressHoldTracker : public QQuickItem
 {
     Q_OBJECT
@@ -33,6 +46,13 @@ class PressHoldTracker : public QQuickItem
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
 public:
+    /// How long one accessible press holds.
+    static constexpr std::chrono::milliseconds kNudgeTime{500};
+    /// Under X a held key's repeat can arrive as a release and a press not
+    /// marked as repeats; a press of the key this soon after its release
+    /// continues the hold (only with a scheduler to time it).
+    static constexpr std::chrono::milliseconds kKeyRepeatGap{40};
+
     explicit PressHoldTracker(QQuickItem *parent = nullptr);
     ~PressHoldTracker() override;
 
@@ -43,6 +63,11 @@ public:
     void setCornerRadius(qreal radius);
 
     bool contains(const QPointF &point) const override;
+
+    /// The clock a nudge's release is timed on; not owned, must outlive this.
+    void setScheduler(Scheduler *scheduler);
+    /// A press held for kNudgeTime: nothing while disabled or already pressed.
+    Q_INVOKABLE void nudge();
 
 signals:
     void isEnabledChanged();
@@ -58,13 +83,17 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseUngrabEvent() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    /// A finger went down or moved.
-    void contactChanged();
-    /// The finger lifted.
-    void contactEnded();
+    enum class Contact { none, touch, mouse, key, nudge };
+
+    /// A finger went down or moved, a key went down, a nudge came.
+    void contactChanged(Contact contact);
+    /// That contact ended: the press ends if it was the one that made it.
+    void contactEnded(Contact contact);
     /// The press is lost without a lift: forget the finger and release.
     void abandon();
     void endPress();
@@ -75,5 +104,10 @@ private:
     qreal m_cornerRadius = 0;
     std::optional<int> m_touchId;
     bool m_mouseDown = false;
+    std::optional<int> m_key;
+    Contact m_holder = Contact::none;
+    Scheduler *m_scheduler = nullptr;
+    TaskHandle m_nudgeEnd;
+    TaskHandle m_keyEnd;
     QMetaObject::Connection m_windowActive;
 };

@@ -86,6 +86,8 @@ ColumnLayout {
         font.bold: true
         font.letterSpacing: 1
         color: AppTheme.neonGreen
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     Text {
@@ -103,6 +105,10 @@ ColumnLayout {
         font.bold: true
         color: AppTheme.toneColor(AppTheme.Error)
 
-        TapHandler { onTapped: root.logRequested() }
+        ActionArea {
+            name: root.leakWarning
+            description: qsTr("Megnyitja a nyomásnaplót.")
+            onActivated: root.logRequested()
+        }
     }
 }

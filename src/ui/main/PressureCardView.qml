@@ -100,5 +100,10 @@ Rectangle {
         }
     }
 
-    TapHandler { onTapped: root.tapped() }
+    ActionArea {
+        name: SpokenText.pressure(root.label, root.psi, root.enabled, root.adsOk, root.hasTarget, root.target)
+        description: qsTr("Megnyitja a nyomásnaplót.")
+        cornerRadius: 10
+        onActivated: root.tapped()
+    }
 }

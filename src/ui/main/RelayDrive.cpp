@@ -8,6 +8,8 @@ RelayDrive::~RelayDrive()
     QObject::disconnect(m_releaseConnection);
     QObject::disconnect(m_destroyedConnection);
     switchOff();
+    if (m_tracker)
+        m_tracker->setScheduler(nullptr);
 }
 
 void RelayDrive::setTracker(PressHoldTracker *tracker)
@@ -17,6 +19,8 @@ void RelayDrive::setTracker(PressHoldTracker *tracker)
     QObject::disconnect(m_destroyedConnection);
     // A press on the area left behind ends here.
     switchOff();
+    if (m_tracker)
+        m_tracker->setScheduler(nullptr);
     m_tracker = tracker;
     if (tracker) {
         m_pressConnection = connect(tracker, &PressHoldTracker::press, this, &RelayDrive::switchOn);
@@ -24,12 +28,14 @@ void RelayDrive::setTracker(PressHoldTracker *tracker)
         // The area reports its release when destroyed; this is the backstop.
         m_destroyedConnection = connect(tracker, &QObject::destroyed, this, &RelayDrive::switchOff);
     }
+    lendClock();
     emit trackerChanged();
 }
 
 void RelayDrive::setLink(BleManager *link)
 {
     m_link = link;
+    lendClock();
     emit linkChanged();
 }
 
@@ -57,4 +63,10 @@ void RelayDrive::switchOff()
     m_on = false;
     if (m_onLink)
         m_onLink->switchRelays(m_onControl, false);
+}
+
+void RelayDrive::lendClock()
+{
+    if (m_tracker)
+        m_tracker->setScheduler(m_link ? &m_link->scheduler() : nullptr);
 }

@@ -12,7 +12,8 @@
 /// (not queued). Connected in C++ to the area itself, so the OFF also goes
 /// out when the screen is being torn down and its QML handlers no longer
 /// run; if this object goes first while the relay is on, it sends the OFF
-/// itself. Exactly one OFF follows every ON.
+/// itself. Exactly one OFF follows every ON. It hands the link's clock to
+/// the area, which times the accessible one-shot press on it.
 class RelayDrive : public QObject
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ signals:
 private:
     void switchOn();
     void switchOff();
+    void lendClock();
 
     QPointer<PressHoldTracker> m_tracker;
     QPointer<BleManager> m_link;

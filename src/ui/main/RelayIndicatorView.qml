@@ -15,6 +15,9 @@ Item {
     property real litAmount: lit ? 1 : 0
 
     implicitWidth: column.implicitWidth
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: SpokenText.relay(label, active, enabled)
     implicitHeight: column.implicitHeight
 
     Behavior on litAmount {

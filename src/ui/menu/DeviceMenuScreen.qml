@@ -73,11 +73,16 @@ Rectangle {
                         bold: true
                         color: AppTheme.textPrimary
                     }
-                    TapHandler { onTapped: root.navigateBack() }
+                    ActionArea {
+                        name: qsTr("Vissza")
+                        onActivated: root.navigateBack()
+                    }
                 }
 
                 Text {
                     text: qsTr("ESZKÖZKEZELŐ")
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 16
@@ -98,7 +103,10 @@ Rectangle {
                         bold: true
                         color: AppTheme.neonBlue
                     }
-                    TapHandler { onTapped: menuState.scanShortcut() }
+                    ActionArea {
+                        name: qsTr("Új vezérlő keresése")
+                        onActivated: menuState.scanShortcut()
+                    }
                 }
             }
         }
@@ -218,7 +226,15 @@ Rectangle {
                                 function onWidthChanged() { tab.revealIfSelected() }
                             }
 
-                            TapHandler { onTapped: menuState.currentSection = tab.index }
+                            ActionArea {
+                                name: tab.modelData
+                                description: tab.selected ? qsTr("kiválasztva") : ""
+                                cornerRadius: 4
+                                Accessible.role: Accessible.PageTab
+                                Accessible.selectable: true
+                                Accessible.selected: tab.selected
+                                onActivated: menuState.currentSection = tab.index
+                            }
                         }
                     }
                 }
@@ -355,17 +371,24 @@ Rectangle {
                 palette.buttonText: AppTheme.neonRed
                 DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole // qmllint disable type
                 onClicked: menuState.confirmDelete()
+                Accessible.onPressAction: if (enabled) clicked()
             }
             Button {
                 objectName: "deleteAlertCancel"
                 text: qsTr("MÉGSE")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
+                Accessible.onPressAction: if (enabled) clicked()
             }
         }
     }
 
     // The view model's own sheets, here as on the main screen: a PIN refused
     // while pairing from the menu is asked for where the user is.
+    SpokenAlert {
+        objectName: "menuAnnouncement"
+        viewModel: root.viewModel
+    }
+
     PinSheetView {
         id: pinSheet
         viewModel: root.viewModel

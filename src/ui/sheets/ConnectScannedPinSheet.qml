@@ -71,6 +71,7 @@ BottomSheet {
                     focus: true
                     Layout.fillWidth: true
                     placeholderText: form.placeholder
+                    label: qsTr("%1 PIN-kódja").arg(root.scanned ? root.scanned.name : "")
                     outlined: true
                     outlineColor: AppTheme.neonBlue
                     numeric: true

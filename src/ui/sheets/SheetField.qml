@@ -12,6 +12,10 @@ TextField {
     property bool outlined: false
     property color outlineColor: AppTheme.neonBlue
     property bool numeric: false
+    // What a screen reader calls the field; the hint it shows by default.
+    property string label: placeholderText
+
+    Accessible.name: label
 
     onTextChanged: {
         if (!numeric)

@@ -5,6 +5,8 @@ import AirRide.Theme
 // A borderless text button of the sheets.
 Button {
     id: button
+    // Qt 6.4's accessible Press does not click a button by itself.
+    Accessible.onPressAction: if (enabled) clicked()
 
     property color textColor: AppTheme.neonBlue
 

@@ -34,6 +34,8 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor transparent MEMBER m_transparent CONSTANT)
     /// Laid over the screen behind a sheet or an alert, so the modal reads as one.
     Q_PROPERTY(QColor scrim MEMBER m_scrim CONSTANT)
+    /// The ring around the control the keyboard's keys go to.
+    Q_PROPERTY(QColor focusRing MEMBER m_focusRing CONSTANT)
     /// The drawn car's body gradient, top and bottom.
     /// The log chart: its grid, and the shading while a relay or the hold was on.
     Q_PROPERTY(QColor chartGrid MEMBER m_chartGrid CONSTANT)
@@ -58,7 +60,9 @@ public:
     static constexpr QRgb kNeonRed = 0xFFFF1744;
     static constexpr QRgb kTextPrimary = 0xFFECEFF1;
     static constexpr QRgb kTextSecondary = 0xFF78909C;
-    static constexpr QRgb kTextDisabled = 0xFF455A64;
+    // Dim, yet readable (4.5 : 1) on every background: the footer and the
+    // empty-list hints carry information in it.
+    static constexpr QRgb kTextDisabled = 0xFF6F8793;
     /// The screen behind a modal keeps 40 % of its light.
     static constexpr qreal kScrimOpacity = 0.6;
     /// The log chart's shading lets the lines show through.
@@ -167,6 +171,7 @@ private:
     QColor m_black{Qt::black};
     QColor m_transparent{Qt::transparent};
     QColor m_scrim = withOpacity(QColor(kDeepBlack), kScrimOpacity);
+    QColor m_focusRing{kTextPrimary};
     QColor m_chartGrid{kCardBorder};
     QColor m_chartRelayShade = withOpacity(QColor(kAuthOrange), kChartShadeOpacity);
     QColor m_chartHoldShade = withOpacity(QColor(kNeonGreen), kChartShadeOpacity);

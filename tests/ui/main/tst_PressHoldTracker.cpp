@@ -1,4 +1,5 @@
 #include "StrictWarnings.h"
+#include "platform/VirtualClock.h"
 #include "ui/main/PressHoldTracker.h"
 
 #include <QGuiApplication>
@@ -63,8 +64,15 @@ public:
         removedFromWindow,
         destroyed,
         turnedOff,
+        focusLost,
     };
     Q_ENUM(Loss)
+
+    enum class Contact { touch, mouse, key };
+    Q_ENUM(Contact)
+
+    enum class NudgeCase { plain, twice, turnedOffDuring, hiddenDuring, whileHeld, turnedOff, noClock };
+    Q_ENUM(NudgeCase)
 
 private slots:
     void initTestCase() { m_touch = QTest::createTouchDevice(); }
@@ -166,34 +174,46 @@ private slots:
     void lostPressReleasesOnce_data()
     {
         QTest::addColumn<Loss>("loss");
-        QTest::addColumn<bool>("byMouse");
-        QTest::newRow("touch cancelled") << Loss::touchCancel << false;
-        QTest::newRow("touch grab taken") << Loss::touchGrabTaken << false;
-        QTest::newRow("mouse grab taken") << Loss::mouseGrabTaken << true;
-        QTest::newRow("window inactive") << Loss::windowInactive << false;
-        QTest::newRow("window inactive, mouse") << Loss::windowInactive << true;
-        QTest::newRow("application inactive") << Loss::applicationInactive << false;
-        QTest::newRow("hidden") << Loss::hidden << false;
-        QTest::newRow("item disabled") << Loss::itemDisabled << false;
-        QTest::newRow("removed from the window") << Loss::removedFromWindow << false;
-        QTest::newRow("destroyed") << Loss::destroyed << false;
-        QTest::newRow("destroyed, mouse") << Loss::destroyed << true;
-        QTest::newRow("turned off") << Loss::turnedOff << false;
+        QTest::addColumn<Contact>("contact");
+        QTest::newRow("touch cancelled") << Loss::touchCancel << Contact::touch;
+        QTest::newRow("touch grab taken") << Loss::touchGrabTaken << Contact::touch;
+        QTest::newRow("mouse grab taken") << Loss::mouseGrabTaken << Contact::mouse;
+        QTest::newRow("window inactive") << Loss::windowInactive << Contact::touch;
+        QTest::newRow("window inactive, mouse") << Loss::windowInactive << Contact::mouse;
+        QTest::newRow("application inactive") << Loss::applicationInactive << Contact::touch;
+        QTest::newRow("hidden") << Loss::hidden << Contact::touch;
+        QTest::newRow("item disabled") << Loss::itemDisabled << Contact::touch;
+        QTest::newRow("removed from the window") << Loss::removedFromWindow << Contact::touch;
+        QTest::newRow("destroyed") << Loss::destroyed << Contact::touch;
+        QTest::newRow("destroyed, mouse") << Loss::destroyed << Contact::mouse;
+        QTest::newRow("turned off") << Loss::turnedOff << Contact::touch;
+        QTest::newRow("key, focus lost") << Loss::focusLost << Contact::key;
+        QTest::newRow("key, window inactive") << Loss::windowInactive << Contact::key;
+        QTest::newRow("key, application inactive") << Loss::applicationInactive << Contact::key;
+        QTest::newRow("key, hidden") << Loss::hidden << Contact::key;
+        QTest::newRow("key, item disabled") << Loss::itemDisabled << Contact::key;
+        QTest::newRow("key, removed from the window") << Loss::removedFromWindow << Contact::key;
+        QTest::newRow("key, destroyed") << Loss::destroyed << Contact::key;
+        QTest::newRow("key, turned off") << Loss::turnedOff << Contact::key;
     }
     void lostPressReleasesOnce()
     {
         QFETCH(Loss, loss);
-        QFETCH(bool, byMouse);
+        QFETCH(Contact, contact);
         int presses = 0;
         int releases = 0;
         QPointer<PressHoldTracker> tracker = m_a;
         connect(m_a, &PressHoldTracker::press, this, [&] { ++presses; });
         connect(m_a, &PressHoldTracker::release, this, [&] { ++releases; });
 
-        if (byMouse)
+        if (contact == Contact::mouse) {
             QTest::mousePress(m_window.get(), Qt::LeftButton, {}, QPoint(50, 50));
-        else
+        } else if (contact == Contact::key) {
+            m_a->forceActiveFocus();
+            QTest::keyPress(m_window.get(), Qt::Key_Space);
+        } else {
             QTest::touchEvent(m_window.get(), m_touch).press(0, QPoint(50, 50), m_window.get());
+        }
         QCOMPARE(presses, 1);
 
         lose(loss);
@@ -201,10 +221,17 @@ private slots:
         if (tracker)
             QVERIFY(!tracker->isPressed());
 
-        // The rest of that finger's touch neither presses again nor releases again.
-        if (byMouse) {
+        // The rest of that finger's touch (or key's hold) neither presses
+        // again nor releases again.
+        if (contact == Contact::mouse) {
             QTest::mouseMove(m_window.get(), QPoint(55, 50));
             QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(55, 50));
+        } else if (contact == Contact::key) {
+            sendKey(QEvent::KeyPress, Qt::Key_Space, true);
+            if (tracker && tracker->window())
+                tracker->forceActiveFocus();
+            sendKey(QEvent::KeyPress, Qt::Key_Space, true);
+            QTest::keyRelease(m_window.get(), Qt::Key_Space);
         } else {
             QTest::touchEvent(m_window.get(), m_touch).move(0, QPoint(55, 50), m_window.get());
             QTest::touchEvent(m_window.get(), m_touch).release(0, QPoint(55, 50), m_window.get());
@@ -277,7 +304,175 @@ private slots:
         QCOMPARE(released.count(), 1);
     }
 
+    void keyHoldsLikeAFinger_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("presses");
+        QTest::newRow("space") << int(Qt::Key_Space) << true;
+        QTest::newRow("return") << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("a letter") << int(Qt::Key_A) << false;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << false;
+    }
+    void keyHoldsLikeAFinger()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, presses);
+        QSignalSpy pressed(m_a, &PressHoldTracker::press);
+        QSignalSpy released(m_a, &PressHoldTracker::release);
+        QVERIFY(m_a->activeFocusOnTab());
+        m_a->forceActiveFocus();
+        QTest::keyPress(m_window.get(), Qt::Key(key));
+        QCOMPARE(pressed.count(), presses ? 1 : 0);
+        QCOMPARE(m_a->isPressed(), presses);
+        // A held key repeats its press (and under X its release) until it is let go.
+        for (int i = 0; i < 5; ++i) {
+            sendKey(QEvent::KeyRelease, Qt::Key(key), true);
+            sendKey(QEvent::KeyPress, Qt::Key(key), true);
+        }
+        QCOMPARE(pressed.count(), presses ? 1 : 0);
+        QCOMPARE(released.count(), 0);
+        QCOMPARE(m_a->isPressed(), presses);
+        QTest::keyRelease(m_window.get(), Qt::Key(key));
+        QCOMPARE(released.count(), presses ? 1 : 0);
+        QVERIFY(!m_a->isPressed());
+        QCOMPARE(pressed.count(), presses ? 1 : 0);
+    }
+
+    // Under X a held key's repeat may come as a plain release and press.
+    void keyRepeatAsReleaseAndPressContinuesTheHold_data()
+    {
+        QTest::addColumn<qint64>("gapMs");
+        QTest::addColumn<bool>("continues");
+        QTest::newRow("at once") << qint64(0) << true;
+        QTest::newRow("just inside the gap") << qint64(PressHoldTracker::kKeyRepeatGap.count() - 1) << true;
+        QTest::newRow("after the gap: a new press") << qint64(PressHoldTracker::kKeyRepeatGap.count()) << false;
+    }
+    void keyRepeatAsReleaseAndPressContinuesTheHold()
+    {
+        QFETCH(qint64, gapMs);
+        QFETCH(bool, continues);
+        VirtualClock clock;
+        m_a->setScheduler(&clock);
+        QSignalSpy pressed(m_a, &PressHoldTracker::press);
+        QSignalSpy released(m_a, &PressHoldTracker::release);
+        m_a->forceActiveFocus();
+        QTest::keyPress(m_window.get(), Qt::Key_Space);
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyRelease(m_window.get(), Qt::Key_Space);
+            clock.advance(gapMs);
+            QTest::keyPress(m_window.get(), Qt::Key_Space);
+        }
+        QCOMPARE(pressed.count(), continues ? 1 : 4);
+        QCOMPARE(released.count(), continues ? 0 : 3);
+        QTest::keyRelease(m_window.get(), Qt::Key_Space);
+        // The last release ends the hold once the gap has passed.
+        clock.advance(PressHoldTracker::kKeyRepeatGap.count() - 1);
+        QCOMPARE(released.count(), continues ? 0 : 3);
+        clock.advance(1);
+        QCOMPARE(released.count(), continues ? 1 : 4);
+        QVERIFY(!m_a->isPressed());
+        m_a->setScheduler(nullptr);
+    }
+
+    void keyOnTurnedOffPressesNothing()
+    {
+        m_a->setIsEnabled(false);
+        QSignalSpy pressed(m_a, &PressHoldTracker::press);
+        QSignalSpy released(m_a, &PressHoldTracker::release);
+        m_a->forceActiveFocus();
+        QTest::keyPress(m_window.get(), Qt::Key_Space);
+        // Turned on while the key is still down: only a new key press presses.
+        m_a->setIsEnabled(true);
+        sendKey(QEvent::KeyPress, Qt::Key_Space, true);
+        QTest::keyRelease(m_window.get(), Qt::Key_Space);
+        QCOMPARE(pressed.count(), 0);
+        QCOMPARE(released.count(), 0);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(released.count(), 1);
+    }
+
+    void pressEndsWithTheContactThatMadeIt()
+    {
+        QSignalSpy pressed(m_a, &PressHoldTracker::press);
+        QSignalSpy released(m_a, &PressHoldTracker::release);
+        m_a->forceActiveFocus();
+        QTest::keyPress(m_window.get(), Qt::Key_Space);
+        // A click during the key's hold neither ends it nor presses again.
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(released.count(), 0);
+        QTest::keyRelease(m_window.get(), Qt::Key_Space);
+        QCOMPARE(released.count(), 1);
+    }
+
+    // The accessible press: held for a fixed time on the scheduler, never longer.
+    void nudgeIsBounded_data()
+    {
+        QTest::addColumn<NudgeCase>("nudgeCase");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<qint64>("releasedAtMs");
+        const qint64 full = PressHoldTracker::kNudgeTime.count();
+        QTest::newRow("one nudge") << NudgeCase::plain << 1 << full;
+        QTest::newRow("a second nudge does not lengthen it") << NudgeCase::twice << 1 << full;
+        QTest::newRow("turned off during it") << NudgeCase::turnedOffDuring << 1 << qint64(100);
+        QTest::newRow("hidden during it") << NudgeCase::hiddenDuring << 1 << qint64(100);
+        QTest::newRow("while a finger holds it") << NudgeCase::whileHeld << 1 << qint64(-1);
+        QTest::newRow("turned off") << NudgeCase::turnedOff << 0 << qint64(-1);
+        QTest::newRow("without a clock") << NudgeCase::noClock << 0 << qint64(-1);
+    }
+    void nudgeIsBounded()
+    {
+        QFETCH(NudgeCase, nudgeCase);
+        QFETCH(int, presses);
+        QFETCH(qint64, releasedAtMs);
+        VirtualClock clock;
+        if (nudgeCase != NudgeCase::noClock)
+            m_a->setScheduler(&clock);
+        qint64 releasedAt = -1;
+        QSignalSpy pressed(m_a, &PressHoldTracker::press);
+        connect(m_a, &PressHoldTracker::release, this, [&] {
+            QCOMPARE(releasedAt, qint64(-1));
+            releasedAt = clock.elapsedMs();
+        });
+        if (nudgeCase == NudgeCase::turnedOff)
+            m_a->setIsEnabled(false);
+        if (nudgeCase == NudgeCase::whileHeld)
+            QTest::touchEvent(m_window.get(), m_touch).press(0, QPoint(50, 50), m_window.get());
+        m_a->nudge();
+        QCOMPARE(m_a->isPressed(), presses == 1);
+        for (int ms = 0; ms < 3000; ms += 50) {
+            if (ms == 100 && nudgeCase == NudgeCase::turnedOffDuring)
+                m_a->setIsEnabled(false);
+            if (ms == 100 && nudgeCase == NudgeCase::hiddenDuring)
+                m_a->setVisible(false);
+            if (ms == 300 && nudgeCase == NudgeCase::twice)
+                m_a->nudge();
+            if (ms == 600 && nudgeCase == NudgeCase::turnedOffDuring)
+                m_a->setIsEnabled(true);
+            clock.advance(50);
+        }
+        QCOMPARE(pressed.count(), presses);
+        QCOMPARE(releasedAt, releasedAtMs);
+        if (nudgeCase == NudgeCase::whileHeld) {
+            // The finger's press is the finger's: it ends when it lifts.
+            QVERIFY(m_a->isPressed());
+            QTest::touchEvent(m_window.get(), m_touch).release(0, QPoint(50, 50), m_window.get());
+            QCOMPARE(releasedAt, clock.elapsedMs());
+        }
+        QVERIFY(!m_a->isPressed());
+        m_a->setScheduler(nullptr);
+    }
+
 private:
+    void sendKey(QEvent::Type type, Qt::Key key, bool autoRepeat)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        QCoreApplication::sendEvent(m_window.get(), &event);
+    }
+
     PressHoldTracker *addTracker(const QRectF &rect, QQuickItem *parent)
     {
         auto *tracker = new PressHoldTracker(parent);
@@ -330,6 +525,9 @@ private:
             break;
         case Loss::turnedOff:
             m_a->setIsEnabled(false);
+            break;
+        case Loss::focusLost:
+            m_b->forceActiveFocus();
             break;
         }
     }

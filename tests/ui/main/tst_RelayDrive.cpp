@@ -118,6 +118,24 @@ private slots:
         QVERIFY(written().isEmpty());
     }
 
+    // The accessible press goes out as a press of its own length, on the link's clock.
+    void nudgeSwitchesOffOnTheLinksClock()
+    {
+        PressHoldTracker tracker;
+        RelayDrive drive;
+        drive.setLink(m_rig->viewModel().bleManager());
+        drive.setControl(DriveControl::rearDown);
+        drive.setTracker(&tracker);
+        tracker.nudge();
+        m_rig->advance(PressHoldTracker::kNudgeTime.count() - 1);
+        QCOMPARE(written(), QStringList{QStringLiteral("R4:ON")});
+        tracker.nudge();
+        m_rig->advance(1);
+        QCOMPARE(written(), (QStringList{QStringLiteral("R4:ON"), QStringLiteral("R4:OFF")}));
+        m_rig->advance(2000);
+        QCOMPARE(written().size(), 2);
+    }
+
 private:
     QStringList written() const
     {

@@ -11,12 +11,46 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
+// The WCAG contrast ratio of two opaque colours.
+static qreal contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](qreal v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 class tst_AppTheme : public QObject
 {
     Q_OBJECT
 
 private slots:
     void init() { failOnAnyWarning(); }
+
+    void contrastFormula_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+        QTest::newRow("the same colour") << QColor("#777777") << QColor("#777777") << 1.0;
+        // The WCAG's own example of a grey that just passes on white.
+        QTest::newRow("#767676 on white") << QColor("#767676") << QColor(Qt::white) << 4.54;
+    }
+    void contrastFormula()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(qreal, ratio);
+        QVERIFY(qAbs(contrast(a, b) - ratio) < 0.01);
+        QVERIFY(qAbs(contrast(b, a) - ratio) < 0.01);
+    }
 
     void colours_data()
     {
@@ -45,7 +79,7 @@ private slots:
         QTest::newRow("textSecondary") << "textSecondary"
                                        << "#78909c";
         QTest::newRow("textDisabled") << "textDisabled"
-                                      << "#455a64";
+                                      << "#6f8793";
     }
     void colours()
     {
@@ -55,6 +89,30 @@ private slots:
         const QColor colour = theme.property(name.toLatin1()).value<QColor>();
         QCOMPARE(colour.name(), hex);
         QCOMPARE(colour.alpha(), 255);
+    }
+
+    // Every colour text is drawn in stays readable on every background the
+    // screens draw text on: at least 4.5 : 1 (WCAG AA).
+    void textContrast_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("background");
+        const QStringList texts{"textPrimary", "textSecondary", "textDisabled", "neonBlue",
+                                "neonCyan",    "neonGreen",     "authOrange",   "neonRed"};
+        const QStringList backgrounds{"deepBlack", "darkSurface", "cardBackground"};
+        for (const QString &text : texts) {
+            for (const QString &background : backgrounds)
+                QTest::addRow("%s on %s", qPrintable(text), qPrintable(background)) << text << background;
+        }
+    }
+    void textContrast()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, background);
+        AppTheme theme;
+        const qreal ratio = contrast(theme.property(text.toLatin1()).value<QColor>(),
+                                     theme.property(background.toLatin1()).value<QColor>());
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 : 1").arg(ratio, 0, 'f', 2)));
     }
 
     // Colours with an opacity of their own, drawn over the screen.
@@ -87,7 +145,7 @@ private slots:
         QTest::addColumn<QString>("hex");
         QTest::newRow("idle") << Tone::Idle << "#78909c";
         QTest::newRow("plain") << Tone::Plain << "#eceff1";
-        QTest::newRow("disabled") << Tone::Disabled << "#455a64";
+        QTest::newRow("disabled") << Tone::Disabled << "#6f8793";
         QTest::newRow("info") << Tone::Info << "#00bfff";
         QTest::newRow("searching") << Tone::Searching << "#00ffea";
         QTest::newRow("pending") << Tone::Pending << "#ffab00";
@@ -103,11 +161,11 @@ private slots:
         QCOMPARE(colour.alpha(), 255);
         QCOMPARE(AppTheme::toneSurface(tone, AppTheme::Part::Content), colour);
         // A control that cannot be used now is disabled whatever its tone.
-        QCOMPARE(AppTheme::toneColor(tone, false).name(), "#455a64");
+        QCOMPARE(AppTheme::toneColor(tone, false).name(), "#6f8793");
         QCOMPARE(AppTheme::toneSurface(tone, AppTheme::Part::Border, false).name(), "#1e2635");
         QCOMPARE(AppTheme::toneSurface(tone, AppTheme::Part::Fill, false).name(), "#0f1218");
         QCOMPARE(AppTheme::usableColor(colour, true), colour);
-        QCOMPARE(AppTheme::usableColor(colour, false).name(), "#455a64");
+        QCOMPARE(AppTheme::usableColor(colour, false).name(), "#6f8793");
         // Only a plain tone leaves a thing its own colour.
         const QColor accent(Qt::magenta);
         QCOMPARE(AppTheme::accentColor(tone, accent), tone == AppTheme::Tone::Plain ? accent : colour);

@@ -6,6 +6,8 @@ import AirRide.Theme
 // the accent colour over a faint fill of it, outlined by a rounded rectangle.
 Button {
     id: button
+    // Qt 6.4's accessible Press does not click a button by itself.
+    Accessible.onPressAction: if (enabled) clicked()
 
     property color accent: AppTheme.neonBlue
     property string symbol

@@ -139,6 +139,7 @@ Item {
                 bottomPadding: 14
                 opacity: down ? 0.7 : 1
                 onClicked: section.turnHoldOff()
+                Accessible.onPressAction: if (enabled) clicked()
 
                 contentItem: Text {
                     text: qsTr("NYOMÁSTARTÁS KIKAPCSOLÁSA")

@@ -67,6 +67,7 @@ Rectangle {
 
             TextField {
                 objectName: "nameField"
+                Accessible.name: qsTr("%1. érték neve").arg(card.index + 1)
                 visible: editor.editingName
                 Layout.fillWidth: true
                 text: editor.name
@@ -89,6 +90,7 @@ Rectangle {
 
             PresetIconButton {
                 objectName: "confirmNameButton"
+                Accessible.name: qsTr("%1. érték: név kész").arg(card.index + 1)
                 visible: editor.editingName
                 symbol: "checkmark"
                 symbolColor: AppTheme.neonGreen
@@ -115,6 +117,7 @@ Rectangle {
 
             PresetIconButton {
                 objectName: "editNameButton"
+                Accessible.name: qsTr("%1. érték: név szerkesztése").arg(card.index + 1)
                 visible: !editor.editingName
                 symbol: "pencil"
                 onClicked: editor.editingName = true
@@ -161,6 +164,7 @@ Rectangle {
                 }
                 PresetPsiField {
                     objectName: "frontField"
+                    Accessible.name: qsTr("%1: első tengely (psi)").arg(card.preset.name)
                     Layout.fillWidth: true
                     placeholderText: "65"
                     text: editor.frontText
@@ -181,6 +185,7 @@ Rectangle {
                 }
                 PresetPsiField {
                     objectName: "rearField"
+                    Accessible.name: qsTr("%1: hátsó tengely (psi)").arg(card.preset.name)
                     Layout.fillWidth: true
                     placeholderText: "52"
                     text: editor.rearText
@@ -199,6 +204,7 @@ Rectangle {
             bottomPadding: 10
             opacity: down ? 0.7 : 1
             onClicked: editor.requestSave()
+            Accessible.onPressAction: if (enabled) clicked()
 
             // Built with the control anyway, so its parts may have ids.
             contentItem: Item { // qmllint disable deferred-property-id
@@ -256,6 +262,8 @@ Rectangle {
             rightPadding: 8
             opacity: down ? 0.7 : 1
             onClicked: editor.requestToggle()
+            Accessible.name: qsTr("%1: %2").arg(card.preset.name).arg(editor.switchText)
+            Accessible.onPressAction: if (enabled) clicked()
 
             // Built with the control anyway, so its parts may have ids.
             contentItem: Item { // qmllint disable deferred-property-id

@@ -5,6 +5,8 @@ import AirRide.Theme
 // A bare icon button of a preset card's header.
 Button {
     id: button
+    // Qt 6.4's accessible Press does not click a button by itself.
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string symbol
     property color symbolColor: AppTheme.textSecondary

@@ -6,6 +6,8 @@ import AirRide.Theme
 // caller, optionally with an icon before the label.
 Button {
     id: button
+    // Qt 6.4's accessible Press does not click a button by itself.
+    Accessible.onPressAction: if (enabled) clicked()
 
     property color textColor: AppTheme.neonBlue
     property color fillColor: AppTheme.transparent

@@ -161,6 +161,7 @@ Rectangle {
                 textColor: AppTheme.toneColor(AppTheme.Info, card.enabled)
                 borderColor: AppTheme.toneSurface(AppTheme.Info, AppTheme.Border, card.enabled)
                 onClicked: card.zero()
+                Accessible.name: qsTr("%1: %2").arg(card.title).arg(text)
             }
 
             CalibrationButton {
@@ -173,6 +174,7 @@ Rectangle {
                 textColor: AppTheme.toneColor(AppTheme.Pending, card.enabled)
                 borderColor: AppTheme.toneSurface(AppTheme.Pending, AppTheme.Border, card.enabled)
                 onClicked: card.reset()
+                Accessible.name: qsTr("%1: %2").arg(card.title).arg(text)
             }
         }
 
@@ -230,6 +232,7 @@ Rectangle {
             TextField {
                 id: referenceField
                 objectName: "referenceField"
+                Accessible.name: qsTr("%1: ismert nyomás (psi)").arg(card.title)
                 Layout.fillWidth: true
                 placeholderText: qsTr("Referencia nyomás (psi)")
                 inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
@@ -264,6 +267,7 @@ Rectangle {
                 borderColor: AppTheme.toneSurface(AppTheme.Good, AppTheme.Border, card.spanAllowed)
                 // Read again at the tap; the text stays in the field.
                 onClicked: card.span(CalibrationText.referencePsi(referenceField.text))
+                Accessible.name: qsTr("%1: %2").arg(card.title).arg(text)
             }
         }
     }

@@ -110,6 +110,8 @@ Rectangle {
                 rightPadding: 0
                 opacity: down ? 0.7 : 1
                 onClicked: card.connectClicked()
+                Accessible.name: qsTr("%1: %2").arg(card.connectLabel).arg(card.name)
+                Accessible.onPressAction: if (enabled) clicked()
 
                 contentItem: Text {
                     text: card.connectLabel
@@ -144,6 +146,7 @@ Rectangle {
                 symbol: "key.fill"
                 symbolColor: AppTheme.neonCyan
                 onClicked: card.changePinClicked()
+                Accessible.name: qsTr("PIN módosítása: %1").arg(card.name)
             }
 
             SavedDevicesIconButton {
@@ -151,6 +154,7 @@ Rectangle {
                 symbol: "trash.fill"
                 symbolColor: AppTheme.neonRed
                 onClicked: card.deleteClicked()
+                Accessible.name: qsTr("%1 törlése").arg(card.name)
             }
         }
     }

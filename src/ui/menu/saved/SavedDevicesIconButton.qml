@@ -5,6 +5,8 @@ import AirRide.Theme
 // The square symbol buttons of a saved controller's card (change PIN, delete).
 Button {
     id: button
+    // Qt 6.4's accessible Press does not click a button by itself.
+    Accessible.onPressAction: if (enabled) clicked()
 
     property string symbol
     property color symbolColor: AppTheme.textPrimary

@@ -5,6 +5,8 @@ import AirRide.Theme
 // The full-width scan button: a spinner while scanning, the radio waves otherwise.
 AbstractButton {
     id: root
+    // Qt 6.4's accessible Press does not click a button by itself.
+    Accessible.onPressAction: if (enabled) clicked()
 
     property bool scanning: false
 

@@ -63,6 +63,8 @@ Rectangle {
             opacity: down ? 0.7 : 1
             text: qsTr("PÁROSÍTÁS")
             onClicked: root.pairRequested(root.deviceId)
+            Accessible.name: qsTr("Párosítás: %1").arg(root.name)
+            Accessible.onPressAction: if (enabled) clicked()
 
             contentItem: Text {
                 text: pairButton.text

@@ -1,0 +1,461 @@
+#!/usr/bin/python3
+"""The app as a screen reader meets it, through the real AT-SPI bus.
+
+Starts the accessibility bus when the session has none, starts the app on the
+simulated controllers with the bridge on, and reads its accessible tree: the
+main screen disconnected and logged in, the menu at each section, the pairing
+PIN sheet and the delete alert. Every shown item that can be focused or
+acted on must have a name, no two items of a screen may share a role and a
+name, and every text item must say something. It pairs a controller with
+the accessible actions and the keyboard, holds a drive button with Space
+(one ON at the key press, one OFF at its release, whatever the key's
+auto-repeat does), checks that the accessible press is a bounded nudge, and
+hears the refused PIN and the lost connection announced.
+
+Usage: accessible_screens.py APP [REPORT]   (REPORT: the per-screen table)
+"""
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import warnings
+
+import gi
+gi.require_version('Atspi', '2.0')
+from gi.repository import Atspi, GLib, Gio  # noqa: E402
+
+# The interface getters pyatspi's own code still uses are marked deprecated.
+warnings.filterwarnings('ignore', category=DeprecationWarning)
+
+APP = sys.argv[1]
+REPORT = sys.argv[2] if len(sys.argv) > 2 else None
+PIN = '4962'
+# Wall-clock limits of a real app on a real bus: generous, they bound a hang.
+WAIT = 15.0
+# A single call to the bus or to xdotool; the whole run (about 15 s on a quiet
+# machine), which stops with a message before ctest's own time-out.
+CALL_MS = 5000
+START_S = 40
+TOOL_S = 10
+RUN_S = 100
+# The app's accessible press holds for this long (PressHoldTracker::kNudgeTime).
+NUDGE_S = 0.5
+# Real time: the X server's own key auto-repeat starts after its delay
+# (660 ms by default), so the hold must outlast it to test it.
+HOLD_S = 1.5
+# Tab presses enough to go round the main screen's controls.
+TAB_LIMIT = 30
+MASK = '\u2022'
+UNAVAILABLE = 'Nem használható: nincs csatlakoztatott vezérlő.'
+TEXT_ROLES = {'label', 'static', 'heading', 'alert'}
+ACTIONABLE_ROLES = {'push button', 'page tab', 'check box', 'toggle button', 'radio button',
+                    'text', 'password text', 'entry', 'switch', 'combo box', 'slider', 'spin button'}
+
+failures = []
+report = []
+
+
+def fail(message):
+    failures.append(message)
+    print('FAIL: ' + message, flush=True)
+
+
+def spin(seconds=0.05):
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while time.time() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.01)
+
+
+def wait_for(what, predicate, timeout=WAIT):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        spin(0.1)
+    raise AssertionError('timed out waiting for ' + what)
+
+
+# ---- the bus -------------------------------------------------------------
+
+def bus_is_up():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus',
+                              'NameHasOwner', GLib.Variant('(s)', ('org.a11y.Bus',)), None,
+                              Gio.DBusCallFlags.NONE, CALL_MS, None)
+    return reply.unpack()[0]
+
+
+class Bus:
+    """The bus launcher as a desktop session starts it, when the session has none.
+
+    The launcher, its bus daemon and the registry the daemon starts form one
+    process group of their own that is ended as a whole, and they write to a
+    file of their own: a registry left behind holding the test's output open
+    would keep ctest waiting until its time-out.
+    """
+    def __init__(self):
+        self.launcher = None
+        if bus_is_up():
+            return
+        path = next((p for p in ('/usr/libexec/at-spi-bus-launcher', '/usr/lib/at-spi2-core/at-spi-bus-launcher')
+                     if os.access(p, os.X_OK)), None)
+        if path is None:
+            raise AssertionError('at-spi-bus-launcher not found: install at-spi2-core')
+        self.log = tempfile.TemporaryFile(mode='w+')
+        self.launcher = subprocess.Popen([path, '--launch-immediately'], stdin=subprocess.DEVNULL,
+                                         stdout=self.log, stderr=subprocess.STDOUT, start_new_session=True)
+        wait_for('the accessibility bus', bus_is_up)
+
+    def end(self):
+        if self.launcher is None:
+            return
+        group = self.launcher.pid
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(group, sig)
+            except ProcessLookupError:
+                break
+            end = time.time() + 5
+            while time.time() < end and group_alive(group):
+                self.launcher.poll()
+                time.sleep(0.05)
+        self.launcher.poll()
+        if group_alive(group):
+            fail('the accessibility bus did not end')
+        self.log.seek(0)
+        for line in self.log.read().splitlines():
+            if 'Failed to set fd limit' not in line:
+                print('bus: ' + line, flush=True)
+
+
+def group_alive(group):
+    try:
+        os.killpg(group, 0)
+        return True
+    except ProcessLookupError:
+        return False
+
+
+# ---- the app -------------------------------------------------------------
+
+class App:
+    def __init__(self):
+        self.home = tempfile.mkdtemp(prefix='airride-a11y-')
+        env = dict(os.environ)
+        for name in ('config', 'data', 'cache', 'runtime'):
+            os.makedirs(os.path.join(self.home, name), mode=0o700)
+        env.update(XDG_CONFIG_HOME=os.path.join(self.home, 'config'), XDG_DATA_HOME=os.path.join(self.home, 'data'),
+                   XDG_CACHE_HOME=os.path.join(self.home, 'cache'), XDG_RUNTIME_DIR=os.path.join(self.home, 'runtime'),
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', QT_QPA_PLATFORM='xcb', LANGUAGE='hu',
+                   QT_LOGGING_RULES='airride.link.debug=true')
+        self.process = subprocess.Popen([APP, '--simulator'], env=env, stderr=subprocess.PIPE, text=True)
+        self.lines = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stderr:
+            with self.lock:
+                self.lines.append((time.monotonic(), line.rstrip('\n')))
+
+    def commands(self, prefix):
+        """(time, command) of every relay command written, as the link logs it."""
+        with self.lock:
+            return [(t, l.split('> ', 1)[1]) for t, l in self.lines if '> ' in l and l.split('> ', 1)[1].startswith(prefix)]
+
+    def end(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait(TOOL_S)
+
+
+def find_app(pid):
+    desktop = Atspi.get_desktop(0)
+    # The desktop's list of children is cached; an app that joined while the
+    # cache was filled would never be seen without asking again.
+    desktop.clear_cache()
+    for i in range(desktop.get_child_count()):
+        child = desktop.get_child_at_index(i)
+        if child is not None and child.get_process_id() == pid:
+            return child
+    return None
+
+
+def walk(node):
+    yield node
+    for i in range(node.get_child_count()):
+        child = node.get_child_at_index(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def actions(node):
+    action = node.get_action_iface()
+    if action is None:
+        return []
+    return [action.get_action_name(i) for i in range(action.get_n_actions())]
+
+
+def shown(node):
+    states = node.get_state_set()
+    return states.contains(Atspi.StateType.SHOWING) and states.contains(Atspi.StateType.VISIBLE)
+
+
+def items(frame):
+    return [n for n in walk(frame) if n is not frame and shown(n)]
+
+
+def find(frame, role, name, timeout=WAIT):
+    def look():
+        for node in items(frame):
+            if node.get_role_name() == role and node.get_name() == name:
+                return node
+        return None
+    return wait_for('%s "%s"' % (role, name), look, timeout)
+
+
+def press(node):
+    names = actions(node)
+    if 'Press' not in names:
+        raise AssertionError('%s "%s" has no Press action' % (node.get_role_name(), node.get_name()))
+    node.get_action_iface().do_action(names.index('Press'))
+    spin(0.3)
+
+
+def check_screen(title, frame, scope=None):
+    """The screen's rules; one row of the report."""
+    nodes = items(scope or frame)
+    unnamed, mute, seen = [], [], {}
+    for node in nodes:
+        role, name = node.get_role_name(), (node.get_name() or '').strip()
+        acts = [a for a in actions(node) if a != 'SetFocus']
+        interactive = role in ACTIONABLE_ROLES or bool(acts)
+        if interactive and not name:
+            unnamed.append(role)
+        if interactive and role in ACTIONABLE_ROLES and not acts and role not in ('text', 'password text', 'entry'):
+            mute.append('%s "%s"' % (role, name))
+        if role in TEXT_ROLES and role != 'alert' and not name:
+            fail('%s: a %s without text' % (title, role))
+        if name:
+            key = (role, name)
+            if key in seen:
+                fail('%s: two items are %s "%s"' % (title, role, name))
+            seen[key] = True
+    for role in unnamed:
+        fail('%s: a %s without a name' % (title, role))
+    for what in mute:
+        fail('%s: %s cannot be pressed' % (title, what))
+    report.append((title, len(nodes), len(unnamed), len(mute)))
+    print('%-40s items %3d  unnamed %d  not actionable %d' % (title, len(nodes), len(unnamed), len(mute)), flush=True)
+
+
+def xdotool(*args):
+    return subprocess.run(['xdotool'] + list(args), check=True, timeout=TOOL_S, capture_output=True, text=True).stdout
+
+
+class Heard:
+    """Name changes the bus reports, as a screen reader hears alerts, and every
+    text a change event carries, as any program on the bus can hear it."""
+    def __init__(self):
+        self.names = []
+        self.texts = []
+        self.listener = Atspi.EventListener.new(self._event)
+        self.listener.register('object:property-change:accessible-name')
+        self.text_listener = Atspi.EventListener.new(self._text)
+        for kind in ('object:text-changed', 'object:property-change:accessible-value',
+                     'object:property-change:accessible-description'):
+            self.text_listener.register(kind)
+
+    def _event(self, event):
+        try:
+            if event.source.get_role_name() == 'alert':
+                self.names.append(event.source.get_name())
+        except GLib.Error:
+            pass
+
+    def _text(self, event):
+        try:
+            if event.source.get_role_name() == 'password text' and isinstance(event.any_data, str):
+                self.texts.append(event.any_data)
+        except GLib.Error:
+            pass
+
+
+def type_into(frame, field_role, text):
+    field = wait_for('a ' + field_role, lambda: next((n for n in items(frame) if n.get_role_name() == field_role), None))
+    field.get_component_iface().grab_focus()
+    spin(0.2)
+    xdotool('type', '--delay', '30', text)
+    spin(0.3)
+    return field
+
+
+def check_secret(title, frame, heard, typed):
+    """A password field typed into: named, marked a password, and what the bus
+    hands out of it (its text, value and change events) holds no typed character."""
+    field = wait_for('a password text', lambda: next((n for n in items(frame)
+                                                      if n.get_role_name() == 'password text'), None))
+    if not (field.get_name() or '').strip():
+        fail('%s: the password field has no name' % title)
+    text_iface = field.get_text_iface()
+    if text_iface is None:
+        fail('%s: the password field has no text interface' % title)
+        return
+    text = text_iface.get_text(0, -1)
+    if text != MASK * len(typed):
+        fail('%s: the password field reads "%s", not %d bullets' % (title, text, len(typed)))
+    value = field.get_value_iface()
+    said = heard.texts + [text] + ([value.get_text()] if value is not None and hasattr(value, 'get_text') else [])
+    leaked = [t for t in said if any(c in t for c in typed)]
+    if leaked:
+        fail('%s: the typed secret is on the bus: %s' % (title, leaked))
+
+
+def out_of_time(signum, frame):
+    raise AssertionError('the run took longer than %d s' % RUN_S)
+
+
+def main():
+    # A blocking call into the bus returns after CALL_MS; the alarm ends a run
+    # that waits too long in sum with a message rather than ctest's kill.
+    Atspi.set_timeout(CALL_MS, CALL_MS)
+    signal.signal(signal.SIGALRM, out_of_time)
+    signal.alarm(RUN_S)
+    started = time.monotonic()
+    bus = Bus()
+    app = App()
+    try:
+        run(app)
+    except (AssertionError, subprocess.SubprocessError, GLib.Error) as error:
+        fail(str(error))
+    finally:
+        signal.alarm(0)
+        app.end()
+        bus.end()
+    print('ran for %.1f s' % (time.monotonic() - started), flush=True)
+    if REPORT:
+        with open(REPORT, 'w') as out:
+            out.write('| screen | items | unnamed | not actionable |\n|---|---|---|---|\n')
+            for row in report:
+                out.write('| %s | %d | %d | %d |\n' % row)
+    if failures:
+        print('%d failures' % len(failures))
+        sys.exit(1)
+    print('all checks passed')
+
+
+def run(app):
+    # A cold start on a loaded two-core machine takes longer than a step.
+    accessible = wait_for('the app on the accessibility bus', lambda: find_app(app.process.pid), timeout=START_S)
+    frame = wait_for('its window', lambda: accessible.get_child_at_index(0) if accessible.get_child_count() else None)
+    heard = Heard()
+    window = wait_for('the X window', lambda: subprocess.run(['xdotool', 'search', '--pid', str(app.process.pid)],
+                                                                capture_output=True, text=True,
+                                                                timeout=TOOL_S).stdout.split())
+    xdotool('windowfocus', '--sync', window[-1])
+
+    up = find(frame, 'push button', 'Első tengely fel')
+    check_screen('main screen, disconnected', frame)
+    # Qt 6.4 puts no disabled state on the bus; the description says it.
+    if up.get_description() != UNAVAILABLE:
+        fail('a drive button while disconnected is described "%s"' % up.get_description())
+
+    # The menu and each of its sections, reached with the accessible press.
+    press(find(frame, 'push button', 'Eszközmenü'))
+    # The tab row scrolls: the tabs beyond its edge are in the tree, not shown.
+    tabs = wait_for('the menu tabs', lambda: [n.get_name() for n in walk(frame) if n.get_role_name() == 'page tab'])
+    if len(tabs) < 7:
+        fail('the menu has %d tabs in its tree' % len(tabs))
+    for tab in tabs:
+        node = next(n for n in walk(frame) if n.get_role_name() == 'page tab' and n.get_name() == tab)
+        press(node)
+        spin(0.5)
+        if not find(frame, 'page tab', tab).get_state_set().contains(Atspi.StateType.SELECTED):
+            fail('the tab "%s" pressed is not selected' % tab)
+        check_screen('menu: ' + tab, frame)
+
+    # Pairing: the scan, a refused PIN (announced), then the right one.
+    press(find(frame, 'push button', 'Új vezérlő keresése'))
+    pair = find(frame, 'push button', 'Párosítás: Zarvek Air Ride 01')
+    press(pair)
+    type_into(frame, 'password text', '1234')
+    check_screen('pairing PIN sheet', frame)
+    check_secret('pairing PIN sheet', frame, heard, '1234')
+    xdotool('key', 'Return')
+    wait_for('the refused PIN announced', lambda: 'A vezérlő elutasította a PIN-t.' in heard.names)
+    field = type_into(frame, 'password text', '')
+    xdotool('key', 'ctrl+a', 'BackSpace')
+    xdotool('type', '--delay', '30', PIN)
+    xdotool('key', 'Return')
+    wait_for('the login announced', lambda: any(n.startswith('Csatlakozva: ') for n in heard.names))
+
+    # Back on the main screen, logged in.
+    press(find(frame, 'push button', 'Vissza'))
+    find(frame, 'label', 'R1 ELÖL FEL.: kikapcsolva')
+    check_screen('main screen, logged in', frame)
+    described = find(frame, 'push button', 'Első tengely fel').get_description()
+    if described == UNAVAILABLE or not described:
+        fail('a drive button while logged in is described "%s"' % described)
+
+    # Space held on the focused drive button: one ON, then one OFF at the release.
+    # Tab reaches the drive button as a keyboard user reaches it.
+    up = find(frame, 'push button', 'Első tengely fel')
+    for _ in range(TAB_LIMIT):
+        if up.get_state_set().contains(Atspi.StateType.FOCUSED):
+            break
+        xdotool('key', 'Tab')
+        spin(0.15)
+    wait_for('Tab to reach the drive button', lambda: up.get_state_set().contains(Atspi.StateType.FOCUSED), timeout=2)
+    shot = os.environ.get('AIRRIDE_A11Y_SHOT')
+    if shot:
+        subprocess.run(['import', '-window', 'root', shot], check=False, timeout=TOOL_S)
+    before = len(app.commands('R1:'))
+    xdotool('keydown', 'space')
+    wait_for('R1:ON', lambda: len(app.commands('R1:')) > before)
+    spin(HOLD_S)
+    held = [c for _, c in app.commands('R1:')[before:]]
+    if held != ['R1:ON']:
+        fail('holding Space wrote %s, not one R1:ON' % held)
+    xdotool('keyup', 'space')
+    wait_for('R1:OFF', lambda: len(app.commands('R1:')) > before + 1)
+    spin(0.5)
+    written = [c for _, c in app.commands('R1:')[before:]]
+    if written != ['R1:ON', 'R1:OFF']:
+        fail('Space held and let go wrote %s' % written)
+
+    # The accessible press: a nudge, ON and then OFF by itself, soon.
+    down = find(frame, 'push button', 'Hátsó tengely le')
+    before = len(app.commands('R4:'))
+    press(down)
+    wait_for('R4:OFF after the nudge', lambda: len(app.commands('R4:')) >= before + 2, timeout=5)
+    spin(1.0)
+    nudge = app.commands('R4:')[before:]
+    if [c for _, c in nudge] != ['R4:ON', 'R4:OFF']:
+        fail('the accessible press wrote %s' % [c for _, c in nudge])
+    else:
+        held_for = nudge[1][0] - nudge[0][0]
+        if not (NUDGE_S * 0.8 <= held_for <= NUDGE_S + 0.5):
+            fail('the accessible press held for %.2f s, not %.1f s' % (held_for, NUDGE_S))
+
+    # The saved controller's delete alert; deleting it ends the connection, which is announced.
+    press(find(frame, 'push button', 'Eszközmenü'))
+    press(find(frame, 'page tab', 'MENTETT ESZKÖZÖK'))
+    press(find(frame, 'push button', 'Zarvek Air Ride 01 törlése'))
+    dialog = find(frame, 'dialog', 'Eszköz törlése')
+    check_screen('delete alert', frame, dialog)
+    press(find(frame, 'push button', 'TÖRLÉS'))
+    wait_for('the lost connection announced', lambda: 'A kapcsolat megszakadt.' in heard.names)
+
+
+if __name__ == '__main__':
+    main()
