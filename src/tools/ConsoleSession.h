@@ -35,7 +35,8 @@ public:
 
     BleManager &link() const { return *m_link; }
 
-    /// Starts the scan; the connection follows once the controller is listed.
+    /// Starts the scan; the connection follows once the controller is listed,
+    /// and a lost one is made again (and logged in with the same PIN) by itself.
     void start();
     /// Sends one typed command (surrounding white space removed; empty ones are skipped).
     void send(const QString &typed);
