@@ -252,7 +252,8 @@ void FakeBluez::unexportDevice(Device &d)
     emitRemoved(devicePath(d.address), {kDevice});
 }
 
-// Connected on the Connect() reply; the GATT objects follow (see resolveServices).
+// As bluetoothd 5.66 does, Connected=true is signalled just before the
+// Connect() reply; the GATT objects follow it (see resolveServices).
 void FakeBluez::setConnected(Device &d, bool connected)
 {
     if (d.connected == connected)
@@ -261,6 +262,7 @@ void FakeBluez::setConnected(Device &d, bool connected)
     d.connected = connected;
     if (connected) {
         m_temporaryTimers.take(d.address).cancel();
+        emitChanged(path, kDevice, {{QStringLiteral("Connected"), true}});
         return;
     }
     d.servicesResolved = false;

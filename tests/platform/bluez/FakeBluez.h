@@ -24,8 +24,8 @@ Q_DECLARE_METATYPE(FakeObjectMap)
 /// A stand-in bluetoothd on a private bus: one adapter (hci0) and LE devices
 /// offering the UART service beside the generic ones, answering the parts of
 /// BlueZ's D-Bus API that QtBluetooth uses, in the order bluetoothd 5.66 does:
-/// Connect() is answered before the GATT objects come, with no Connected
-/// signal; after connecting, Name and Alias become the peer's GAP name; RSSI is
+/// Connected=true is signalled, then Connect() answered, then the GATT objects
+/// come; after connecting, Name and Alias become the peer's GAP name; RSSI is
 /// invalidated when discovery stops, and a device only seen by a scan is
 /// forgotten a while after that unless connected. Lives on its own thread, since QtBluetooth makes blocking
 /// calls from the main thread. Every method must be called on that thread.
