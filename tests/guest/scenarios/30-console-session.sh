@@ -46,8 +46,9 @@ record_timing "adapter off to loss reported" "$(seconds_since_mark)"
 sleep 5 # the outage itself
 adapter_on "$PERIPHERAL_ADAPTER" || fail "cannot switch $PERIPHERAL_ADAPTER on"
 on_mark=$(uptime_centis)
-wait_until 90 test "$(count_lines "$LOG" '^connectionState=authenticated')" -gt "$authenticated_before" \
-    || fail "the console did not reconnect and log in by itself"
+# Counted on each try, not once when wait_until is called.
+logged_in_again() { [ "$(count_lines "$LOG" '^connectionState=authenticated')" -gt "$authenticated_before" ]; }
+wait_until 90 logged_in_again || fail "the console did not reconnect and log in by itself"
 record_timing "adapter on to logged in again" "$(centis_to_seconds $(($(uptime_centis) - on_mark)))"
 record_timing "loss and reconnect (off, 5 s, on, logged in)" "$(seconds_since_mark)"
 grep -q '^< P:' <(tail -n 5 "$LOG") || wait_for_line "$LOG" '^< P:' 10 || fail "no stream after the reconnect"
