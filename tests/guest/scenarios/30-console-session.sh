@@ -15,6 +15,10 @@ wait_for_line "$LOG" '^connectionState=authenticated' 30 || fail "the console di
 record_timing "connect to logged in" "$(seconds_since_mark)"
 grep -q '^< AUTH:\*' "$PLOG" || fail "the peripheral did not log the masked login"
 grep -q "$SIMULATOR_PIN" "$PLOG" "$LOG" && fail "the PIN shows in a log"
+# Connected, BlueZ names the device by the peer's GAP name.
+DEV=$(device_path hci0 "$(adapter_address "$PERIPHERAL_ADAPTER")")
+gap_name_taken() { busctl get-property org.bluez "$DEV" org.bluez.Device1 Name | grep -q '"BlueZ 5.66"'; }
+wait_until 10 gap_name_taken || fail "BlueZ's name of the device is $(busctl get-property org.bluez "$DEV" org.bluez.Device1 Name)"
 
 step "relay 1 on and off"
 console_send "R1:ON"
@@ -56,3 +60,12 @@ grep -q '^< P:' <(tail -n 5 "$LOG") || wait_for_line "$LOG" '^< P:' 10 || fail "
 stop_console
 echo "console log tail:"
 tail -n 20 "$LOG"
+
+step "a new scan lists it by the name it advertises, not by BlueZ's"
+gap_name_taken || fail "BlueZ's name is not the GAP name before the scan"
+SCAN_LOG=$AIRRIDE_LOG_DIR/console-scan.log
+start_console console-scan --scan
+wait "$CONSOLE_PID" || fail "--scan found nothing: $(cat "$SCAN_LOG")"
+cat "$SCAN_LOG"
+grep -q 'Zarvek Air Ride 01$' "$SCAN_LOG" || fail "the scan does not list \"Zarvek Air Ride 01\""
+if grep -q 'BlueZ 5.66' "$SCAN_LOG" "$LOG"; then fail "the console shows BlueZ's name of the controller"; fi
