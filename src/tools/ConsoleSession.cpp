@@ -197,7 +197,10 @@ void ConsoleSession::onScannedDevices()
             continue;
         m_connectStarted = true;
         m_scanning = false;
-        m_link->connect(device.id, m_options.pin);
+        // As the app does for a saved controller: a lost link is found,
+        // connected and logged in again by the link itself.
+        m_link->stopScan();
+        m_link->startAutoScan({{device.id, m_options.pin}});
         return;
     }
 }

@@ -37,7 +37,8 @@ public:
     BleManager &link() const { return *m_link; }
 
     /// Starts the scan once the radio is on (at once if it is); the
-    /// connection follows once the controller is listed.
+    /// connection follows once the controller is listed, and a lost one is
+    /// made again (and logged in with the same PIN) by itself.
     void start();
     /// Sends one typed command (surrounding white space removed; empty ones are skipped).
     void send(const QString &typed);

@@ -121,7 +121,9 @@ advertising_through_bluez() {
 # Background processes of the scenario, ended when it exits.
 AIRRIDE_BG_PIDS=()
 start_bg() {
-    "$@" &
+    # Without a redirection of its own, bash gives a background command
+    # /dev/null for input, not the input this function was called with.
+    "$@" <&0 &
     AIRRIDE_BG_PIDS+=($!)
 }
 stop_bg() {

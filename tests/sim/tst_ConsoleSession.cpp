@@ -130,6 +130,44 @@ private slots:
         QCOMPARE(m_session->link().connectionState(), BleConnectionState::authenticated);
     }
 
+    // A lost link comes back by itself, with the login the session was started with.
+    void reconnectsAfterALoss_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<int>("outOfRangeMs");
+        QTest::addColumn<bool>("loggedInAgain");
+        QTest::newRow("dropped") << "4962" << 0 << true;
+        QTest::newRow("out of range a while") << "4962" << 20000 << true;
+        QTest::newRow("wrong pin stays refused") << "1111" << 0 << false;
+    }
+    void reconnectsAfterALoss()
+    {
+        QFETCH(QString, pin);
+        QFETCH(int, outOfRangeMs);
+        QFETCH(bool, loggedInAgain);
+        startSession({pin, std::nullopt});
+        SimulatedPeripheral &peripheral = m_fleet->peripheral(0);
+        QVERIFY(peripheral.isConnected());
+        const qsizetype loginsBefore = m_out.count(QStringLiteral("< ") + (loggedInAgain ? "AUTH_OK" : "AUTH_FAIL"));
+        QCOMPARE(loginsBefore, 1);
+        m_out.clear();
+        if (outOfRangeMs > 0)
+            peripheral.setInRange(false);
+        peripheral.dropConnection();
+        m_clock->advance(10);
+        QVERIFY(m_out.contains(QStringLiteral("connectionState=disconnected")));
+        m_clock->advance(outOfRangeMs);
+        if (outOfRangeMs > 0) {
+            QVERIFY(!peripheral.isConnected());
+            peripheral.setInRange(true);
+        }
+        m_clock->advance(BleManager::kReconnectDelay.count() + 2000);
+        QVERIFY(peripheral.isConnected());
+        QCOMPARE(m_fleet->controller(0).isLoggedIn(), loggedInAgain);
+        QVERIFY(m_out.contains(QStringLiteral("< ") + (loggedInAgain ? "AUTH_OK" : "AUTH_FAIL")));
+        QCOMPARE(m_out.contains(QStringLiteral("connectionState=authenticated")), loggedInAgain);
+    }
+
     void typedCommandsReachTheController()
     {
         startSession({QStringLiteral("4962"), std::nullopt});

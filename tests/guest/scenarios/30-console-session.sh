@@ -15,6 +15,10 @@ wait_for_line "$LOG" '^connectionState=authenticated' 30 || fail "the console di
 record_timing "connect to logged in" "$(seconds_since_mark)"
 grep -q '^< AUTH:\*' "$PLOG" || fail "the peripheral did not log the masked login"
 grep -q "$SIMULATOR_PIN" "$PLOG" "$LOG" && fail "the PIN shows in a log"
+# Connected, BlueZ names the device by the peer's GAP name.
+DEV=$(device_path hci0 "$(adapter_address "$PERIPHERAL_ADAPTER")")
+gap_name_taken() { busctl get-property org.bluez "$DEV" org.bluez.Device1 Name | grep -q '"BlueZ 5.66"'; }
+wait_until 10 gap_name_taken || fail "BlueZ's name of the device is $(busctl get-property org.bluez "$DEV" org.bluez.Device1 Name)"
 
 step "relay 1 on and off"
 console_send "R1:ON"
@@ -46,8 +50,9 @@ record_timing "adapter off to loss reported" "$(seconds_since_mark)"
 sleep 5 # the outage itself
 adapter_on "$PERIPHERAL_ADAPTER" || fail "cannot switch $PERIPHERAL_ADAPTER on"
 on_mark=$(uptime_centis)
-wait_until 90 test "$(count_lines "$LOG" '^connectionState=authenticated')" -gt "$authenticated_before" \
-    || fail "the console did not reconnect and log in by itself"
+# Counted on each try, not once when wait_until is called.
+logged_in_again() { [ "$(count_lines "$LOG" '^connectionState=authenticated')" -gt "$authenticated_before" ]; }
+wait_until 90 logged_in_again || fail "the console did not reconnect and log in by itself"
 record_timing "adapter on to logged in again" "$(centis_to_seconds $(($(uptime_centis) - on_mark)))"
 record_timing "loss and reconnect (off, 5 s, on, logged in)" "$(seconds_since_mark)"
 grep -q '^< P:' <(tail -n 5 "$LOG") || wait_for_line "$LOG" '^< P:' 10 || fail "no stream after the reconnect"
@@ -55,3 +60,12 @@ grep -q '^< P:' <(tail -n 5 "$LOG") || wait_for_line "$LOG" '^< P:' 10 || fail "
 stop_console
 echo "console log tail:"
 tail -n 20 "$LOG"
+
+step "a new scan lists it by the name it advertises, not by BlueZ's"
+gap_name_taken || fail "BlueZ's name is not the GAP name before the scan"
+SCAN_LOG=$AIRRIDE_LOG_DIR/console-scan.log
+start_console console-scan --scan
+wait "$CONSOLE_PID" || fail "--scan found nothing: $(cat "$SCAN_LOG")"
+cat "$SCAN_LOG"
+grep -q 'Zarvek Air Ride 01$' "$SCAN_LOG" || fail "the scan does not list \"Zarvek Air Ride 01\""
+if grep -q 'BlueZ 5.66' "$SCAN_LOG" "$LOG"; then fail "the console shows BlueZ's name of the controller"; fi

@@ -316,7 +316,8 @@ void FakeBluez::forget(Device &d)
         replyError(call, QStringLiteral("org.bluez.Error.Failed"), QStringLiteral("Device removed"));
 }
 
-// Connected on the Connect() reply; the GATT objects follow (see resolveServices).
+// As bluetoothd 5.66 does, Connected=true is signalled just before the
+// Connect() reply; the GATT objects follow it (see resolveServices).
 void FakeBluez::setConnected(Device &d, bool connected)
 {
     if (d.connected == connected)
@@ -325,6 +326,7 @@ void FakeBluez::setConnected(Device &d, bool connected)
     d.connected = connected;
     if (connected) {
         m_temporaryTimers.take(path).cancel();
+        emitChanged(path, kDevice, {{QStringLiteral("Connected"), true}});
         return;
     }
     d.servicesResolved = false;

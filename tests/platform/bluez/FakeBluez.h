@@ -27,8 +27,8 @@ Q_DECLARE_METATYPE(FakeObjectMap)
 /// adapter has its own device objects, as bluetoothd keeps them: an
 /// advertisement is heard by every adapter that is discovering. It answers the
 /// parts of BlueZ's D-Bus API that QtBluetooth uses, in the order bluetoothd
-/// 5.66 does: Connect() is answered before the GATT objects come, with no
-/// Connected signal; after connecting, Name and Alias become the peer's GAP
+/// 5.66 does: Connected=true is signalled, then Connect() answered, then the
+/// GATT objects come; after connecting, Name and Alias become the peer's GAP
 /// name; RSSI is invalidated when discovery stops, and a device only seen by a
 /// scan is forgotten a while after that unless connected. Lives on its own
 /// thread, since QtBluetooth makes blocking calls from the main thread. Every

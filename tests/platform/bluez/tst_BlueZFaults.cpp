@@ -135,7 +135,7 @@ private slots:
         QSignalSpy connected(m_central.get(), &BleCentral::connected);
         m_central->connectPeripheral(id);
         QTRY_VERIFY(fakeConnected());
-        // BlueZ answered the attempt (with no Connected signal): the limit runs.
+        // BlueZ answered the attempt: the limit runs.
         QTRY_COMPARE(m_clock->pendingCount(), 1);
         m_clock->advance(BlueZCentral::kServicesResolveTimeout.count() - 1);
         settle();
