@@ -13,12 +13,11 @@ namespace {
 constexpr const char *kServiceAttribute = "service";
 constexpr const char *kAccountAttribute = "account";
 
-// Entries are stored under the schema's name ("xdg:schema"), as before.
-const SecretSchema *schema()
+SecretSchema credentialSchema(SecretSchemaFlags flags)
 {
-    static const SecretSchema kSchema = {
+    return {
         "hu.zarvek.AirRide.Credential",
-        SECRET_SCHEMA_NONE,
+        flags,
         {
             {kServiceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
             {kAccountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
@@ -33,6 +32,12 @@ const SecretSchema *schema()
         nullptr,
         nullptr,
     };
+}
+
+// Entries are stored under the schema's name ("xdg:schema"), as before.
+const SecretSchema *schema()
+{
+    static const SecretSchema kSchema = credentialSchema(SECRET_SCHEMA_NONE);
     return &kSchema;
 }
 
@@ -41,23 +46,7 @@ const SecretSchema *schema()
 // its locked entry would look absent.
 const SecretSchema *lookupSchema()
 {
-    static const SecretSchema kSchema = {
-        "hu.zarvek.AirRide.Credential",
-        SECRET_SCHEMA_DONT_MATCH_NAME,
-        {
-            {kServiceAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {kAccountAttribute, SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-    };
+    static const SecretSchema kSchema = credentialSchema(SECRET_SCHEMA_DONT_MATCH_NAME);
     return &kSchema;
 }
 
