@@ -233,6 +233,8 @@ Rectangle {
                 id: referenceField
                 objectName: "referenceField"
                 Accessible.name: qsTr("%1: ismert nyomás (psi)").arg(card.title)
+                // The bus of Qt 6.4 does not say a control is disabled; this does.
+                Accessible.description: enabled ? "" : qsTr("Nem használható.")
                 Layout.fillWidth: true
                 placeholderText: qsTr("Referencia nyomás (psi)")
                 inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
