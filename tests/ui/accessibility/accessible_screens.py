@@ -18,6 +18,7 @@ hears the refused PIN and the lost connection announced.
 Usage: accessible_screens.py APP [REPORT]   (REPORT: the per-screen table)
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -184,6 +185,8 @@ class App:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(TOOL_S)
+        # The run's own settings, data and cache go with it.
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def find_app(pid):
