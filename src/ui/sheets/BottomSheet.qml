@@ -72,12 +72,11 @@ Drawer {
     }
 
     contentItem: Item {
-        id: body
         // The bus shows the popup's own item as the dialog, and Qt names it
         // only for a Dialog's title; a Drawer's is named here.
         onParentChanged: {
-            if (body.parent)
-                body.parent.Accessible.name = Qt.binding(() => sheet.title)
+            if (parent)
+                parent.Accessible.name = Qt.binding(() => sheet.title)
         }
 
         Loader {
