@@ -108,6 +108,13 @@
     </message>
 </context>
 <context>
+    <name>CalibrationButton</name>
+    <message>
+        <source>Nem használható.</source>
+        <translation>Unavailable.</translation>
+    </message>
+</context>
+<context>
     <name>CalibrationSensorModel</name>
     <message>
         <source>ELSŐ TENGELY (A0)</source>
@@ -498,6 +505,13 @@ A2 Pressure sensor: rear axle</translation>
     </message>
 </context>
 <context>
+    <name>LogChipButton</name>
+    <message>
+        <source>Nem használható.</source>
+        <translation>Unavailable.</translation>
+    </message>
+</context>
+<context>
     <name>LogSection</name>
     <message>
         <source>A próbához csatlakozz a vezérlőhöz.</source>
@@ -669,6 +683,14 @@ A2 Pressure sensor: rear axle</translation>
         <source>Ennél gyorsabb nyomásvesztést jelez szivárgásként az éjszakai ellenőrzés és a szivárgáspróba.</source>
         <translation>The overnight check and the leak-down test report a faster loss as a leak.</translation>
     </message>
+    <message>
+        <source>Küszöb csökkentése</source>
+        <translation>Lower the threshold</translation>
+    </message>
+    <message>
+        <source>Küszöb emelése</source>
+        <translation>Raise the threshold</translation>
+    </message>
 </context>
 <context>
     <name>MainTopBar</name>
@@ -839,6 +861,10 @@ A2 Pressure sensor: rear axle</translation>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>Nem használható.</source>
+        <translation>Unavailable.</translation>
+    </message>
 </context>
 <context>
     <name>PresetEditor</name>
@@ -969,6 +995,10 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>%1: ismert nyomás (psi)</source>
         <translation>%1: known pressure (psi)</translation>
+    </message>
+    <message>
+        <source>Nem használható.</source>
+        <translation>Unavailable.</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,8 @@ Drawer {
     required property real sheetHeight
     property bool shown: false
     property Component content
+    // What a screen reader calls the sheet: the title it shows.
+    property string title
 
     // The user closed the sheet (dragged it down) while `shown` still asked for it.
     signal dismissed()
@@ -70,6 +72,13 @@ Drawer {
     }
 
     contentItem: Item {
+        // The bus shows the popup's own item as the dialog, and Qt names it
+        // only for a Dialog's title; a Drawer's is named here.
+        onParentChanged: {
+            if (parent)
+                parent.Accessible.name = Qt.binding(() => sheet.title)
+        }
+
         Loader {
             anchors.horizontalCenter: parent.horizontalCenter
             width: sheet.bodyWidth

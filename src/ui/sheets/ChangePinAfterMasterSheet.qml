@@ -12,6 +12,7 @@ BottomSheet {
     required property MainViewModel viewModel
 
     objectName: "changePinAfterMasterSheet"
+    title: qsTr("ÚJ PIN BEÁLLÍTÁSA")
     sheetHeight: viewModel.pinChangeNotice === "" ? 240 : 264
     shown: viewModel.showChangePinAfterMaster
     onDismissed: viewModel.showChangePinAfterMaster = false
@@ -38,7 +39,7 @@ BottomSheet {
 
                 Text {
                     Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("ÚJ PIN BEÁLLÍTÁSA")
+                    text: root.title
                     color: AppTheme.neonGreen
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 18
@@ -59,6 +60,9 @@ BottomSheet {
 
                 Text {
                     objectName: "newPinChangeNotice"
+                    // Read out too: Qt 6.4 leaves a plain Text off the bus.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     visible: text !== ""
                     Layout.fillWidth: true
                     text: root.viewModel.pinChangeNotice

@@ -56,7 +56,10 @@ BottomSheet {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: parent.width
                     // Read once: the title keeps the name while the sheet slides away.
-                    Component.onCompleted: text = root.scanned ? root.scanned.name : ""
+                    Component.onCompleted: {
+                        text = root.scanned ? root.scanned.name : ""
+                        root.title = text
+                    }
                     textFormat: Text.PlainText
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
@@ -103,6 +106,9 @@ BottomSheet {
 
                 Text {
                     objectName: "connectScannedPinSaveNotice"
+                    // Read out too: Qt 6.4 leaves a plain Text off the bus.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     visible: text !== ""
                     Layout.fillWidth: true
                     text: root.pinSaveNotice

@@ -38,6 +38,13 @@ BottomSheet {
                 Component.onCompleted: deviceName = root.device ? root.device.name : ""
             }
 
+            // The form lives in the content; the sheet's name follows it.
+            Binding {
+                target: root
+                property: "title"
+                value: form.title
+            }
+
             ColumnLayout {
                 anchors.centerIn: parent
                 width: parent.width - 2 * 24
@@ -86,6 +93,9 @@ BottomSheet {
 
                 Text {
                     objectName: "devicePinChangeNotice"
+                    // Read out too: Qt 6.4 leaves a plain Text off the bus.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     visible: text !== ""
                     Layout.fillWidth: true
                     text: root.viewModel.pinChangeNotice

@@ -41,7 +41,15 @@ BottomSheet {
                 }
             }
 
+            // The form lives in the content; the sheet's name follows it.
+            Binding {
+                target: root
+                property: "title"
+                value: form.title
+            }
+
             ColumnLayout {
+                id: fields
                 anchors.centerIn: parent
                 width: parent.width - 2 * 24
                 spacing: 16
@@ -70,24 +78,6 @@ BottomSheet {
                     onTextChanged: form.pinInput = text
                 }
 
-                // The controller's refusal, in the gap under the field of its
-                // mode, so it takes no row of its own.
-                Text {
-                    objectName: "pinRefusalText"
-                    parent: form.showMaster ? masterField : pinField
-                    anchors.top: parent.bottom
-                    anchors.topMargin: 1
-                    anchors.left: parent.left
-                    anchors.leftMargin: 4
-                    visible: text !== ""
-                    text: form.refusalText
-                    textFormat: Text.PlainText
-                    color: AppTheme.neonRed
-                    font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                }
-
                 SheetSwitch {
                     objectName: "savePinSwitch"
                     visible: !form.showMaster
@@ -101,6 +91,9 @@ BottomSheet {
 
                 Text {
                     objectName: "pinSaveNotice"
+                    // Read out too: Qt 6.4 leaves a plain Text off the bus.
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     visible: !form.showMaster && text !== ""
                     Layout.fillWidth: true
                     text: root.viewModel.pinSaveNotice !== "" ? root.viewModel.pinSaveNotice
@@ -164,6 +157,25 @@ BottomSheet {
                         onClicked: form.submit()
                     }
                 }
+            }
+            // The controller's refusal, in the gap under the field of its
+            // mode, so it takes no row of its own. It is the content's child,
+            // not the field's: the bus shows nothing inside a masked field.
+            Text {
+                readonly property Item field: form.showMaster ? masterField : pinField
+                objectName: "pinRefusalText"
+                // Read out too: Qt 6.4 leaves a plain Text off the bus.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+                x: fields.x + field.x + 4
+                y: fields.y + field.y + field.height + 1
+                visible: text !== ""
+                text: form.refusalText
+                textFormat: Text.PlainText
+                color: AppTheme.neonRed
+                font.family: AppTheme.fontFamily
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
             }
         }
     }

@@ -9,6 +9,16 @@ Switch {
     property color checkedColor: AppTheme.neonBlue
     property int labelPixelSize: 13
 
+    // Qt 6.4's accessible actions do not flip a switch by themselves.
+    function flip() {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
+    }
+    Accessible.onPressAction: flip()
+    Accessible.onToggleAction: flip()
+
     padding: 0
     spacing: 12
 

@@ -3,10 +3,13 @@
 
 Starts the accessibility bus when the session has none, starts the app on the
 simulated controllers with the bridge on, and reads its accessible tree: the
-main screen disconnected and logged in, the menu at each section, the pairing
-PIN sheet and the delete alert. Every shown item that can be focused or
-acted on must have a name, no two items of a screen may share a role and a
-name, and every text item must say something. It pairs a controller with
+main screen disconnected and logged in, the menu at each section (and Tab
+going through each in reading order), the pairing sheet, the login sheet in
+both its modes with its refusal line, a saved controller's change-PIN sheet
+with and without the master password, and the delete alert. Every shown item
+that can be focused or acted on must have a name, every dialog its title, no
+two items of a screen may share a role and a name, and every text item must
+say something. It pairs a controller with
 the accessible actions and the keyboard, holds a drive button with Space
 (one ON at the key press, one OFF at its release, whatever the key's
 auto-repeat does), checks that the accessible press is a bounded nudge, and
@@ -15,6 +18,7 @@ hears the refused PIN and the lost connection announced.
 Usage: accessible_screens.py APP [REPORT]   (REPORT: the per-screen table)
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -46,10 +50,14 @@ NUDGE_S = 0.5
 # Real time: the X server's own key auto-repeat starts after its delay
 # (660 ms by default), so the hold must outlast it to test it.
 HOLD_S = 1.5
-# Tab presses enough to go round the main screen's controls.
-TAB_LIMIT = 30
+# Tab presses enough to go round the main screen's or a menu section's controls.
+TAB_LIMIT = 40
+# Items whose tops are this close (px) are on one row.
+ROW_SLACK = 12
 MASK = '\u2022'
 UNAVAILABLE = 'Nem használható: nincs csatlakoztatott vezérlő.'
+UNUSABLE = 'Nem használható'
+PERIODS = ('10 PERC', '1 ÓRA', '1 NAP', '1 HÉT')
 TEXT_ROLES = {'label', 'static', 'heading', 'alert'}
 ACTIONABLE_ROLES = {'push button', 'page tab', 'check box', 'toggle button', 'radio button',
                     'text', 'password text', 'entry', 'switch', 'combo box', 'slider', 'spin button'}
@@ -177,6 +185,8 @@ class App:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(TOOL_S)
+        # The run's own settings, data and cache go with it.
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def find_app(pid):
@@ -246,6 +256,8 @@ def check_screen(title, frame, scope=None):
             mute.append('%s "%s"' % (role, name))
         if role in TEXT_ROLES and role != 'alert' and not name:
             fail('%s: a %s without text' % (title, role))
+        if role == 'dialog' and not name:
+            fail('%s: a dialog without a name' % title)
         if name:
             key = (role, name)
             if key in seen:
@@ -291,8 +303,9 @@ class Heard:
             pass
 
 
-def type_into(frame, field_role, text):
-    field = wait_for('a ' + field_role, lambda: next((n for n in items(frame) if n.get_role_name() == field_role), None))
+def type_into(frame, field_role, text, name=None):
+    field = wait_for('a ' + field_role, lambda: next((n for n in items(frame) if n.get_role_name() == field_role
+                                                      and name in (None, n.get_name())), None))
     field.get_component_iface().grab_focus()
     spin(0.2)
     xdotool('type', '--delay', '30', text)
@@ -300,11 +313,11 @@ def type_into(frame, field_role, text):
     return field
 
 
-def check_secret(title, frame, heard, typed):
+def check_secret(title, frame, heard, typed, field=None):
     """A password field typed into: named, marked a password, and what the bus
     hands out of it (its text, value and change events) holds no typed character."""
-    field = wait_for('a password text', lambda: next((n for n in items(frame)
-                                                      if n.get_role_name() == 'password text'), None))
+    field = field or wait_for('a password text', lambda: next((n for n in items(frame)
+                                                               if n.get_role_name() == 'password text'), None))
     if not (field.get_name() or '').strip():
         fail('%s: the password field has no name' % title)
     text_iface = field.get_text_iface()
@@ -319,6 +332,77 @@ def check_secret(title, frame, heard, typed):
     leaked = [t for t in said if any(c in t for c in typed)]
     if leaked:
         fail('%s: the typed secret is on the bus: %s' % (title, leaked))
+
+
+class Focus:
+    """The items the bus reports as taking the keys, in turn."""
+    def __init__(self):
+        self.seen = []
+        self.listener = Atspi.EventListener.new(self._event)
+        self.listener.register('object:state-changed:focused')
+
+    def _event(self, event):
+        try:
+            if event.detail1 == 1:
+                self.seen.append(event.source)
+        except GLib.Error:
+            pass
+
+
+def key_of(node):
+    return (node.get_role_name(), node.get_name() or '')
+
+
+def box(node):
+    e = node.get_extents(Atspi.CoordType.WINDOW)
+    return '(%d,%d %dx%d)' % (e.x, e.y, e.width, e.height)
+
+
+def before_in_reading(a, b):
+    """a reads before b: on a row above it, or on its row and to its left. The
+    bus's sizes of Qt Quick items are not to be trusted; their corners are."""
+    if abs(a.y - b.y) > ROW_SLACK:
+        return a.y < b.y
+    return a.x < b.x
+
+
+def check_tab_order(title, frame, focus):
+    """Tab goes round every focusable control shown, in reading order; a
+    disabled one (which says so in its description) it leaves out."""
+    focusable = [n for n in items(frame) if n.get_state_set().contains(Atspi.StateType.FOCUSABLE)]
+    said = {key_of(n): n.get_description() or '' for n in focusable}
+    wanted = {k for k, d in said.items() if not d.startswith(UNUSABLE)}
+    visited, nodes = [], []
+    del focus.seen[:]
+    for _ in range(TAB_LIMIT):
+        xdotool('key', 'Tab')
+        spin(0.12)
+        if not focus.seen:
+            continue
+        node = focus.seen[-1]
+        key = key_of(node)
+        if visited and key == visited[0]:
+            break
+        if key in visited:
+            fail('%s: Tab comes back to %s "%s" before going round' % (title, key[0], key[1]))
+            break
+        visited.append(key)
+        nodes.append(node)
+    else:
+        fail('%s: Tab did not go round in %d presses' % (title, TAB_LIMIT))
+    if os.environ.get('AIRRIDE_A11Y_TRACE'):
+        print('%s: %s' % (title, ['%s "%s" %s' % (k[0], k[1], box(n)) for k, n in zip(visited, nodes)]), flush=True)
+    for role, name in sorted(wanted - set(visited)):
+        fail('%s: Tab never reaches %s "%s" (described "%s")' % (title, role, name, said[(role, name)]))
+    if not nodes:
+        return
+    # One moment's positions, whatever Tab scrolled; the round starts at the top.
+    boxes = [n.get_extents(Atspi.CoordType.WINDOW) for n in nodes]
+    start = min(range(len(boxes)), key=lambda i: (boxes[i].y, boxes[i].x))
+    order = list(range(start, len(boxes))) + list(range(start))
+    for a, b in zip(order, order[1:]):
+        if before_in_reading(boxes[b], boxes[a]):
+            fail('%s: Tab goes from %s "%s" back to %s "%s"' % (title, *visited[a], *visited[b]))
 
 
 def out_of_time(signum, frame):
@@ -359,6 +443,7 @@ def run(app):
     accessible = wait_for('the app on the accessibility bus', lambda: find_app(app.process.pid), timeout=START_S)
     frame = wait_for('its window', lambda: accessible.get_child_at_index(0) if accessible.get_child_count() else None)
     heard = Heard()
+    focus = Focus()
     window = wait_for('the X window', lambda: subprocess.run(['xdotool', 'search', '--pid', str(app.process.pid)],
                                                                 capture_output=True, text=True,
                                                                 timeout=TOOL_S).stdout.split())
@@ -383,17 +468,35 @@ def run(app):
         if not find(frame, 'page tab', tab).get_state_set().contains(Atspi.StateType.SELECTED):
             fail('the tab "%s" pressed is not selected' % tab)
         check_screen('menu: ' + tab, frame)
+        check_tab_order('menu: ' + tab + ', Tab', frame, focus)
+        if tab == 'NAPLÓ':
+            check_chips(frame)
 
     # Pairing: the scan, a refused PIN (announced), then the right one.
     press(find(frame, 'push button', 'Új vezérlő keresése'))
     pair = find(frame, 'push button', 'Párosítás: Zarvek Air Ride 01')
     press(pair)
-    type_into(frame, 'password text', '1234')
-    check_screen('pairing PIN sheet', frame)
-    check_secret('pairing PIN sheet', frame, heard, '1234')
+    sheet = find(frame, 'dialog', 'Zarvek Air Ride 01')
+    type_into(sheet, 'password text', '1234')
+    check_screen('pairing PIN sheet', frame, sheet)
+    check_secret('pairing PIN sheet', sheet, heard, '1234')
     xdotool('key', 'Return')
     wait_for('the refused PIN announced', lambda: 'A vezérlő elutasította a PIN-t.' in heard.names)
-    field = type_into(frame, 'password text', '')
+    # The login sheet says it too, in its own line under the field.
+    sheet = find(frame, 'dialog', 'PIN KÓD')
+    find(sheet, 'label', 'Hibás PIN, próbáld újra.')
+    check_screen('login sheet, PIN refused', frame, sheet)
+    # Its master-password route, refused as well, and back to the PIN.
+    press(find(sheet, 'push button', 'Elfelejtett PIN? Mesterjelszó használata'))
+    sheet = find(frame, 'dialog', 'MESTERJELSZÓ')
+    master = type_into(sheet, 'password text', 'nope', name='Mesterjelszó')
+    check_secret('login sheet, master password', sheet, heard, 'nope', master)
+    xdotool('key', 'Return')
+    find(sheet, 'label', 'Hibás mesterjelszó, próbáld újra.')
+    check_screen('login sheet, master password refused', frame, sheet)
+    press(find(sheet, 'push button', 'Vissza a PIN kódhoz'))
+    sheet = find(frame, 'dialog', 'PIN KÓD')
+    field = type_into(sheet, 'password text', '')
     xdotool('key', 'ctrl+a', 'BackSpace')
     xdotool('type', '--delay', '30', PIN)
     xdotool('key', 'Return')
@@ -450,11 +553,46 @@ def run(app):
     # The saved controller's delete alert; deleting it ends the connection, which is announced.
     press(find(frame, 'push button', 'Eszközmenü'))
     press(find(frame, 'page tab', 'MENTETT ESZKÖZÖK'))
+    check_change_pin(frame, heard)
     press(find(frame, 'push button', 'Zarvek Air Ride 01 törlése'))
     dialog = find(frame, 'dialog', 'Eszköz törlése')
     check_screen('delete alert', frame, dialog)
     press(find(frame, 'push button', 'TÖRLÉS'))
     wait_for('the lost connection announced', lambda: 'A kapcsolat megszakadt.' in heard.names)
+
+
+def check_chips(frame):
+    """The log's period chips: buttons that say which is chosen, chosen by a press."""
+    chips = [find(frame, 'push button', name) for name in PERIODS]
+
+    def chosen():
+        return [n.get_name() for n in chips if n.get_state_set().contains(Atspi.StateType.CHECKED)]
+    if len(chosen()) != 1:
+        fail('the log section has %s chosen' % chosen())
+        return
+    other = next(n for n in chips if n.get_name() not in chosen())
+    press(other)
+    wait_for('the pressed chip chosen alone', lambda: chosen() == [other.get_name()], timeout=3)
+
+
+def check_change_pin(frame, heard):
+    """A saved controller's change-PIN sheet: its new-PIN field, and the master
+    password its switch brings in, both masked; it closes with MÉGSE."""
+    press(find(frame, 'push button', 'PIN módosítása: Zarvek Air Ride 01'))
+    sheet = find(frame, 'dialog', 'PIN MÓDOSÍTÁS – Zarvek Air Ride 01')
+    new_pin = type_into(sheet, 'password text', '58', name='Új 4 jegyű PIN')
+    check_secret('change-PIN sheet', sheet, heard, '58', new_pin)
+    switch = next((n for n in items(sheet) if n.get_name() == 'Mesterjelszó használata'), None)
+    if switch is None:
+        fail('the change-PIN sheet has no "Mesterjelszó használata" switch')
+        return
+    press(switch)
+    wait_for('the master switch on', lambda: switch.get_state_set().contains(Atspi.StateType.CHECKED), timeout=3)
+    master = type_into(sheet, 'password text', 'qx', name='Mesterjelszó')
+    check_secret('change-PIN sheet, master password', sheet, heard, 'qx', master)
+    check_screen('change-PIN sheet, master password', frame, sheet)
+    press(find(sheet, 'push button', 'MÉGSE'))
+    wait_for('the change-PIN sheet closed', lambda: not any(n.get_role_name() == 'dialog' for n in items(frame)))
 
 
 if __name__ == '__main__':

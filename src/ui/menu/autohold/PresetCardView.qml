@@ -205,6 +205,7 @@ Rectangle {
             opacity: down ? 0.7 : 1
             onClicked: editor.requestSave()
             Accessible.onPressAction: if (enabled) clicked()
+            Accessible.description: enabled ? "" : qsTr("Nem használható.")
 
             // Built with the control anyway, so its parts may have ids.
             contentItem: Item { // qmllint disable deferred-property-id
@@ -264,6 +265,8 @@ Rectangle {
             onClicked: editor.requestToggle()
             Accessible.name: qsTr("%1: %2").arg(card.preset.name).arg(editor.switchText)
             Accessible.onPressAction: if (enabled) clicked()
+            // The bus of Qt 6.4 does not say a control is disabled; this does.
+            Accessible.description: enabled ? "" : qsTr("Nem használható.")
 
             // Built with the control anyway, so its parts may have ids.
             contentItem: Item { // qmllint disable deferred-property-id

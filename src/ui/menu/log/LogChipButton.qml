@@ -8,6 +8,10 @@ Rectangle {
     property string text
     property bool selected: false
     property int tone: AppTheme.Plain
+    // What a screen reader calls it, where the drawn text alone says too little.
+    property string name: text
+    // A chip of a choice (the period) says whether it is the chosen one.
+    property bool checkable: false
     signal clicked()
 
     implicitWidth: label.implicitWidth + 2 * 12
@@ -29,5 +33,13 @@ Rectangle {
         font.letterSpacing: 1
     }
 
-    TapHandler { onTapped: chip.clicked() }
+    ActionArea {
+        objectName: "chipAction"
+        name: chip.name
+        // The bus of Qt 6.4 does not say a control is disabled; this does.
+        description: chip.enabled ? "" : qsTr("Nem használható.")
+        Accessible.checkable: chip.checkable
+        Accessible.checked: chip.selected
+        onActivated: chip.clicked()
+    }
 }

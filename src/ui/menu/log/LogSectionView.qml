@@ -93,6 +93,7 @@ Item {
                         Layout.fillWidth: true
                         text: modelData
                         selected: section.period === index
+                        checkable: true
                         onClicked: section.period = index
                     }
                 }
@@ -367,6 +368,7 @@ Item {
                             objectName: "leakThresholdLower"
                             implicitWidth: 40
                             text: "−"
+                            name: qsTr("Küszöb csökkentése")
                             enabled: thresholdBox.threshold.canLower
                             tone: AppTheme.Info
                             onClicked: thresholdBox.threshold.lower()
@@ -392,6 +394,7 @@ Item {
                             objectName: "leakThresholdRaise"
                             implicitWidth: 40
                             text: "+"
+                            name: qsTr("Küszöb emelése")
                             enabled: thresholdBox.threshold.canRaise
                             tone: AppTheme.Info
                             onClicked: thresholdBox.threshold.raise()

@@ -8,6 +8,8 @@ Button {
     id: button
     // Qt 6.4's accessible Press does not click a button by itself.
     Accessible.onPressAction: if (enabled) clicked()
+    // The bus of Qt 6.4 does not say a control is disabled; this does.
+    Accessible.description: enabled ? "" : qsTr("Nem használható.")
 
     property color textColor: AppTheme.neonBlue
     property color fillColor: AppTheme.transparent

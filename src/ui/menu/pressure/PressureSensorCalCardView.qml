@@ -233,6 +233,14 @@ Rectangle {
                 id: referenceField
                 objectName: "referenceField"
                 Accessible.name: qsTr("%1: ismert nyomás (psi)").arg(card.title)
+                // The bus of Qt 6.4 does not say a control is disabled; this
+                // does. Qt sets the hint as the description while it builds the
+                // field, over any binding, so it is said after that.
+                function describe() {
+                    Accessible.description = enabled ? placeholderText : qsTr("Nem használható.")
+                }
+                Component.onCompleted: describe()
+                onEnabledChanged: describe()
                 Layout.fillWidth: true
                 placeholderText: qsTr("Referencia nyomás (psi)")
                 inputMethodHints: Qt.ImhFormattedNumbersOnly | Qt.ImhNoPredictiveText
