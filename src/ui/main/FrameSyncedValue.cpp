@@ -29,6 +29,10 @@ void FrameSyncedValue::setRestInterval(int ms)
 
 void FrameSyncedValue::tick()
 {
+    // A reading repeated unchanged (the controller streams them at rest) is
+    // no change: the part it shows stays in the still image.
+    if (m_input == m_value)
+        return;
     m_value = m_input;
     m_rest.cancel();
     m_rest = SteppedClock::shared().scheduler().schedule(this, std::chrono::milliseconds(m_restInterval), [this] {

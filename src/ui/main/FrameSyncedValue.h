@@ -11,9 +11,10 @@
 /// (NextAnimationTick: the pulses' next step). A value that changes on a
 /// timer of its own (the car's motion, a reading) then lands in a frame the
 /// pulses draw, instead of asking for one more between two of theirs. The
-/// first input is passed on at once. `changing` is true from a change handed
-/// on until `restInterval` ms pass without another: the car is drawn apart
-/// from the still screen while it moves.
+/// first input is passed on at once; an input equal to the value shown is no
+/// change. `changing` is true from a change handed on until `restInterval`
+/// ms pass without another: the car is drawn apart from the still screen
+/// while it moves.
 class FrameSyncedValue : public QObject
 {
     Q_OBJECT

@@ -35,6 +35,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("ELSŐ TENGELY")
+            live: shownPressures.changing
             psi: shownPressures.value[0]
             accent: AppTheme.neonBlue
             enabled: root.authenticated
@@ -48,6 +49,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("KÖZÖS")
+            live: shownPressures.changing
             psi: shownPressures.value[1]
             accent: AppTheme.neonCyan
             enabled: root.authenticated
@@ -59,6 +61,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("HÁTSÓ TENGELY")
+            live: shownPressures.changing
             psi: shownPressures.value[2]
             accent: AppTheme.neonBlue
             enabled: root.authenticated

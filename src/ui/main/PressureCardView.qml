@@ -13,6 +13,8 @@ Rectangle {
     property bool adsOk: true
     property bool hasTarget: false
     property real target: 0
+    // The readings are changing: the value and its bar are drawn live.
+    property bool live: false
     // The card was tapped: its pressure's log is asked for.
     signal tapped()
 
@@ -48,45 +50,62 @@ Rectangle {
             font.letterSpacing: 0.5
             color: AppTheme.textSecondary
         }
-        Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 3
-            Text {
-                id: value
-                objectName: "value"
-                text: root.valueText
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 20
-                font.weight: Font.Black
-                color: root.stateColor
-            }
-            Text {
-                anchors.baseline: value.baseline
-                text: "PSI"
-                font.family: AppTheme.fontFamily
-                font.pixelSize: 8
-                font.bold: true
-                color: AppTheme.textSecondary
-            }
-        }
+        // The reading: drawn live while the readings change, so the card
+        // around it stays in the still image.
         Item {
+            id: readingSpot
             width: parent.width
-            height: 7
-            Rectangle {
-                id: track
-                y: 2
-                width: parent.width
-                height: 3
-                radius: 2
-                color: AppTheme.cardBorder
+            height: reading.implicitHeight
+            LivePart {
+                part: root.live ? reading : null
+                spot: readingSpot
             }
-            Rectangle {
-                objectName: "bar"
-                y: 2
-                width: track.width * root.fraction
-                height: 3
-                radius: 2
-                color: root.stateColor
+            Column {
+                id: reading
+                objectName: "reading"
+                width: parent.width
+                spacing: column.spacing
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 3
+                    Text {
+                        id: value
+                        objectName: "value"
+                        text: root.valueText
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 20
+                        font.weight: Font.Black
+                        color: root.stateColor
+                    }
+                    Text {
+                        anchors.baseline: value.baseline
+                        text: "PSI"
+                        font.family: AppTheme.fontFamily
+                        font.pixelSize: 8
+                        font.bold: true
+                        color: AppTheme.textSecondary
+                    }
+                }
+                Item {
+                    width: parent.width
+                    height: 7
+                    Rectangle {
+                        id: track
+                        y: 2
+                        width: parent.width
+                        height: 3
+                        radius: 2
+                        color: AppTheme.cardBorder
+                    }
+                    Rectangle {
+                        objectName: "bar"
+                        y: 2
+                        width: track.width * root.fraction
+                        height: 3
+                        radius: 2
+                        color: root.stateColor
+                    }
+                }
             }
         }
         Text {

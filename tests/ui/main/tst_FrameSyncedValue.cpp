@@ -139,6 +139,35 @@ private slots:
         QCOMPARE(changingChanged.count(), 2);
     }
 
+    // The controller streams its readings at rest too: a repeat of the value
+    // shown is no change, so the part showing it stays in the still image.
+    void repeatedValueIsNoChange()
+    {
+        FrameSyncedValue synced;
+        synced.setRestInterval(300);
+        synced.setInput(QVariant::fromValue(QList<float>{80.5f, 120, 81}));
+        QSignalSpy changed(&synced, &FrameSyncedValue::valueChanged);
+        QSignalSpy changingChanged(&synced, &FrameSyncedValue::changingChanged);
+        synced.setInput(QVariant::fromValue(QList<float>{80.5f, 120, 81}));
+        m_driver.step();
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!synced.isChanging());
+
+        synced.setInput(QVariant::fromValue(QList<float>{80.5f, 120, 82}));
+        m_driver.step();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(synced.isChanging());
+        // Repeats of the new value do not hold it changing.
+        for (int i = 0; i < 3; ++i) {
+            m_time->advance(100);
+            synced.setInput(QVariant::fromValue(QList<float>{80.5f, 120, 82}));
+            m_driver.step();
+        }
+        QVERIFY(!synced.isChanging());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changingChanged.count(), 2);
+    }
+
 private:
     SteppedAnimationDriver m_driver;
     std::unique_ptr<VirtualClock> m_time;

@@ -9,8 +9,11 @@
 #include "ui/theme/AppTheme.h"
 
 #include <QFile>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 // The real main screen over the view model and the simulated controllers.
 class tst_MainScreen : public QObject
@@ -96,6 +99,34 @@ private slots:
         view.release(QStringLiteral("frontUpButton"));
         rig.advance(300);
         QCOMPARE(relayCommands(rig), (QStringList{QStringLiteral("R1:ON"), QStringLiteral("R1:OFF")}));
+    }
+
+    // While the readings change the values are drawn live, above the still
+    // image; once they rest they go back into it.
+    void readingsDrawnLiveWhileTheyChange()
+    {
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.advance(200);
+        QList<QQuickItem *> readings;
+        for (const char *card : {"frontCard", "commonCard", "rearCard"})
+            readings << view.item(card)->findChild<QQuickItem *>(QStringLiteral("reading"));
+        QVERIFY(!readings.contains(nullptr));
+        const auto lifted = [&] {
+            return std::count_if(readings.cbegin(), readings.cend(), [](QQuickItem *r) {
+                return r->parentItem()->objectName() == QStringLiteral("readingLive");
+            });
+        };
+        QTRY_COMPARE(lifted(), 0);
+
+        view.press(QStringLiteral("frontUpButton"));
+        rig.advance(1000);
+        QTRY_COMPARE(lifted(), 3);
+        view.release(QStringLiteral("frontUpButton"));
+        rig.advance(300);
+        QTRY_COMPARE(lifted(), 0);
+        QVERIFY(view.childProperty("frontCard", "value", "text").toString() != QStringLiteral("--.-"));
     }
 
     // Each control on the screen is wired to its own relays.
