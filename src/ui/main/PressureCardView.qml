@@ -62,7 +62,7 @@ Rectangle {
             }
             Column {
                 id: reading
-                objectName: "reading"
+                objectName: root.objectName + "Reading"
                 width: parent.width
                 spacing: column.spacing
                 Row {

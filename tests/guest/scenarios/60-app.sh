@@ -155,10 +155,11 @@ grep -q "$SIMULATOR_PIN" "$PLOG" "$APP_LOG" "$MAP" && fail "the PIN shows in a l
 
 step "the main screen shows the pressures"
 item_shown '/menuBackButton$' && press '/menuBackButton$'
-pressure_shown() { item_text "/frontCard/value$" | grep -qE '^[0-9]+(\.[0-9])?$'; }
-wait_until 30 pressure_shown || fail "the main screen shows no front pressure: $(item_text '/frontCard/value$')"
+# The reading is its own named item: while it changes it is drawn apart from its card.
+pressure_shown() { item_text "/frontCardReading/value$" | grep -qE '^[0-9]+(\.[0-9])?$'; }
+wait_until 30 pressure_shown || fail "the main screen shows no front pressure: $(item_text '/frontCardReading/value$')"
 for card in commonCard rearCard; do
-    item_text "/$card/value$" | grep -qE '^[0-9]+(\.[0-9])?$' || fail "$card shows $(item_text "/$card/value$")"
+    item_text "/${card}Reading/value$" | grep -qE '^[0-9]+(\.[0-9])?$' || fail "$card shows $(item_text "/${card}Reading/value$")"
 done
 screenshot main-logged-in
 

@@ -111,11 +111,11 @@ private slots:
         rig.advance(200);
         QList<QQuickItem *> readings;
         for (const char *card : {"frontCard", "commonCard", "rearCard"})
-            readings << view.item(card)->findChild<QQuickItem *>(QStringLiteral("reading"));
+            readings << view.item(card)->findChild<QQuickItem *>(QLatin1String(card) + QStringLiteral("Reading"));
         QVERIFY(!readings.contains(nullptr));
         const auto lifted = [&] {
             return std::count_if(readings.cbegin(), readings.cend(), [](QQuickItem *r) {
-                return r->parentItem()->objectName() == QStringLiteral("readingLive");
+                return r->parentItem()->objectName() == r->objectName() + QStringLiteral("Live");
             });
         };
         QTRY_COMPARE(lifted(), 0);
