@@ -2,13 +2,14 @@
 
 #include "FakeBluez.h"
 #include "PrivateSystemBus.h"
+#include "RunOnThread.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTest>
 #include <QThread>
 
-#include <type_traits>
+#include <utility>
 
 /// A private D-Bus daemon standing in for the system bus, with a FakeBluez
 /// on its own thread. start() points DBUS_SYSTEM_BUS_ADDRESS at the daemon and
@@ -28,16 +29,7 @@ public:
     template<typename F>
     auto run(F f)
     {
-        using R = std::invoke_result_t<F, FakeBluez &>;
-        if constexpr (std::is_void_v<R>) {
-            QMetaObject::invokeMethod(
-                m_fake, [this, &f] { f(*m_fake); }, Qt::BlockingQueuedConnection);
-        } else {
-            R result{};
-            QMetaObject::invokeMethod(
-                m_fake, [this, &f, &result] { result = f(*m_fake); }, Qt::BlockingQueuedConnection);
-            return result;
-        }
+        return runOnThread(m_fake, std::move(f));
     }
 
 private:

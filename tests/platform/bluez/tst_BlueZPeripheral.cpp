@@ -4,6 +4,7 @@
 
 #include "FakeGattManager.h"
 #include "PrivateSystemBus.h"
+#include "RunOnThread.h"
 #include "platform/BlueZGattApplication.h"
 #include "platform/BlueZPeripheral.h"
 #include "platform/VirtualClock.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -56,16 +58,7 @@ private:
     template<typename F>
     auto run(F f)
     {
-        using R = std::invoke_result_t<F, FakeGattManager &>;
-        if constexpr (std::is_void_v<R>) {
-            QMetaObject::invokeMethod(
-                m_fake, [this, &f] { f(*m_fake); }, Qt::BlockingQueuedConnection);
-        } else {
-            R result{};
-            QMetaObject::invokeMethod(
-                m_fake, [this, &f, &result] { result = f(*m_fake); }, Qt::BlockingQueuedConnection);
-            return result;
-        }
+        return runOnThread(m_fake, std::move(f));
     }
     void makePeripheral();
     /// Started on hci0, registered and advertising.
