@@ -10,11 +10,11 @@
 #include "platform/QtImageCodec.h"
 #include "platform/QtScheduler.h"
 #include "platform/SecretServiceCredentialStore.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 #include "shell/DarkAppearance.h"
 #include "shell/FlatSceneRendering.h"
 #include "shell/ZarvekAirRideApp.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QApplication>

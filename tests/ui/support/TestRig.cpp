@@ -2,8 +2,8 @@
 
 #include "app/MainViewModel.h"
 #include "model/DeviceStore.h"
-#include "platform/SimulatedCentral.h"
-#include "platform/SimulatedPeripheral.h"
+#include "sim/SimulatedCentral.h"
+#include "sim/SimulatedPeripheral.h"
 
 #include <QQuickWindow>
 #include <QTest>
