@@ -1,7 +1,7 @@
 #pragma once
 
+#include "link/BleConnectionState.h"
 #include "link/DriveControl.h"
-#include "model/BleConnectionState.h"
 #include "model/Records.h"
 #include "platform/BleCentral.h"
 #include "platform/Scheduler.h"

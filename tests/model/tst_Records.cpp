@@ -1,4 +1,4 @@
-#include "model/BleConnectionState.h"
+#include "link/BleConnectionState.h"
 #include "model/Records.h"
 
 #include "StrictWarnings.h"
