@@ -202,7 +202,7 @@ bool BenchChild::seedRealStores(const QString &settingsFile, int count)
     if (!store.finishCredentialWork(std::chrono::minutes(5)))
         return false;
     for (const SavedDevice &d : store.savedDevices()) {
-        if (credentials.read(DeviceStore::storageKey, d.id).value() != d.savedPin)
+        if (credentials.read(DeviceStore::kStorageKey, d.id).value() != d.savedPin)
             return false;
     }
     return true;
