@@ -2,7 +2,8 @@
 # Fails when a source file includes (or hands the moc, Q_MOC_INCLUDE) a
 # header of a folder above its own layer:
 #   platform <- model <- link <- app <- ui (main, menu, sheets, theme) <- shell
-# sim is a peer of the real controller: it sees platform and model, and only
+# sim is a peer of the real controller: the simulated controllers and the
+# simulated radio they are reached over. It sees platform and model, and only
 # the places that assemble a program (shell, tools) see it, through radio,
 # which chooses between it and the adapter for both. tools stands at the top
 # beside the shell and sees neither ui nor the shell.

@@ -10,11 +10,11 @@
 #include "platform/QtImageCodec.h"
 #include "platform/QtScheduler.h"
 #include "platform/SecretServiceCredentialStore.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 #include "shell/DarkAppearance.h"
 #include "shell/FlatSceneRendering.h"
 #include "shell/ZarvekAirRideApp.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QApplication>
@@ -202,7 +202,7 @@ bool BenchChild::seedRealStores(const QString &settingsFile, int count)
     if (!store.finishCredentialWork(std::chrono::minutes(5)))
         return false;
     for (const SavedDevice &d : store.savedDevices()) {
-        if (credentials.read(DeviceStore::storageKey, d.id).value() != d.savedPin)
+        if (credentials.read(DeviceStore::kStorageKey, d.id).value() != d.savedPin)
             return false;
     }
     return true;

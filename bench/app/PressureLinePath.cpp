@@ -5,9 +5,9 @@
 #include "platform/MemoryCredentialStore.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/QtImageCodec.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 #include "platform/VirtualClock.h"
+#include "sim/SimulatedCentral.h"
 
 #include <QCoreApplication>
 

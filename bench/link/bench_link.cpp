@@ -5,8 +5,8 @@
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
 #include "platform/QSettingsKeyValueStore.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
+#include "sim/SimulatedCentral.h"
 
 #include <QTemporaryDir>
 

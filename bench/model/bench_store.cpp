@@ -93,7 +93,7 @@ void BM_PersistAfterUnreadableList(benchmark::State &state)
     constexpr qsizetype kUnreadableBytes = 52 * 1024 * 1024;
     QTemporaryDir dir;
     QSettingsKeyValueStore keyValues(dir.filePath(QStringLiteral("airride.conf")));
-    keyValues.setValue(DeviceStore::storageKey, QByteArray(kUnreadableBytes, 'x'));
+    keyValues.setValue(DeviceStore::kStorageKey, QByteArray(kUnreadableBytes, 'x'));
     MemoryCredentialStore credentials;
     TemporaryDocumentsDirectory documents;
     QtImageCodec images;
@@ -136,7 +136,7 @@ struct RealStores
     bool keyringHoldsThePins() const
     {
         for (const SavedDevice &d : list) {
-            if (credentials.read(DeviceStore::storageKey, d.id).value() != d.savedPin)
+            if (credentials.read(DeviceStore::kStorageKey, d.id).value() != d.savedPin)
                 return false;
         }
         return true;
@@ -149,7 +149,7 @@ struct RealStores
         clock.start();
         const auto bytes = RecordJson::encodeList(devices);
         if (bytes)
-            keyValues.setValue(DeviceStore::storageKey, *bytes);
+            keyValues.setValue(DeviceStore::kStorageKey, *bytes);
         return double(clock.nsecsElapsed()) / 1e9;
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BleConnectionState.h"
+#include "link/BleConnectionState.h"
 #include "model/Records.h"
 #include "platform/Scheduler.h"
 

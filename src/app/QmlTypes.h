@@ -3,9 +3,9 @@
 // QML names of the link, the store, the photo picker, the save-file chooser, the records, the connection state and the drive controls,
 // registered with the AirRide.State module.
 
+#include "link/BleConnectionState.h"
 #include "link/BleManager.h"
 #include "link/DriveControl.h"
-#include "model/BleConnectionState.h"
 #include "model/DeviceStore.h"
 #include "model/Records.h"
 #include "platform/PhotoPicker.h"

@@ -54,7 +54,7 @@ BleManager::BleManager(BleCentral &central, Scheduler &scheduler, QObject *paren
                             const QString &error) {
                          if (!isActive(id))
                              return;
-                         if (characteristic == txCharUUID && !enabled && error.isEmpty())
+                         if (characteristic == kTxCharUuid && !enabled && error.isEmpty())
                              onNotificationsStopped(id);
                          else
                              onNotificationStateChanged(characteristic);
@@ -163,7 +163,7 @@ void BleManager::startConnectSearch(const QString &deviceId, const std::optional
     m_searchStopTask = m_scheduler.schedule(this, kConnectSearchDuration, [this] { onConnectSearchTimedOut(); });
     if (!m_activePeripheral)
         setConnectionState(BleConnectionState::scanning);
-    m_central.scanForPeripherals({serviceUUID}, false);
+    m_central.scanForPeripherals({kServiceUuid}, false);
 }
 
 void BleManager::endConnectSearch()
@@ -225,7 +225,7 @@ void BleManager::startAutoScan(const QHash<QString, std::optional<QString>> &dev
 
     m_isAutoScanning = true;
     setConnectionState(BleConnectionState::scanning);
-    m_central.scanForPeripherals({serviceUUID}, false);
+    m_central.scanForPeripherals({kServiceUuid}, false);
 }
 
 void BleManager::onDiscovered(const QString &peripheralId, const std::optional<QString> &advertisedName,
@@ -318,7 +318,7 @@ void BleManager::onConnected(const QString &peripheralId)
     m_readingsPeripheral = peripheralId;
     setConnectionState(BleConnectionState::connected);
     setConnectedDeviceId(peripheralId);
-    m_central.discoverServices(peripheralId, {serviceUUID});
+    m_central.discoverServices(peripheralId, {kServiceUuid});
 }
 
 void BleManager::onFailedToConnect(const QString &peripheralId, const QString &error)
@@ -356,8 +356,8 @@ void BleManager::onServicesDiscovered(const QString &peripheralId, const QString
     if (!isActive(peripheralId))
         return;
     const auto services = m_central.services(peripheralId);
-    if (error.isEmpty() && services && services->contains(serviceUUID)) {
-        m_central.discoverCharacteristics(peripheralId, serviceUUID, {rxCharUUID, txCharUUID});
+    if (error.isEmpty() && services && services->contains(kServiceUuid)) {
+        m_central.discoverCharacteristics(peripheralId, kServiceUuid, {kRxCharUuid, kTxCharUuid});
         return;
     }
     // The peripheral stays connected; the user connects again or disconnects.
@@ -377,13 +377,13 @@ void BleManager::onCharacteristicsDiscovered(const QString &peripheralId, const 
         return;
     }
     for (const BleCharacteristic &c : *characteristics) {
-        if (c.uuid == rxCharUUID)
+        if (c.uuid == kRxCharUuid)
             m_rxChar = c;
-        else if (c.uuid == txCharUUID)
+        else if (c.uuid == kTxCharUuid)
             m_txChar = c;
     }
     if (m_rxChar && m_txChar)
-        m_central.setNotifyValue(peripheralId, serviceUUID, txCharUUID, true);
+        m_central.setNotifyValue(peripheralId, kServiceUuid, kTxCharUuid, true);
     else
         setConnectionState(BleConnectionState::error);
 }
@@ -391,7 +391,7 @@ void BleManager::onCharacteristicsDiscovered(const QString &peripheralId, const 
 void BleManager::onNotificationStateChanged(const QBluetoothUuid &characteristic)
 {
     // Whatever the error or new state: the login prompt follows either way.
-    if (characteristic != txCharUUID)
+    if (characteristic != kTxCharUuid)
         return;
     m_loginTask.cancel();
     m_loginTask = m_scheduler.schedule(this, kLoginDelay, [this] {
@@ -520,12 +520,13 @@ void BleManager::writeToRx(const QString &command, bool preferResponse)
         return;
     BleWriteType type;
     if (preferResponse)
-        type = (m_rxChar->properties & BleProperty::write) ? BleWriteType::withResponse : BleWriteType::withoutResponse;
+        type = (m_rxChar->properties & BleProperty::kWrite) ? BleWriteType::withResponse
+                                                            : BleWriteType::withoutResponse;
     else
-        type = (m_rxChar->properties & BleProperty::writeWithoutResponse) ? BleWriteType::withoutResponse
-                                                                          : BleWriteType::withResponse;
+        type = (m_rxChar->properties & BleProperty::kWriteWithoutResponse) ? BleWriteType::withoutResponse
+                                                                           : BleWriteType::withResponse;
     qCDebug(lcLink, "> %s", qPrintable(CommandFormat::redacted(command)));
-    m_central.writeValue(*m_activePeripheral, serviceUUID, rxCharUUID, bytes, type);
+    m_central.writeValue(*m_activePeripheral, kServiceUuid, kRxCharUuid, bytes, type);
 }
 
 void BleManager::onWriteFailed(const QString &peripheralId, const QByteArray &value)

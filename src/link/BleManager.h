@@ -1,7 +1,7 @@
 #pragma once
 
+#include "link/BleConnectionState.h"
 #include "link/DriveControl.h"
-#include "model/BleConnectionState.h"
 #include "model/Records.h"
 #include "platform/BleCentral.h"
 #include "platform/Scheduler.h"
@@ -45,9 +45,9 @@ class BleManager : public QObject
     Q_PROPERTY(QString soughtDeviceId READ soughtDeviceId NOTIFY soughtDeviceIdChanged)
 
 public:
-    static inline const QBluetoothUuid serviceUUID{QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E")};
-    static inline const QBluetoothUuid rxCharUUID{QStringLiteral("6E400002-B5A3-F393-E0A9-E50E24DCCA9E")};
-    static inline const QBluetoothUuid txCharUUID{QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E")};
+    static inline const QBluetoothUuid kServiceUuid{QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E")};
+    static inline const QBluetoothUuid kRxCharUuid{QStringLiteral("6E400002-B5A3-F393-E0A9-E50E24DCCA9E")};
+    static inline const QBluetoothUuid kTxCharUuid{QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E")};
     static inline const QString kControllerNamePrefix = QStringLiteral("Zarvek Air Ride");
 
     static constexpr std::chrono::milliseconds kQueueInterval{65};

@@ -15,8 +15,8 @@ namespace {
 // strtof follows the process locale; the controller always writes a decimal point.
 locale_t cLocale()
 {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return locale;
+    static const locale_t kCLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return kCLocale;
 }
 
 bool isSpaceSeparator(QChar c)

@@ -22,7 +22,7 @@ constexpr double kJpegQuality = 0.85;
 
 QString keptAsideKey(int number)
 {
-    const QString base = DeviceStore::unreadableListKey;
+    const QString base = DeviceStore::kUnreadableListKey;
     return number == 1 ? base : base + QLatin1Char('_') + QString::number(number);
 }
 
@@ -37,7 +37,7 @@ DeviceStore::DeviceStore(KeyValueStore &keyValues, CredentialStore &credentials,
     , m_images(images)
     , m_unixSeconds(unixSeconds ? std::move(unixSeconds) : [] { return QDateTime::currentSecsSinceEpoch(); })
 {
-    m_credentialWorker = new CredentialWorker(credentials, storageKey, this);
+    m_credentialWorker = new CredentialWorker(credentials, kStorageKey, this);
     connect(m_credentialWorker, &CredentialWorker::readFinished, this, &DeviceStore::onPinRead);
     connect(m_credentialWorker, &CredentialWorker::writeFinished, this, &DeviceStore::onPinStored);
     connect(m_credentialWorker, &CredentialWorker::removeFinished, this, &DeviceStore::onPinStored);
@@ -68,7 +68,7 @@ void DeviceStore::load()
 {
     m_unreadableList.reset();
     moveKeptAsideKeysToFiles();
-    const std::optional<QByteArray> stored = m_keyValues.value(storageKey);
+    const std::optional<QByteArray> stored = m_keyValues.value(kStorageKey);
     std::optional<QList<SavedDevice>> decoded;
     if (stored) {
         if (stored->size() <= kMaxStoredListBytes)
@@ -88,7 +88,7 @@ void DeviceStore::load()
     }
     m_pins.clear();
     m_unsavedPins.clear();
-    if (const std::optional<QByteArray> unsaved = m_keyValues.value(pinsNotInKeyringKey)) {
+    if (const std::optional<QByteArray> unsaved = m_keyValues.value(kPinsNotInKeyringKey)) {
         for (const QByteArray &id : unsaved->split('\n')) {
             if (!id.isEmpty())
                 m_unsavedPins.insert(QString::fromUtf8(id));
@@ -121,7 +121,7 @@ bool DeviceStore::persist()
         setUnreadableListKeptAside(keepUnreadableListAside());
     bool stored = false;
     if (!m_unreadableList || m_unreadableListKeptAside) {
-        stored = m_keyValues.setValue(storageKey, *bytes);
+        stored = m_keyValues.setValue(kStorageKey, *bytes);
         if (stored)
             m_unreadableList.reset();
         else
@@ -325,8 +325,8 @@ void DeviceStore::setPinUnsaved(const QString &deviceId, bool unsaved)
         m_unsavedPins.remove(deviceId);
     QStringList ids(m_unsavedPins.begin(), m_unsavedPins.end());
     ids.sort();
-    const bool kept = ids.isEmpty() ? m_keyValues.remove(pinsNotInKeyringKey)
-                                    : m_keyValues.setValue(pinsNotInKeyringKey, ids.join(QLatin1Char('\n')).toUtf8());
+    const bool kept = ids.isEmpty() ? m_keyValues.remove(kPinsNotInKeyringKey)
+                                    : m_keyValues.setValue(kPinsNotInKeyringKey, ids.join(QLatin1Char('\n')).toUtf8());
     if (!kept)
         qCWarning(lcStore, "could not note in the settings which PINs the keyring did not take");
     emit unsavedPinsChanged();
@@ -511,7 +511,7 @@ std::optional<QImage> DeviceStore::loadBackgroundImage(const QString &filename) 
 
 QString DeviceStore::keptAsideListFilename(int number)
 {
-    return storageKey + QStringLiteral("_unreadable_%1.json").arg(number);
+    return kStorageKey + QStringLiteral("_unreadable_%1.json").arg(number);
 }
 
 bool DeviceStore::isPlainFilename(const QString &filename)

@@ -19,7 +19,7 @@ class CredentialWorker;
 struct CredentialRead;
 
 /// The remembered controllers and their background photos. The list is
-/// kept as JSON under storageKey; PINs live in the credential store; photos
+/// kept as JSON under kStorageKey; PINs live in the credential store; photos
 /// are JPEG files in the documents directory, and so is a copy of a stored
 /// list that could not be read.
 ///
@@ -43,10 +43,10 @@ class DeviceStore : public QObject
     Q_PROPERTY(bool pinStorageAvailable READ pinStorageAvailable NOTIFY pinStorageAvailableChanged)
 
 public:
-    static inline const QString storageKey = QStringLiteral("zarvek_airride_sensor_saved_devices_v1");
+    static inline const QString kStorageKey = QStringLiteral("zarvek_airride_sensor_saved_devices_v1");
     /// Where earlier versions kept a list they could not read ("_2", "_3",
     /// ... appended for further ones); load() moves these into files.
-    static inline const QString unreadableListKey = storageKey + QStringLiteral("_unreadable");
+    static inline const QString kUnreadableListKey = kStorageKey + QStringLiteral("_unreadable");
     /// A stored list above this size counts as unreadable: 500 controllers
     /// take some 250 KB, and a larger value would stall every start and save.
     static constexpr qsizetype kMaxStoredListBytes = 4 * 1024 * 1024;
@@ -56,7 +56,7 @@ public:
     /// The identifiers (never a PIN) of the controllers whose PIN the keyring
     /// did not take, one a line: across a restart, the keyring's PIN of those
     /// is known to be behind the controller's.
-    static inline const QString pinsNotInKeyringKey = storageKey + QStringLiteral("_pins_not_in_keyring");
+    static inline const QString kPinsNotInKeyringKey = kStorageKey + QStringLiteral("_pins_not_in_keyring");
 
     /// The parts must outlive the store. \a unixSeconds gives the time for
     /// photo file names (the wall clock when not given). Loads the list.
@@ -100,7 +100,7 @@ public:
     /// Not empty, not "." or "..", and without a directory separator or NUL.
     static bool isPlainFilename(const QString &filename);
     /// Kept-aside list \a number (1, 2, ...) in the documents directory:
-    /// storageKey + "_unreadable_" + number + ".json".
+    /// kStorageKey + "_unreadable_" + number + ".json".
     static QString keptAsideListFilename(int number);
 
     /// True while the remembered PIN of \a deviceId is still being read.
@@ -166,7 +166,7 @@ private:
     ImageCodec &m_images;
     std::function<qint64()> m_unixSeconds;
     QList<SavedDevice> m_savedDevices;
-    // The bytes under storageKey that the last load() could not read, until
+    // The bytes under kStorageKey that the last load() could not read, until
     // they are kept aside and overwritten.
     std::optional<QByteArray> m_unreadableList;
     bool m_unreadableListKeptAside = false;
@@ -177,7 +177,7 @@ private:
     // Controllers whose PIN a caller set since the last persist().
     QSet<QString> m_pinsSet;
     bool m_pinStorageAvailable = true;
-    // Controllers whose last PIN the keyring did not take (kept under pinsNotInKeyringKey).
+    // Controllers whose last PIN the keyring did not take (kept under kPinsNotInKeyringKey).
     QSet<QString> m_unsavedPins;
     bool m_publishPending = false;
 };

@@ -52,7 +52,7 @@ struct ScannedDevice
 public:
     QString id;
     QString name;
-    /// In dBm; BleRssi::unknown when the radio measured none.
+    /// In dBm; BleRssi::kUnknown when the radio measured none.
     int rssi = 0;
 
     friend bool operator==(const ScannedDevice &, const ScannedDevice &) = default;

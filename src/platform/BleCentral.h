@@ -27,21 +27,21 @@ enum class BleWriteType {
 
 /// Characteristic property bits, as the platform reports them.
 namespace BleProperty {
-inline constexpr int writeWithoutResponse = 0x04;
-inline constexpr int write = 0x08;
-inline constexpr int notify = 0x10;
+inline constexpr int kWriteWithoutResponse = 0x04;
+inline constexpr int kWrite = 0x08;
+inline constexpr int kNotify = 0x10;
 } // namespace BleProperty
 
 /// Signal strength of an advertisement.
 namespace BleRssi {
 /// The radio measured none: Bluetooth's "not available" value. Any strength
-/// a radio reports outside [weakest, strongest] is reported as this.
-inline constexpr int unknown = 127;
-inline constexpr int weakest = -127;
-inline constexpr int strongest = 20;
+/// a radio reports outside [kWeakest, kStrongest] is reported as this.
+inline constexpr int kUnknown = 127;
+inline constexpr int kWeakest = -127;
+inline constexpr int kStrongest = 20;
 inline constexpr bool isKnown(int rssi)
 {
-    return rssi >= weakest && rssi <= strongest;
+    return rssi >= kWeakest && rssi <= kStrongest;
 }
 } // namespace BleRssi
 
@@ -136,7 +136,7 @@ signals:
     void adapterChanged();
     /// An advertisement. \a advertisedName is the advertised local name, if
     /// any; \a peripheralName the peripheral's own name, if any; \a rssi in dBm,
-    /// or BleRssi::unknown when the radio measured none.
+    /// or BleRssi::kUnknown when the radio measured none.
     void discovered(const QString &peripheralId, const std::optional<QString> &advertisedName,
                     const std::optional<QString> &peripheralName, int rssi);
     void connected(const QString &peripheralId);

@@ -83,8 +83,8 @@ std::optional<BlueZAdvertisement> BlueZAdvertisement::fromProperties(const QVari
     const QVariant rssi = properties.value(QStringLiteral("RSSI"));
     if (rssi.isValid()) {
         const std::optional<qint64> value = integer(rssi);
-        const bool known = value && *value >= BleRssi::weakest && *value <= BleRssi::strongest;
-        ad.rssi = known ? int(*value) : BleRssi::unknown;
+        const bool known = value && *value >= BleRssi::kWeakest && *value <= BleRssi::kStrongest;
+        ad.rssi = known ? int(*value) : BleRssi::kUnknown;
     }
 
     const QVariant uuids = properties.value(QStringLiteral("UUIDs"));

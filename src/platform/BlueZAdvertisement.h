@@ -16,8 +16,8 @@
 struct BlueZAdvertisement
 {
     /// The signal strengths a controller reports, in dBm.
-    static constexpr int kMinRssi = BleRssi::weakest;
-    static constexpr int kMaxRssi = BleRssi::strongest;
+    static constexpr int kMinRssi = BleRssi::kWeakest;
+    static constexpr int kMaxRssi = BleRssi::kStrongest;
     /// A device name holds at most 248 bytes; longer text is cut there (in UTF-16 units).
     static constexpr qsizetype kMaxNameLength = 248;
 
@@ -25,7 +25,7 @@ struct BlueZAdvertisement
     /// Alias, else Name: valid text with no control characters, trimmed, at
     /// most kMaxNameLength long; none when that leaves nothing.
     std::optional<QString> name;
-    /// The signal strength while BlueZ sees the device; BleRssi::unknown when
+    /// The signal strength while BlueZ sees the device; BleRssi::kUnknown when
     /// the value is not one in range (127: the radio measured none); none:
     /// not seen now.
     std::optional<int> rssi;

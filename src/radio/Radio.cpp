@@ -1,7 +1,7 @@
 #include "Radio.h"
 
 #include "platform/BlueZCentral.h"
-#include "platform/SimulatedCentral.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 
 Radio::Kind Radio::choose(bool simulatorRequested, bool adapterPresent, bool adapterNamed)

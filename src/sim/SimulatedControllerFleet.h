@@ -2,9 +2,9 @@
 
 #include "ControllerNvStore.h"
 #include "ControllerSimulator.h"
+#include "SimulatedCentral.h"
 #include "SimulatorSettings.h"
 #include "platform/Scheduler.h"
-#include "platform/SimulatedCentral.h"
 
 #include <QObject>
 #include <QPointer>

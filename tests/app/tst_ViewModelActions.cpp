@@ -257,12 +257,12 @@ private slots:
             vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
             rig.settle();
         }
-        const QByteArray before = rig.keyValues().value(DeviceStore::storageKey).value_or(QByteArray());
+        const QByteArray before = rig.keyValues().value(DeviceStore::kStorageKey).value_or(QByteArray());
         const int writes = rig.keyValues().writeCount();
         vm.savePreset(index, PressurePreset{index, QStringLiteral("X"), 1.0f, 2.0f});
         rig.settle();
         QCOMPARE(rig.keyValues().writeCount(), writes);
-        QCOMPARE(rig.keyValues().value(DeviceStore::storageKey).value_or(QByteArray()), before);
+        QCOMPARE(rig.keyValues().value(DeviceStore::kStorageKey).value_or(QByteArray()), before);
         QCOMPARE(vm.presets(), PressurePreset::defaults());
     }
 

@@ -149,7 +149,7 @@ private slots:
         vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
         rig.advance(kLoginTime);
         QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
-        QCOMPARE(rig.credentials().peek(DeviceStore::storageKey, rig.controllerId(0)),
+        QCOMPARE(rig.credentials().peek(DeviceStore::kStorageKey, rig.controllerId(0)),
                  std::optional(rig.controllerPin(0)));
         QVERIFY(vm.pinSaveNotice().isEmpty());
         QCOMPARE(notice.count(), 1);
@@ -186,12 +186,12 @@ private slots:
         QVERIFY(vm.showPinDialog());
         QVERIFY(!vm.pinRefused());
         QCOMPARE(vm.pinChangeNotice(), MainViewModel::kPinNotStoredBeforeNotice);
-        QCOMPARE(rig.credentials().peek(DeviceStore::storageKey, rig.controllerId(0)), std::optional(oldPin));
+        QCOMPARE(rig.credentials().peek(DeviceStore::kStorageKey, rig.controllerId(0)), std::optional(oldPin));
 
         vm.submitPin(QStringLiteral("2468"), true);
         rig.advance(kLoginTime);
         QVERIFY(vm.isAuthenticated());
-        QCOMPARE(rig.credentials().peek(DeviceStore::storageKey, rig.controllerId(0)),
+        QCOMPARE(rig.credentials().peek(DeviceStore::kStorageKey, rig.controllerId(0)),
                  std::optional(QStringLiteral("2468")));
         QVERIFY(vm.pinChangeNotice().isEmpty());
         rig.restart();

@@ -195,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(!name.toUtf8().isEmpty(), "name does not encode");
     }
     if (ad->rssi)
-        require(BleRssi::isKnown(*ad->rssi) || *ad->rssi == BleRssi::unknown, "signal strength out of range");
+        require(BleRssi::isKnown(*ad->rssi) || *ad->rssi == BleRssi::kUnknown, "signal strength out of range");
     QSet<QBluetoothUuid> seen;
     for (const QBluetoothUuid &uuid : ad->serviceUuids) {
         require(!uuid.isNull(), "null service UUID");

@@ -3,8 +3,8 @@
 // than the status text. A violation aborts with a description.
 
 #include "link/BleManager.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
+#include "sim/SimulatedCentral.h"
 
 #include <QRegularExpression>
 

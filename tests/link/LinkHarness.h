@@ -1,8 +1,8 @@
 #pragma once
 
 #include "link/BleManager.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
+#include "sim/SimulatedCentral.h"
 
 #include <QMetaProperty>
 #include <QSignalSpy>

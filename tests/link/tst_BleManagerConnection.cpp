@@ -272,7 +272,7 @@ void tst_BleManagerConnection::autoScanSearchesForService()
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
     QVERIFY(h.link.isAutoScanning());
-    QCOMPARE(h.central.scanFilter(), QList<QBluetoothUuid>{BleManager::serviceUUID});
+    QCOMPARE(h.central.scanFilter(), QList<QBluetoothUuid>{BleManager::kServiceUuid});
     QVERIFY(!h.central.scanAllowsDuplicates());
     // No time limit.
     h.clock.advance(60000);

@@ -152,10 +152,10 @@ void tst_BleManagerOneController::callbacksOfOtherPeripheralsChangeNothing()
         emit h.central.servicesDiscovered(first, QStringLiteral("failed"));
         break;
     case Stale::characteristicsFailed:
-        emit h.central.characteristicsDiscovered(first, BleManager::serviceUUID, QStringLiteral("failed"));
+        emit h.central.characteristicsDiscovered(first, BleManager::kServiceUuid, QStringLiteral("failed"));
         break;
     case Stale::subscribed:
-        emit h.central.notificationStateChanged(first, BleManager::txCharUUID, true, {});
+        emit h.central.notificationStateChanged(first, BleManager::kTxCharUuid, true, {});
         break;
     }
     h.settle();

@@ -143,15 +143,15 @@ void tst_BleManagerQueue::writeType_data()
     QTest::addColumn<bool>("preferResponse");
     QTest::addColumn<BleWriteType>("expected");
 
-    const int both = BleProperty::write | BleProperty::writeWithoutResponse;
+    const int both = BleProperty::kWrite | BleProperty::kWriteWithoutResponse;
     QTest::newRow("both, with response") << both << true << BleWriteType::withResponse;
     QTest::newRow("both, without response") << both << false << BleWriteType::withoutResponse;
-    QTest::newRow("write only, with response") << BleProperty::write << true << BleWriteType::withResponse;
-    QTest::newRow("write only, without response") << BleProperty::write << false << BleWriteType::withResponse;
+    QTest::newRow("write only, with response") << BleProperty::kWrite << true << BleWriteType::withResponse;
+    QTest::newRow("write only, without response") << BleProperty::kWrite << false << BleWriteType::withResponse;
     QTest::newRow("without-response only, with response")
-        << BleProperty::writeWithoutResponse << true << BleWriteType::withoutResponse;
+        << BleProperty::kWriteWithoutResponse << true << BleWriteType::withoutResponse;
     QTest::newRow("without-response only, without response")
-        << BleProperty::writeWithoutResponse << false << BleWriteType::withoutResponse;
+        << BleProperty::kWriteWithoutResponse << false << BleWriteType::withoutResponse;
 }
 
 void tst_BleManagerQueue::writeType()

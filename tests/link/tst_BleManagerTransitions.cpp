@@ -133,10 +133,10 @@ void tst_BleManagerTransitions::apply(LinkHarness &h, Event event)
         emit h.central.servicesDiscovered(id, QStringLiteral("failed"));
         break;
     case Event::characteristicDiscoveryFails:
-        emit h.central.characteristicsDiscovered(id, BleManager::serviceUUID, QStringLiteral("failed"));
+        emit h.central.characteristicsDiscovered(id, BleManager::kServiceUuid, QStringLiteral("failed"));
         break;
     case Event::txSubscribed:
-        emit h.central.notificationStateChanged(id, BleManager::txCharUUID, true, {});
+        emit h.central.notificationStateChanged(id, BleManager::kTxCharUuid, true, {});
         h.clock.advance(BleManager::kLoginDelay.count());
         break;
     case Event::authenticate:

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     if (argc != 2)
         return 2;
     QSettingsKeyValueStore keyValues(QString::fromLocal8Bit(argv[1]));
-    const std::optional<QByteArray> stored = keyValues.value(DeviceStore::storageKey);
+    const std::optional<QByteArray> stored = keyValues.value(DeviceStore::kStorageKey);
     std::printf("stored %s\n", stored ? stored->toBase64().constData() : "-");
     std::fflush(stdout);
 

@@ -26,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kService = DeviceStore::storageKey;
+const QString kService = DeviceStore::kStorageKey;
 // Far more than the memory store ever needs; a hang fails instead of blocking.
 constexpr std::chrono::milliseconds kWait{5000};
 
@@ -323,9 +323,9 @@ private slots:
     {
         QFETCH(bool, filesWritable);
         m_keyValues.setValue(kService, RecordJson::encodeList({device(u"A"_s)}).value());
-        m_keyValues.setValue(DeviceStore::unreadableListKey, "first"_ba);
-        m_keyValues.setValue(DeviceStore::unreadableListKey + u"_2"_s, "second"_ba);
-        m_keyValues.setValue(DeviceStore::unreadableListKey + u"_3"_s, "first"_ba);
+        m_keyValues.setValue(DeviceStore::kUnreadableListKey, "first"_ba);
+        m_keyValues.setValue(DeviceStore::kUnreadableListKey + u"_2"_s, "second"_ba);
+        m_keyValues.setValue(DeviceStore::kUnreadableListKey + u"_3"_s, "first"_ba);
         m_codec.failWrites = !filesWritable;
         if (filesWritable) {
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"moved from the settings"_s));
@@ -342,7 +342,7 @@ private slots:
             QCOMPARE(keptFiles().size(), 2);
         } else {
             QCOMPARE(m_keyValues.keys().size(), 4);
-            QCOMPARE(m_keyValues.value(DeviceStore::unreadableListKey + u"_2"_s), std::optional("second"_ba));
+            QCOMPARE(m_keyValues.value(DeviceStore::kUnreadableListKey + u"_2"_s), std::optional("second"_ba));
             QVERIFY(keptFiles().isEmpty());
         }
     }

@@ -1,4 +1,3 @@
-#include "model/BleConnectionState.h"
 #include "model/Records.h"
 
 #include "StrictWarnings.h"
@@ -13,14 +12,6 @@ class tst_Records : public QObject
 
 private slots:
     void init() { failOnAnyWarning(); }
-
-    void rawValueIsTheCaseName()
-    {
-        const QStringList names{u"disconnected"_s,   u"scanning"_s,      u"connecting"_s, u"connected"_s,
-                                u"authenticating"_s, u"authenticated"_s, u"error"_s};
-        for (int i = 0; i < names.size(); ++i)
-            QCOMPARE(BleConnection::rawValue(BleConnectionState(i)), names.at(i));
-    }
 
     void scannedDevicesDifferingInRssiDiffer()
     {

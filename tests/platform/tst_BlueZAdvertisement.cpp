@@ -123,7 +123,7 @@ void tst_BlueZAdvertisement::rssi_data()
     QTest::newRow("strongest") << QVariant::fromValue(qint16(20)) << some(20);
     QTest::newRow("zero is a signal") << QVariant::fromValue(qint16(0)) << some(0);
     // Seen, with no strength to show.
-    const auto unknown = some(BleRssi::unknown);
+    const auto unknown = some(BleRssi::kUnknown);
     QTest::newRow("not available (127)") << QVariant::fromValue(qint16(127)) << unknown;
     QTest::newRow("above range") << QVariant::fromValue(qint16(21)) << unknown;
     QTest::newRow("below range") << QVariant::fromValue(qint16(-128)) << unknown;

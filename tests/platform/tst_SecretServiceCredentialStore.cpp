@@ -203,8 +203,8 @@ private slots:
     void cleanupTestCase()
     {
         clear();
-        m_store.remove(DeviceStore::storageKey, u"6E400001-B5A3-F393-E0A9-E50E24DCCA9E"_s);
-        m_store.remove(DeviceStore::storageKey, u"6E400001-B5A3-F393-E0A9-E50E24DCCA9F"_s);
+        m_store.remove(DeviceStore::kStorageKey, u"6E400001-B5A3-F393-E0A9-E50E24DCCA9E"_s);
+        m_store.remove(DeviceStore::kStorageKey, u"6E400001-B5A3-F393-E0A9-E50E24DCCA9F"_s);
     }
 
     void writeReadReplace_data()
@@ -263,14 +263,14 @@ private slots:
             DeviceStore store(keyValues, m_store, documents, images);
             store.upsert(SavedDevice::newlyPaired(id, u"Zarvek Air Ride"_s, u"4962"_s));
         }
-        QVERIFY(!keyValues.value(DeviceStore::storageKey)->contains("4962"));
+        QVERIFY(!keyValues.value(DeviceStore::kStorageKey)->contains("4962"));
         DeviceStore restarted(keyValues, m_store, documents, images);
         QVERIFY(restarted.finishCredentialWork(std::chrono::milliseconds(kKeyringTimeoutMs)));
         QCOMPARE(restarted.savedDevices().value(0).savedPin, std::optional(u"4962"_s));
         restarted.setSavedDevices({});
         restarted.persist();
         QVERIFY(restarted.finishCredentialWork(std::chrono::milliseconds(kKeyringTimeoutMs)));
-        QCOMPARE(m_store.read(DeviceStore::storageKey, id).status, CredentialRead::Status::absent);
+        QCOMPARE(m_store.read(DeviceStore::kStorageKey, id).status, CredentialRead::Status::absent);
     }
 
     // A locked entry is a read that failed, not a missing PIN.
@@ -339,19 +339,19 @@ private slots:
             QCOMPARE(restarted.savedDevices().value(0).savedPin, std::nullopt);
             restarted.updateCarInfo(id, u"Kombi"_s, std::nullopt);
             QVERIFY(restarted.finishCredentialWork(wait));
-            QCOMPARE(m_store.read(DeviceStore::storageKey, id).value(), std::optional(u"4962"_s));
+            QCOMPARE(m_store.read(DeviceStore::kStorageKey, id).value(), std::optional(u"4962"_s));
         } else {
             QVERIFY(KeyringDaemon::unlock());
             store->retryUnsavedPins();
             QVERIFY(store->finishCredentialWork(wait));
             QVERIFY(!store->isPinUnsaved(id));
-            QCOMPARE(m_store.read(DeviceStore::storageKey, id).value(), std::optional(u"2468"_s));
+            QCOMPARE(m_store.read(DeviceStore::kStorageKey, id).value(), std::optional(u"2468"_s));
             store.reset();
             DeviceStore restarted(keyValues, m_store, documents, images);
             QVERIFY(restarted.finishCredentialWork(wait));
             QCOMPARE(restarted.savedDevices().value(0).savedPin, std::optional(u"2468"_s));
         }
-        m_store.remove(DeviceStore::storageKey, id);
+        m_store.remove(DeviceStore::kStorageKey, id);
     }
 
     // The store's faults on the real keyring: a locked one and a stopped
@@ -393,7 +393,7 @@ private slots:
             DeviceStore store(keyValues, m_store, documents, images);
             QCOMPARE(store.savedDevices().size(), 2);
             store.updateCarInfo(ids.at(0), u"Kombi"_s, std::nullopt);
-            QVERIFY(keyValues.value(DeviceStore::storageKey)->contains("Kombi"));
+            QVERIFY(keyValues.value(DeviceStore::kStorageKey)->contains("Kombi"));
             if (fault == u"stalled"_s) {
                 QVERIFY(store.arePinsPending());
                 QVERIFY(KeyringDaemon::resume(daemon));
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(restarted.savedDevices().value(1).savedPin, std::optional(u"499F"_s));
         QVERIFY(restarted.pinStorageAvailable());
         for (const QString &id : ids)
-            m_store.remove(DeviceStore::storageKey, id);
+            m_store.remove(DeviceStore::kStorageKey, id);
     }
 };
 

@@ -10,12 +10,12 @@
 #include "app/MainViewModel.h"
 #include "model/DeviceStore.h"
 #include "platform/QuitSignals.h"
-#include "platform/SimulatedPeripheral.h"
 #include "radio/Radio.h"
 #include "shell/DesktopPlatform.h"
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
 #include "sim/SimulatedControllerFleet.h"
+#include "sim/SimulatedPeripheral.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>

@@ -1,10 +1,10 @@
 #include "StrictWarnings.h"
 #include "platform/DocumentsDirectory.h"
 #include "platform/QSettingsKeyValueStore.h"
-#include "platform/SimulatedCentral.h"
 #include "radio/Radio.h"
 #include "shell/DesktopPlatform.h"
 #include "sim/FileControllerNvStore.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QFile>

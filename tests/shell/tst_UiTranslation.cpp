@@ -7,7 +7,7 @@
 #include "StrictWarnings.h"
 #include "VisibleItem.h"
 #include "app/MainViewModel.h"
-#include "model/BleConnectionState.h"
+#include "link/BleConnectionState.h"
 #include "model/DeviceStore.h"
 #include "shell/QmlPlugins.h"
 #include "shell/UiTranslation.h"

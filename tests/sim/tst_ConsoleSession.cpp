@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 #include "tools/ConsoleSession.h"
 

@@ -1,7 +1,7 @@
 #include "StrictWarnings.h"
 #include "link/BleManager.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "StrictWarnings.h"
 #include "link/BleManager.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
 #include "sim/FileControllerNvStore.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QSignalSpy>

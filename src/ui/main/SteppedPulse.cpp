@@ -33,11 +33,11 @@ qreal SteppedPulse::valueAt(qint64 ms, int halfPeriod)
 {
     if (halfPeriod <= 0 || ms <= 0)
         return 0;
-    static const QEasingCurve curve = easeInOut();
+    static const QEasingCurve kCurve = easeInOut();
     const qint64 inBreath = ms % (2 * qint64(halfPeriod));
     const bool rising = inBreath < halfPeriod;
     const qreal progress = qreal(rising ? inBreath : inBreath - halfPeriod) / halfPeriod;
-    const qreal eased = curve.valueForProgress(progress);
+    const qreal eased = kCurve.valueForProgress(progress);
     return rising ? eased : 1 - eased;
 }
 

@@ -188,8 +188,8 @@ private slots:
         m_central->discoverCharacteristics(id, kService, {kRx, kTx});
         QTRY_COMPARE(characteristics.size(), 1);
         QCOMPARE(characteristics.at(0).at(2).toString(), QString());
-        const QList<BleCharacteristic> expected{{kRx, BleProperty::write | BleProperty::writeWithoutResponse},
-                                                {kTx, BleProperty::notify}};
+        const QList<BleCharacteristic> expected{{kRx, BleProperty::kWrite | BleProperty::kWriteWithoutResponse},
+                                                {kTx, BleProperty::kNotify}};
         QCOMPARE(m_central->characteristics(id, kService), std::optional(expected));
 
         QSignalSpy notifying(m_central.get(), &BleCentral::notificationStateChanged);
@@ -229,11 +229,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("flags");
         QTest::addColumn<int>("properties");
-        QTest::newRow("write") << QStringList{QStringLiteral("write")} << BleProperty::write;
+        QTest::newRow("write") << QStringList{QStringLiteral("write")} << BleProperty::kWrite;
         QTest::newRow("without response")
-            << QStringList{QStringLiteral("write-without-response")} << BleProperty::writeWithoutResponse;
+            << QStringList{QStringLiteral("write-without-response")} << BleProperty::kWriteWithoutResponse;
         QTest::newRow("both") << QStringList{QStringLiteral("write"), QStringLiteral("write-without-response")}
-                              << (BleProperty::write | BleProperty::writeWithoutResponse);
+                              << (BleProperty::kWrite | BleProperty::kWriteWithoutResponse);
     }
     void rxFlagsBecomeProperties()
     {
@@ -255,7 +255,7 @@ private slots:
         discoverAll(id);
         QCOMPARE(m_central->characteristics(id, kService),
                  std::optional(
-                     QList<BleCharacteristic>{{kRx, BleProperty::write | BleProperty::writeWithoutResponse}}));
+                     QList<BleCharacteristic>{{kRx, BleProperty::kWrite | BleProperty::kWriteWithoutResponse}}));
         QSignalSpy notifying(m_central.get(), &BleCentral::notificationStateChanged);
         m_central->setNotifyValue(id, kService, kTx, true);
         QTRY_COMPARE(notifying.size(), 1);

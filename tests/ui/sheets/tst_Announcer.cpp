@@ -2,7 +2,7 @@
 #include "StrictWarnings.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
-#include "platform/SimulatedPeripheral.h"
+#include "sim/SimulatedPeripheral.h"
 #include "ui/sheets/Announcer.h"
 
 #include <QSignalSpy>

@@ -376,7 +376,7 @@ private slots:
 
         m_rig->credentials().setLocked(false);
         m_rig->advance(MainViewModel::kPinRetryInterval.count());
-        QCOMPARE(m_rig->credentials().peek(DeviceStore::storageKey, m_rig->controllerId(0)),
+        QCOMPARE(m_rig->credentials().peek(DeviceStore::kStorageKey, m_rig->controllerId(0)),
                  std::optional(QStringLiteral("2468")));
         QVERIFY(vm.pinChangeNotice().isEmpty());
         QCOMPARE(dismissed.count(), 1);

@@ -2,8 +2,8 @@
 
 #include "app/MainViewModel.h"
 #include "model/DeviceStore.h"
-#include "platform/SimulatedCentral.h"
-#include "platform/SimulatedPeripheral.h"
+#include "sim/SimulatedCentral.h"
+#include "sim/SimulatedPeripheral.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -136,7 +136,7 @@ void TestRig::seedSavedDevice(int index, const QString &pin)
 
 void TestRig::seedStoredList(const QString &bytes)
 {
-    m_rig->keyValues().setValue(DeviceStore::storageKey, bytes.toUtf8());
+    m_rig->keyValues().setValue(DeviceStore::kStorageKey, bytes.toUtf8());
 }
 
 void TestRig::storePresetName(int slot, const QString &name)

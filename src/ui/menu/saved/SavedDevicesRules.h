@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/BleConnectionState.h"
+#include "link/BleConnectionState.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QCoreApplication>

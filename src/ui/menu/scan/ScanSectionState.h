@@ -2,7 +2,7 @@
 
 #include "ScanResultsModel.h"
 #include "app/MainViewModel.h"
-#include "model/BleConnectionState.h"
+#include "link/BleConnectionState.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QObject>

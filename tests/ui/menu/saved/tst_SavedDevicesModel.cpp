@@ -64,7 +64,7 @@ private slots:
         QFETCH(QString, notice);
         AppRig rig(false);
         if (!stored.isEmpty())
-            rig.keyValues().setValue(DeviceStore::storageKey, stored);
+            rig.keyValues().setValue(DeviceStore::kStorageKey, stored);
         if (!notice.isEmpty())
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be read; it is kept aside")));
         rig.start();

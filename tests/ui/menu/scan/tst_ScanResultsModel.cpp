@@ -50,7 +50,7 @@ private slots:
         QTest::newRow("zero") << 0 << QStringLiteral("Jelerősség: 0 dBm");
         QTest::newRow("positive") << 5 << QStringLiteral("Jelerősség: 5 dBm");
         QTest::newRow("weakest") << -127 << QStringLiteral("Jelerősség: -127 dBm");
-        QTest::newRow("none measured") << BleRssi::unknown << QStringLiteral("Jelerősség: ismeretlen");
+        QTest::newRow("none measured") << BleRssi::kUnknown << QStringLiteral("Jelerősség: ismeretlen");
         QTest::newRow("out of range") << -1000 << QStringLiteral("Jelerősség: ismeretlen");
     }
 

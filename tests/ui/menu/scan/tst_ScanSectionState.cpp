@@ -1,8 +1,8 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "link/BleManager.h"
-#include "platform/SimulatedCentral.h"
-#include "platform/SimulatedPeripheral.h"
+#include "sim/SimulatedCentral.h"
+#include "sim/SimulatedPeripheral.h"
 #include "ui/menu/scan/ScanSectionState.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
-#include "platform/SimulatedCentral.h"
 #include "platform/VirtualClock.h"
+#include "sim/SimulatedCentral.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -165,7 +165,7 @@ void tst_SimulatedCentral::sessionSetUpAndWrites()
     QCOMPARE(session.count(), 1);
     QCOMPARE(session.first().at(0).toBool(), true);
     const QList<BleCharacteristic> chars{{SimulatedCentral::kRxUuid, SimulatedPeripheral::kDefaultRxProperties},
-                                         {SimulatedCentral::kTxUuid, BleProperty::notify}};
+                                         {SimulatedCentral::kTxUuid, BleProperty::kNotify}};
     QCOMPARE(r.central.characteristics(r.id, SimulatedCentral::kServiceUuid), chars);
 
     r.write("AUTH:1", BleWriteType::withResponse);
@@ -180,7 +180,7 @@ void tst_SimulatedCentral::sessionSetUpAndWrites()
 void tst_SimulatedCentral::refusesWriteTypeRxLacks()
 {
     Rig r;
-    r.p->setRxProperties(BleProperty::write);
+    r.p->setRxProperties(BleProperty::kWrite);
     r.openSession();
     QSignalSpy failed(&r.central, &BleCentral::writeFailed);
     r.write("A", BleWriteType::withoutResponse);

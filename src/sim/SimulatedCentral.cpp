@@ -181,7 +181,7 @@ void SimulatedCentral::discoverCharacteristics(const QString &peripheralId, cons
             return;
         }
         QList<BleCharacteristic> found;
-        const QList<BleCharacteristic> offered{{kRxUuid, p->m_rxProperties}, {kTxUuid, BleProperty::notify}};
+        const QList<BleCharacteristic> offered{{kRxUuid, p->m_rxProperties}, {kTxUuid, BleProperty::kNotify}};
         for (const BleCharacteristic &c : offered) {
             if (c.uuid == p->m_omitCharacteristic)
                 continue;
@@ -211,7 +211,7 @@ void SimulatedCentral::setNotifyValue(const QString &peripheralId, const QBlueto
     deliverForConnection(p, [this, p, service, characteristic, enabled] {
         const auto chars = characteristics(p->id(), service);
         const bool canNotify = chars && std::any_of(chars->begin(), chars->end(), [&](const BleCharacteristic &c) {
-                                   return c.uuid == characteristic && (c.properties & BleProperty::notify);
+                                   return c.uuid == characteristic && (c.properties & BleProperty::kNotify);
                                });
         if (!canNotify) {
             emit notificationStateChanged(p->id(), characteristic, false,
@@ -241,7 +241,7 @@ void SimulatedCentral::writeValue(const QString &peripheralId, const QBluetoothU
     if (rx == chars->end())
         return;
     // A stack refuses a write type the characteristic does not offer.
-    const int needed = type == BleWriteType::withResponse ? BleProperty::write : BleProperty::writeWithoutResponse;
+    const int needed = type == BleWriteType::withResponse ? BleProperty::kWrite : BleProperty::kWriteWithoutResponse;
     QString refusal;
     if (!(rx->properties & needed)) {
         refusal = QStringLiteral("Write type not supported");

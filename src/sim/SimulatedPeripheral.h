@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BleCentral.h"
+#include "platform/BleCentral.h"
 
 #include <QBluetoothUuid>
 #include <QByteArray>
@@ -30,7 +30,7 @@ public:
         friend bool operator==(const Write &, const Write &) = default;
     };
 
-    static constexpr int kDefaultRxProperties = BleProperty::write | BleProperty::writeWithoutResponse;
+    static constexpr int kDefaultRxProperties = BleProperty::kWrite | BleProperty::kWriteWithoutResponse;
 
     /// Canonical upper-case identifier text with hyphens, no braces.
     QString id() const { return m_id; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BleCentral.h"
-#include "Scheduler.h"
 #include "SimulatedPeripheral.h"
+#include "platform/BleCentral.h"
+#include "platform/Scheduler.h"
 
 #include <QHash>
 #include <QList>
