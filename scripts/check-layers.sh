@@ -19,7 +19,7 @@ layer_of() {
         sim/*) echo sim ;;
         radio/*) echo radio ;;
         app/*) echo app ;;
-        ui/main/*|ui/menu/*|ui/sheets/*|ui/theme/*) echo ui ;;
+        ui/main/*|ui/menu/*|ui/sheets/*|ui/scene/*|ui/theme/*) echo ui ;;
         shell/*) echo shell ;;
         tools/*) echo tools ;;
         main.cpp) echo shell ;;

@@ -1,10 +1,10 @@
 #include "StrictWarnings.h"
 #include "ui/main/ArrowShape.h"
-#include "ui/main/GaussianShadow.h"
-#include "ui/main/GradientFill.h"
-#include "ui/main/PaintedDecoration.h"
-#include "ui/main/SoftDisc.h"
-#include "ui/main/TrimmedDecoration.h"
+#include "ui/scene/GaussianShadow.h"
+#include "ui/scene/GradientFill.h"
+#include "ui/scene/PaintedDecoration.h"
+#include "ui/scene/SoftDisc.h"
+#include "ui/scene/TrimmedDecoration.h"
 
 #include <QImage>
 #include <QPainter>
