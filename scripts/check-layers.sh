@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a source file includes (or hands the moc, Q_MOC_INCLUDE) a
 # header of a folder above its own layer:
-#   platform <- model <- link <- app <- ui (main, menu, sheets, theme) <- shell
+#   platform <- model <- link <- app <- ui (main, menu, sheets) <- shell
+# The theme and the scene engine stand apart below ui: platform <- theme <-
+# scene <- ui. They take values and know no app type: the theme sees only
+# platform, the scene platform and the theme. A QML file's imports of the
+# app's modules (AirRide.*) follow the same order.
 # sim is a peer of the real controller: the simulated controllers and the
 # simulated radio they are reached over. It sees platform and model, and only
 # the places that assemble a program (shell, tools) see it, through radio,
@@ -20,7 +24,9 @@ layer_of() {
         sim/*) echo sim ;;
         radio/*) echo radio ;;
         app/*) echo app ;;
-        ui/main/*|ui/menu/*|ui/sheets/*|ui/theme/*) echo ui ;;
+        ui/theme/*) echo theme ;;
+        ui/scene/*) echo scene ;;
+        ui/main/*|ui/menu/*|ui/sheets/*) echo ui ;;
         shell/*) echo shell ;;
         tools/*) echo tools ;;
         main.cpp) echo shell ;;
@@ -37,8 +43,10 @@ allowed() {
         sim) echo "platform model sim" ;;
         radio) echo "platform model sim radio" ;;
         app) echo "platform model link app" ;;
-        ui) echo "platform model link app ui" ;;
-        shell) echo "platform model link sim radio app ui shell" ;;
+        theme) echo "platform theme" ;;
+        scene) echo "platform theme scene" ;;
+        ui) echo "platform model link app theme scene ui" ;;
+        shell) echo "platform model link sim radio app theme scene ui shell" ;;
         tools) echo "platform model link sim radio app tools" ;;
     esac
 }
@@ -75,5 +83,37 @@ while IFS= read -r file; do
         fi
     done < <(grep -E '^[[:space:]]*(#[[:space:]]*include[[:space:]]*|Q_MOC_INCLUDE\([[:space:]]*)"' "$file")
 done < <(find "$SRC" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
+
+# The layer of one of the app's QML modules.
+layer_of_module() {
+    case "$1" in
+        AirRide.State) echo app ;;
+        AirRide.Theme) echo theme ;;
+        AirRide.Scene) echo scene ;;
+        AirRide.Sheets|AirRide.Main|AirRide.Menu) echo ui ;;
+        AirRide.App) echo shell ;;
+        *) echo unknown ;;
+    esac
+}
+
+while IFS= read -r file; do
+    rel=${file#"$SRC"/}
+    own=$(layer_of "$rel")
+    if [ "$own" = unknown ]; then
+        echo "$rel: in no layer"
+        status=1
+        continue
+    fi
+    while IFS= read -r module; do
+        theirs=$(layer_of_module "$module")
+        if [ "$theirs" = unknown ]; then
+            echo "$rel: imports $module, a module of no layer"
+            status=1
+        elif [[ " $(allowed "$own") " != *" $theirs "* ]]; then
+            echo "$rel ($own): imports $module ($theirs)"
+            status=1
+        fi
+    done < <(sed -nE 's/^[[:space:]]*import[[:space:]]+(AirRide\.[A-Za-z0-9_.]+).*/\1/p' "$file")
+done < <(find "$SRC" -type f -name '*.qml' | sort)
 
 exit $status

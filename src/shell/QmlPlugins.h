@@ -17,6 +17,9 @@ Q_IMPORT_QML_PLUGIN(AirRide_StatePlugin)
 #ifdef AIRRIDE_QML_HAS_THEME
 Q_IMPORT_QML_PLUGIN(AirRide_ThemePlugin)
 #endif
+#ifdef AIRRIDE_QML_HAS_SCENE
+Q_IMPORT_QML_PLUGIN(AirRide_ScenePlugin)
+#endif
 #ifdef AIRRIDE_QML_HAS_SHEETS
 Q_IMPORT_QML_PLUGIN(AirRide_SheetsPlugin)
 #endif

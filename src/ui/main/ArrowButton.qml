@@ -1,6 +1,7 @@
 import QtQuick
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 
 // A square press-and-hold button with a glowing arrow; drives one relay.
 Item {

@@ -1,7 +1,7 @@
 #include "ArrowShape.h"
 
-#include "GaussianShadow.h"
 #include "StageGeometry.h"
+#include "ui/scene/GaussianShadow.h"
 
 #include <QLinearGradient>
 #include <QPainter>

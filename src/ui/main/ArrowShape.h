@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrimmedDecoration.h"
+#include "ui/scene/TrimmedDecoration.h"
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
 

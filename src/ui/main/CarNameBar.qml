@@ -1,6 +1,7 @@
 import QtQuick
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 
 // The car name, upper-cased and pulsing, or its text field while edited.
 Item {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaintedDecoration.h"
+#include "ui/scene/PaintedDecoration.h"
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
 

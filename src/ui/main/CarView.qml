@@ -1,6 +1,7 @@
 import QtQuick
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 
 // The car on its stage, lifted and tilted by the two axle heights, with a
 // glow on the floor that follows the average lift.

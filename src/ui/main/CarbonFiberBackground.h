@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaintedDecoration.h"
+#include "ui/scene/PaintedDecoration.h"
 #include <QImage>
 #include <QtQml/qqmlregistration.h>
 

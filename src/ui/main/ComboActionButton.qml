@@ -1,6 +1,7 @@
 import QtQuick
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 
 // A wide press-and-hold button with a text label; drives two relays at once.
 Item {

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import AirRide.State
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 
 // The drive controls: an up and a down arrow per axle and the two
 // both-axle buttons. Each press sends its ON command once and its release

@@ -1,6 +1,6 @@
 import QtQuick
 import AirRide.Theme
-import AirRide.Main
+import AirRide.Scene
 
 // The glowing floor line under the car.
 Item {

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import AirRide.State
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 import AirRide.Sheets
 
 // The driver's control panel: link status, pressures, relay lamps, the car,

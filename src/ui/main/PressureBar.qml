@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import AirRide.State
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 
 // The three pressure cards and, while the controller holds, the preset line.
 ColumnLayout {

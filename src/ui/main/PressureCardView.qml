@@ -1,6 +1,7 @@
 import QtQuick
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 
 // One pressure reading: value, fill bar and the hold target.
 Rectangle {

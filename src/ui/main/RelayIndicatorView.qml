@@ -1,6 +1,7 @@
 import QtQuick
 import AirRide.Theme
 import AirRide.Main
+import AirRide.Scene
 
 // A lamp with a two-line caption: whether one relay is energised.
 Item {

@@ -1,7 +1,7 @@
 #include "ScreenBackdrop.h"
 
 #include "CarbonFiberBackground.h"
-#include "GradientFill.h"
+#include "ui/scene/GradientFill.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "StrictWarnings.h"
 #include "platform/VirtualClock.h"
-#include "ui/main/NextAnimationTick.h"
-#include "ui/main/SteppedClock.h"
-#include "ui/main/SteppedPulse.h"
+#include "ui/scene/NextAnimationTick.h"
+#include "ui/scene/SteppedClock.h"
+#include "ui/scene/SteppedPulse.h"
 
 #include <QSignalSpy>
 #include <QTest>

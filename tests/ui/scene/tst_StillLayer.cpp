@@ -1,7 +1,7 @@
 #include "StrictWarnings.h"
-#include "ui/main/LiveLayer.h"
-#include "ui/main/LivePart.h"
-#include "ui/main/StillLayer.h"
+#include "ui/scene/LiveLayer.h"
+#include "ui/scene/LivePart.h"
+#include "ui/scene/StillLayer.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -1,8 +1,8 @@
 #include "StrictWarnings.h"
 #include "platform/VirtualClock.h"
-#include "ui/main/FrameSyncedValue.h"
-#include "ui/main/SteppedClock.h"
-#include "ui/main/SteppedPulse.h"
+#include "ui/scene/FrameSyncedValue.h"
+#include "ui/scene/SteppedClock.h"
+#include "ui/scene/SteppedPulse.h"
 
 #include <QAnimationDriver>
 #include <QCoreApplication>

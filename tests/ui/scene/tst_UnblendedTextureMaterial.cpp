@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "ui/main/UnblendedTextureMaterial.h"
+#include "ui/scene/UnblendedTextureMaterial.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
