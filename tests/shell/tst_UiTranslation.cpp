@@ -14,7 +14,7 @@
 #include "shell/ZarvekAirRideApp.h"
 #include "ui/main/StatusBadgeText.h"
 #include "ui/menu/MenuSection.h"
-#include "ui/menu/pressure/CalibrationText.h"
+#include "ui/menu/pressuresensor/PressureSensorText.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "PresetEditor.h"
 
-#include "PresetPsi.h"
+#include "PresetPsiText.h"
 
 namespace {
 constexpr qreal kActiveFrameBorderWidth = 1.5;

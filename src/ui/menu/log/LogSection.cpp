@@ -1,6 +1,6 @@
 #include "LogSection.h"
 
-#include "LogSectionText.h"
+#include "LogText.h"
 #include "app/LeakDownTest.h"
 #include "app/LeakText.h"
 #include "app/PressureHistory.h"

@@ -6,5 +6,5 @@ airride_menu_section(
         ScanResultCard.qml
     SOURCES
         ScanResultsModel.h ScanResultsModel.cpp
-        ScanSectionState.h ScanSectionState.cpp
+        ScanSection.h ScanSection.cpp
 )

@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
 #include "ui/menu/autohold/PresetEditor.h"
-#include "ui/menu/autohold/PresetPsi.h"
+#include "ui/menu/autohold/PresetPsiText.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "PresetPsi.h"
+#include "PresetPsiText.h"
 
 #include "ui/menu/TypedPressure.h"
 

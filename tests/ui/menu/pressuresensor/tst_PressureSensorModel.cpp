@@ -1,7 +1,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "app/MainViewModel.h"
-#include "ui/menu/pressure/CalibrationSensorModel.h"
+#include "ui/menu/pressuresensor/PressureSensorModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -122,4 +122,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestCalibrationSensorModel)
-#include "tst_CalibrationSensorModel.moc"
+#include "tst_PressureSensorModel.moc"

@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "ui/menu/saved/SavedDevicesRules.h"
+#include "ui/menu/saveddevices/SavedDevicesText.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QTest>
@@ -109,4 +109,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(tst_SavedDevicesRules)
-#include "tst_SavedDevicesRules.moc"
+#include "tst_SavedDevicesText.moc"

@@ -1,4 +1,4 @@
-#include "ScanSectionState.h"
+#include "ScanSection.h"
 
 #include "link/BleManager.h"
 

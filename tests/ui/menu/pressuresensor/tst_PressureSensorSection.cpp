@@ -4,8 +4,8 @@
 #include "link/BleManager.h"
 #include "link/DriveControl.h"
 #include "model/DisplayNumber.h"
-#include "ui/menu/pressure/CalibrationSection.h"
-#include "ui/menu/pressure/CalibrationText.h"
+#include "ui/menu/pressuresensor/PressureSensorSection.h"
+#include "ui/menu/pressuresensor/PressureSensorText.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -418,4 +418,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestCalibrationSection)
-#include "tst_CalibrationSection.moc"
+#include "tst_PressureSensorSection.moc"

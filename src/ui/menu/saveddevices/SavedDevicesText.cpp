@@ -1,4 +1,4 @@
-#include "SavedDevicesRules.h"
+#include "SavedDevicesText.h"
 
 #include "ui/theme/AppTheme.h"
 

@@ -1,6 +1,6 @@
 #include "SavedDevicesModel.h"
 
-#include "SavedDevicesRules.h"
+#include "SavedDevicesText.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
 

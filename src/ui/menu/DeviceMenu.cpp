@@ -1,4 +1,4 @@
-#include "DeviceMenuState.h"
+#include "DeviceMenu.h"
 
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"

@@ -1,8 +1,8 @@
-#include "CalibrationSection.h"
+#include "PressureSensorSection.h"
 
 #include "CalibrationChanges.h"
-#include "CalibrationSensorModel.h"
-#include "CalibrationText.h"
+#include "PressureSensorModel.h"
+#include "PressureSensorText.h"
 #include "app/MainViewModel.h"
 
 CalibrationSection::CalibrationSection(QObject *parent) : QObject(parent)

@@ -18,5 +18,5 @@ public slots:
     }
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tst_pressure_quick, PressureQuickSetup)
-#include "tst_pressure_quick.moc"
+QUICK_TEST_MAIN_WITH_SETUP(tst_pressuresensor_quick, PressureQuickSetup)
+#include "tst_pressuresensor_quick.moc"

@@ -1,4 +1,4 @@
-#include "AppearanceForm.h"
+#include "AppearanceSection.h"
 
 bool AppearanceForm::hasCustomBackground(const std::optional<SavedDevice> &activeDevice)
 {

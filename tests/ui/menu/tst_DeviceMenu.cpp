@@ -3,7 +3,7 @@
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
-#include "ui/menu/DeviceMenuState.h"
+#include "ui/menu/DeviceMenu.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -187,4 +187,4 @@ private slots:
 };
 
 QTEST_MAIN(tst_DeviceMenuState)
-#include "tst_DeviceMenuState.moc"
+#include "tst_DeviceMenu.moc"

@@ -1,7 +1,7 @@
 #include "AppRig.h"
 #include "AppearanceTestFiles.h"
 #include "StrictWarnings.h"
-#include "ui/menu/appearance/AppearanceForm.h"
+#include "ui/menu/appearance/AppearanceSection.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -223,4 +223,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestAppearanceForm)
-#include "tst_AppearanceForm.moc"
+#include "tst_AppearanceSection.moc"

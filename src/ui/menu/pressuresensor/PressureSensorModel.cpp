@@ -1,4 +1,4 @@
-#include "CalibrationSensorModel.h"
+#include "PressureSensorModel.h"
 
 #include "app/MainViewModel.h"
 

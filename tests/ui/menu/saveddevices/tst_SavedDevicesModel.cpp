@@ -1,8 +1,8 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "model/DeviceStore.h"
-#include "ui/menu/saved/SavedDevicesModel.h"
-#include "ui/menu/saved/SavedDevicesRules.h"
+#include "ui/menu/saveddevices/SavedDevicesModel.h"
+#include "ui/menu/saveddevices/SavedDevicesText.h"
 
 #include <QAbstractItemModelTester>
 #include <QPersistentModelIndex>

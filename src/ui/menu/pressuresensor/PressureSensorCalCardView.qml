@@ -151,7 +151,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 8
 
-            CalibrationButton {
+            PressureSensorButton {
                 objectName: "zeroButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -164,7 +164,7 @@ Rectangle {
                 Accessible.name: qsTr("%1: %2").arg(card.title).arg(text)
             }
 
-            CalibrationButton {
+            PressureSensorButton {
                 objectName: "resetButton"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -199,7 +199,7 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 8
 
-                CalibrationButton {
+                PressureSensorButton {
                     objectName: "zeroConfirmButton"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -211,7 +211,7 @@ Rectangle {
                     onClicked: card.confirmZero()
                 }
 
-                CalibrationButton {
+                PressureSensorButton {
                     objectName: "zeroCancelButton"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -261,7 +261,7 @@ Rectangle {
                 }
             }
 
-            CalibrationButton {
+            PressureSensorButton {
                 objectName: "spanButton"
                 Layout.fillHeight: true
                 leftPadding: 16

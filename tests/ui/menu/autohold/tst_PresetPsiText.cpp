@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "ui/menu/autohold/PresetPsi.h"
+#include "ui/menu/autohold/PresetPsiText.h"
 
 #include <QTest>
 
@@ -121,4 +121,4 @@ private slots:
 };
 
 QTEST_APPLESS_MAIN(TestPresetPsi)
-#include "tst_PresetPsi.moc"
+#include "tst_PresetPsiText.moc"

@@ -1,5 +1,5 @@
 #include "StrictWarnings.h"
-#include "ui/menu/pressure/CalibrationText.h"
+#include "ui/menu/pressuresensor/PressureSensorText.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QLocale>
@@ -208,4 +208,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestCalibrationText)
-#include "tst_CalibrationText.moc"
+#include "tst_PressureSensorText.moc"

@@ -164,7 +164,7 @@ Item {
                         font.weight: Font.DemiBold
                     }
 
-                    CalibrationButton {
+                    PressureSensorButton {
                         objectName: "saveButton"
                         Layout.fillWidth: true
                         topPadding: 14

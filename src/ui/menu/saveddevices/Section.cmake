@@ -5,6 +5,6 @@ airride_menu_section(
         SavedDevicesCard.qml
         SavedDevicesIconButton.qml
     SOURCES
-        SavedDevicesRules.h SavedDevicesRules.cpp
+        SavedDevicesText.h SavedDevicesText.cpp
         SavedDevicesModel.h SavedDevicesModel.cpp
 )

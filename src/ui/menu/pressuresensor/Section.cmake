@@ -3,10 +3,10 @@ airride_menu_section(
     QML_FILES
         PressureSensorSectionView.qml
         PressureSensorCalCardView.qml
-        CalibrationButton.qml
+        PressureSensorButton.qml
     SOURCES
-        CalibrationText.h CalibrationText.cpp
-        CalibrationSensorModel.h CalibrationSensorModel.cpp
-        CalibrationSection.h CalibrationSection.cpp
+        PressureSensorText.h PressureSensorText.cpp
+        PressureSensorModel.h PressureSensorModel.cpp
+        PressureSensorSection.h PressureSensorSection.cpp
         CalibrationChanges.h CalibrationChanges.cpp
 )

@@ -3,7 +3,7 @@
 #include "link/BleManager.h"
 #include "platform/SimulatedCentral.h"
 #include "platform/SimulatedPeripheral.h"
-#include "ui/menu/scan/ScanSectionState.h"
+#include "ui/menu/scan/ScanSection.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -284,4 +284,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestScanSectionState)
-#include "tst_ScanSectionState.moc"
+#include "tst_ScanSection.moc"

@@ -1,4 +1,4 @@
-#include "CalibrationText.h"
+#include "PressureSensorText.h"
 
 #include "ui/menu/TypedPressure.h"
 

@@ -1,4 +1,4 @@
-#include "LogSectionText.h"
+#include "LogText.h"
 
 #include "model/DisplayNumber.h"
 
