@@ -21,7 +21,7 @@
     </message>
 </context>
 <context>
-    <name>AppearanceForm</name>
+    <name>AppearanceSection</name>
     <message>
         <source>A fotóválasztó nem érhető el ezen a gépen.</source>
         <translation>The photo picker is not available on this machine.</translation>
@@ -108,14 +108,14 @@
     </message>
 </context>
 <context>
-    <name>CalibrationButton</name>
+    <name>PressureSensorButton</name>
     <message>
         <source>Nem használható.</source>
         <translation>Unavailable.</translation>
     </message>
 </context>
 <context>
-    <name>CalibrationSensorModel</name>
+    <name>PressureSensorModel</name>
     <message>
         <source>ELSŐ TENGELY (A0)</source>
         <translation>FRONT AXLE (A0)</translation>
@@ -130,7 +130,7 @@
     </message>
 </context>
 <context>
-    <name>CalibrationText</name>
+    <name>PressureSensorText</name>
     <message>
         <source>Nyomásmérő modul: OK</source>
         <translation>Pressure sensor module: OK</translation>
@@ -340,7 +340,7 @@ AXLE</translation>
     </message>
 </context>
 <context>
-    <name>DeviceMenuState</name>
+    <name>DeviceMenu</name>
     <message>
         <source>Biztosan törlöd a(z) &quot;%1&quot; eszközt? A fényképe és a nyomásnaplója is törlődik.</source>
         <translation>Do you really want to delete the device &quot;%1&quot;? Its photo and pressure log are deleted with it.</translation>
@@ -519,7 +519,7 @@ A2 Pressure sensor: rear axle</translation>
     </message>
 </context>
 <context>
-    <name>LogSectionText</name>
+    <name>LogText</name>
     <message>
         <source>10 PERC</source>
         <translation>10 MIN</translation>
@@ -1063,7 +1063,7 @@ REAR DN</translation>
     </message>
 </context>
 <context>
-    <name>SavedDevicesRules</name>
+    <name>SavedDevicesText</name>
     <message>
         <source>Autó: %1</source>
         <translation>Car: %1</translation>
@@ -1127,7 +1127,7 @@ REAR DN</translation>
     </message>
 </context>
 <context>
-    <name>ScanSectionState</name>
+    <name>ScanSection</name>
     <message>
         <source>BLUETOOTH KERESÉS INDÍTÁSA</source>
         <translation>START BLUETOOTH SCAN</translation>

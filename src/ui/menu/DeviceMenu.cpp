@@ -3,15 +3,15 @@
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 
-DeviceMenuState::DeviceMenuState(QObject *parent) : QObject(parent) {}
+DeviceMenu::DeviceMenu(QObject *parent) : QObject(parent) {}
 
-void DeviceMenuState::setViewModel(MainViewModel *viewModel)
+void DeviceMenu::setViewModel(MainViewModel *viewModel)
 {
     m_viewModel = viewModel;
     emit viewModelChanged();
 }
 
-void DeviceMenuState::setCurrentSection(MenuSection section)
+void DeviceMenu::setCurrentSection(MenuSection section)
 {
     // QML hands over any number as a section.
     if (const auto chosen = MenuSections::fromIndex(int(section)))
@@ -19,7 +19,7 @@ void DeviceMenuState::setCurrentSection(MenuSection section)
     emit currentSectionChanged();
 }
 
-QStringList DeviceMenuState::sectionTitles() const
+QStringList DeviceMenu::sectionTitles() const
 {
     QStringList titles;
     for (MenuSection section : MenuSections::kAll)
@@ -27,58 +27,58 @@ QStringList DeviceMenuState::sectionTitles() const
     return titles;
 }
 
-QVariant DeviceMenuState::deviceToDelete() const
+QVariant DeviceMenu::deviceToDelete() const
 {
     return m_deviceToDelete ? QVariant::fromValue(*m_deviceToDelete) : QVariant();
 }
 
-QString DeviceMenuState::deleteMessage() const
+QString DeviceMenu::deleteMessage() const
 {
     return m_deviceToDelete ? deleteMessageFor(m_deviceToDelete->name) : QString();
 }
 
-QVariant DeviceMenuState::deviceForPinChange() const
+QVariant DeviceMenu::deviceForPinChange() const
 {
     return m_deviceForPinChange ? QVariant::fromValue(*m_deviceForPinChange) : QVariant();
 }
 
-QVariant DeviceMenuState::scannedToConnect() const
+QVariant DeviceMenu::scannedToConnect() const
 {
     return m_scannedToConnect ? QVariant::fromValue(*m_scannedToConnect) : QVariant();
 }
 
-void DeviceMenuState::setConnectPinInput(const QString &pin)
+void DeviceMenu::setConnectPinInput(const QString &pin)
 {
     m_connectPinInput = pin;
     emit connectPinInputChanged();
 }
 
-void DeviceMenuState::setConnectSavePin(bool save)
+void DeviceMenu::setConnectSavePin(bool save)
 {
     m_connectSavePin = save;
     emit connectSavePinChanged();
 }
 
-QString DeviceMenuState::deleteMessageFor(const QString &name)
+QString DeviceMenu::deleteMessageFor(const QString &name)
 {
     // Its photo and log go with it (MainViewModel::deleteDevice()): said before, not found missing after.
     return tr("Biztosan törlöd a(z) \"%1\" eszközt? A fényképe és a nyomásnaplója is törlődik.").arg(name);
 }
 
-void DeviceMenuState::scanShortcut()
+void DeviceMenu::scanShortcut()
 {
     if (m_viewModel)
         m_viewModel->bleManager()->startScan();
     setCurrentSection(MenuSection::scan);
 }
 
-void DeviceMenuState::requestDelete(const QString &deviceId)
+void DeviceMenu::requestDelete(const QString &deviceId)
 {
     if (const auto device = m_viewModel ? m_viewModel->storedDevice(deviceId) : std::nullopt)
         setDeviceToDelete(device);
 }
 
-void DeviceMenuState::confirmDelete()
+void DeviceMenu::confirmDelete()
 {
     const std::optional<SavedDevice> device = m_deviceToDelete;
     setDeviceToDelete(std::nullopt);
@@ -86,23 +86,23 @@ void DeviceMenuState::confirmDelete()
         m_viewModel->deleteDevice(*device);
 }
 
-void DeviceMenuState::cancelDelete()
+void DeviceMenu::cancelDelete()
 {
     setDeviceToDelete(std::nullopt);
 }
 
-void DeviceMenuState::requestPinChange(const QString &deviceId)
+void DeviceMenu::requestPinChange(const QString &deviceId)
 {
     if (const auto device = m_viewModel ? m_viewModel->storedDevice(deviceId) : std::nullopt)
         setDeviceForPinChange(device);
 }
 
-void DeviceMenuState::clearPinChange()
+void DeviceMenu::clearPinChange()
 {
     setDeviceForPinChange(std::nullopt);
 }
 
-void DeviceMenuState::selectScanned(const QString &deviceId)
+void DeviceMenu::selectScanned(const QString &deviceId)
 {
     const std::optional<ScannedDevice> scanned = m_viewModel ? m_viewModel->scannedDevice(deviceId) : std::nullopt;
     if (!scanned)
@@ -113,7 +113,7 @@ void DeviceMenuState::selectScanned(const QString &deviceId)
     setScannedToConnect(scanned);
 }
 
-void DeviceMenuState::connectScanned()
+void DeviceMenu::connectScanned()
 {
     const std::optional<ScannedDevice> scanned = m_scannedToConnect;
     if (scanned && m_viewModel)
@@ -121,24 +121,24 @@ void DeviceMenuState::connectScanned()
     setScannedToConnect(std::nullopt);
 }
 
-void DeviceMenuState::cancelScanned()
+void DeviceMenu::cancelScanned()
 {
     setScannedToConnect(std::nullopt);
 }
 
-void DeviceMenuState::setDeviceToDelete(std::optional<SavedDevice> device)
+void DeviceMenu::setDeviceToDelete(std::optional<SavedDevice> device)
 {
     m_deviceToDelete = std::move(device);
     emit deviceToDeleteChanged();
 }
 
-void DeviceMenuState::setDeviceForPinChange(std::optional<SavedDevice> device)
+void DeviceMenu::setDeviceForPinChange(std::optional<SavedDevice> device)
 {
     m_deviceForPinChange = std::move(device);
     emit deviceForPinChangeChanged();
 }
 
-void DeviceMenuState::setScannedToConnect(std::optional<ScannedDevice> device)
+void DeviceMenu::setScannedToConnect(std::optional<ScannedDevice> device)
 {
     m_scannedToConnect = std::move(device);
     emit scannedToConnectChanged();

@@ -18,7 +18,7 @@ Q_MOC_INCLUDE("app/MainViewModel.h")
 /// interactions its sections start (the delete alert, the change-PIN sheet
 /// and the pairing sheet), each shown while its member is set. Dropped with
 /// the menu, so each visit starts afresh.
-class DeviceMenuState : public QObject
+class DeviceMenu : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,7 +46,7 @@ class DeviceMenuState : public QObject
     Q_PROPERTY(bool connectSavePin READ connectSavePin WRITE setConnectSavePin NOTIFY connectSavePinChanged)
 
 public:
-    explicit DeviceMenuState(QObject *parent = nullptr);
+    explicit DeviceMenu(QObject *parent = nullptr);
 
     MainViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(MainViewModel *viewModel);

@@ -38,7 +38,7 @@ Rectangle {
         root.forceActiveFocus()
     }
 
-    DeviceMenuState {
+    DeviceMenu {
         id: menuState
         viewModel: root.viewModel
     }

@@ -9,7 +9,7 @@
 #include <QTest>
 
 // The menu's own state over the view model and the simulated controllers.
-class tst_DeviceMenuState : public QObject
+class tst_DeviceMenu : public QObject
 {
     Q_OBJECT
 
@@ -30,8 +30,8 @@ private slots:
     {
         QFETCH(int, requested);
         QFETCH(MenuSection, shown);
-        DeviceMenuState state;
-        QSignalSpy changed(&state, &DeviceMenuState::currentSectionChanged);
+        DeviceMenu state;
+        QSignalSpy changed(&state, &DeviceMenu::currentSectionChanged);
         QVERIFY(state.setProperty("currentSection", requested));
         QCOMPARE(state.section(), shown);
         QCOMPARE(state.property("currentSection").value<MenuSection>(), shown);
@@ -41,7 +41,7 @@ private slots:
 
     void sectionTitlesInTabOrder()
     {
-        DeviceMenuState state;
+        DeviceMenu state;
         QCOMPARE(state.sectionTitles(), QStringList({"MENTETT ESZKÖZÖK", "ÚJ ESZKÖZ KERESÉSE", "MEGJELENÉS",
                                                      "NYOMÁSMÉRŐ", "AUTO NYOMÁSTARTÁS", "NAPLÓ", "INFO"}));
     }
@@ -63,14 +63,14 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        QCOMPARE(DeviceMenuState::deleteMessageFor(name), message);
+        QCOMPARE(DeviceMenu::deleteMessageFor(name), message);
     }
 
     void scanShortcutStartsAScanAndShowsTheScanSection()
     {
         AppRig rig;
         rig.settle();
-        DeviceMenuState state;
+        DeviceMenu state;
         state.setViewModel(rig.viewModelPointer());
         state.setCurrentSection(MenuSection::pressure);
         state.scanShortcut();
@@ -93,7 +93,7 @@ private slots:
         const SavedDevice second = rig.seedSavedDevice(1, std::nullopt);
         rig.start();
         rig.settle();
-        DeviceMenuState state;
+        DeviceMenu state;
         state.setViewModel(rig.viewModelPointer());
 
         state.requestDelete(QStringLiteral("no such id"));
@@ -101,7 +101,7 @@ private slots:
         state.requestDelete(second.id);
         QVERIFY(state.hasDeviceToDelete());
         QCOMPARE(state.deviceToDelete().value<SavedDevice>().id, second.id);
-        QCOMPARE(state.deleteMessage(), DeviceMenuState::deleteMessageFor(second.name));
+        QCOMPARE(state.deleteMessage(), DeviceMenu::deleteMessageFor(second.name));
 
         confirm ? state.confirmDelete() : state.cancelDelete();
         rig.settle();
@@ -119,7 +119,7 @@ private slots:
         const SavedDevice saved = rig.seedSavedDevice(0, rig.controllerPin(0));
         rig.start();
         rig.settle();
-        DeviceMenuState state;
+        DeviceMenu state;
         state.setViewModel(rig.viewModelPointer());
         state.requestPinChange(QStringLiteral("gone"));
         QVERIFY(!state.deviceForPinChange().isValid());
@@ -136,17 +136,17 @@ private slots:
         AppRig rig;
         rig.settle();
         rig.scanForControllers();
-        DeviceMenuState state;
+        DeviceMenu state;
         state.setViewModel(rig.viewModelPointer());
         const QString firstId = rig.controllerId(0);
 
-        QSignalSpy pin(&state, &DeviceMenuState::connectPinInputChanged);
-        QSignalSpy save(&state, &DeviceMenuState::connectSavePinChanged);
-        QSignalSpy scanned(&state, &DeviceMenuState::scannedToConnectChanged);
+        QSignalSpy pin(&state, &DeviceMenu::connectPinInputChanged);
+        QSignalSpy save(&state, &DeviceMenu::connectSavePinChanged);
+        QSignalSpy scanned(&state, &DeviceMenu::scannedToConnectChanged);
         QList<int> order;
-        connect(&state, &DeviceMenuState::connectPinInputChanged, this, [&] { order.append(0); });
-        connect(&state, &DeviceMenuState::connectSavePinChanged, this, [&] { order.append(1); });
-        connect(&state, &DeviceMenuState::scannedToConnectChanged, this, [&] { order.append(2); });
+        connect(&state, &DeviceMenu::connectPinInputChanged, this, [&] { order.append(0); });
+        connect(&state, &DeviceMenu::connectSavePinChanged, this, [&] { order.append(1); });
+        connect(&state, &DeviceMenu::scannedToConnectChanged, this, [&] { order.append(2); });
         state.selectScanned(firstId);
         QCOMPARE(order, QList<int>({0, 1, 2}));
         QCOMPARE(state.scannedToConnect().value<ScannedDevice>().id, firstId);
@@ -177,7 +177,7 @@ private slots:
     {
         AppRig rig;
         rig.settle();
-        DeviceMenuState state;
+        DeviceMenu state;
         state.setViewModel(rig.viewModelPointer());
         state.setConnectPinInput(QStringLiteral("99"));
         state.selectScanned(rig.controllerId(0)); // not scanned yet
@@ -186,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_DeviceMenuState)
+QTEST_MAIN(tst_DeviceMenu)
 #include "tst_DeviceMenu.moc"

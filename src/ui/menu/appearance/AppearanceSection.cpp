@@ -1,29 +1,29 @@
 #include "AppearanceSection.h"
 
-bool AppearanceForm::hasCustomBackground(const std::optional<SavedDevice> &activeDevice)
+bool AppearanceSection::hasCustomBackground(const std::optional<SavedDevice> &activeDevice)
 {
     return activeDevice && activeDevice->backgroundFilename.has_value();
 }
 
-void AppearanceForm::setViewModel(MainViewModel *viewModel)
+void AppearanceSection::setViewModel(MainViewModel *viewModel)
 {
     disconnect(m_activeDeviceConnection);
     m_viewModel = viewModel;
     if (viewModel)
         m_activeDeviceConnection = connect(viewModel, &MainViewModel::activeDeviceChanged, this,
-                                           &AppearanceForm::refreshCustomBackground);
+                                           &AppearanceSection::refreshCustomBackground);
     emit viewModelChanged();
     refreshCustomBackground();
 }
 
-void AppearanceForm::setPhotoPicker(PhotoPicker *picker)
+void AppearanceSection::setPhotoPicker(PhotoPicker *picker)
 {
     disconnect(m_pickedConnection);
     disconnect(m_cancelledConnection);
     disconnect(m_unavailableConnection);
     m_photoPicker = picker;
     if (picker) {
-        m_pickedConnection = connect(picker, &PhotoPicker::photoPicked, this, &AppearanceForm::photoPicked);
+        m_pickedConnection = connect(picker, &PhotoPicker::photoPicked, this, &AppearanceSection::photoPicked);
         m_cancelledConnection = connect(picker, &PhotoPicker::cancelled, this, [this] { setPicking(false); });
         m_unavailableConnection = connect(picker, &PhotoPicker::unavailable, this, [this] {
             if (!m_picking)
@@ -37,7 +37,7 @@ void AppearanceForm::setPhotoPicker(PhotoPicker *picker)
     setPicking(false);
 }
 
-void AppearanceForm::pickPhoto()
+void AppearanceSection::pickPhoto()
 {
     if (!m_photoPicker)
         return;
@@ -45,13 +45,13 @@ void AppearanceForm::pickPhoto()
     m_photoPicker->pickPhoto();
 }
 
-void AppearanceForm::resetBackground()
+void AppearanceSection::resetBackground()
 {
     if (m_viewModel)
         m_viewModel->resetBackgroundImage();
 }
 
-void AppearanceForm::photoPicked(const QUrl &fileUrl)
+void AppearanceSection::photoPicked(const QUrl &fileUrl)
 {
     // The picker serves the whole app: only answers to this section's own
     // requests are applied.
@@ -66,13 +66,13 @@ void AppearanceForm::photoPicked(const QUrl &fileUrl)
         m_viewModel->setCustomBackgroundImageFile(fileUrl);
 }
 
-void AppearanceForm::refreshCustomBackground()
+void AppearanceSection::refreshCustomBackground()
 {
     m_hasCustomBackground = hasCustomBackground(m_viewModel ? m_viewModel->activeDevice() : std::nullopt);
     emit hasCustomBackgroundChanged();
 }
 
-void AppearanceForm::setPicking(bool picking)
+void AppearanceSection::setPicking(bool picking)
 {
     m_picking = picking;
     emit pickingChanged();

@@ -14,7 +14,7 @@
 /// The state and actions of the appearance section while it is shown: asks
 /// the photo picker for a photo and hands each chosen one to the view model,
 /// and tells whether the active controller has a photo to reset.
-class AppearanceForm : public QObject
+class AppearanceSection : public QObject
 {
     Q_OBJECT
     QML_ELEMENT

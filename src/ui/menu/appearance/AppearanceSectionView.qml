@@ -13,7 +13,7 @@ Item {
 
     property PhotoPicker photoPicker: null
 
-    AppearanceForm {
+    AppearanceSection {
         id: form
         objectName: "appearanceForm"
         viewModel: root.viewModel

@@ -4,17 +4,17 @@
 
 #include "model/DisplayNumber.h"
 
-std::optional<float> PresetPsi::parse(QStringView text)
+std::optional<float> PresetPsiText::parse(QStringView text)
 {
     return TypedPressure::parse(text);
 }
 
-QString PresetPsi::format(float psi)
+QString PresetPsiText::format(float psi)
 {
     return DisplayNumber::editablePsi(psi);
 }
 
-bool PresetPsi::inRange(float psi)
+bool PresetPsiText::inRange(float psi)
 {
     return psi >= 0.0f && psi <= kMaxPsi;
 }

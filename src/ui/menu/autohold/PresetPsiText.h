@@ -7,7 +7,7 @@
 
 /// Pressures of the preset cards as text: what the driver types and what a
 /// stored value looks like in a field. Decimal point whatever the locale.
-class PresetPsi
+class PresetPsiText
 {
 public:
     /// Highest target a preset may hold, psi (inclusive; the lowest is 0).

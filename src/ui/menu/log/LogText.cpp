@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-QStringList LogSectionText::periodTitles()
+QStringList LogText::periodTitles()
 {
     return {tr("10 PERC"), tr("1 ÓRA"), tr("1 NAP"), tr("1 HÉT")};
 }
 
-QStringList LogSectionText::testLengthTitles()
+QStringList LogText::testLengthTitles()
 {
     QStringList titles;
     for (int minutes : LeakDownTest::kChoices)
@@ -17,18 +17,18 @@ QStringList LogSectionText::testLengthTitles()
     return titles;
 }
 
-QString LogSectionText::emptyChart(bool connected)
+QString LogText::emptyChart(bool connected)
 {
     return connected ? tr("Még nincs mért adat ebben az időszakban.")
                      : tr("Nincs adat. Csatlakozz a vezérlőhöz a nyomások naplózásához.");
 }
 
-QString LogSectionText::loadingChart()
+QString LogText::loadingChart()
 {
     return tr("Napló betöltése…");
 }
 
-QString LogSectionText::sparseChart(qint64 loggedSeconds)
+QString LogText::sparseChart(qint64 loggedSeconds)
 {
     if (loggedSeconds < 3600) {
         const qint64 minutes = std::max<qint64>(1, (loggedSeconds + 59) / 60);
@@ -38,14 +38,14 @@ QString LogSectionText::sparseChart(qint64 loggedSeconds)
         .arg(DisplayNumber::fixed(float(loggedSeconds) / 3600, 1));
 }
 
-QString LogSectionText::confirm(int minutes)
+QString LogText::confirm(int minutes)
 {
     return tr("A próba %1 percig figyeli a nyomásokat zárt szelepekkel. A futó tartás kikapcsol, és a próba "
               "alatt ne vezérelj. Indulhat?")
         .arg(minutes);
 }
 
-QString LogSectionText::abortReason(LeakDownTest::AbortReason reason)
+QString LogText::abortReason(LeakDownTest::AbortReason reason)
 {
     switch (reason) {
     case LeakDownTest::AbortReason::drivePressed:
@@ -66,7 +66,7 @@ QString LogSectionText::abortReason(LeakDownTest::AbortReason reason)
     return {};
 }
 
-QString LogSectionText::testStatus(LeakDownTest::Phase phase, LeakDownTest::AbortReason reason, int minutes,
+QString LogText::testStatus(LeakDownTest::Phase phase, LeakDownTest::AbortReason reason, int minutes,
                                    int secondsLeft)
 {
     switch (phase) {
@@ -86,7 +86,7 @@ QString LogSectionText::testStatus(LeakDownTest::Phase phase, LeakDownTest::Abor
     return {};
 }
 
-AppTheme::Tone LogSectionText::testTone(LeakDownTest::Phase phase)
+AppTheme::Tone LogText::testTone(LeakDownTest::Phase phase)
 {
     switch (phase) {
     case LeakDownTest::Phase::idle:
@@ -104,7 +104,7 @@ AppTheme::Tone LogSectionText::testTone(LeakDownTest::Phase phase)
     return AppTheme::Tone::Idle;
 }
 
-AppTheme::Tone LogSectionText::verdictTone(LeakVerdict verdict)
+AppTheme::Tone LogText::verdictTone(LeakVerdict verdict)
 {
     switch (verdict) {
     case LeakVerdict::leak:
@@ -120,27 +120,27 @@ AppTheme::Tone LogSectionText::verdictTone(LeakVerdict verdict)
     return AppTheme::Tone::Idle;
 }
 
-QString LogSectionText::csvNameFilter()
+QString LogText::csvNameFilter()
 {
     return tr("CSV-fájl (*.csv)");
 }
 
-QString LogSectionText::exported(const QString &path)
+QString LogText::exported(const QString &path)
 {
     return tr("Elmentve: %1").arg(path);
 }
 
-QString LogSectionText::exportFailed()
+QString LogText::exportFailed()
 {
     return tr("A mentés nem sikerült.");
 }
 
-QString LogSectionText::exportUnavailable()
+QString LogText::exportUnavailable()
 {
     return tr("Ezen a gépen nem nyitható meg a mentés ablaka.");
 }
 
-QString LogSectionText::writeNotice(bool writeFailing)
+QString LogText::writeNotice(bool writeFailing)
 {
     return writeFailing ? tr("A napló nem írható (megtelt vagy írásvédett a lemez) – újrapróbálom.") : QString();
 }

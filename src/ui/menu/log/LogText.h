@@ -9,9 +9,9 @@
 #include <QStringList>
 
 /// The words and tones of the log section.
-class LogSectionText
+class LogText
 {
-    Q_DECLARE_TR_FUNCTIONS(LogSectionText)
+    Q_DECLARE_TR_FUNCTIONS(LogText)
 
 public:
     static QStringList periodTitles();

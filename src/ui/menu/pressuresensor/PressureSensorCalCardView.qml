@@ -25,7 +25,7 @@ Rectangle {
     signal span(real referencePsi)
     signal reset()
 
-    readonly property bool spanAllowed: CalibrationText.isSpanAllowed(card.enabled, referenceField.text)
+    readonly property bool spanAllowed: PressureSensorText.isSpanAllowed(card.enabled, referenceField.text)
 
     component InfoRow: RowLayout {
         property alias label: labelText.text
@@ -86,7 +86,7 @@ Rectangle {
                 Text {
                     id: pressureValue
                     objectName: "pressureValue"
-                    text: CalibrationText.pressureText(card.psi, card.enabled)
+                    text: PressureSensorText.pressureText(card.psi, card.enabled)
                     color: AppTheme.toneColor(AppTheme.Info, card.enabled)
                     font.family: AppTheme.fontFamily
                     font.pixelSize: 24
@@ -115,19 +115,19 @@ Rectangle {
         InfoRow {
             label: qsTr("Mért feszültség")
             valueName: "voltageValue"
-            value: CalibrationText.voltageText(card.voltage, card.enabled)
+            value: PressureSensorText.voltageText(card.voltage, card.enabled)
         }
 
         InfoRow {
             label: qsTr("Nullpont (0 psi)")
             valueName: "zeroPointValue"
-            value: CalibrationText.zeroPointText(card.cal.zeroV)
+            value: PressureSensorText.zeroPointText(card.cal.zeroV)
         }
 
         InfoRow {
             label: qsTr("Meredekség")
             valueName: "slopeValue"
-            value: CalibrationText.slopeText(card.cal.psiPerV)
+            value: PressureSensorText.slopeText(card.cal.psiPerV)
         }
 
         Text {
@@ -274,7 +274,7 @@ Rectangle {
                 fillColor: AppTheme.toneSurface(AppTheme.Good, AppTheme.Fill, card.spanAllowed)
                 borderColor: AppTheme.toneSurface(AppTheme.Good, AppTheme.Border, card.spanAllowed)
                 // Read again at the tap; the text stays in the field.
-                onClicked: card.span(CalibrationText.referencePsi(referenceField.text))
+                onClicked: card.span(PressureSensorText.referencePsi(referenceField.text))
                 Accessible.name: qsTr("%1: %2").arg(card.title).arg(text)
             }
         }

@@ -7,10 +7,10 @@
 namespace {
 
 template<typename Value>
-std::array<Value, CalibrationSensorModel::kSensorCount> padded(const QList<Value> &list, const Value &missing)
+std::array<Value, PressureSensorModel::kSensorCount> padded(const QList<Value> &list, const Value &missing)
 {
-    std::array<Value, CalibrationSensorModel::kSensorCount> values;
-    for (int i = 0; i < CalibrationSensorModel::kSensorCount; ++i)
+    std::array<Value, PressureSensorModel::kSensorCount> values;
+    for (int i = 0; i < PressureSensorModel::kSensorCount; ++i)
         values[i] = i < list.size() ? list[i] : missing;
     return values;
 }
@@ -28,23 +28,23 @@ bool same(const SensorCal &a, const SensorCal &b)
 
 } // namespace
 
-CalibrationSensorModel::CalibrationSensorModel(QObject *parent) : QAbstractListModel(parent) {}
+PressureSensorModel::PressureSensorModel(QObject *parent) : QAbstractListModel(parent) {}
 
-QStringList CalibrationSensorModel::titles()
+QStringList PressureSensorModel::titles()
 {
     return {tr("ELSŐ TENGELY (A0)"), tr("KÖZÖS (A1)"), tr("HÁTSÓ TENGELY (A2)")};
 }
 
-void CalibrationSensorModel::setViewModel(MainViewModel *viewModel)
+void PressureSensorModel::setViewModel(MainViewModel *viewModel)
 {
     if (m_viewModel != viewModel) {
         if (m_viewModel)
             disconnect(m_viewModel, nullptr, this, nullptr);
         m_viewModel = viewModel;
         if (viewModel) {
-            connect(viewModel, &MainViewModel::pressuresChanged, this, &CalibrationSensorModel::updatePressures);
-            connect(viewModel, &MainViewModel::voltagesChanged, this, &CalibrationSensorModel::updateVoltages);
-            connect(viewModel, &MainViewModel::calibrationsChanged, this, &CalibrationSensorModel::updateCalibrations);
+            connect(viewModel, &MainViewModel::pressuresChanged, this, &PressureSensorModel::updatePressures);
+            connect(viewModel, &MainViewModel::voltagesChanged, this, &PressureSensorModel::updateVoltages);
+            connect(viewModel, &MainViewModel::calibrationsChanged, this, &PressureSensorModel::updateCalibrations);
         }
     }
     updatePressures();
@@ -53,12 +53,12 @@ void CalibrationSensorModel::setViewModel(MainViewModel *viewModel)
     emit viewModelChanged();
 }
 
-int CalibrationSensorModel::rowCount(const QModelIndex &parent) const
+int PressureSensorModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : kSensorCount;
 }
 
-QVariant CalibrationSensorModel::data(const QModelIndex &index, int role) const
+QVariant PressureSensorModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
@@ -79,28 +79,28 @@ QVariant CalibrationSensorModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> CalibrationSensorModel::roleNames() const
+QHash<int, QByteArray> PressureSensorModel::roleNames() const
 {
     return {{SensorRole, "sensor"}, {TitleRole, "title"}, {PsiRole, "psi"}, {VoltageRole, "voltage"}, {CalRole, "cal"}};
 }
 
-void CalibrationSensorModel::updatePressures()
+void PressureSensorModel::updatePressures()
 {
     assign(&Sensor::psi, PsiRole, padded(m_viewModel ? m_viewModel->pressures() : QList<float>(), 0.0f));
 }
 
-void CalibrationSensorModel::updateVoltages()
+void PressureSensorModel::updateVoltages()
 {
     assign(&Sensor::voltage, VoltageRole, padded(m_viewModel ? m_viewModel->voltages() : QList<float>(), 0.0f));
 }
 
-void CalibrationSensorModel::updateCalibrations()
+void PressureSensorModel::updateCalibrations()
 {
     assign(&Sensor::cal, CalRole, padded(m_viewModel ? m_viewModel->calibrations() : QList<SensorCal>(), SensorCal{}));
 }
 
 template<typename Value>
-void CalibrationSensorModel::assign(Value Sensor::*member, int role, const std::array<Value, kSensorCount> &values)
+void PressureSensorModel::assign(Value Sensor::*member, int role, const std::array<Value, kSensorCount> &values)
 {
     for (int row = 0; row < kSensorCount; ++row) {
         Value &current = m_sensors[size_t(row)].*member;

@@ -18,7 +18,7 @@ class MainViewModel;
 ///
 /// Roles: sensor (index), title, psi, voltage (0 when the live lists are
 /// short) and cal (the controller's line, the default one when the list is short).
-class CalibrationSensorModel : public QAbstractListModel
+class PressureSensorModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +37,7 @@ public:
     };
     Q_ENUM(Role)
 
-    explicit CalibrationSensorModel(QObject *parent = nullptr);
+    explicit PressureSensorModel(QObject *parent = nullptr);
 
     static QStringList titles();
 

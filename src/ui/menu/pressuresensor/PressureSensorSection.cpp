@@ -5,13 +5,13 @@
 #include "PressureSensorText.h"
 #include "app/MainViewModel.h"
 
-CalibrationSection::CalibrationSection(QObject *parent) : QObject(parent)
+PressureSensorSection::PressureSensorSection(QObject *parent) : QObject(parent)
 {
-    connect(this, &CalibrationSection::dirtyChanged, this, &CalibrationSection::saveStatusChanged);
-    connect(this, &CalibrationSection::savedMsgChanged, this, &CalibrationSection::saveStatusChanged);
+    connect(this, &PressureSensorSection::dirtyChanged, this, &PressureSensorSection::saveStatusChanged);
+    connect(this, &PressureSensorSection::savedMsgChanged, this, &PressureSensorSection::saveStatusChanged);
 }
 
-void CalibrationSection::setViewModel(MainViewModel *viewModel)
+void PressureSensorSection::setViewModel(MainViewModel *viewModel)
 {
     if (m_viewModel != viewModel) {
         if (m_viewModel)
@@ -21,10 +21,10 @@ void CalibrationSection::setViewModel(MainViewModel *viewModel)
         m_viewModel = viewModel;
         m_changes = CalibrationChanges::of(viewModel);
         if (viewModel) {
-            connect(viewModel, &MainViewModel::connectionStateChanged, this, &CalibrationSection::linkStateChanged);
-            connect(viewModel, &MainViewModel::adsOkChanged, this, &CalibrationSection::linkStateChanged);
-            connect(m_changes, &CalibrationChanges::unsavedChanged, this, &CalibrationSection::dirtyChanged);
-            connect(m_changes, &CalibrationChanges::saveConfirmed, this, &CalibrationSection::onSaveConfirmed);
+            connect(viewModel, &MainViewModel::connectionStateChanged, this, &PressureSensorSection::linkStateChanged);
+            connect(viewModel, &MainViewModel::adsOkChanged, this, &PressureSensorSection::linkStateChanged);
+            connect(m_changes, &CalibrationChanges::unsavedChanged, this, &PressureSensorSection::dirtyChanged);
+            connect(m_changes, &CalibrationChanges::saveConfirmed, this, &PressureSensorSection::onSaveConfirmed);
         }
     }
     emit viewModelChanged();
@@ -32,67 +32,67 @@ void CalibrationSection::setViewModel(MainViewModel *viewModel)
     emit dirtyChanged();
 }
 
-bool CalibrationSection::dirty() const
+bool PressureSensorSection::dirty() const
 {
     return m_changes && m_changes->isUnsaved();
 }
 
-bool CalibrationSection::authenticated() const
+bool PressureSensorSection::authenticated() const
 {
     return m_viewModel && m_viewModel->isAuthenticated();
 }
 
-bool CalibrationSection::adsOk() const
+bool PressureSensorSection::adsOk() const
 {
     return m_viewModel && m_viewModel->adsOk();
 }
 
-bool CalibrationSection::cardsEnabled() const
+bool PressureSensorSection::cardsEnabled() const
 {
     return authenticated() && adsOk();
 }
 
-AppTheme::Tone CalibrationSection::moduleTone() const
+AppTheme::Tone PressureSensorSection::moduleTone() const
 {
-    return CalibrationText::moduleTone(authenticated(), adsOk());
+    return PressureSensorText::moduleTone(authenticated(), adsOk());
 }
 
-QString CalibrationSection::statusIcon() const
+QString PressureSensorSection::statusIcon() const
 {
-    return CalibrationText::statusIcon(authenticated(), adsOk());
+    return PressureSensorText::statusIcon(authenticated(), adsOk());
 }
 
-QString CalibrationSection::statusText() const
+QString PressureSensorSection::statusText() const
 {
-    return CalibrationText::statusText(authenticated(), adsOk());
+    return PressureSensorText::statusText(authenticated(), adsOk());
 }
 
-bool CalibrationSection::showsFaultAdvice() const
+bool PressureSensorSection::showsFaultAdvice() const
 {
-    return CalibrationText::showsFaultAdvice(authenticated(), adsOk());
+    return PressureSensorText::showsFaultAdvice(authenticated(), adsOk());
 }
 
-QString CalibrationSection::faultAdvice() const
+QString PressureSensorSection::faultAdvice() const
 {
-    return CalibrationText::tr(CalibrationText::kModuleFaultAdvice);
+    return PressureSensorText::tr(PressureSensorText::kModuleFaultAdvice);
 }
 
-QString CalibrationSection::saveStatusText() const
+QString PressureSensorSection::saveStatusText() const
 {
-    return CalibrationText::saveStatusText(m_savedMsg, dirty());
+    return PressureSensorText::saveStatusText(m_savedMsg, dirty());
 }
 
-AppTheme::Tone CalibrationSection::saveTone() const
+AppTheme::Tone PressureSensorSection::saveTone() const
 {
-    return CalibrationText::saveTone(m_savedMsg, dirty());
+    return PressureSensorText::saveTone(m_savedMsg, dirty());
 }
 
-AppTheme::Tone CalibrationSection::unsavedTone() const
+AppTheme::Tone PressureSensorSection::unsavedTone() const
 {
-    return CalibrationText::unsavedTone(dirty());
+    return PressureSensorText::unsavedTone(dirty());
 }
 
-void CalibrationSection::appear()
+void PressureSensorSection::appear()
 {
     if (!m_viewModel)
         return;
@@ -100,12 +100,12 @@ void CalibrationSection::appear()
     m_viewModel->refreshCalibration();
 }
 
-bool CalibrationSection::acceptsCalibration(int sensor) const
+bool PressureSensorSection::acceptsCalibration(int sensor) const
 {
-    return cardsEnabled() && sensor >= 0 && sensor < CalibrationSensorModel::kSensorCount;
+    return cardsEnabled() && sensor >= 0 && sensor < PressureSensorModel::kSensorCount;
 }
 
-void CalibrationSection::zero(int sensor)
+void PressureSensorSection::zero(int sensor)
 {
     if (!acceptsCalibration(sensor))
         return;
@@ -118,7 +118,7 @@ void CalibrationSection::zero(int sensor)
     sendZero(sensor);
 }
 
-void CalibrationSection::confirmZero()
+void PressureSensorSection::confirmZero()
 {
     const int sensor = m_zeroAskedSensor;
     setZeroAsked(kNoZeroAsked, 0);
@@ -126,12 +126,12 @@ void CalibrationSection::confirmZero()
         sendZero(sensor);
 }
 
-void CalibrationSection::cancelZero()
+void PressureSensorSection::cancelZero()
 {
     setZeroAsked(kNoZeroAsked, 0);
 }
 
-void CalibrationSection::sendZero(int sensor)
+void PressureSensorSection::sendZero(int sensor)
 {
     // Queued before the zero, so the controller stops holding first.
     if (m_viewModel->holdState().active)
@@ -140,29 +140,29 @@ void CalibrationSection::sendZero(int sensor)
     markDirty();
 }
 
-void CalibrationSection::setZeroAsked(int sensor, float psi)
+void PressureSensorSection::setZeroAsked(int sensor, float psi)
 {
     m_zeroAskedSensor = sensor;
     m_zeroAskedPsi = psi;
     emit zeroQuestionChanged();
 }
 
-QString CalibrationSection::zeroQuestion() const
+QString PressureSensorSection::zeroQuestion() const
 {
-    return m_zeroAskedSensor == kNoZeroAsked ? QString() : CalibrationText::zeroQuestion(m_zeroAskedPsi);
+    return m_zeroAskedSensor == kNoZeroAsked ? QString() : PressureSensorText::zeroQuestion(m_zeroAskedPsi);
 }
 
-void CalibrationSection::span(int sensor, double referencePsi)
+void PressureSensorSection::span(int sensor, double referencePsi)
 {
     // A double from QML that is no float (or NaN) is no usable reference.
     const float psi = float(referencePsi);
-    if (!acceptsCalibration(sensor) || !CalibrationText::isReferenceUsable(psi))
+    if (!acceptsCalibration(sensor) || !PressureSensorText::isReferenceUsable(psi))
         return;
     m_viewModel->calibrateSpan(sensor, psi);
     markDirty();
 }
 
-void CalibrationSection::reset(int sensor)
+void PressureSensorSection::reset(int sensor)
 {
     if (!acceptsCalibration(sensor))
         return;
@@ -170,7 +170,7 @@ void CalibrationSection::reset(int sensor)
     markDirty();
 }
 
-void CalibrationSection::save()
+void PressureSensorSection::save()
 {
     if (!authenticated())
         return;
@@ -178,7 +178,7 @@ void CalibrationSection::save()
     m_viewModel->saveCalibration();
 }
 
-void CalibrationSection::onSaveConfirmed(int counter)
+void PressureSensorSection::onSaveConfirmed(int counter)
 {
     if (counter == m_lastSavedCounter)
         return;
@@ -188,18 +188,18 @@ void CalibrationSection::onSaveConfirmed(int counter)
     m_viewModel->scheduler().schedule(this, kSavedMessageTime, [this] { setSavedMsg(false); });
 }
 
-void CalibrationSection::markDirty()
+void PressureSensorSection::markDirty()
 {
     m_changes->markUnsaved();
 }
 
-void CalibrationSection::setSavedMsg(bool shown)
+void PressureSensorSection::setSavedMsg(bool shown)
 {
     m_savedMsg = shown;
     emit savedMsgChanged();
 }
 
-void CalibrationSection::setLastSavedCounter(int counter)
+void PressureSensorSection::setLastSavedCounter(int counter)
 {
     m_lastSavedCounter = counter;
     emit lastSavedCounterChanged();

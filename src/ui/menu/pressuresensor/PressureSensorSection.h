@@ -17,7 +17,7 @@ class MainViewModel;
 /// CalibrationChanges), and the save confirmation shown for a while after
 /// one. The commands go through the view model; the controller's answers
 /// bring the values back.
-class CalibrationSection : public QObject
+class PressureSensorSection : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -53,7 +53,7 @@ public:
     static constexpr float kZeroWithoutAskingPsi = 3.0f;
     static constexpr int kNoZeroAsked = -1;
 
-    explicit CalibrationSection(QObject *parent = nullptr);
+    explicit PressureSensorSection(QObject *parent = nullptr);
 
     MainViewModel *viewModel() const { return m_viewModel; }
     void setViewModel(MainViewModel *viewModel);

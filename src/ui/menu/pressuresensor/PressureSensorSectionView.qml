@@ -8,7 +8,7 @@ import AirRide.Theme
 
 // The pressure-sensor calibration section: the converter's status, one card
 // per sensor and the save box. What changed since the last confirmed save
-// lives in CalibrationSection, for as long as the section is shown.
+// lives in PressureSensorSection, for as long as the section is shown.
 Item {
     id: root
 
@@ -16,13 +16,13 @@ Item {
 
     objectName: "pressureSensorSection"
 
-    CalibrationSection {
+    PressureSensorSection {
         id: section
         objectName: "calibrationSection"
         viewModel: root.viewModel
     }
 
-    CalibrationSensorModel {
+    PressureSensorModel {
         id: sensors
         viewModel: root.viewModel
     }

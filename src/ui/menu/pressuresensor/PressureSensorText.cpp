@@ -9,37 +9,37 @@
 
 #include <limits>
 
-QString CalibrationText::pressureText(float psi, bool enabled)
+QString PressureSensorText::pressureText(float psi, bool enabled)
 {
     return DisplayNumber::reading(psi, enabled);
 }
 
-QString CalibrationText::zeroQuestion(float psi)
+QString PressureSensorText::zeroQuestion(float psi)
 {
     return tr(kZeroQuestion).arg(DisplayNumber::reading(psi));
 }
 
-QString CalibrationText::voltageText(float volts, bool enabled)
+QString PressureSensorText::voltageText(float volts, bool enabled)
 {
     return DisplayNumber::volts(volts, enabled);
 }
 
-QString CalibrationText::zeroPointText(float zeroV)
+QString PressureSensorText::zeroPointText(float zeroV)
 {
     return DisplayNumber::volts(zeroV);
 }
 
-QString CalibrationText::slopeText(float psiPerV)
+QString PressureSensorText::slopeText(float psiPerV)
 {
     return DisplayNumber::psiPerVolt(psiPerV);
 }
 
-std::optional<float> CalibrationText::readReference(const QString &text)
+std::optional<float> PressureSensorText::readReference(const QString &text)
 {
     return TypedPressure::parse(text);
 }
 
-bool CalibrationText::isReferenceUsable(float psi)
+bool PressureSensorText::isReferenceUsable(float psi)
 {
     // Judged as the controller receives it, with one decimal: 0.04 would
     // arrive as 0.0, a span the controller cannot take.
@@ -47,7 +47,7 @@ bool CalibrationText::isReferenceUsable(float psi)
     return sent && *sent > 0 && psi <= kMaxReferencePsi;
 }
 
-bool CalibrationText::isSpanAllowed(bool enabled, const QString &text)
+bool PressureSensorText::isSpanAllowed(bool enabled, const QString &text)
 {
     if (!enabled)
         return false;
@@ -55,45 +55,45 @@ bool CalibrationText::isSpanAllowed(bool enabled, const QString &text)
     return psi && isReferenceUsable(*psi);
 }
 
-double CalibrationText::referencePsi(const QString &text)
+double PressureSensorText::referencePsi(const QString &text)
 {
     return readReference(text).value_or(std::numeric_limits<float>::quiet_NaN());
 }
 
-AppTheme::Tone CalibrationText::moduleTone(bool authenticated, bool adsOk)
+AppTheme::Tone PressureSensorText::moduleTone(bool authenticated, bool adsOk)
 {
     if (!authenticated)
         return AppTheme::Tone::Idle;
     return adsOk ? AppTheme::Tone::Good : AppTheme::Tone::Error;
 }
 
-QString CalibrationText::statusIcon(bool authenticated, bool adsOk)
+QString PressureSensorText::statusIcon(bool authenticated, bool adsOk)
 {
     return authenticated && !adsOk ? kFaultIcon : kOkIcon;
 }
 
-QString CalibrationText::statusText(bool authenticated, bool adsOk)
+QString PressureSensorText::statusText(bool authenticated, bool adsOk)
 {
     if (!authenticated)
         return tr(kModuleOffline);
     return tr(adsOk ? kModuleOk : kModuleMissing);
 }
 
-QString CalibrationText::saveStatusText(bool savedMsg, bool dirty)
+QString PressureSensorText::saveStatusText(bool savedMsg, bool dirty)
 {
     if (savedMsg)
         return tr(kSaved);
     return tr(dirty ? kUnsaved : kInSync);
 }
 
-AppTheme::Tone CalibrationText::saveTone(bool savedMsg, bool dirty)
+AppTheme::Tone PressureSensorText::saveTone(bool savedMsg, bool dirty)
 {
     if (savedMsg)
         return AppTheme::Tone::Good;
     return dirty ? AppTheme::Tone::Pending : AppTheme::Tone::Idle;
 }
 
-AppTheme::Tone CalibrationText::unsavedTone(bool dirty)
+AppTheme::Tone PressureSensorText::unsavedTone(bool dirty)
 {
     return dirty ? AppTheme::Tone::Pending : AppTheme::Tone::Idle;
 }

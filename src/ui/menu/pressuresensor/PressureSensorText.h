@@ -10,7 +10,7 @@
 
 /// The rules of the calibration section and its sensor cards: value texts,
 /// the typed reference pressure, which controls are usable and the tones of its boxes.
-class CalibrationText : public QObject
+class PressureSensorText : public QObject
 {
     Q_OBJECT
     QML_ELEMENT

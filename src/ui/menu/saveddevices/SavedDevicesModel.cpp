@@ -41,10 +41,10 @@ QString SavedDevicesModel::notice() const
 {
     QStringList lines;
     if (m_viewModel) {
-        lines << SavedDevicesRules::storeNotice(m_viewModel->deviceStore()->listStored());
+        lines << SavedDevicesText::storeNotice(m_viewModel->deviceStore()->listStored());
         lines << m_viewModel->pinChangeNotice();
     }
-    lines << SavedDevicesRules::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
+    lines << SavedDevicesText::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
     lines.removeAll(QString());
     return lines.join(QLatin1Char('\n'));
 }
@@ -53,13 +53,13 @@ QString SavedDevicesModel::searchNotice() const
 {
     if (!m_viewModel)
         return QString();
-    return SavedDevicesRules::searchNotice(deviceName(m_viewModel->soughtDeviceId()),
+    return SavedDevicesText::searchNotice(deviceName(m_viewModel->soughtDeviceId()),
                                            deviceName(m_viewModel->notFoundDeviceId()));
 }
 
 int SavedDevicesModel::searchNoticeTone() const
 {
-    return int(SavedDevicesRules::searchNoticeTone(m_viewModel && !m_viewModel->soughtDeviceId().isEmpty()));
+    return int(SavedDevicesText::searchNoticeTone(m_viewModel && !m_viewModel->soughtDeviceId().isEmpty()));
 }
 
 QString SavedDevicesModel::deviceName(const QString &deviceId) const
@@ -87,15 +87,15 @@ QVariant SavedDevicesModel::data(const QModelIndex &index, int role) const
     case NameRole:
         return row.name;
     case CarLineRole:
-        return SavedDevicesRules::carLine(row.carName);
+        return SavedDevicesText::carLine(row.carName);
     case ActiveRole:
         return row.active;
     case ConnectLabelRole:
-        return SavedDevicesRules::connectLabel(row.active);
+        return SavedDevicesText::connectLabel(row.active);
     case ConnectToneRole:
-        return int(SavedDevicesRules::connectTone(row.active));
+        return int(SavedDevicesText::connectTone(row.active));
     case CardToneRole:
-        return int(SavedDevicesRules::cardTone(row.active));
+        return int(SavedDevicesText::cardTone(row.active));
     }
     return {};
 }
@@ -114,7 +114,7 @@ void SavedDevicesModel::toggleConnection(const QString &deviceId)
 {
     if (!m_viewModel)
         return;
-    if (SavedDevicesRules::isActive(deviceId, activeDeviceId(), m_viewModel->connectionState()))
+    if (SavedDevicesText::isActive(deviceId, activeDeviceId(), m_viewModel->connectionState()))
         m_viewModel->bleManager()->disconnect();
     else
         m_viewModel->connectToDeviceId(deviceId);
@@ -130,7 +130,7 @@ std::optional<QString> SavedDevicesModel::activeDeviceId() const
 SavedDevicesModel::Row SavedDevicesModel::rowFor(const SavedDevice &device) const
 {
     const BleConnectionState state = m_viewModel ? m_viewModel->connectionState() : BleConnectionState::disconnected;
-    return Row{device.id, device.name, device.carName, SavedDevicesRules::isActive(device.id, activeDeviceId(), state)};
+    return Row{device.id, device.name, device.carName, SavedDevicesText::isActive(device.id, activeDeviceId(), state)};
 }
 
 void SavedDevicesModel::updateRow(int index, const Row &row)

@@ -2,7 +2,7 @@
 
 #include "ui/theme/AppTheme.h"
 
-bool SavedDevicesRules::isActive(const QString &deviceId, const std::optional<QString> &activeDeviceId,
+bool SavedDevicesText::isActive(const QString &deviceId, const std::optional<QString> &activeDeviceId,
                                  BleConnectionState state)
 {
     if (!activeDeviceId || *activeDeviceId != deviceId)
@@ -10,17 +10,17 @@ bool SavedDevicesRules::isActive(const QString &deviceId, const std::optional<QS
     return state == BleConnectionState::connected || state == BleConnectionState::authenticated;
 }
 
-QString SavedDevicesRules::carLine(const QString &carName)
+QString SavedDevicesText::carLine(const QString &carName)
 {
     return tr("Autó: %1").arg(carName);
 }
 
-QString SavedDevicesRules::notice(bool unreadableListKeptAside)
+QString SavedDevicesText::notice(bool unreadableListKeptAside)
 {
     return unreadableListKeptAside ? tr(kUnreadableListNotice) : QString();
 }
 
-QString SavedDevicesRules::searchNotice(const QString &soughtName, const QString &notFoundName)
+QString SavedDevicesText::searchNotice(const QString &soughtName, const QString &notFoundName)
 {
     if (!soughtName.isEmpty())
         return tr(kSearchingNotice).arg(soughtName);
@@ -29,27 +29,27 @@ QString SavedDevicesRules::searchNotice(const QString &soughtName, const QString
     return QString();
 }
 
-AppTheme::Tone SavedDevicesRules::searchNoticeTone(bool searching)
+AppTheme::Tone SavedDevicesText::searchNoticeTone(bool searching)
 {
     return searching ? AppTheme::Tone::Searching : AppTheme::Tone::Pending;
 }
 
-QString SavedDevicesRules::storeNotice(bool listStored)
+QString SavedDevicesText::storeNotice(bool listStored)
 {
     return listStored ? QString() : tr(kListNotStoredNotice);
 }
 
-QString SavedDevicesRules::connectLabel(bool active)
+QString SavedDevicesText::connectLabel(bool active)
 {
     return active ? tr("LECSATLAKOZÁS") : tr("CSATLAKOZÁS");
 }
 
-AppTheme::Tone SavedDevicesRules::connectTone(bool active)
+AppTheme::Tone SavedDevicesText::connectTone(bool active)
 {
     return active ? AppTheme::Tone::Pending : AppTheme::Tone::Info;
 }
 
-AppTheme::Tone SavedDevicesRules::cardTone(bool active)
+AppTheme::Tone SavedDevicesText::cardTone(bool active)
 {
     return active ? AppTheme::Tone::Good : AppTheme::Tone::Plain;
 }

@@ -10,9 +10,9 @@
 
 /// The rules of a saved controller's card: when it counts as the connected
 /// one, and the texts and colours that follow from that.
-class SavedDevicesRules
+class SavedDevicesText
 {
-    Q_DECLARE_TR_FUNCTIONS(SavedDevicesRules)
+    Q_DECLARE_TR_FUNCTIONS(SavedDevicesText)
 
 public:
     /// Above the list when the stored list could not be read and was kept aside

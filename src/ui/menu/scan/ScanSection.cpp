@@ -4,21 +4,21 @@
 
 #include <algorithm>
 
-ScanSectionState::ScanSectionState(QObject *parent) : QObject(parent), m_results(new ScanResultsModel(this))
+ScanSection::ScanSection(QObject *parent) : QObject(parent), m_results(new ScanResultsModel(this))
 {
-    connect(m_results, &ScanResultsModel::countChanged, this, &ScanSectionState::statusVisibleChanged);
-    connect(m_results, &ScanResultsModel::countChanged, this, &ScanSectionState::noticeChanged);
-    connect(this, &ScanSectionState::scanningChanged, this, &ScanSectionState::noticeChanged);
+    connect(m_results, &ScanResultsModel::countChanged, this, &ScanSection::statusVisibleChanged);
+    connect(m_results, &ScanResultsModel::countChanged, this, &ScanSection::noticeChanged);
+    connect(this, &ScanSection::scanningChanged, this, &ScanSection::noticeChanged);
 }
 
-QString ScanSectionState::noticeFor(const QString &notFoundName, bool scanning, bool listedAgain)
+QString ScanSection::noticeFor(const QString &notFoundName, bool scanning, bool listedAgain)
 {
     if (notFoundName.isEmpty() || scanning || listedAgain)
         return QString();
     return tr(kNotFoundNotice).arg(notFoundName);
 }
 
-QString ScanSectionState::notice() const
+QString ScanSection::notice() const
 {
     if (!m_viewModel)
         return QString();
@@ -33,18 +33,18 @@ QString ScanSectionState::notice() const
     return noticeFor(device ? device->name : QString(), m_scanning, listed);
 }
 
-void ScanSectionState::setViewModel(MainViewModel *viewModel)
+void ScanSection::setViewModel(MainViewModel *viewModel)
 {
     if (m_viewModel)
         disconnect(m_viewModel, nullptr, this, nullptr);
     m_viewModel = viewModel;
     if (m_viewModel) {
-        connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &ScanSectionState::updateScanning);
-        connect(m_viewModel, &MainViewModel::manualScanningChanged, this, &ScanSectionState::updateScanning);
-        connect(m_viewModel, &MainViewModel::scannedDevicesChanged, this, &ScanSectionState::updateResults);
-        connect(m_viewModel->bleManager(), &BleManager::poweredOnChanged, this, &ScanSectionState::updateRadio);
-        connect(m_viewModel, &MainViewModel::connectSearchChanged, this, &ScanSectionState::noticeChanged);
-        connect(m_viewModel, &MainViewModel::savedDevicesChanged, this, &ScanSectionState::noticeChanged);
+        connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &ScanSection::updateScanning);
+        connect(m_viewModel, &MainViewModel::manualScanningChanged, this, &ScanSection::updateScanning);
+        connect(m_viewModel, &MainViewModel::scannedDevicesChanged, this, &ScanSection::updateResults);
+        connect(m_viewModel->bleManager(), &BleManager::poweredOnChanged, this, &ScanSection::updateRadio);
+        connect(m_viewModel, &MainViewModel::connectSearchChanged, this, &ScanSection::noticeChanged);
+        connect(m_viewModel, &MainViewModel::savedDevicesChanged, this, &ScanSection::noticeChanged);
     }
     emit viewModelChanged();
     emit noticeChanged();
@@ -53,30 +53,30 @@ void ScanSectionState::setViewModel(MainViewModel *viewModel)
     updateRadio();
 }
 
-QString ScanSectionState::statusText() const
+QString ScanSection::statusText() const
 {
     return m_radioOn ? statusTextFor(m_scanning) : tr(kRadioOffStatusText);
 }
 
-bool ScanSectionState::statusVisible() const
+bool ScanSection::statusVisible() const
 {
     // With the adapter off, what is listed cannot be reached: say why.
     return m_results->count() == 0 || !m_radioOn;
 }
 
-void ScanSectionState::startScan()
+void ScanSection::startScan()
 {
     if (m_viewModel)
         m_viewModel->bleManager()->startScan();
 }
 
-void ScanSectionState::updateScanning()
+void ScanSection::updateScanning()
 {
     m_scanning = m_viewModel && (m_viewModel->manualScanning() || isScanning(m_viewModel->connectionState()));
     emit scanningChanged();
 }
 
-void ScanSectionState::updateRadio()
+void ScanSection::updateRadio()
 {
     const bool on = !m_viewModel || m_viewModel->bleManager()->poweredOn();
     if (on == m_radioOn)
@@ -87,7 +87,7 @@ void ScanSectionState::updateRadio()
     emit statusVisibleChanged();
 }
 
-void ScanSectionState::updateResults()
+void ScanSection::updateResults()
 {
     m_results->setDevices(m_viewModel ? m_viewModel->scannedDevices() : QList<ScannedDevice>{});
 }

@@ -13,7 +13,7 @@
 /// What the scan section shows, from the view model's link state and scan
 /// results: the scan button's look, the status text and the found
 /// controllers. It keeps nothing of its own beyond that mirror.
-class ScanSectionState : public QObject
+class ScanSection : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -48,7 +48,7 @@ public:
     static constexpr const char *kNotFoundNotice = QT_TR_NOOP(
         "„%1” nem található – nincs a közelben vagy ki van kapcsolva. Keresd újra!");
 
-    explicit ScanSectionState(QObject *parent = nullptr);
+    explicit ScanSection(QObject *parent = nullptr);
 
     /// The notice for the controller named \a notFoundName: none without a
     /// name, and none once the user follows it (a new scan runs, or the

@@ -15,7 +15,7 @@ Item {
     // The user chose the scanned controller of this id to pair.
     signal scannedSelected(string deviceId)
 
-    ScanSectionState {
+    ScanSection {
         id: section
         objectName: "scanSectionState"
         viewModel: root.viewModel

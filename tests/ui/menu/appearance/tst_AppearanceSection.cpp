@@ -11,7 +11,7 @@
 
 // The appearance section's actions against the view model, with a picker
 // that answers with prepared files.
-class TestAppearanceForm : public QObject
+class TestAppearanceSection : public QObject
 {
     Q_OBJECT
 
@@ -57,7 +57,7 @@ private slots:
         m_rig = std::make_unique<AppRig>();
         m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
         m_files = std::make_unique<AppearanceTestFiles>();
-        m_form = std::make_unique<AppearanceForm>();
+        m_form = std::make_unique<AppearanceSection>();
         m_form->setViewModel(m_rig->viewModelPointer());
         m_form->setPhotoPicker(&m_rig->photoPicker());
     }
@@ -88,7 +88,7 @@ private slots:
         SavedDevice device = SavedDevice::newlyPaired(QStringLiteral("A"), QStringLiteral("Zarvek Air Ride 01"),
                                                       std::nullopt);
         device.backgroundFilename = filename;
-        QCOMPARE(AppearanceForm::hasCustomBackground(active ? std::optional(device) : std::nullopt), expected);
+        QCOMPARE(AppearanceSection::hasCustomBackground(active ? std::optional(device) : std::nullopt), expected);
     }
 
     void pickedPhotoBecomesBackgroundKeepingCarName()
@@ -139,7 +139,7 @@ private slots:
         pick(m_files->photo());
         const auto before = activeFilename();
         QVERIFY(before);
-        QSignalSpy flagChanges(m_form.get(), &AppearanceForm::hasCustomBackgroundChanged);
+        QSignalSpy flagChanges(m_form.get(), &AppearanceSection::hasCustomBackgroundChanged);
 
         pick(cancel ? QUrl() : m_files->brokenPhoto());
         QVERIFY(!m_form->picking());
@@ -219,8 +219,8 @@ private slots:
 private:
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<AppearanceTestFiles> m_files;
-    std::unique_ptr<AppearanceForm> m_form;
+    std::unique_ptr<AppearanceSection> m_form;
 };
 
-QTEST_GUILESS_MAIN(TestAppearanceForm)
+QTEST_GUILESS_MAIN(TestAppearanceSection)
 #include "tst_AppearanceSection.moc"

@@ -7,7 +7,7 @@
 #include <limits>
 
 // Typed and shown pressures of the preset cards.
-class TestPresetPsi : public QObject
+class TestPresetPsiText : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +52,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, present);
         QFETCH(float, value);
-        const std::optional<float> parsed = PresetPsi::parse(text);
+        const std::optional<float> parsed = PresetPsiText::parse(text);
         QCOMPARE(parsed.has_value(), present);
         if (present)
             QCOMPARE(*parsed, value);
@@ -60,9 +60,9 @@ private slots:
 
     void parse_overflowIsOutOfRange()
     {
-        const std::optional<float> parsed = PresetPsi::parse(u"1e50");
+        const std::optional<float> parsed = PresetPsiText::parse(u"1e50");
         QVERIFY(parsed);
-        QVERIFY(!PresetPsi::inRange(*parsed));
+        QVERIFY(!PresetPsiText::inRange(*parsed));
     }
 
     void format_data()
@@ -86,15 +86,15 @@ private slots:
     {
         QFETCH(float, psi);
         QFETCH(QString, text);
-        QCOMPARE(PresetPsi::format(psi), text);
+        QCOMPARE(PresetPsiText::format(psi), text);
     }
 
     void format_ignoresTheLocale()
     {
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::Hungarian, QLocale::Hungary));
-        const QString text = PresetPsi::format(65.5f);
-        const std::optional<float> parsed = PresetPsi::parse(u"65.5");
+        const QString text = PresetPsiText::format(65.5f);
+        const std::optional<float> parsed = PresetPsiText::parse(u"65.5");
         QLocale::setDefault(before);
         QCOMPARE(text, QStringLiteral("65.5"));
         QCOMPARE(parsed, std::optional<float>(65.5f));
@@ -116,9 +116,9 @@ private slots:
     {
         QFETCH(float, psi);
         QFETCH(bool, inRange);
-        QCOMPARE(PresetPsi::inRange(psi), inRange);
+        QCOMPARE(PresetPsiText::inRange(psi), inRange);
     }
 };
 
-QTEST_APPLESS_MAIN(TestPresetPsi)
+QTEST_APPLESS_MAIN(TestPresetPsiText)
 #include "tst_PresetPsiText.moc"

@@ -11,14 +11,14 @@
 
 // The three sensor rows of the calibration section, kept in place as the
 // controller's lines arrive.
-class TestCalibrationSensorModel : public QObject
+class TestPressureSensorModel : public QObject
 {
     Q_OBJECT
 
     static constexpr qint64 kLoginTime = 3000;
 
-    QVariant value(int row, CalibrationSensorModel::Role role) const { return m_model->index(row).data(role); }
-    SensorCal cal(int row) const { return value(row, CalibrationSensorModel::CalRole).value<SensorCal>(); }
+    QVariant value(int row, PressureSensorModel::Role role) const { return m_model->index(row).data(role); }
+    SensorCal cal(int row) const { return value(row, PressureSensorModel::CalRole).value<SensorCal>(); }
 
     bool logIn()
     {
@@ -34,7 +34,7 @@ private slots:
     {
         failOnAnyWarning();
         m_rig = std::make_unique<AppRig>();
-        m_model = std::make_unique<CalibrationSensorModel>();
+        m_model = std::make_unique<PressureSensorModel>();
         m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get(),
                                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
         m_model->setViewModel(m_rig->viewModelPointer());
@@ -62,10 +62,10 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, title);
         QCOMPARE(m_model->rowCount(), 3);
-        QCOMPARE(value(row, CalibrationSensorModel::SensorRole).toInt(), row);
-        QCOMPARE(value(row, CalibrationSensorModel::TitleRole).toString(), title);
-        QCOMPARE(value(row, CalibrationSensorModel::PsiRole).toFloat(), 0.0f);
-        QCOMPARE(value(row, CalibrationSensorModel::VoltageRole).toFloat(), 0.0f);
+        QCOMPARE(value(row, PressureSensorModel::SensorRole).toInt(), row);
+        QCOMPARE(value(row, PressureSensorModel::TitleRole).toString(), title);
+        QCOMPARE(value(row, PressureSensorModel::PsiRole).toFloat(), 0.0f);
+        QCOMPARE(value(row, PressureSensorModel::VoltageRole).toFloat(), 0.0f);
         QCOMPARE(cal(row), SensorCal{});
     }
 
@@ -73,11 +73,11 @@ private slots:
     {
         QVERIFY(logIn());
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(value(row, CalibrationSensorModel::PsiRole).toFloat(), m_rig->viewModel().pressures().at(row));
-            QCOMPARE(value(row, CalibrationSensorModel::VoltageRole).toFloat(), m_rig->viewModel().voltages().at(row));
+            QCOMPARE(value(row, PressureSensorModel::PsiRole).toFloat(), m_rig->viewModel().pressures().at(row));
+            QCOMPARE(value(row, PressureSensorModel::VoltageRole).toFloat(), m_rig->viewModel().voltages().at(row));
             QCOMPARE(cal(row), m_rig->viewModel().calibrations().at(row));
         }
-        QVERIFY(value(0, CalibrationSensorModel::VoltageRole).toFloat() > 0);
+        QVERIFY(value(0, PressureSensorModel::VoltageRole).toFloat() > 0);
     }
 
     // One sensor's new line touches only its row, and rows never come and go.
@@ -97,7 +97,7 @@ private slots:
         for (const QList<QVariant> &args : changed) {
             const QList<int> roles = args.at(2).value<QList<int>>();
             QCOMPARE(args.at(0).toModelIndex(), args.at(1).toModelIndex());
-            if (roles.contains(CalibrationSensorModel::CalRole))
+            if (roles.contains(PressureSensorModel::CalRole))
                 calRows.append(args.at(0).toModelIndex().row());
         }
         QCOMPARE(calRows, QList<int>{1});
@@ -117,9 +117,9 @@ private slots:
 
 private:
     std::unique_ptr<AppRig> m_rig;
-    std::unique_ptr<CalibrationSensorModel> m_model;
+    std::unique_ptr<PressureSensorModel> m_model;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
 
-QTEST_GUILESS_MAIN(TestCalibrationSensorModel)
+QTEST_GUILESS_MAIN(TestPressureSensorModel)
 #include "tst_PressureSensorModel.moc"

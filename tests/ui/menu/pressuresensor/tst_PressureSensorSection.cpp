@@ -17,7 +17,7 @@
 
 // The calibration section's state and actions against a view model whose
 // link talks to a simulated controller on a virtual clock.
-class TestCalibrationSection : public QObject
+class TestPressureSensorSection : public QObject
 {
     Q_OBJECT
 
@@ -42,9 +42,9 @@ class TestCalibrationSection : public QObject
         return m_rig->viewModel().isAuthenticated();
     }
 
-    std::unique_ptr<CalibrationSection> showSection()
+    std::unique_ptr<PressureSensorSection> showSection()
     {
-        auto section = std::make_unique<CalibrationSection>();
+        auto section = std::make_unique<PressureSensorSection>();
         section->setViewModel(m_rig->viewModelPointer());
         section->appear();
         return section;
@@ -53,7 +53,7 @@ class TestCalibrationSection : public QObject
     QStringList written() const { return m_rig->writtenCommands(0); }
 
     /// Steps the clock until the save confirmation shows; false when it does not within \a limit ms.
-    bool waitForConfirmation(const CalibrationSection &section, qint64 limit = 1000)
+    bool waitForConfirmation(const PressureSensorSection &section, qint64 limit = 1000)
     {
         for (qint64 t = 0; t < limit && !section.savedMsg(); ++t)
             m_rig->advance(1);
@@ -75,8 +75,8 @@ private slots:
         QVERIFY(!section->authenticated());
         QVERIFY(!section->cardsEnabled());
         QVERIFY(!section->canSave());
-        QCOMPARE(section->statusText(), CalibrationText::kModuleOffline);
-        QCOMPARE(section->saveStatusText(), CalibrationText::kInSync);
+        QCOMPARE(section->statusText(), PressureSensorText::kModuleOffline);
+        QCOMPARE(section->saveStatusText(), PressureSensorText::kInSync);
     }
 
     void shownLoggedInAsksForStoredLines()
@@ -86,7 +86,7 @@ private slots:
         m_rig->advance(kRoundTrip);
         QCOMPARE(written(), QStringList{QStringLiteral("CAL_GET")});
         QVERIFY(section->cardsEnabled());
-        QCOMPARE(section->statusText(), CalibrationText::kModuleOk);
+        QCOMPARE(section->statusText(), PressureSensorText::kModuleOk);
     }
 
     void calibrationCommands_data()
@@ -113,7 +113,7 @@ private slots:
         auto section = showSection();
         m_rig->advance(kRoundTrip);
         m_rig->clearWrittenCommands(0);
-        QSignalSpy dirtySpy(section.get(), &CalibrationSection::dirtyChanged);
+        QSignalSpy dirtySpy(section.get(), &PressureSensorSection::dirtyChanged);
 
         if (action == QLatin1String("zero")) {
             // The tank is under pressure: asked first.
@@ -127,7 +127,7 @@ private slots:
 
         QVERIFY(section->dirty());
         QCOMPARE(dirtySpy.count(), 1);
-        QCOMPARE(section->saveStatusText(), CalibrationText::kUnsaved);
+        QCOMPARE(section->saveStatusText(), PressureSensorText::kUnsaved);
         QCOMPARE(section->unsavedTone(), AppTheme::Tone::Pending);
         m_rig->advance(kRoundTrip);
         QCOMPARE(written(), QStringList{command});
@@ -166,7 +166,7 @@ private slots:
             m_rig->advance(40000);
             vm.bleManager()->switchRelays(DriveControl::frontDown, false);
             m_rig->advance(kRoundTrip);
-            QVERIFY(vm.pressures().at(0) < CalibrationSection::kZeroWithoutAskingPsi);
+            QVERIFY(vm.pressures().at(0) < PressureSensorSection::kZeroWithoutAskingPsi);
         }
         if (holding) {
             // Targets near the readings now, so the hold does not move the axles.
@@ -182,7 +182,7 @@ private slots:
         section->zero(0);
         if (!vented) {
             QCOMPARE(section->zeroAskedSensor(), 0);
-            QCOMPARE(section->zeroQuestion(), CalibrationText::zeroQuestion(reading));
+            QCOMPARE(section->zeroQuestion(), PressureSensorText::zeroQuestion(reading));
             QVERIFY(section->zeroQuestion().contains(DisplayNumber::reading(reading) + QStringLiteral(" psi")));
             m_rig->advance(kRoundTrip);
             QVERIFY(written().isEmpty());
@@ -191,7 +191,7 @@ private slots:
             else
                 section->cancelZero();
         }
-        QCOMPARE(section->zeroAskedSensor(), CalibrationSection::kNoZeroAsked);
+        QCOMPARE(section->zeroAskedSensor(), PressureSensorSection::kNoZeroAsked);
         QVERIFY(section->zeroQuestion().isEmpty());
         m_rig->advance(kRoundTrip);
         QCOMPARE(written(), commands);
@@ -262,7 +262,7 @@ private slots:
         auto section = showSection();
         QVERIFY(!section->cardsEnabled());
         QVERIFY(section->canSave());
-        QCOMPARE(section->statusText(), CalibrationText::kModuleMissing);
+        QCOMPARE(section->statusText(), PressureSensorText::kModuleMissing);
         QVERIFY(section->showsFaultAdvice());
         m_rig->advance(kRoundTrip);
         m_rig->clearWrittenCommands(0);
@@ -288,15 +288,15 @@ private slots:
         QCOMPARE(written(), QStringList{QStringLiteral("CAL_SAVE")});
         QVERIFY(!section->dirty());
         QCOMPARE(section->lastSavedCounter(), m_rig->viewModel().calSavedCounter());
-        QCOMPARE(section->saveStatusText(), CalibrationText::kSaved);
+        QCOMPARE(section->saveStatusText(), PressureSensorText::kSaved);
         QCOMPARE(section->unsavedTone(), AppTheme::Tone::Idle);
         QCOMPARE(section->saveTone(), AppTheme::Tone::Good);
 
-        m_rig->advance(CalibrationSection::kSavedMessageTime.count() - 10);
+        m_rig->advance(PressureSensorSection::kSavedMessageTime.count() - 10);
         QVERIFY(section->savedMsg());
         m_rig->advance(20);
         QVERIFY(!section->savedMsg());
-        QCOMPARE(section->saveStatusText(), CalibrationText::kInSync);
+        QCOMPARE(section->saveStatusText(), PressureSensorText::kInSync);
     }
 
     // Each confirmation's timer runs out at its own time, uncancelled.
@@ -313,7 +313,7 @@ private slots:
             m_rig->advance(1);
         QCOMPARE(section->lastSavedCounter(), 2);
         QVERIFY(section->savedMsg());
-        const qint64 firstEnds = firstShown + CalibrationSection::kSavedMessageTime.count();
+        const qint64 firstEnds = firstShown + PressureSensorSection::kSavedMessageTime.count();
         m_rig->advance(firstEnds - m_rig->clock().elapsedMs() + 5);
         QVERIFY(!section->savedMsg());
     }
@@ -347,7 +347,7 @@ private slots:
 
         auto again = showSection();
         QVERIFY(again->dirty());
-        QCOMPARE(again->saveStatusText(), CalibrationText::kUnsaved);
+        QCOMPARE(again->saveStatusText(), PressureSensorText::kUnsaved);
     }
 
     void saveConfirmedAfterLeavingClearsTheFlag()
@@ -366,7 +366,7 @@ private slots:
         QVERIFY(!again->dirty());
         // The confirmation belonged to the earlier visit.
         QVERIFY(!again->savedMsg());
-        QCOMPARE(again->saveStatusText(), CalibrationText::kInSync);
+        QCOMPARE(again->saveStatusText(), PressureSensorText::kInSync);
     }
 
     void unsavedFlagBelongsToItsController()
@@ -375,7 +375,7 @@ private slots:
         auto section = showSection();
         section->reset(2);
         m_rig->advance(kRoundTrip);
-        QSignalSpy dirtySpy(section.get(), &CalibrationSection::dirtyChanged);
+        QSignalSpy dirtySpy(section.get(), &PressureSensorSection::dirtyChanged);
 
         m_rig->viewModel().bleManager()->disconnect();
         m_rig->advance(kRoundTrip);
@@ -404,7 +404,7 @@ private slots:
     {
         QVERIFY(logIn());
         auto section = showSection();
-        QSignalSpy spy(section.get(), &CalibrationSection::linkStateChanged);
+        QSignalSpy spy(section.get(), &PressureSensorSection::linkStateChanged);
         m_rig->peripheral(0).dropConnection();
         m_rig->advance(kRoundTrip);
         QVERIFY(spy.count() > 0);
@@ -417,5 +417,5 @@ private:
     std::unique_ptr<AppRig> m_rig;
 };
 
-QTEST_GUILESS_MAIN(TestCalibrationSection)
+QTEST_GUILESS_MAIN(TestPressureSensorSection)
 #include "tst_PressureSensorSection.moc"

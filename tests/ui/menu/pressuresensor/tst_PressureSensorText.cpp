@@ -16,7 +16,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 } // namespace
 
 // The calibration section's texts, the typed reference and the colours.
-class TestCalibrationText : public QObject
+class TestPressureSensorText : public QObject
 {
     Q_OBJECT
 
@@ -60,7 +60,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(std::optional<float>, expected);
-        QCOMPARE(CalibrationText::readReference(text), expected);
+        QCOMPARE(PressureSensorText::readReference(text), expected);
     }
 
     void isSpanAllowed_data()
@@ -90,13 +90,13 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QString, text);
         QFETCH(bool, allowed);
-        QCOMPARE(CalibrationText::isSpanAllowed(enabled, text), allowed);
+        QCOMPARE(PressureSensorText::isSpanAllowed(enabled, text), allowed);
     }
 
     void referencePsi()
     {
-        QCOMPARE(CalibrationText::referencePsi(QStringLiteral(" 45,5")), 45.5);
-        QVERIFY(std::isnan(CalibrationText::referencePsi(QStringLiteral("12a"))));
+        QCOMPARE(PressureSensorText::referencePsi(QStringLiteral(" 45,5")), 45.5);
+        QVERIFY(std::isnan(PressureSensorText::referencePsi(QStringLiteral("12a"))));
     }
 
     void pressureText_data()
@@ -119,7 +119,7 @@ private slots:
         QFETCH(float, psi);
         QFETCH(bool, enabled);
         QFETCH(QString, text);
-        QCOMPARE(CalibrationText::pressureText(psi, enabled), text);
+        QCOMPARE(PressureSensorText::pressureText(psi, enabled), text);
     }
 
     void lineTexts_data()
@@ -127,13 +127,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("voltage") << CalibrationText::voltageText(1.234f, true) << "1.234 V";
-        QTest::newRow("voltage rounded") << CalibrationText::voltageText(2.0f / 3, true) << "0.667 V";
-        QTest::newRow("voltage disabled") << CalibrationText::voltageText(1.234f, false) << "-";
-        QTest::newRow("default zero point") << CalibrationText::zeroPointText(0.5f) << "0.500 V";
-        QTest::newRow("zero point") << CalibrationText::zeroPointText(0.48f) << "0.480 V";
-        QTest::newRow("default slope") << CalibrationText::slopeText(37.5f) << "37.50 psi/V";
-        QTest::newRow("slope") << CalibrationText::slopeText(36.9f) << "36.90 psi/V";
+        QTest::newRow("voltage") << PressureSensorText::voltageText(1.234f, true) << "1.234 V";
+        QTest::newRow("voltage rounded") << PressureSensorText::voltageText(2.0f / 3, true) << "0.667 V";
+        QTest::newRow("voltage disabled") << PressureSensorText::voltageText(1.234f, false) << "-";
+        QTest::newRow("default zero point") << PressureSensorText::zeroPointText(0.5f) << "0.500 V";
+        QTest::newRow("zero point") << PressureSensorText::zeroPointText(0.48f) << "0.480 V";
+        QTest::newRow("default slope") << PressureSensorText::slopeText(37.5f) << "37.50 psi/V";
+        QTest::newRow("slope") << PressureSensorText::slopeText(36.9f) << "36.90 psi/V";
     }
 
     void lineTexts()
@@ -171,10 +171,10 @@ private slots:
         QFETCH(QString, icon);
         QFETCH(AppTheme::Tone, tone);
         QFETCH(bool, advice);
-        QCOMPARE(CalibrationText::statusText(authenticated, adsOk), text);
-        QCOMPARE(CalibrationText::statusIcon(authenticated, adsOk), icon);
-        QCOMPARE(CalibrationText::moduleTone(authenticated, adsOk), tone);
-        QCOMPARE(CalibrationText::showsFaultAdvice(authenticated, adsOk), advice);
+        QCOMPARE(PressureSensorText::statusText(authenticated, adsOk), text);
+        QCOMPARE(PressureSensorText::statusIcon(authenticated, adsOk), icon);
+        QCOMPARE(PressureSensorText::moduleTone(authenticated, adsOk), tone);
+        QCOMPARE(PressureSensorText::showsFaultAdvice(authenticated, adsOk), advice);
     }
 
     void saveStatus_data()
@@ -200,12 +200,12 @@ private slots:
         QFETCH(bool, dirty);
         QFETCH(QString, text);
         QFETCH(AppTheme::Tone, tone);
-        QCOMPARE(CalibrationText::saveStatusText(savedMsg, dirty), text);
-        QCOMPARE(CalibrationText::saveTone(savedMsg, dirty), tone);
+        QCOMPARE(PressureSensorText::saveStatusText(savedMsg, dirty), text);
+        QCOMPARE(PressureSensorText::saveTone(savedMsg, dirty), tone);
         // The box's outline follows the unsaved change alone, also under a confirmation.
-        QCOMPARE(CalibrationText::unsavedTone(dirty), dirty ? AppTheme::Tone::Pending : AppTheme::Tone::Idle);
+        QCOMPARE(PressureSensorText::unsavedTone(dirty), dirty ? AppTheme::Tone::Pending : AppTheme::Tone::Idle);
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalibrationText)
+QTEST_GUILESS_MAIN(TestPressureSensorText)
 #include "tst_PressureSensorText.moc"

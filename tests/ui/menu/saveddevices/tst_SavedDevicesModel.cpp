@@ -56,7 +56,7 @@ private slots:
         QTest::addColumn<QString>("notice");
         QTest::newRow("nothing stored") << QByteArray() << QString();
         QTest::newRow("a readable list") << QByteArray("[]") << QString();
-        QTest::newRow("damaged") << QByteArray("[{\"id\": damaged") << SavedDevicesRules::kUnreadableListNotice;
+        QTest::newRow("damaged") << QByteArray("[{\"id\": damaged") << SavedDevicesText::kUnreadableListNotice;
     }
     void noticeTellsOfAnUnreadableList()
     {
@@ -96,7 +96,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^could not write the list")));
         rig.viewModel().setCarName(QStringLiteral("Kombi"));
         rig.settle();
-        QCOMPARE(model.notice(), QString::fromUtf8(SavedDevicesRules::kListNotStoredNotice));
+        QCOMPARE(model.notice(), QString::fromUtf8(SavedDevicesText::kListNotStoredNotice));
         QVERIFY(changed.count() > 0);
         rig.keyValues().setFailWrites(false);
         rig.viewModel().savePresetValues(0, QStringLiteral("Egy"), 40, 30);

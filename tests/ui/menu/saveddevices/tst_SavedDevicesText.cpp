@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-class tst_SavedDevicesRules : public QObject
+class tst_SavedDevicesText : public QObject
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ private slots:
         QFETCH(BleConnectionState, state);
         QFETCH(bool, active);
         const std::optional<QString> activeDeviceId = hasActive ? std::optional<QString>(activeId) : std::nullopt;
-        QCOMPARE(SavedDevicesRules::isActive(QStringLiteral("A1"), activeDeviceId, state), active);
+        QCOMPARE(SavedDevicesText::isActive(QStringLiteral("A1"), activeDeviceId, state), active);
     }
 
     void card_data()
@@ -56,9 +56,9 @@ private slots:
         QFETCH(QString, label);
         QFETCH(AppTheme::Tone, connect);
         QFETCH(AppTheme::Tone, card);
-        QCOMPARE(SavedDevicesRules::connectLabel(active), label);
-        QCOMPARE(SavedDevicesRules::connectTone(active), connect);
-        QCOMPARE(SavedDevicesRules::cardTone(active), card);
+        QCOMPARE(SavedDevicesText::connectLabel(active), label);
+        QCOMPARE(SavedDevicesText::connectTone(active), connect);
+        QCOMPARE(SavedDevicesText::cardTone(active), card);
     }
 
     void carLine_data()
@@ -76,7 +76,7 @@ private slots:
     {
         QFETCH(QString, carName);
         QFETCH(QString, line);
-        QCOMPARE(SavedDevicesRules::carLine(carName), line);
+        QCOMPARE(SavedDevicesText::carLine(carName), line);
     }
 
     void searchNotice_data()
@@ -103,10 +103,10 @@ private slots:
         QFETCH(QString, notFound);
         QFETCH(QString, notice);
         QFETCH(AppTheme::Tone, tone);
-        QCOMPARE(SavedDevicesRules::searchNotice(sought, notFound), notice);
-        QCOMPARE(SavedDevicesRules::searchNoticeTone(!sought.isEmpty()), tone);
+        QCOMPARE(SavedDevicesText::searchNotice(sought, notFound), notice);
+        QCOMPARE(SavedDevicesText::searchNoticeTone(!sought.isEmpty()), tone);
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SavedDevicesRules)
+QTEST_GUILESS_MAIN(tst_SavedDevicesText)
 #include "tst_SavedDevicesText.moc"

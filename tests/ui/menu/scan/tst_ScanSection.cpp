@@ -11,7 +11,7 @@
 #include <memory>
 
 // The section's state over a view model whose link scans simulated controllers.
-class TestScanSectionState : public QObject
+class TestScanSection : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ class TestScanSectionState : public QObject
     {
         m_rig = std::make_unique<AppRig>();
         m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        m_state = std::make_unique<ScanSectionState>();
+        m_state = std::make_unique<ScanSection>();
         m_state->setViewModel(&m_rig->viewModel());
     }
 
@@ -57,17 +57,17 @@ private slots:
     {
         QFETCH(BleConnectionState, state);
         QFETCH(bool, scanning);
-        QCOMPARE(ScanSectionState::isScanning(state), scanning);
-        QCOMPARE(ScanSectionState::buttonTextFor(scanning),
+        QCOMPARE(ScanSection::isScanning(state), scanning);
+        QCOMPARE(ScanSection::buttonTextFor(scanning),
                  scanning ? QStringLiteral("KERESÉS FOLYAMATBAN...") : QStringLiteral("BLUETOOTH KERESÉS INDÍTÁSA"));
-        QCOMPARE(ScanSectionState::statusTextFor(scanning),
+        QCOMPARE(ScanSection::statusTextFor(scanning),
                  scanning ? QStringLiteral("Keresés a közelben lévő Zarvek Air Ride eszközökre...")
                           : QStringLiteral("Nincs találat. Nyomd meg a keresés gombot!"));
     }
 
     void withoutViewModel_isIdleAndEmpty()
     {
-        ScanSectionState state;
+        ScanSection state;
         QVERIFY(!state.scanning());
         QVERIFY(state.statusVisible());
         QCOMPARE(state.results()->count(), 0);
@@ -89,8 +89,8 @@ private slots:
     void scan_listsControllersAndEnds()
     {
         startRig();
-        QSignalSpy scanningChanged(m_state.get(), &ScanSectionState::scanningChanged);
-        QSignalSpy statusChanged(m_state.get(), &ScanSectionState::statusVisibleChanged);
+        QSignalSpy scanningChanged(m_state.get(), &ScanSection::scanningChanged);
+        QSignalSpy statusChanged(m_state.get(), &ScanSection::statusVisibleChanged);
         m_state->startScan();
         m_rig->advance(1);
         QVERIFY(m_state->scanning());
@@ -120,7 +120,7 @@ private slots:
         m_rig->start();
         m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 2000);
         QVERIFY(m_rig->viewModel().isAuthenticated());
-        m_state = std::make_unique<ScanSectionState>();
+        m_state = std::make_unique<ScanSection>();
         m_state->setViewModel(&m_rig->viewModel());
 
         m_state->startScan();
@@ -201,7 +201,7 @@ private slots:
             QCOMPARE(listedIds().size(), 2);
         }
         QVERIFY(m_state->radioOn());
-        QSignalSpy radioChanged(m_state.get(), &ScanSectionState::radioOnChanged);
+        QSignalSpy radioChanged(m_state.get(), &ScanSection::radioOnChanged);
         m_rig->central().setState(CentralState::poweredOff);
         m_rig->advance(10);
         QVERIFY(!m_state->radioOn());
@@ -244,7 +244,7 @@ private slots:
         QFETCH(bool, scanning);
         QFETCH(bool, listedAgain);
         QFETCH(QString, notice);
-        QCOMPARE(ScanSectionState::noticeFor(name, scanning, listedAgain), notice);
+        QCOMPARE(ScanSection::noticeFor(name, scanning, listedAgain), notice);
     }
 
     // Paired from the list after the controller went: the section names it,
@@ -256,7 +256,7 @@ private slots:
         m_rig->advance(AppRig::kScanTime + BleManager::kManualScanDuration.count());
         QCOMPARE(listedIds().size(), 2);
         QVERIFY(m_state->notice().isEmpty());
-        QSignalSpy noticeChanged(m_state.get(), &ScanSectionState::noticeChanged);
+        QSignalSpy noticeChanged(m_state.get(), &ScanSection::noticeChanged);
 
         m_rig->peripheral(0).setGone(true);
         m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
@@ -280,8 +280,8 @@ private slots:
 
 private:
     std::unique_ptr<AppRig> m_rig;
-    std::unique_ptr<ScanSectionState> m_state;
+    std::unique_ptr<ScanSection> m_state;
 };
 
-QTEST_GUILESS_MAIN(TestScanSectionState)
+QTEST_GUILESS_MAIN(TestScanSection)
 #include "tst_ScanSection.moc"
