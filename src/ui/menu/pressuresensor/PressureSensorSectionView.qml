@@ -119,7 +119,7 @@ Item {
             Repeater {
                 model: sensors
 
-                delegate: PressureSensorCalCardView {
+                delegate: SensorCalCardView {
                     required property int sensor
                     required title
                     required psi

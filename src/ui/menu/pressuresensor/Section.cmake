@@ -2,7 +2,7 @@
 airride_menu_section(
     QML_FILES
         PressureSensorSectionView.qml
-        PressureSensorCalCardView.qml
+        SensorCalCardView.qml
         PressureSensorButton.qml
     SOURCES
         PressureSensorText.h PressureSensorText.cpp

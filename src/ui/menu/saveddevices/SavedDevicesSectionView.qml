@@ -103,7 +103,7 @@ Item {
                 objectName: "savedDevicesRepeater"
                 model: devices
 
-                SavedDevicesCard {
+                SavedDeviceCardView {
                     Layout.fillWidth: true
                     onConnectClicked: devices.toggleConnection(deviceId)
                     onChangePinClicked: root.changePinRequested(deviceId)

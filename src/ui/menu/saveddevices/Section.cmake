@@ -2,7 +2,7 @@
 airride_menu_section(
     QML_FILES
         SavedDevicesSectionView.qml
-        SavedDevicesCard.qml
+        SavedDeviceCardView.qml
         SavedDevicesIconButton.qml
     SOURCES
         SavedDevicesText.h SavedDevicesText.cpp

@@ -80,7 +80,7 @@ Item {
                 objectName: "scanResultsRepeater"
                 model: section.results
 
-                ScanResultCard {
+                ScanResultCardView {
                     width: column.width
                     onPairRequested: (deviceId) => root.scannedSelected(deviceId)
                 }

@@ -3,7 +3,7 @@ airride_menu_section(
     QML_FILES
         ScanSectionView.qml
         ScanButton.qml
-        ScanResultCard.qml
+        ScanResultCardView.qml
     SOURCES
         ScanResultsModel.h ScanResultsModel.cpp
         ScanSection.h ScanSection.cpp
