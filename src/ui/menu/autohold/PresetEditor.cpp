@@ -85,7 +85,8 @@ bool PresetEditor::isValid() const
 {
     const std::optional<float> front = parsedFront();
     const std::optional<float> rear = parsedRear();
-    return front && rear && PresetPsiText::inRange(*front) && PresetPsiText::inRange(*rear) && !m_name.trimmed().isEmpty();
+    return front && rear && PresetPsiText::inRange(*front) && PresetPsiText::inRange(*rear)
+           && !m_name.trimmed().isEmpty();
 }
 
 bool PresetEditor::isDirty() const

@@ -335,8 +335,7 @@ bool LogSection::writeCsv(const QUrl &fileUrl)
         ok = file.open(QIODevice::WriteOnly) && file.write(PressureCsv::format(history()->samples(m_from, m_to))) >= 0
              && file.commit();
     }
-    m_exportStatus = ok ? LogText::exported(QDir::toNativeSeparators(fileUrl.toLocalFile()))
-                        : LogText::exportFailed();
+    m_exportStatus = ok ? LogText::exported(QDir::toNativeSeparators(fileUrl.toLocalFile())) : LogText::exportFailed();
     emit exportChanged();
     return ok;
 }

@@ -66,8 +66,7 @@ QString LogText::abortReason(LeakDownTest::AbortReason reason)
     return {};
 }
 
-QString LogText::testStatus(LeakDownTest::Phase phase, LeakDownTest::AbortReason reason, int minutes,
-                                   int secondsLeft)
+QString LogText::testStatus(LeakDownTest::Phase phase, LeakDownTest::AbortReason reason, int minutes, int secondsLeft)
 {
     switch (phase) {
     case LeakDownTest::Phase::idle:

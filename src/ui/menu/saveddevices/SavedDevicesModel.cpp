@@ -54,7 +54,7 @@ QString SavedDevicesModel::searchNotice() const
     if (!m_viewModel)
         return QString();
     return SavedDevicesText::searchNotice(deviceName(m_viewModel->soughtDeviceId()),
-                                           deviceName(m_viewModel->notFoundDeviceId()));
+                                          deviceName(m_viewModel->notFoundDeviceId()));
 }
 
 int SavedDevicesModel::searchNoticeTone() const

@@ -3,7 +3,7 @@
 #include "ui/theme/AppTheme.h"
 
 bool SavedDevicesText::isActive(const QString &deviceId, const std::optional<QString> &activeDeviceId,
-                                 BleConnectionState state)
+                                BleConnectionState state)
 {
     if (!activeDeviceId || *activeDeviceId != deviceId)
         return false;
