@@ -45,7 +45,7 @@ Rectangle {
             text: root.label
             elide: Text.ElideRight
             font.family: AppTheme.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: AppTheme.fontMini
             font.bold: true
             font.letterSpacing: 0.5
             color: AppTheme.textSecondary
@@ -73,7 +73,7 @@ Rectangle {
                         objectName: "value"
                         text: root.valueText
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 20
+                        font.pixelSize: AppTheme.fontDisplay
                         font.weight: Font.Black
                         color: root.stateColor
                     }
@@ -81,7 +81,7 @@ Rectangle {
                         anchors.baseline: value.baseline
                         text: "PSI"
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 8
+                        font.pixelSize: AppTheme.fontMini
                         font.bold: true
                         color: AppTheme.textSecondary
                     }
@@ -113,7 +113,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.targetText
             font.family: AppTheme.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: AppTheme.fontMini
             font.bold: true
             color: AppTheme.neonGreen
         }

@@ -15,7 +15,7 @@ Button {
     property color fillColor: AppTheme.transparent
     property color borderColor: AppTheme.cardBorder
     property real radius: 8
-    property int pixelSize: 11
+    property int pixelSize: AppTheme.fontSmall
     property real letterSpacing: 0
     property string iconName: ""
 

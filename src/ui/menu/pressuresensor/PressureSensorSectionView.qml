@@ -51,7 +51,7 @@ Item {
                 text: qsTr("NYOMÁSMÉRŐK KALIBRÁLÁSA")
                 color: AppTheme.neonBlue
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.fontSubtitle
                 font.weight: Font.Black
                 font.letterSpacing: 2
             }
@@ -62,7 +62,7 @@ Item {
                 wrapMode: Text.Wrap
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
             }
 
             Rectangle {
@@ -98,7 +98,7 @@ Item {
                             wrapMode: Text.Wrap
                             color: AppTheme.toneColor(section.moduleTone)
                             font.family: AppTheme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: AppTheme.fontSubtitle
                             font.bold: true
                         }
 
@@ -110,7 +110,7 @@ Item {
                             wrapMode: Text.Wrap
                             color: AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
-                            font.pixelSize: 11
+                            font.pixelSize: AppTheme.fontSmall
                         }
                     }
                 }
@@ -160,7 +160,7 @@ Item {
                         wrapMode: Text.Wrap
                         color: AppTheme.toneColor(section.saveTone)
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontBody
                         font.weight: Font.DemiBold
                     }
 
@@ -172,7 +172,7 @@ Item {
                         enabled: section.canSave
                         text: qsTr("MENTÉS AZ ESZKÖZBE (EEPROM)")
                         iconName: "square.and.arrow.down.fill"
-                        pixelSize: 12
+                        pixelSize: AppTheme.fontBody
                         letterSpacing: 1
                         radius: 10
                         textColor: AppTheme.toneColor(AppTheme.Info, section.canSave)

@@ -38,7 +38,7 @@ Rectangle {
             id: labelText
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontBody
         }
 
         Item { Layout.fillWidth: true }
@@ -47,7 +47,7 @@ Rectangle {
             id: valueText
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontBody
             font.bold: true
         }
     }
@@ -72,7 +72,7 @@ Rectangle {
                 text: card.title
                 color: AppTheme.neonCyan
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 font.bold: true
                 font.letterSpacing: 1
             }
@@ -89,7 +89,7 @@ Rectangle {
                     text: PressureSensorText.pressureText(card.psi, card.enabled)
                     color: AppTheme.toneColor(AppTheme.Info, card.enabled)
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 24
+                    font.pixelSize: AppTheme.fontDisplay
                     font.weight: Font.Black
                 }
 
@@ -101,7 +101,7 @@ Rectangle {
                     text: "PSI"
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 10
+                    font.pixelSize: AppTheme.fontCaption
                 }
             }
         }
@@ -137,7 +137,7 @@ Rectangle {
             wrapMode: Text.Wrap
             color: AppTheme.textSecondary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.fontSmall
             lineHeightMode: Text.FixedHeight
             lineHeight: instructionMetrics.lineSpacing + 2
 
@@ -191,7 +191,7 @@ Rectangle {
                 wrapMode: Text.Wrap
                 color: AppTheme.toneColor(AppTheme.Pending)
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 font.bold: true
             }
 
@@ -250,7 +250,7 @@ Rectangle {
                 selectionColor: AppTheme.neonBlue
                 selectedTextColor: AppTheme.deepBlack
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.fontSubtitle
                 font.bold: true
 
                 background: Rectangle {

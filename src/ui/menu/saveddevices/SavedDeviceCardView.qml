@@ -49,7 +49,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.fontHeading
                     font.bold: true
                     elide: Text.ElideRight
                 }
@@ -60,7 +60,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     color: AppTheme.neonCyan
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.fontBody
                     // The longest car name the field takes fits, one long word
                     // of it too (broken where it must).
                     wrapMode: Text.Wrap
@@ -90,7 +90,7 @@ Rectangle {
                     text: qsTr("AKTÍV")
                     color: AppTheme.neonGreen
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 10
+                    font.pixelSize: AppTheme.fontCaption
                     font.weight: Font.Black
                 }
             }
@@ -117,7 +117,7 @@ Rectangle {
                     text: card.connectLabel
                     color: card.accentColor
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                     font.bold: true
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

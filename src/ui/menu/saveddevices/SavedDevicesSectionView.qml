@@ -49,7 +49,7 @@ Item {
                 text: devices.notice
                 color: AppTheme.authOrange
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
             }
@@ -72,7 +72,7 @@ Item {
                     text: qsTr("Nincs mentett eszköz")
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.fontHeading
                     font.bold: true
                 }
                 Text {
@@ -81,7 +81,7 @@ Item {
                     text: qsTr("Koppints a nagyító ikonra vagy az „ÚJ ESZKÖZ KERESÉSE” fülre.")
                     color: AppTheme.textDisabled
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.fontBody
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                 }
@@ -94,7 +94,7 @@ Item {
                 text: devices.searchNotice
                 color: AppTheme.toneColor(devices.searchNoticeTone)
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
             }

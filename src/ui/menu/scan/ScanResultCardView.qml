@@ -37,7 +37,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.fontHeading
                 font.bold: true
                 elide: Text.ElideRight
             }
@@ -48,7 +48,7 @@ Rectangle {
                 text: root.signalText
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSmall
             }
         }
 
@@ -70,7 +70,7 @@ Rectangle {
                 text: pairButton.text
                 color: AppTheme.neonGreen
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSmall
                 font.bold: true
             }
 
