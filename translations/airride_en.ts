@@ -21,7 +21,7 @@
     </message>
 </context>
 <context>
-    <name>AppearanceForm</name>
+    <name>AppearanceSection</name>
     <message>
         <source>A fotóválasztó nem érhető el ezen a gépen.</source>
         <translation>The photo picker is not available on this machine.</translation>
@@ -105,63 +105,6 @@
     <message>
         <source>Nyomástartás kikapcsolva</source>
         <translation>Pressure hold off</translation>
-    </message>
-</context>
-<context>
-    <name>CalibrationButton</name>
-    <message>
-        <source>Nem használható.</source>
-        <translation>Unavailable.</translation>
-    </message>
-</context>
-<context>
-    <name>CalibrationSensorModel</name>
-    <message>
-        <source>ELSŐ TENGELY (A0)</source>
-        <translation>FRONT AXLE (A0)</translation>
-    </message>
-    <message>
-        <source>KÖZÖS (A1)</source>
-        <translation>TANK (A1)</translation>
-    </message>
-    <message>
-        <source>HÁTSÓ TENGELY (A2)</source>
-        <translation>REAR AXLE (A2)</translation>
-    </message>
-</context>
-<context>
-    <name>CalibrationText</name>
-    <message>
-        <source>Nyomásmérő modul: OK</source>
-        <translation>Pressure sensor module: OK</translation>
-    </message>
-    <message>
-        <source>Nyomásmérő modul: NEM TALÁLHATÓ</source>
-        <translation>Pressure sensor module: NOT FOUND</translation>
-    </message>
-    <message>
-        <source>Nyomásmérő modul: csatlakozz az eszközhöz</source>
-        <translation>Pressure sensor module: connect to the device</translation>
-    </message>
-    <message>
-        <source>Belső modul meghibásodás történt! Csatlakoztasd le a vezérlőt és ellenőrizd a vezérlő alaplapján az ADS1115 modul forrasztásait.</source>
-        <translation>An internal module has failed! Disconnect the controller and check the solder joints of the ADS1115 module on its main board.</translation>
-    </message>
-    <message>
-        <source>✔ Kalibráció elmentve a vezérlő EEPROM-jába</source>
-        <translation>✔ Calibration saved to the controller&apos;s EEPROM</translation>
-    </message>
-    <message>
-        <source>Nem mentett kalibrációs változtatások!</source>
-        <translation>Unsaved calibration changes!</translation>
-    </message>
-    <message>
-        <source>Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.</source>
-        <translation>All good: the calibration matches the one stored in the controller.</translation>
-    </message>
-    <message>
-        <source>A szenzor most %1 psi-t mér. Biztosan nullázod?</source>
-        <translation>The sensor reads %1 psi now. Zero it anyway?</translation>
     </message>
 </context>
 <context>
@@ -309,6 +252,13 @@ AXLE</translation>
     </message>
 </context>
 <context>
+    <name>DeviceMenu</name>
+    <message>
+        <source>Biztosan törlöd a(z) &quot;%1&quot; eszközt? A fényképe és a nyomásnaplója is törlődik.</source>
+        <translation>Do you really want to delete the device &quot;%1&quot;? Its photo and pressure log are deleted with it.</translation>
+    </message>
+</context>
+<context>
     <name>DeviceMenuScreen</name>
     <message>
         <source>ESZKÖZKEZELŐ</source>
@@ -337,13 +287,6 @@ AXLE</translation>
     <message>
         <source>kiválasztva</source>
         <translation>selected</translation>
-    </message>
-</context>
-<context>
-    <name>DeviceMenuState</name>
-    <message>
-        <source>Biztosan törlöd a(z) &quot;%1&quot; eszközt? A fényképe és a nyomásnaplója is törlődik.</source>
-        <translation>Do you really want to delete the device &quot;%1&quot;? Its photo and pressure log are deleted with it.</translation>
     </message>
 </context>
 <context>
@@ -519,7 +462,70 @@ A2 Pressure sensor: rear axle</translation>
     </message>
 </context>
 <context>
-    <name>LogSectionText</name>
+    <name>LogSectionView</name>
+    <message>
+        <source>NYOMÁSNAPLÓ</source>
+        <translation>PRESSURE LOG</translation>
+    </message>
+    <message>
+        <source>● ÉLŐ</source>
+        <translation>● LIVE</translation>
+    </message>
+    <message>
+        <source>A vezérlő három nyomása másodpercenként naplózva. A sávok azt mutatják, mikor volt bekapcsolva szelep (narancs) vagy nyomástartás (zöld).</source>
+        <translation>The controller&apos;s three pressures, logged every second. The bands show when a valve (orange) or the hold (green) was on.</translation>
+    </message>
+    <message>
+        <source>ELSŐ</source>
+        <translation>FRONT</translation>
+    </message>
+    <message>
+        <source>KÖZÖS</source>
+        <translation>TANK</translation>
+    </message>
+    <message>
+        <source>HÁTSÓ</source>
+        <translation>REAR</translation>
+    </message>
+    <message>
+        <source>EXPORTÁLÁS CSV-BE</source>
+        <translation>EXPORT TO CSV</translation>
+    </message>
+    <message>
+        <source>SZIVÁRGÁSPRÓBA</source>
+        <translation>LEAK-DOWN TEST</translation>
+    </message>
+    <message>
+        <source>INDÍTÁS</source>
+        <translation>START</translation>
+    </message>
+    <message>
+        <source>MÉGSE</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>LEÁLLÍTÁS</source>
+        <translation>STOP</translation>
+    </message>
+    <message>
+        <source>Szivárgási küszöb</source>
+        <translation>Leak threshold</translation>
+    </message>
+    <message>
+        <source>Ennél gyorsabb nyomásvesztést jelez szivárgásként az éjszakai ellenőrzés és a szivárgáspróba.</source>
+        <translation>The overnight check and the leak-down test report a faster loss as a leak.</translation>
+    </message>
+    <message>
+        <source>Küszöb csökkentése</source>
+        <translation>Lower the threshold</translation>
+    </message>
+    <message>
+        <source>Küszöb emelése</source>
+        <translation>Raise the threshold</translation>
+    </message>
+</context>
+<context>
+    <name>LogText</name>
     <message>
         <source>10 PERC</source>
         <translation>10 MIN</translation>
@@ -627,69 +633,6 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>Napló betöltése…</source>
         <translation>Loading the log…</translation>
-    </message>
-</context>
-<context>
-    <name>LogSectionView</name>
-    <message>
-        <source>NYOMÁSNAPLÓ</source>
-        <translation>PRESSURE LOG</translation>
-    </message>
-    <message>
-        <source>● ÉLŐ</source>
-        <translation>● LIVE</translation>
-    </message>
-    <message>
-        <source>A vezérlő három nyomása másodpercenként naplózva. A sávok azt mutatják, mikor volt bekapcsolva szelep (narancs) vagy nyomástartás (zöld).</source>
-        <translation>The controller&apos;s three pressures, logged every second. The bands show when a valve (orange) or the hold (green) was on.</translation>
-    </message>
-    <message>
-        <source>ELSŐ</source>
-        <translation>FRONT</translation>
-    </message>
-    <message>
-        <source>KÖZÖS</source>
-        <translation>TANK</translation>
-    </message>
-    <message>
-        <source>HÁTSÓ</source>
-        <translation>REAR</translation>
-    </message>
-    <message>
-        <source>EXPORTÁLÁS CSV-BE</source>
-        <translation>EXPORT TO CSV</translation>
-    </message>
-    <message>
-        <source>SZIVÁRGÁSPRÓBA</source>
-        <translation>LEAK-DOWN TEST</translation>
-    </message>
-    <message>
-        <source>INDÍTÁS</source>
-        <translation>START</translation>
-    </message>
-    <message>
-        <source>MÉGSE</source>
-        <translation>CANCEL</translation>
-    </message>
-    <message>
-        <source>LEÁLLÍTÁS</source>
-        <translation>STOP</translation>
-    </message>
-    <message>
-        <source>Szivárgási küszöb</source>
-        <translation>Leak threshold</translation>
-    </message>
-    <message>
-        <source>Ennél gyorsabb nyomásvesztést jelez szivárgásként az éjszakai ellenőrzés és a szivárgáspróba.</source>
-        <translation>The overnight check and the leak-down test report a faster loss as a leak.</translation>
-    </message>
-    <message>
-        <source>Küszöb csökkentése</source>
-        <translation>Lower the threshold</translation>
-    </message>
-    <message>
-        <source>Küszöb emelése</source>
-        <translation>Raise the threshold</translation>
     </message>
 </context>
 <context>
@@ -945,7 +888,223 @@ A2 Pressure sensor: rear axle</translation>
     </message>
 </context>
 <context>
-    <name>PressureSensorCalCardView</name>
+    <name>PressureSensorButton</name>
+    <message>
+        <source>Nem használható.</source>
+        <translation>Unavailable.</translation>
+    </message>
+</context>
+<context>
+    <name>PressureSensorModel</name>
+    <message>
+        <source>ELSŐ TENGELY (A0)</source>
+        <translation>FRONT AXLE (A0)</translation>
+    </message>
+    <message>
+        <source>KÖZÖS (A1)</source>
+        <translation>TANK (A1)</translation>
+    </message>
+    <message>
+        <source>HÁTSÓ TENGELY (A2)</source>
+        <translation>REAR AXLE (A2)</translation>
+    </message>
+</context>
+<context>
+    <name>PressureSensorSectionView</name>
+    <message>
+        <source>NYOMÁSMÉRŐK KALIBRÁLÁSA</source>
+        <translation>PRESSURE SENSOR CALIBRATION</translation>
+    </message>
+    <message>
+        <source>Alul az élő nyomásértékek kalibrációja után a kalibrált értékeket a „MENTÉS AZ ESZKÖZBE” gombbal tárolhatod a vezérlő EEPROM-jában (NVS).</source>
+        <translation>After calibrating the live pressure readings below, store the calibrated values in the controller&apos;s EEPROM (NVS) with the “SAVE TO THE DEVICE” button.</translation>
+    </message>
+    <message>
+        <source>MENTÉS AZ ESZKÖZBE (EEPROM)</source>
+        <translation>SAVE TO THE DEVICE (EEPROM)</translation>
+    </message>
+</context>
+<context>
+    <name>PressureSensorText</name>
+    <message>
+        <source>Nyomásmérő modul: OK</source>
+        <translation>Pressure sensor module: OK</translation>
+    </message>
+    <message>
+        <source>Nyomásmérő modul: NEM TALÁLHATÓ</source>
+        <translation>Pressure sensor module: NOT FOUND</translation>
+    </message>
+    <message>
+        <source>Nyomásmérő modul: csatlakozz az eszközhöz</source>
+        <translation>Pressure sensor module: connect to the device</translation>
+    </message>
+    <message>
+        <source>Belső modul meghibásodás történt! Csatlakoztasd le a vezérlőt és ellenőrizd a vezérlő alaplapján az ADS1115 modul forrasztásait.</source>
+        <translation>An internal module has failed! Disconnect the controller and check the solder joints of the ADS1115 module on its main board.</translation>
+    </message>
+    <message>
+        <source>✔ Kalibráció elmentve a vezérlő EEPROM-jába</source>
+        <translation>✔ Calibration saved to the controller&apos;s EEPROM</translation>
+    </message>
+    <message>
+        <source>Nem mentett kalibrációs változtatások!</source>
+        <translation>Unsaved calibration changes!</translation>
+    </message>
+    <message>
+        <source>Minden rendben, a kalibráció megegyezik a vezérlőben tároltal.</source>
+        <translation>All good: the calibration matches the one stored in the controller.</translation>
+    </message>
+    <message>
+        <source>A szenzor most %1 psi-t mér. Biztosan nullázod?</source>
+        <translation>The sensor reads %1 psi now. Zero it anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>RelayStrip</name>
+    <message>
+        <source>R1
+ELÖL FEL.</source>
+        <translation>R1
+FRONT UP</translation>
+    </message>
+    <message>
+        <source>R2
+ELÖL LE.</source>
+        <translation>R2
+FRONT DN</translation>
+    </message>
+    <message>
+        <source>R3
+HÁTUL FEL.</source>
+        <translation>R3
+REAR UP</translation>
+    </message>
+    <message>
+        <source>R4
+HÁTUL LE.</source>
+        <translation>R4
+REAR DN</translation>
+    </message>
+</context>
+<context>
+    <name>SavedDeviceCardView</name>
+    <message>
+        <source>AKTÍV</source>
+        <translation>ACTIVE</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>PIN módosítása: %1</source>
+        <translation>Change PIN: %1</translation>
+    </message>
+    <message>
+        <source>%1 törlése</source>
+        <translation>Delete %1</translation>
+    </message>
+</context>
+<context>
+    <name>SavedDevicesSectionView</name>
+    <message>
+        <source>Nincs mentett eszköz</source>
+        <translation>No saved device</translation>
+    </message>
+    <message>
+        <source>Koppints a nagyító ikonra vagy az „ÚJ ESZKÖZ KERESÉSE” fülre.</source>
+        <translation>Tap the magnifier icon or the “FIND A NEW DEVICE” tab.</translation>
+    </message>
+</context>
+<context>
+    <name>SavedDevicesText</name>
+    <message>
+        <source>Autó: %1</source>
+        <translation>Car: %1</translation>
+    </message>
+    <message>
+        <source>LECSATLAKOZÁS</source>
+        <translation>DISCONNECT</translation>
+    </message>
+    <message>
+        <source>CSATLAKOZÁS</source>
+        <translation>CONNECT</translation>
+    </message>
+    <message>
+        <source>A korábbi eszközlista nem olvasható – külön fájlba mentve.</source>
+        <translation>The earlier device list is unreadable – saved to a file of its own.</translation>
+    </message>
+    <message>
+        <source>„%1” keresése…</source>
+        <translation>Looking for “%1”…</translation>
+    </message>
+    <message>
+        <source>„%1” nincs a közelben vagy ki van kapcsolva. Próbáld újra!</source>
+        <translation>“%1” is not in range or is switched off. Try again!</translation>
+    </message>
+    <message>
+        <source>A változás nincs elmentve (a beállítások nem írhatók) – a következő változáskor újrapróbálom.</source>
+        <translation>The change is not saved (the settings cannot be written) – retrying at the next change.</translation>
+    </message>
+</context>
+<context>
+    <name>ScanResultCardView</name>
+    <message>
+        <source>PÁROSÍTÁS</source>
+        <translation>PAIR</translation>
+    </message>
+    <message>
+        <source>Párosítás: %1</source>
+        <translation>Pair: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ScanResultsModel</name>
+    <message>
+        <source>Jelerősség: %1 dBm</source>
+        <translation>Signal: %1 dBm</translation>
+    </message>
+    <message>
+        <source>Jelerősség: ismeretlen</source>
+        <translation>Signal: unknown</translation>
+    </message>
+</context>
+<context>
+    <name>ScanSection</name>
+    <message>
+        <source>BLUETOOTH KERESÉS INDÍTÁSA</source>
+        <translation>START BLUETOOTH SCAN</translation>
+    </message>
+    <message>
+        <source>KERESÉS FOLYAMATBAN...</source>
+        <translation>SCANNING...</translation>
+    </message>
+    <message>
+        <source>Nincs találat. Nyomd meg a keresés gombot!</source>
+        <translation>Nothing found. Press the scan button!</translation>
+    </message>
+    <message>
+        <source>Keresés a közelben lévő Zarvek Air Ride eszközökre...</source>
+        <translation>Looking for Zarvek Air Ride devices nearby...</translation>
+    </message>
+    <message>
+        <source>A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!</source>
+        <translation>The Bluetooth adapter is off. Turn it on, then press the scan button!</translation>
+    </message>
+    <message>
+        <source>„%1” nem található – nincs a közelben vagy ki van kapcsolva. Keresd újra!</source>
+        <translation>“%1” was not found – it is out of range or switched off. Scan again!</translation>
+    </message>
+</context>
+<context>
+    <name>SecretServiceCredentialStore</name>
+    <message>
+        <source>Zarvek Air Ride – vezérlő PIN-kódja (%1)</source>
+        <translation>Zarvek Air Ride – controller PIN (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SensorCalCardView</name>
     <message>
         <source>Mért feszültség</source>
         <translation>Measured voltage</translation>
@@ -999,165 +1158,6 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>Nem használható.</source>
         <translation>Unavailable.</translation>
-    </message>
-</context>
-<context>
-    <name>PressureSensorSectionView</name>
-    <message>
-        <source>NYOMÁSMÉRŐK KALIBRÁLÁSA</source>
-        <translation>PRESSURE SENSOR CALIBRATION</translation>
-    </message>
-    <message>
-        <source>Alul az élő nyomásértékek kalibrációja után a kalibrált értékeket a „MENTÉS AZ ESZKÖZBE” gombbal tárolhatod a vezérlő EEPROM-jában (NVS).</source>
-        <translation>After calibrating the live pressure readings below, store the calibrated values in the controller&apos;s EEPROM (NVS) with the “SAVE TO THE DEVICE” button.</translation>
-    </message>
-    <message>
-        <source>MENTÉS AZ ESZKÖZBE (EEPROM)</source>
-        <translation>SAVE TO THE DEVICE (EEPROM)</translation>
-    </message>
-</context>
-<context>
-    <name>RelayStrip</name>
-    <message>
-        <source>R1
-ELÖL FEL.</source>
-        <translation>R1
-FRONT UP</translation>
-    </message>
-    <message>
-        <source>R2
-ELÖL LE.</source>
-        <translation>R2
-FRONT DN</translation>
-    </message>
-    <message>
-        <source>R3
-HÁTUL FEL.</source>
-        <translation>R3
-REAR UP</translation>
-    </message>
-    <message>
-        <source>R4
-HÁTUL LE.</source>
-        <translation>R4
-REAR DN</translation>
-    </message>
-</context>
-<context>
-    <name>SavedDevicesCard</name>
-    <message>
-        <source>AKTÍV</source>
-        <translation>ACTIVE</translation>
-    </message>
-    <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
-        <source>PIN módosítása: %1</source>
-        <translation>Change PIN: %1</translation>
-    </message>
-    <message>
-        <source>%1 törlése</source>
-        <translation>Delete %1</translation>
-    </message>
-</context>
-<context>
-    <name>SavedDevicesRules</name>
-    <message>
-        <source>Autó: %1</source>
-        <translation>Car: %1</translation>
-    </message>
-    <message>
-        <source>LECSATLAKOZÁS</source>
-        <translation>DISCONNECT</translation>
-    </message>
-    <message>
-        <source>CSATLAKOZÁS</source>
-        <translation>CONNECT</translation>
-    </message>
-    <message>
-        <source>A korábbi eszközlista nem olvasható – külön fájlba mentve.</source>
-        <translation>The earlier device list is unreadable – saved to a file of its own.</translation>
-    </message>
-    <message>
-        <source>„%1” keresése…</source>
-        <translation>Looking for “%1”…</translation>
-    </message>
-    <message>
-        <source>„%1” nincs a közelben vagy ki van kapcsolva. Próbáld újra!</source>
-        <translation>“%1” is not in range or is switched off. Try again!</translation>
-    </message>
-    <message>
-        <source>A változás nincs elmentve (a beállítások nem írhatók) – a következő változáskor újrapróbálom.</source>
-        <translation>The change is not saved (the settings cannot be written) – retrying at the next change.</translation>
-    </message>
-</context>
-<context>
-    <name>SavedDevicesSectionView</name>
-    <message>
-        <source>Nincs mentett eszköz</source>
-        <translation>No saved device</translation>
-    </message>
-    <message>
-        <source>Koppints a nagyító ikonra vagy az „ÚJ ESZKÖZ KERESÉSE” fülre.</source>
-        <translation>Tap the magnifier icon or the “FIND A NEW DEVICE” tab.</translation>
-    </message>
-</context>
-<context>
-    <name>ScanResultCard</name>
-    <message>
-        <source>PÁROSÍTÁS</source>
-        <translation>PAIR</translation>
-    </message>
-    <message>
-        <source>Párosítás: %1</source>
-        <translation>Pair: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ScanResultsModel</name>
-    <message>
-        <source>Jelerősség: %1 dBm</source>
-        <translation>Signal: %1 dBm</translation>
-    </message>
-    <message>
-        <source>Jelerősség: ismeretlen</source>
-        <translation>Signal: unknown</translation>
-    </message>
-</context>
-<context>
-    <name>ScanSectionState</name>
-    <message>
-        <source>BLUETOOTH KERESÉS INDÍTÁSA</source>
-        <translation>START BLUETOOTH SCAN</translation>
-    </message>
-    <message>
-        <source>KERESÉS FOLYAMATBAN...</source>
-        <translation>SCANNING...</translation>
-    </message>
-    <message>
-        <source>Nincs találat. Nyomd meg a keresés gombot!</source>
-        <translation>Nothing found. Press the scan button!</translation>
-    </message>
-    <message>
-        <source>Keresés a közelben lévő Zarvek Air Ride eszközökre...</source>
-        <translation>Looking for Zarvek Air Ride devices nearby...</translation>
-    </message>
-    <message>
-        <source>A Bluetooth-adapter ki van kapcsolva. Kapcsold be, majd nyomd meg a keresés gombot!</source>
-        <translation>The Bluetooth adapter is off. Turn it on, then press the scan button!</translation>
-    </message>
-    <message>
-        <source>„%1” nem található – nincs a közelben vagy ki van kapcsolva. Keresd újra!</source>
-        <translation>“%1” was not found – it is out of range or switched off. Scan again!</translation>
-    </message>
-</context>
-<context>
-    <name>SecretServiceCredentialStore</name>
-    <message>
-        <source>Zarvek Air Ride – vezérlő PIN-kódja (%1)</source>
-        <translation>Zarvek Air Ride – controller PIN (%1)</translation>
     </message>
 </context>
 <context>

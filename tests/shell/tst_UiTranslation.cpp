@@ -14,7 +14,7 @@
 #include "shell/ZarvekAirRideApp.h"
 #include "ui/main/StatusBadgeText.h"
 #include "ui/menu/MenuSection.h"
-#include "ui/menu/pressure/CalibrationText.h"
+#include "ui/menu/pressuresensor/PressureSensorText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -167,7 +167,7 @@ void tst_UiTranslation::englishReplacesTheHungarianTexts()
     QCOMPARE(MenuSections::title(MenuSection::autoHold), u"AUTO HOLD"_s);
     QCOMPARE(StatusBadgeText::text(BleConnectionState::connecting, {}), u"CONN..."_s);
     QCOMPARE(StatusBadgeText::text(BleConnectionState::error, {}), u"ERROR"_s);
-    QCOMPARE(CalibrationText::statusText(false, true), u"Pressure sensor module: connect to the device"_s);
+    QCOMPARE(PressureSensorText::statusText(false, true), u"Pressure sensor module: connect to the device"_s);
     QCOMPARE(PressurePreset::shown(PressurePreset::defaults()).at(0).name, u"PRESET 1"_s);
 
     // Taken away again, the Hungarian is back as it was.

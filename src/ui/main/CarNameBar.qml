@@ -68,7 +68,7 @@ Item {
             id: plainName
             text: nameText.text
             font.family: AppTheme.fontFamily
-            font.pixelSize: 20
+            font.pixelSize: AppTheme.fontDisplay
             font.weight: Font.Black
         }
         SymbolIcon {

@@ -24,7 +24,7 @@ RowLayout {
         placeholderTextColor: AppTheme.textDisabled
         horizontalAlignment: TextInput.AlignHCenter
         font.family: AppTheme.fontFamily
-        font.pixelSize: 16
+        font.pixelSize: AppTheme.fontHeading
         font.bold: true
         color: AppTheme.textPrimary
         padding: 8

@@ -75,7 +75,7 @@ Item {
             anchors.centerIn: parent
             text: root.label
             font.family: AppTheme.fontFamily
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.fontBody
             font.bold: true
             font.letterSpacing: 1
             color: AppTheme.usableColor(root.isPressed ? AppTheme.white : root.color, root.isEnabled)

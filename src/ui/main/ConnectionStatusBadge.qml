@@ -73,7 +73,7 @@ Rectangle {
             elide: Text.ElideRight
             text: root.text
             font.family: AppTheme.fontFamily
-            font.pixelSize: 10
+            font.pixelSize: AppTheme.fontCaption
             font.bold: true
             color: root.stateColor
         }

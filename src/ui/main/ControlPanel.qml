@@ -48,7 +48,7 @@ ColumnLayout {
             text: axle.caption
             horizontalAlignment: Text.AlignHCenter
             font.family: AppTheme.fontFamily
-            font.pixelSize: 10
+            font.pixelSize: AppTheme.fontCaption
             font.bold: true
             font.letterSpacing: 1
             color: AppTheme.withOpacity(axle.accent, 0.75)

@@ -177,7 +177,7 @@ Item {
                 Layout.bottomMargin: 6
                 text: AppInfo.infoBarText
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 9
+                font.pixelSize: AppTheme.fontMini
                 font.letterSpacing: 0.5
                 color: AppTheme.textDisabled
                 Accessible.role: Accessible.StaticText

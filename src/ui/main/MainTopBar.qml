@@ -42,7 +42,7 @@ Item {
             visible: String(root.logo) === ""
             text: "ZAR\nVEK"
             font.family: AppTheme.fontFamily
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.fontSmall
             font.weight: Font.Black
             font.letterSpacing: 2
             color: AppTheme.neonBlue
@@ -68,7 +68,7 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: qsTr("Szimulált vezérlők")
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 8
+                font.pixelSize: AppTheme.fontMini
                 font.bold: true
                 font.letterSpacing: 1
                 color: AppTheme.textSecondary
@@ -102,7 +102,7 @@ Item {
                 anchors.centerIn: parent
                 text: qsTr("AUTO")
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSmall
                 font.weight: Font.Black
                 font.letterSpacing: 1
                 color: AppTheme.neonCyan

@@ -86,7 +86,7 @@ ColumnLayout {
         visible: root.holdActive
         text: root.viewModel.holdLine
         font.family: AppTheme.fontFamily
-        font.pixelSize: 9
+        font.pixelSize: AppTheme.fontMini
         font.bold: true
         font.letterSpacing: 1
         color: AppTheme.neonGreen
@@ -105,7 +105,7 @@ ColumnLayout {
         visible: root.leakWarning !== ""
         text: root.leakWarning
         font.family: AppTheme.fontFamily
-        font.pixelSize: 10
+        font.pixelSize: AppTheme.fontCaption
         font.bold: true
         color: AppTheme.toneColor(AppTheme.Error)
 

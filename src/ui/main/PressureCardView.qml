@@ -46,7 +46,7 @@ Rectangle {
             text: root.label
             elide: Text.ElideRight
             font.family: AppTheme.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: AppTheme.fontMini
             font.bold: true
             font.letterSpacing: 0.5
             color: AppTheme.textSecondary
@@ -74,7 +74,7 @@ Rectangle {
                         objectName: "value"
                         text: root.valueText
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 20
+                        font.pixelSize: AppTheme.fontDisplay
                         font.weight: Font.Black
                         color: root.stateColor
                     }
@@ -82,7 +82,7 @@ Rectangle {
                         anchors.baseline: value.baseline
                         text: "PSI"
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 8
+                        font.pixelSize: AppTheme.fontMini
                         font.bold: true
                         color: AppTheme.textSecondary
                     }
@@ -114,7 +114,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.targetText
             font.family: AppTheme.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: AppTheme.fontMini
             font.bold: true
             color: AppTheme.neonGreen
         }

@@ -58,12 +58,12 @@ Item {
             text: root.label
             horizontalAlignment: Text.AlignHCenter
             font.family: AppTheme.fontFamily
-            font.pixelSize: 8
+            font.pixelSize: AppTheme.fontMini
             font.bold: true
             lineHeightMode: Text.FixedHeight
             lineHeight: fontInfo.height + 1
             color: root.indicatorColor
-            FontMetrics { id: fontInfo; font.family: AppTheme.fontFamily; font.pixelSize: 8; font.bold: true }
+            FontMetrics { id: fontInfo; font.family: AppTheme.fontFamily; font.pixelSize: AppTheme.fontMini; font.bold: true }
         }
     }
 }

@@ -38,7 +38,7 @@ Rectangle {
         root.forceActiveFocus()
     }
 
-    DeviceMenuState {
+    DeviceMenu {
         id: menuState
         viewModel: root.viewModel
     }
@@ -85,7 +85,7 @@ Rectangle {
                     Accessible.name: text
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.fontHeading
                     font.weight: Font.Black
                     font.letterSpacing: 3
                 }
@@ -187,7 +187,7 @@ Rectangle {
                                     text: tab.modelData
                                     wrapMode: Text.NoWrap
                                     font.family: AppTheme.fontFamily
-                                    font.pixelSize: 11
+                                    font.pixelSize: AppTheme.fontSmall
                                     font.bold: tab.selected
                                     font.letterSpacing: 0.6
                                     color: tab.selected ? AppTheme.neonBlue : AppTheme.textSecondary
@@ -329,7 +329,7 @@ Rectangle {
             topPadding: 16
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.fontHeading
             font.bold: true
         }
         // However it closes, the alert is over, and the menu has the keys again.
@@ -358,7 +358,7 @@ Rectangle {
             wrapMode: Text.Wrap
             color: AppTheme.textPrimary
             font.family: AppTheme.fontFamily
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.fontSubtitle
         }
 
         // Qt 6.4's type description of DialogButtonBox lacks its roles, so

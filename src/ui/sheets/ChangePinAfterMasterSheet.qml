@@ -42,7 +42,7 @@ BottomSheet {
                     text: root.title
                     color: AppTheme.neonGreen
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 18
+                    font.pixelSize: AppTheme.fontTitle
                     font.weight: Font.Black
                     font.letterSpacing: 2
                 }
@@ -69,7 +69,7 @@ BottomSheet {
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                 }
 
                 SheetButton {

@@ -63,7 +63,7 @@ BottomSheet {
                     textFormat: Text.PlainText
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.fontHeading
                     font.weight: Font.Black
                     elide: Text.ElideRight
                 }
@@ -99,7 +99,7 @@ BottomSheet {
                     Layout.fillWidth: true
                     text: qsTr("PIN mentése ehhez az eszközhöz")
                     checkedColor: AppTheme.neonBlue
-                    labelPixelSize: 12
+                    labelPixelSize: AppTheme.fontBody
                     checked: root.savePin
                     onToggled: root.savePinEdited(checked)
                 }
@@ -115,7 +115,7 @@ BottomSheet {
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                 }
 
                 RowLayout {

@@ -59,7 +59,7 @@ BottomSheet {
                     text: form.title
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.fontHeading
                     font.weight: Font.Black
                     elide: Text.ElideRight
                 }
@@ -78,7 +78,7 @@ BottomSheet {
                     Layout.fillWidth: true
                     text: qsTr("Mesterjelszó használata")
                     checkedColor: AppTheme.authOrange
-                    labelPixelSize: 12
+                    labelPixelSize: AppTheme.fontBody
                     checked: form.useMaster
                     onToggled: form.useMaster = checked
                 }
@@ -102,7 +102,7 @@ BottomSheet {
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                 }
 
                 RowLayout {

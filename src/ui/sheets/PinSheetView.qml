@@ -60,7 +60,7 @@ BottomSheet {
                     text: form.title
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 18
+                    font.pixelSize: AppTheme.fontTitle
                     font.weight: Font.Black
                     font.letterSpacing: 2
                 }
@@ -84,7 +84,7 @@ BottomSheet {
                     Layout.fillWidth: true
                     text: qsTr("PIN mentése ehhez az eszközhöz")
                     checkedColor: AppTheme.neonBlue
-                    labelPixelSize: 13
+                    labelPixelSize: AppTheme.fontSubtitle
                     checked: form.savePin
                     onToggled: form.savePin = checked
                 }
@@ -101,7 +101,7 @@ BottomSheet {
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                 }
 
                 SheetTextButton {
@@ -174,7 +174,7 @@ BottomSheet {
                 textFormat: Text.PlainText
                 color: AppTheme.neonRed
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSmall
                 font.weight: Font.DemiBold
             }
         }

@@ -26,7 +26,7 @@ Button {
         text: button.text
         color: button.textColor
         font.family: AppTheme.fontFamily
-        font.pixelSize: 13
+        font.pixelSize: AppTheme.fontSubtitle
         font.bold: true
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -34,7 +34,7 @@ TextField {
     selectionColor: AppTheme.neonBlue
     selectedTextColor: AppTheme.deepBlack
     font.family: AppTheme.fontFamily
-    font.pixelSize: 17
+    font.pixelSize: AppTheme.fontTitle
 
     background: Rectangle {
         radius: 8

@@ -7,7 +7,7 @@ Switch {
     id: control
 
     property color checkedColor: AppTheme.neonBlue
-    property int labelPixelSize: 13
+    property int labelPixelSize: AppTheme.fontSubtitle
 
     // Qt 6.4's accessible actions do not flip a switch by themselves.
     function flip() {

@@ -48,6 +48,17 @@ class AppTheme : public QObject
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
 
+    /// The type scale, smallest first, in pixels: every text is set in one of
+    /// these (a fitted text starts from one and shrinks no further than fontMini).
+    Q_PROPERTY(int fontMini MEMBER m_fontMini CONSTANT)
+    Q_PROPERTY(int fontCaption MEMBER m_fontCaption CONSTANT)
+    Q_PROPERTY(int fontSmall MEMBER m_fontSmall CONSTANT)
+    Q_PROPERTY(int fontBody MEMBER m_fontBody CONSTANT)
+    Q_PROPERTY(int fontSubtitle MEMBER m_fontSubtitle CONSTANT)
+    Q_PROPERTY(int fontHeading MEMBER m_fontHeading CONSTANT)
+    Q_PROPERTY(int fontTitle MEMBER m_fontTitle CONSTANT)
+    Q_PROPERTY(int fontDisplay MEMBER m_fontDisplay CONSTANT)
+
 public:
     static constexpr QRgb kDeepBlack = 0xFF090B10;
     static constexpr QRgb kDarkSurface = 0xFF0F1218;
@@ -105,9 +116,26 @@ public:
     };
     Q_ENUM(IconFrame)
 
+    /// Lamp labels, card captions, the hold line and the footer.
+    static constexpr int kFontMini = 8;
+    /// Units, chips, warnings and the chart's labels.
+    static constexpr int kFontCaption = 10;
+    /// Badges, tabs and field captions.
+    static constexpr int kFontSmall = 11;
+    /// Running text, hints and buttons.
+    static constexpr int kFontBody = 12;
+    /// A section's title and status line.
+    static constexpr int kFontSubtitle = 13;
+    /// A card's or a list entry's name.
+    static constexpr int kFontHeading = 15;
+    /// A sheet's title and the PIN field.
+    static constexpr int kFontTitle = 18;
+    /// The live readings and the car's name.
+    static constexpr int kFontDisplay = 20;
+
     /// The smallest text the screens are designed with (card captions, lamp
     /// labels); a long name never shrinks below it.
-    static constexpr qreal kSmallestPixelSize = 8;
+    static constexpr qreal kSmallestPixelSize = kFontMini;
 
     explicit AppTheme(QObject *parent = nullptr);
 
@@ -177,4 +205,12 @@ private:
     QColor m_chartHoldShade = withOpacity(QColor(kNeonGreen), kChartShadeOpacity);
     QColor m_carBodyTop = QColor::fromRgbF(0.12f, 0.17f, 0.27f);
     QColor m_carBodyBottom = QColor::fromRgbF(0.04f, 0.06f, 0.12f);
+    int m_fontMini{kFontMini};
+    int m_fontCaption{kFontCaption};
+    int m_fontSmall{kFontSmall};
+    int m_fontBody{kFontBody};
+    int m_fontSubtitle{kFontSubtitle};
+    int m_fontHeading{kFontHeading};
+    int m_fontTitle{kFontTitle};
+    int m_fontDisplay{kFontDisplay};
 };

@@ -8,11 +8,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMetaProperty>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 // The WCAG contrast ratio of two opaque colours.
 static qreal contrast(const QColor &a, const QColor &b)
@@ -278,6 +281,31 @@ private slots:
         QVERIFY(!SymbolIcons::lookup(QStringLiteral("car.side")));
         QVERIFY(theme.icon(QStringLiteral("car.side")).isEmpty());
         QCOMPARE(theme.iconFrame(QString()), AppTheme::IconFrame::Unframed);
+    }
+
+    // The sizes as QML reads them, in the order the theme declares them: a
+    // step added out of order, or one equal to its neighbour, fails here.
+    void typeScaleIsOrdered()
+    {
+        AppTheme theme;
+        const QMetaObject *meta = theme.metaObject();
+        QList<int> sizes;
+        QStringList names;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            const QString name = QString::fromLatin1(property.name());
+            if (!name.startsWith(u"font") || property.metaType().id() != QMetaType::Int)
+                continue;
+            names << name;
+            sizes << property.read(&theme).toInt();
+        }
+        QCOMPARE(names.first(), u"fontMini"_s);
+        QCOMPARE(names.last(), u"fontDisplay"_s);
+        for (qsizetype i = 1; i < sizes.size(); ++i)
+            QVERIFY2(sizes[i - 1] < sizes[i], qPrintable(names[i - 1] + u" is not below "_s + names[i]));
+        // A fitted text shrinks to the smallest step and no further.
+        QCOMPARE(qreal(sizes.first()), AppTheme::kSmallestPixelSize);
+        QCOMPARE(AppTheme::fitScale(1000, 10, sizes.last()), qreal(sizes.first()) / sizes.last());
     }
 
     void fitScale_data()

@@ -11,7 +11,7 @@ Button {
 
     property color accent: AppTheme.neonBlue
     property string symbol
-    property int fontSize: 12
+    property int fontSize: AppTheme.fontBody
     property real letterSpacing: 0
     property real fillOpacity: 0.15
     property real outlineOpacity: 0.65

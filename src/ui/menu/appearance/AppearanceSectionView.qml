@@ -13,7 +13,7 @@ Item {
 
     property PhotoPicker photoPicker: null
 
-    AppearanceForm {
+    AppearanceSection {
         id: form
         objectName: "appearanceForm"
         viewModel: root.viewModel
@@ -47,7 +47,7 @@ Item {
                 text: qsTr("FŐKÉPERNYŐ HÁTTÉRKÉP")
                 color: AppTheme.neonBlue
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.fontSubtitle
                 font.weight: Font.Black
                 font.letterSpacing: 2
                 wrapMode: Text.WordWrap
@@ -59,7 +59,7 @@ Item {
                 text: qsTr("Válassz saját fotót az autóról a galériából, vagy használd az alapértelmezett Carbon Fiber hátteret.")
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 wrapMode: Text.WordWrap
             }
 
@@ -71,7 +71,7 @@ Item {
                 text: qsTr("SAJÁT HÁTTÉRKÉP KIVÁLASZTÁSA")
                 symbol: "photo.on.rectangle.angled"
                 accent: AppTheme.neonBlue
-                fontSize: 12
+                fontSize: AppTheme.fontBody
                 letterSpacing: 1
                 fillOpacity: 0.15
                 outlineOpacity: 0.65
@@ -85,7 +85,7 @@ Item {
                 text: form.pickerMessage
                 color: AppTheme.neonRed
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 wrapMode: Text.WordWrap
             }
 
@@ -98,7 +98,7 @@ Item {
                 text: qsTr("ALAPÉRTELMEZETT CARBON HÁTTÉR VISSZAÁLLÍTÁSA")
                 symbol: "trash"
                 accent: AppTheme.neonRed
-                fontSize: 11
+                fontSize: AppTheme.fontSmall
                 fillOpacity: 0.12
                 outlineOpacity: 0.5
                 onClicked: form.resetBackground()

@@ -4,5 +4,5 @@ airride_menu_section(
         AppearanceSectionView.qml
         AppearanceActionButton.qml
     SOURCES
-        AppearanceForm.h AppearanceForm.cpp
+        AppearanceSection.h AppearanceSection.cpp
 )

@@ -19,7 +19,7 @@ ColumnLayout {
         text: column.label
         color: AppTheme.textSecondary
         font.family: AppTheme.fontFamily
-        font.pixelSize: 10
+        font.pixelSize: AppTheme.fontCaption
         font.bold: true
     }
     Text {
@@ -28,7 +28,7 @@ ColumnLayout {
         text: column.valueText
         color: column.valueColor
         font.family: AppTheme.fontFamily
-        font.pixelSize: 20
+        font.pixelSize: AppTheme.fontDisplay
         font.weight: Font.Black
     }
     Text {
@@ -37,6 +37,6 @@ ColumnLayout {
         text: column.unitText
         color: column.unitColor
         font.family: AppTheme.fontFamily
-        font.pixelSize: 10
+        font.pixelSize: AppTheme.fontCaption
     }
 }

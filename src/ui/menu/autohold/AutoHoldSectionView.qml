@@ -40,7 +40,7 @@ Item {
                 text: qsTr("AUTOMATA NYOMÁSTARTÁS")
                 color: AppTheme.neonBlue
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.fontSubtitle
                 font.weight: Font.Black
                 font.letterSpacing: 2
             }
@@ -51,7 +51,7 @@ Item {
                 wrapMode: Text.Wrap
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
             }
 
             Rectangle {
@@ -113,7 +113,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontBody
                         font.bold: true
                     }
                 }
@@ -146,7 +146,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     color: AppTheme.neonRed
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.fontBody
                     font.bold: true
                     font.letterSpacing: 1
                 }

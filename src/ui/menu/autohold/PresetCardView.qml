@@ -60,7 +60,7 @@ Rectangle {
                     text: editor.badgeText
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                     font.bold: true
                 }
             }
@@ -80,7 +80,7 @@ Rectangle {
                 selectionColor: AppTheme.neonBlue
                 selectedTextColor: AppTheme.deepBlack
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.fontSubtitle
                 font.bold: true
                 background: Rectangle {
                     radius: 6
@@ -111,7 +111,7 @@ Rectangle {
                 elide: Text.ElideRight
                 color: AppTheme.textPrimary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.fontHeading
                 font.bold: true
             }
 
@@ -141,7 +141,7 @@ Rectangle {
                     text: qsTr("AKTÍV")
                     color: AppTheme.neonGreen
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                     font.weight: Font.Black
                 }
             }
@@ -160,7 +160,7 @@ Rectangle {
                     text: qsTr("Első tengely (psi)")
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                 }
                 PresetPsiField {
                     objectName: "frontField"
@@ -181,7 +181,7 @@ Rectangle {
                     text: qsTr("Hátsó tengely (psi)")
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                 }
                 PresetPsiField {
                     objectName: "rearField"
@@ -229,7 +229,7 @@ Rectangle {
                         text: qsTr("MÓDOSÍTÁS MENTÉSE")
                         color: AppTheme.toneColor(editor.saveTone)
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontBody
                         font.bold: true
                     }
                 }
@@ -291,7 +291,7 @@ Rectangle {
                         wrapMode: Text.Wrap
                         color: AppTheme.toneColor(editor.activeTone)
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontBody
                         font.weight: Font.DemiBold
                     }
                 }

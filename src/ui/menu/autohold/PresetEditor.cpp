@@ -1,6 +1,6 @@
 #include "PresetEditor.h"
 
-#include "PresetPsi.h"
+#include "PresetPsiText.h"
 
 namespace {
 constexpr qreal kActiveFrameBorderWidth = 1.5;
@@ -21,8 +21,8 @@ void PresetEditor::setPreset(const PressurePreset &preset)
     emit presetChanged();
     if (refill) {
         m_name = preset.name;
-        m_frontText = PresetPsi::format(preset.frontPsi);
-        m_rearText = PresetPsi::format(preset.rearPsi);
+        m_frontText = PresetPsiText::format(preset.frontPsi);
+        m_rearText = PresetPsiText::format(preset.rearPsi);
         emit nameChanged();
         emit frontTextChanged();
         emit rearTextChanged();
@@ -73,19 +73,20 @@ void PresetEditor::setEditingName(bool editing)
 
 std::optional<float> PresetEditor::parsedFront() const
 {
-    return PresetPsi::parse(m_frontText);
+    return PresetPsiText::parse(m_frontText);
 }
 
 std::optional<float> PresetEditor::parsedRear() const
 {
-    return PresetPsi::parse(m_rearText);
+    return PresetPsiText::parse(m_rearText);
 }
 
 bool PresetEditor::isValid() const
 {
     const std::optional<float> front = parsedFront();
     const std::optional<float> rear = parsedRear();
-    return front && rear && PresetPsi::inRange(*front) && PresetPsi::inRange(*rear) && !m_name.trimmed().isEmpty();
+    return front && rear && PresetPsiText::inRange(*front) && PresetPsiText::inRange(*rear)
+           && !m_name.trimmed().isEmpty();
 }
 
 bool PresetEditor::isDirty() const

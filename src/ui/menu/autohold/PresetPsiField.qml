@@ -13,7 +13,7 @@ TextField {
     selectionColor: AppTheme.neonBlue
     selectedTextColor: AppTheme.deepBlack
     font.family: AppTheme.fontFamily
-    font.pixelSize: 14
+    font.pixelSize: AppTheme.fontSubtitle
     font.bold: true
 
     background: Rectangle {

@@ -11,5 +11,5 @@ airride_menu_section(
         AutoHoldText.h AutoHoldText.cpp
         PresetEditor.h PresetEditor.cpp
         PresetListModel.h PresetListModel.cpp
-        PresetPsi.h PresetPsi.cpp
+        PresetPsiText.h PresetPsiText.cpp
 )

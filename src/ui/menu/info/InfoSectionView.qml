@@ -51,7 +51,7 @@ Item {
                     text: "Zarvek air ride remote system"
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.fontHeading
                     font.weight: Font.Black
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -70,14 +70,14 @@ Item {
                             text: qsTr("Készítette:")
                             color: AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
-                            font.pixelSize: 11
+                            font.pixelSize: AppTheme.fontSmall
                         }
                         Text {
                             objectName: "infoMakerName"
                             text: "Pemra Design"
                             color: AppTheme.textPrimary
                             font.family: AppTheme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: AppTheme.fontSubtitle
                             font.bold: true
                         }
                     }
@@ -91,7 +91,7 @@ Item {
                             text: qsTr("Forgalmazó:")
                             color: AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
-                            font.pixelSize: 11
+                            font.pixelSize: AppTheme.fontSmall
                         }
                         Text {
                             objectName: "infoSellerName"
@@ -99,7 +99,7 @@ Item {
                             text: "ZARVEK"
                             color: AppTheme.neonCyan
                             font.family: AppTheme.fontFamily
-                            font.pixelSize: 13
+                            font.pixelSize: AppTheme.fontSubtitle
                             font.weight: Font.Black
                         }
                     }
@@ -118,7 +118,7 @@ Item {
                     text: root.termsText
                     color: AppTheme.textPrimary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.fontBody
                     // 4 points of extra line spacing.
                     lineHeightMode: Text.FixedHeight
                     lineHeight: fontMetrics12.height + 4
@@ -157,7 +157,7 @@ Item {
                     text: qsTr("R1 Első tengely FEL • R2 Első tengely LE\nR3 Hátsó tengely FEL • R4 Hátsó tengely LE\nA0 Nyomásérzékelő: első tengely\nA1 Nyomásérzékelő: közös / tartály\nA2 Nyomásérzékelő: hátsó tengely")
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                     font.weight: Font.Medium
                     lineHeightMode: Text.FixedHeight
                     lineHeight: fontMetrics11.height + 3
@@ -177,7 +177,7 @@ Item {
                     text: "ROHS - CE - BLUETOOTH - WIFI - ESP- \"2025\""
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.fontBody
                     font.weight: Font.Black
                     font.letterSpacing: 1
                     horizontalAlignment: Text.AlignHCenter
@@ -190,12 +190,12 @@ Item {
     FontMetrics {
         id: fontMetrics12
         font.family: AppTheme.fontFamily
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.fontBody
     }
     FontMetrics {
         id: fontMetrics11
         font.family: AppTheme.fontFamily
-        font.pixelSize: 11
+        font.pixelSize: AppTheme.fontSmall
         font.weight: Font.Medium
     }
 }

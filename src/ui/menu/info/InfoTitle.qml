@@ -7,7 +7,7 @@ Text {
     Layout.fillWidth: true
     color: AppTheme.neonCyan
     font.family: AppTheme.fontFamily
-    font.pixelSize: 12
+    font.pixelSize: AppTheme.fontBody
     font.weight: Font.Black
     wrapMode: Text.WordWrap
 }

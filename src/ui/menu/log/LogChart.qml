@@ -58,7 +58,7 @@ ChartView {
         tickCount: chart.section.timeTickCount
         labelsColor: AppTheme.textSecondary
         labelsFont.family: AppTheme.fontFamily
-        labelsFont.pixelSize: 10
+        labelsFont.pixelSize: AppTheme.fontCaption
         gridLineColor: AppTheme.chartGrid
         color: AppTheme.cardBorder
     }
@@ -76,7 +76,7 @@ ChartView {
         labelFormat: "%.0f"
         labelsColor: AppTheme.textSecondary
         labelsFont.family: AppTheme.fontFamily
-        labelsFont.pixelSize: 10
+        labelsFont.pixelSize: AppTheme.fontCaption
         gridLineColor: AppTheme.chartGrid
         color: AppTheme.cardBorder
     }

@@ -28,7 +28,7 @@ Rectangle {
         text: chip.text
         color: chip.selected ? AppTheme.neonBlue : AppTheme.toneColor(chip.tone, chip.enabled)
         font.family: AppTheme.fontFamily
-        font.pixelSize: 11
+        font.pixelSize: AppTheme.fontSmall
         font.bold: true
         font.letterSpacing: 1
     }

@@ -1,6 +1,6 @@
 #include "LogSection.h"
 
-#include "LogSectionText.h"
+#include "LogText.h"
 #include "app/LeakDownTest.h"
 #include "app/LeakText.h"
 #include "app/PressureHistory.h"
@@ -74,12 +74,12 @@ void LogSection::setPeriod(int period)
 
 QStringList LogSection::periodTitles() const
 {
-    return LogSectionText::periodTitles();
+    return LogText::periodTitles();
 }
 
 QStringList LogSection::testLengthTitles() const
 {
-    return LogSectionText::testLengthTitles();
+    return LogText::testLengthTitles();
 }
 
 void LogSection::reload()
@@ -214,7 +214,7 @@ QString LogSection::sparseText() const
     const qint64 logged = m_series.sampleCount();
     if (double(logged) >= kSparseShare * double(period))
         return QString();
-    return LogSectionText::sparseChart(qint64(logged));
+    return LogText::sparseChart(qint64(logged));
 }
 
 QString LogSection::timeFormat() const
@@ -230,8 +230,8 @@ bool LogSection::live() const
 QString LogSection::emptyText() const
 {
     if (m_loading)
-        return LogSectionText::loadingChart();
-    return hasSamples() ? QString() : LogSectionText::emptyChart(live());
+        return LogText::loadingChart();
+    return hasSamples() ? QString() : LogText::emptyChart(live());
 }
 
 namespace {
@@ -301,7 +301,7 @@ void LogSection::setSaveFileChooser(SaveFileChooser *chooser)
         connect(chooser, &SaveFileChooser::cancelled, this, dropped);
         connect(chooser, &SaveFileChooser::unavailable, this, [this] {
             m_exportAsked = false;
-            m_exportStatus = LogSectionText::exportUnavailable();
+            m_exportStatus = LogText::exportUnavailable();
             emit exportChanged();
         });
     }
@@ -310,7 +310,7 @@ void LogSection::setSaveFileChooser(SaveFileChooser *chooser)
 
 QString LogSection::writeNotice() const
 {
-    return LogSectionText::writeNotice(m_viewModel && history()->writeFailing());
+    return LogText::writeNotice(m_viewModel && history()->writeFailing());
 }
 
 QString LogSection::exportFileName() const
@@ -324,7 +324,7 @@ void LogSection::exportCsv()
     if (!canExport())
         return;
     m_exportAsked = true;
-    m_saveFileChooser->chooseSaveFile(exportFileName(), LogSectionText::csvNameFilter());
+    m_saveFileChooser->chooseSaveFile(exportFileName(), LogText::csvNameFilter());
 }
 
 bool LogSection::writeCsv(const QUrl &fileUrl)
@@ -335,8 +335,7 @@ bool LogSection::writeCsv(const QUrl &fileUrl)
         ok = file.open(QIODevice::WriteOnly) && file.write(PressureCsv::format(history()->samples(m_from, m_to))) >= 0
              && file.commit();
     }
-    m_exportStatus = ok ? LogSectionText::exported(QDir::toNativeSeparators(fileUrl.toLocalFile()))
-                        : LogSectionText::exportFailed();
+    m_exportStatus = ok ? LogText::exported(QDir::toNativeSeparators(fileUrl.toLocalFile())) : LogText::exportFailed();
     emit exportChanged();
     return ok;
 }
@@ -348,12 +347,12 @@ QString LogSection::testStatusText() const
         return {};
     if (t->phase() == LeakDownTest::Phase::idle && !live())
         return tr("A próbához csatlakozz a vezérlőhöz.");
-    return LogSectionText::testStatus(t->phase(), t->abortReason(), t->minutes(), t->secondsLeft());
+    return LogText::testStatus(t->phase(), t->abortReason(), t->minutes(), t->secondsLeft());
 }
 
 AppTheme::Tone LogSection::testTone() const
 {
-    return test() ? LogSectionText::testTone(test()->phase()) : AppTheme::Tone::Idle;
+    return test() ? LogText::testTone(test()->phase()) : AppTheme::Tone::Idle;
 }
 
 bool LogSection::canStartTest() const
@@ -394,7 +393,7 @@ QVariantList LogSection::testRows() const
             {QStringLiteral("label"), LeakText::sensorLabel(sensor)},
             {QStringLiteral("rate"), measured ? LeakText::rate(r.lossPsiPerHour, r.marginPsiPerHour) : QString()},
             {QStringLiteral("verdict"), LeakText::verdict(r.verdict)},
-            {QStringLiteral("tone"), QVariant::fromValue(LogSectionText::verdictTone(r.verdict))},
+            {QStringLiteral("tone"), QVariant::fromValue(LogText::verdictTone(r.verdict))},
         });
     }
     return rows;

@@ -45,7 +45,7 @@ Item {
                     text: qsTr("NYOMÁSNAPLÓ")
                     color: AppTheme.neonBlue
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.fontSubtitle
                     font.weight: Font.Black
                     font.letterSpacing: 2
                 }
@@ -55,7 +55,7 @@ Item {
                     text: qsTr("● ÉLŐ")
                     color: AppTheme.toneColor(AppTheme.Good)
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                     font.bold: true
                     font.letterSpacing: 1
                 }
@@ -67,7 +67,7 @@ Item {
                 wrapMode: Text.Wrap
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
             }
 
             Text {
@@ -78,7 +78,7 @@ Item {
                 wrapMode: Text.Wrap
                 color: AppTheme.toneColor(section.writeNoticeTone)
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
             }
 
             RowLayout {
@@ -130,7 +130,7 @@ Item {
                     text: section.emptyText
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.fontBody
                 }
             }
 
@@ -143,7 +143,7 @@ Item {
                 wrapMode: Text.Wrap
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 11
+                font.pixelSize: AppTheme.fontSmall
             }
 
             RowLayout {
@@ -175,7 +175,7 @@ Item {
                             text: legendEntry.modelData.label
                             color: AppTheme.textSecondary
                             font.family: AppTheme.fontFamily
-                            font.pixelSize: 10
+                            font.pixelSize: AppTheme.fontCaption
                             font.bold: true
                         }
                     }
@@ -194,7 +194,7 @@ Item {
                     wrapMode: Text.Wrap
                     color: AppTheme.textSecondary
                     font.family: AppTheme.fontFamily
-                    font.pixelSize: 11
+                    font.pixelSize: AppTheme.fontSmall
                 }
                 LogChipButton {
                     objectName: "logExportButton"
@@ -228,7 +228,7 @@ Item {
                         text: qsTr("SZIVÁRGÁSPRÓBA")
                         color: AppTheme.neonCyan
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontBody
                         font.weight: Font.Black
                         font.letterSpacing: 1
                     }
@@ -240,7 +240,7 @@ Item {
                         color: section.testTone === AppTheme.Idle ? AppTheme.textSecondary
                                                                   : AppTheme.toneColor(section.testTone)
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontBody
                     }
                     ProgressBar {
                         objectName: "leakTestProgress"
@@ -265,7 +265,7 @@ Item {
                                 text: testRow.modelData.label
                                 color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
-                                font.pixelSize: 11
+                                font.pixelSize: AppTheme.fontSmall
                                 font.bold: true
                             }
                             Text {
@@ -274,14 +274,14 @@ Item {
                                 text: testRow.modelData.rate
                                 color: AppTheme.textPrimary
                                 font.family: AppTheme.fontFamily
-                                font.pixelSize: 11
+                                font.pixelSize: AppTheme.fontSmall
                             }
                             Text {
                                 objectName: "leakTestVerdict" + testRow.index
                                 text: testRow.modelData.verdict
                                 color: AppTheme.toneColor(testRow.modelData.tone)
                                 font.family: AppTheme.fontFamily
-                                font.pixelSize: 11
+                                font.pixelSize: AppTheme.fontSmall
                                 font.bold: true
                             }
                         }
@@ -358,7 +358,7 @@ Item {
                         wrapMode: Text.Wrap
                         color: AppTheme.textPrimary
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.fontBody
                         font.bold: true
                     }
                     RowLayout {
@@ -382,7 +382,7 @@ Item {
                             text: thresholdBox.threshold.text
                             color: AppTheme.neonCyan
                             font.family: AppTheme.fontFamily
-                            font.pixelSize: 12
+                            font.pixelSize: AppTheme.fontBody
                             font.bold: true
                             TextMetrics {
                                 id: widest
@@ -407,7 +407,7 @@ Item {
                         wrapMode: Text.Wrap
                         color: AppTheme.textSecondary
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 11
+                        font.pixelSize: AppTheme.fontSmall
                     }
                     Text {
                         objectName: "leakThresholdNotice"
@@ -417,7 +417,7 @@ Item {
                         wrapMode: Text.Wrap
                         color: AppTheme.toneColor(AppTheme.Error)
                         font.family: AppTheme.fontFamily
-                        font.pixelSize: 11
+                        font.pixelSize: AppTheme.fontSmall
                     }
                 }
             }

@@ -7,6 +7,6 @@ airride_menu_section(
         LogChipButton.qml
     SOURCES
         LogSection.h LogSection.cpp
-        LogSectionText.h LogSectionText.cpp
+        LogText.h LogText.cpp
 )
 target_link_libraries(airride_menu PUBLIC Qt6::Charts)

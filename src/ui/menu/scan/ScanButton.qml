@@ -50,7 +50,7 @@ AbstractButton {
                 text: root.text
                 color: AppTheme.neonBlue
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 font.bold: true
                 font.letterSpacing: 1
             }

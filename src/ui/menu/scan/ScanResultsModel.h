@@ -15,7 +15,7 @@ class ScanResultsModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("ScanResultsModel belongs to ScanSectionState")
+    QML_UNCREATABLE("ScanResultsModel belongs to ScanSection")
 
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 

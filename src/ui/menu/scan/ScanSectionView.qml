@@ -15,7 +15,7 @@ Item {
     // The user chose the scanned controller of this id to pair.
     signal scannedSelected(string deviceId)
 
-    ScanSectionState {
+    ScanSection {
         id: section
         objectName: "scanSectionState"
         viewModel: root.viewModel
@@ -58,7 +58,7 @@ Item {
                 text: section.notice
                 color: AppTheme.toneColor(section.noticeTone)
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
             }
@@ -71,7 +71,7 @@ Item {
                 text: section.statusText
                 color: AppTheme.textSecondary
                 font.family: AppTheme.fontFamily
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.fontBody
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
             }
@@ -80,7 +80,7 @@ Item {
                 objectName: "scanResultsRepeater"
                 model: section.results
 
-                ScanResultCard {
+                ScanResultCardView {
                     width: column.width
                     onPairRequested: (deviceId) => root.scannedSelected(deviceId)
                 }

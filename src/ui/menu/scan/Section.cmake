@@ -3,8 +3,8 @@ airride_menu_section(
     QML_FILES
         ScanSectionView.qml
         ScanButton.qml
-        ScanResultCard.qml
+        ScanResultCardView.qml
     SOURCES
         ScanResultsModel.h ScanResultsModel.cpp
-        ScanSectionState.h ScanSectionState.cpp
+        ScanSection.h ScanSection.cpp
 )

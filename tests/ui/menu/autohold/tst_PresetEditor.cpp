@@ -1,6 +1,6 @@
 #include "StrictWarnings.h"
 #include "ui/menu/autohold/PresetEditor.h"
-#include "ui/menu/autohold/PresetPsi.h"
+#include "ui/menu/autohold/PresetPsiText.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QSignalSpy>
@@ -57,8 +57,8 @@ private slots:
         editor.setPreset(next);
 
         QCOMPARE(editor.name(), refilled ? next.name : QStringLiteral("gépelt"));
-        QCOMPARE(editor.frontText(), refilled ? PresetPsi::format(next.frontPsi) : QStringLiteral("70"));
-        QCOMPARE(editor.rearText(), refilled ? PresetPsi::format(next.rearPsi) : QStringLiteral("x"));
+        QCOMPARE(editor.frontText(), refilled ? PresetPsiText::format(next.frontPsi) : QStringLiteral("70"));
+        QCOMPARE(editor.rearText(), refilled ? PresetPsiText::format(next.rearPsi) : QStringLiteral("x"));
         QCOMPARE(frontChanged.count(), refilled ? 1 : 0);
         QCOMPARE(editor.isDirty(), !refilled);
         // The name editor stays open either way.
