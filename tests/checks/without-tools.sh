@@ -46,6 +46,7 @@ while read -r name script tool finding; do
     expect_failure "$name outside git" "no git checkout" bash "$SRC/scripts/$script" "$nogit"
 done <<'ROWS'
 cpp_format check-format.sh CLANG_FORMAT main\.cpp
+shell_check check-shell.sh SHELLCHECK SC2086
 ROWS
 
 [ $status -eq 0 ] && echo "the checks fail where they must, and say why"
