@@ -45,6 +45,7 @@ tidy_one() {
     "$CLANG_TIDY" -p "$BUILD" --quiet --export-fixes="$WORK/$name.yaml" "$file" >"$WORK/$name.log" 2>&1 || true
 }
 export -f tidy_one
+# shellcheck disable=SC2016 # $0 is expanded by the inner bash, one file each
 printf '%s\0' "${files[@]}" | xargs -0 -P "$JOBS" -n 1 bash -c 'tidy_one "$0"'
 
 # A header met by several files is reported once.

@@ -49,5 +49,10 @@ cpp_format check-format.sh CLANG_FORMAT main\.cpp
 shell_check check-shell.sh SHELLCHECK SC2086
 ROWS
 
+# clang-tidy reads a build folder's compile commands, not a tree.
+expect_failure "check-tidy without its tool" "not found" env CLANG_TIDY=airride-no-such-tool \
+    bash "$SRC/scripts/check-tidy.sh" "$nogit"
+expect_failure "check-tidy without compile commands" "compile_commands.json" bash "$SRC/scripts/check-tidy.sh" "$nogit"
+
 [ $status -eq 0 ] && echo "the checks fail where they must, and say why"
 exit $status
