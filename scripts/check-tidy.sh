@@ -37,19 +37,20 @@ mapfile -t files < <(jq -r --arg src "$ROOT/src/" \
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-export CLANG_TIDY BUILD WORK
+export CLANG_TIDY BUILD WORK ROOT
 # One file: its findings to a log of its own (and its fixes to a YAML file).
 tidy_one() {
     local file=$1 name
     name=$(printf '%s' "$file" | md5sum | cut -c1-16)
-    "$CLANG_TIDY" -p "$BUILD" --quiet --export-fixes="$WORK/$name.yaml" "$file" >"$WORK/$name.log" 2>&1 || true
+    "$CLANG_TIDY" -p "$BUILD" --quiet --header-filter="^$ROOT/src/" --export-fixes="$WORK/$name.yaml" "$file" >"$WORK/$name.log" 2>&1 || true
 }
 export -f tidy_one
 # shellcheck disable=SC2016 # $0 is expanded by the inner bash, one file each
 printf '%s\0' "${files[@]}" | xargs -0 -P "$JOBS" -n 1 bash -c 'tidy_one "$0"'
 
-# A header met by several files is reported once.
-findings=$(cat "$WORK"/*.log | grep -E '^/.*: (warning|error): ' | sort -u || true)
+# Only our own files (not the moc output a .cpp includes from the build
+# folder); a header met by several files is reported once.
+findings=$(cat "$WORK"/*.log | grep -E "^$ROOT/src/.*: (warning|error): " | sort -u || true)
 if $fix; then
     "$APPLY" --format --style=file "$WORK"
     echo "check-tidy: fixes applied; run it again to see what is left"
