@@ -422,7 +422,7 @@ int main(int argc, char *argv[])
         return BenchChild::run(argc, argv, *kind, argValue(argc, argv, "--phase=").value_or(QStringLiteral("run")));
 
     // The real-store start-up uses a keyring of its own, never the user's.
-    if (!PrivateKeyringSession::enter(argc, argv))
+    if (!PrivateKeyringSession::enter())
         return 1;
     {
         QCoreApplication application(argc, argv);
@@ -433,6 +433,5 @@ int main(int argc, char *argv[])
         printLineRates();
         benchmark::Shutdown();
     }
-    PrivateKeyringSession::leave();
     return 0;
 }

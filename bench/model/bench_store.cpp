@@ -231,7 +231,7 @@ BENCHMARK(BM_LoadRealStores)->Arg(1)->Arg(50)->Arg(500)->Iterations(5)->UseManua
 int main(int argc, char **argv)
 {
     // Never the user's own keyring: a private session of our own.
-    if (!PrivateKeyringSession::enter(argc, argv))
+    if (!PrivateKeyringSession::enter())
         return 1;
     {
         QCoreApplication app(argc, argv);
@@ -239,6 +239,5 @@ int main(int argc, char **argv)
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    PrivateKeyringSession::leave();
     return 0;
 }

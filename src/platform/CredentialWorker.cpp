@@ -76,6 +76,9 @@ CredentialWorker::~CredentialWorker()
     std::unique_lock lock(m_shared->mutex);
     m_shared->stopping = true;
     m_shared->changed.notify_all();
+    // Said under the lock: no call can end before the wait has begun.
+    if (!m_shared->idleLocked())
+        qCDebug(lcKeyring, "waiting up to %lld ms for the keyring calls still queued", qlonglong(kQuitWait.count()));
     const bool done = m_shared->changed.wait_for(lock, kQuitWait, [this] { return m_shared->idleLocked(); });
     m_shared->receiver = nullptr;
     if (!done) {

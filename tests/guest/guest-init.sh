@@ -6,8 +6,10 @@
 set -u
 export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 RESULTS=/airride-results
+# shellcheck source=/dev/null # written by run-guest.sh for each boot
 source "$RESULTS/guest.env"
 export AIRRIDE_GUEST_DIR AIRRIDE_BUILD
+# shellcheck source=lib.sh
 source "$AIRRIDE_GUEST_DIR/lib.sh"
 
 say() { echo "airride-guest: $*" >/dev/console; }
@@ -31,6 +33,7 @@ mount_basics() {
 
 reset_failures() { dmesg | grep -c 'Opcode 0x0c03 failed'; }
 # Both controllers are listed, or one more has missed its reset.
+# shellcheck disable=SC2317 # called by name through the wait helper
 controllers_settled() {
     guest_controller_count_is 2 || [ "$(reset_failures)" -gt "$1" ]
 }

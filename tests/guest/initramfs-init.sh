@@ -1,4 +1,5 @@
 #!/bin/busybox sh
+# shellcheck shell=dash # busybox ash, checked as the nearest shell shellcheck knows
 # First stage of the Bluetooth test guest: reaches the host's root over 9p,
 # lays a tmpfs overlay on it (so the guest can write without touching the
 # host) and hands over to the second stage, which lives on the host's root.
@@ -13,9 +14,10 @@ halt_with() {
     poweroff -f
 }
 
-for module in $(cat /modules.order); do
+while read -r module; do
     insmod "/modules/$module" || halt_with "cannot load $module"
-done
+done </modules.order
+# shellcheck source=/dev/null # written by run-guest.sh for each boot
 . /guest.env
 
 mkdir -p /lower /rw /newroot

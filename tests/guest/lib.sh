@@ -142,6 +142,7 @@ trap 'exit 143' TERM
 # The central uses BlueZ's first adapter, hci0; the peripheral takes the other.
 PERIPHERAL_ADAPTER=hci1
 # The PIN of a simulated controller with fresh memory.
+# shellcheck disable=SC2034 # used by the scenarios that source this file
 SIMULATOR_PIN=4962
 
 # start_peripheral NAME [OPTIONS...]: our simulated controller as a peripheral
@@ -154,6 +155,7 @@ start_peripheral() {
     mkdir -p "$memory"
     start_bg "$AIRRIDE_BUILD/bin/airride-peripheral" --adapter "$PERIPHERAL_ADAPTER" --data-dir "$memory" "$@" \
         >"$log" 2>&1
+    # shellcheck disable=SC2034 # used by the scenario that started it
     PERIPHERAL_PID=$!
     wait_until 30 advertising_through_bluez "$PERIPHERAL_ADAPTER" \
         || fail "the peripheral on $PERIPHERAL_ADAPTER does not advertise: $(cat "$log")"

@@ -48,8 +48,8 @@ CPUS=${AIRRIDE_GUEST_CPUS:-2}
 QEMU=$(command -v qemu-system-x86_64) || fail "qemu-system-x86_64 is not installed (Debian package qemu-system-x86)"
 BUSYBOX=$(command -v busybox) || fail "busybox is not installed (Debian package busybox-static)"
 file -L "$BUSYBOX" | grep -q 'statically linked' || fail "$BUSYBOX is not static (Debian package busybox-static)"
-KERNEL=${AIRRIDE_GUEST_KERNEL:-$(ls -1v /boot/vmlinuz-* 2>/dev/null | tail -n 1)}
-[ -n "$KERNEL" ] && [ -r "$KERNEL" ] || fail "no readable kernel image in /boot (Debian package linux-image-amd64)"
+KERNEL=${AIRRIDE_GUEST_KERNEL:-$(find /boot -maxdepth 1 -name 'vmlinuz-*' 2>/dev/null | sort -V | tail -n 1)}
+{ [ -n "$KERNEL" ] && [ -r "$KERNEL" ]; } || fail "no readable kernel image in /boot (Debian package linux-image-amd64)"
 KVER=${KERNEL##*/vmlinuz-}
 MODULES=/lib/modules/$KVER
 [ -f "$MODULES/modules.dep" ] || fail "no modules for kernel $KVER in $MODULES"
@@ -59,6 +59,7 @@ done
 [ -x /usr/libexec/bluetooth/bluetoothd ] || fail "bluetoothd is not installed (Debian package bluez)"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/airride-guest.XXXXXX")
+# shellcheck disable=SC2317 # called by the EXIT trap
 cleanup() {
     if [ -n "${AIRRIDE_GUEST_KEEP:-}" ]; then
         mkdir -p "$AIRRIDE_GUEST_KEEP"
@@ -174,7 +175,8 @@ fi
 
 echo "== timings (seconds)"
 ready_line=$(grep -m1 'airride-guest: controllers ready' "$WORK/serial.log" || true)
-[ -n "$ready_line" ] && echo "boot to two powered controllers: $(echo "$ready_line" | sed 's/^\[ *\([0-9.]*\)\].*/\1/') (host clock)"
+# The kernel's time stamp of that line: "[   12.345678] ...".
+[[ $ready_line =~ ^\[\ *([0-9.]*)\] ]] && echo "boot to two powered controllers: ${BASH_REMATCH[1]} (host clock)"
 [ -f "$RESULTS/timings" ] && cat "$RESULTS/timings"
 echo "whole guest run: $WHOLE (host clock)"
 exit $status

@@ -68,7 +68,7 @@ rc=$?
 [ $rc -eq 0 ] || fail "the second launch ended with $rc: $(cat "$WORK/second.log")"
 grep -q "már fut" "$WORK/second.log" || fail "the second launch did not say the app runs: $(cat "$WORK/second.log")"
 # In English on an English desktop.
-LANGUAGE= LC_ALL=en_US.UTF-8 timeout 20 "$PREFIX/bin/zarvek-airride" --simulator >"$WORK/english.log" 2>&1
+LANGUAGE='' LC_ALL=en_US.UTF-8 timeout 20 "$PREFIX/bin/zarvek-airride" --simulator >"$WORK/english.log" 2>&1
 grep -q "is already running" "$WORK/english.log" || fail "the English launch did not say so in English: $(cat "$WORK/english.log")"
 kill -0 "$first" 2>/dev/null || fail "the first app ended"
 for _ in $(seq 50); do grep -q "a later launch asks for the window" "$WORK/first.log" && break; sleep 0.1; done

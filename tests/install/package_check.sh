@@ -13,7 +13,7 @@ trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK" >"$WORK/cpack.log" 2>&1 || fail "cpack: $(cat "$WORK/cpack.log")"
-deb=$(ls "$WORK"/*.deb 2>/dev/null | head -n1)
+deb=$(find "$WORK" -maxdepth 1 -name '*.deb' | head -n1)
 [ -n "$deb" ] || fail "no .deb: $(cat "$WORK/cpack.log")"
 [ "$(dpkg-deb -f "$deb" Package)" = zarvek-airride ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] || fail "package version is not $VERSION"
@@ -25,10 +25,10 @@ for dep in libqt6core6 libqt6quick6 libqt6bluetooth6 libsecret-1-0 libc6 \
 done
 # Every Qt module a QML file imports comes from its Debian package
 # (QtQuick.Controls from qml6-module-qtquick-controls, and so on).
-for module in $(grep -rhoE '^import Qt[A-Za-z.]*' "$SOURCE/src" --include='*.qml' | awk '{print $2}' | sort -u); do
+while read -r module; do
     dep=qml6-module-$(tr 'A-Z.' 'a-z-' <<<"$module")
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends lacks $dep, which import $module needs: $depends"
-done
+done < <(grep -rhoE '^import Qt[A-Za-z.]*' "$SOURCE/src" --include='*.qml' | awk '{print $2}' | sort -u)
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zarvek-airride ./usr/bin/airride-console ./usr/bin/airride-peripheral ./usr/share/applications/hu.zarvek.AirRide.desktop \
             ./usr/share/metainfo/hu.zarvek.AirRide.metainfo.xml \
@@ -38,9 +38,9 @@ for path in ./usr/bin/zarvek-airride ./usr/bin/airride-console ./usr/bin/airride
     grep -q " $path\$" <<<"$contents" || fail "the package lacks $path"
 done
 # Every program has its man page.
-for program in $(grep -oE ' \./usr/bin/[^ ]+$' <<<"$contents" | sed 's|.*/||'); do
+while read -r program; do
     grep -q " ./usr/share/man/man1/$program.1.gz\$" <<<"$contents" || fail "no man page for $program"
-done
+done < <(grep -oE ' \./usr/bin/[^ ]+$' <<<"$contents" | sed 's|.*/||')
 grep -q 'qt6-translations-l10n' <<<"$(dpkg-deb -f "$deb" Depends Recommends)" || fail "Qt's translations not asked for"
 
 command -v lintian >/dev/null || fail "lintian is not installed (apt-get install lintian)"
@@ -48,5 +48,5 @@ command -v lintian >/dev/null || fail "lintian is not installed (apt-get install
 lintian -I -E --pedantic --fail-on error,warning,info "$deb" >"$WORK/lintian.log" 2>&1
 rc=$?
 findings=$(grep -E '^[EWIX]: ' "$WORK/lintian.log")
-[ $rc -eq 0 ] && [ -z "$findings" ] || fail "lintian ($rc): $(cat "$WORK/lintian.log")"
+{ [ $rc -eq 0 ] && [ -z "$findings" ]; } || fail "lintian ($rc): $(cat "$WORK/lintian.log")"
 echo "$(basename "$deb"): $depends"

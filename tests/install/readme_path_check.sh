@@ -15,7 +15,7 @@ made=$(grep -oE 'label="[^"]*"' <<<"$graph" | sed 's/^label="//; s/"$//' | sort 
 
 # What the install rules copy out of the build folder (the rules of the
 # subfolders and the manifest aside).
-installed=$(grep -ohE "\"$BUILD/[^\"\$]+\"" $(find "$BUILD" -name cmake_install.cmake) | tr -d '"' \
+installed=$(find "$BUILD" -name cmake_install.cmake -exec grep -ohE "\"$BUILD/[^\"\$]+\"" {} + | tr -d '"' \
             | grep -v '/cmake_install\.cmake$' | sed "s|^$BUILD/||" | sort -u)
 [ -n "$installed" ] || fail "no installed file found in $BUILD's install rules"
 grep -qx 'bin/zarvek-airride' <<<"$installed" || fail "the install rules do not take the app: $installed"

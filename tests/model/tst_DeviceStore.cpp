@@ -13,11 +13,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -782,15 +784,29 @@ private slots:
         auto store = startStore();
         store->upsert(device(u"A"_s, u"1111"_s));
         store->upsert(device(u"B"_s, u"2222"_s));
+        // Released once the destructor says it waits, from inside its lock:
+        // nothing is written before the wait has begun.
+        static std::atomic<bool> waiting;
+        static QtMessageHandler previous;
+        waiting = false;
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (message.startsWith(u"waiting up to"_s))
+                    waiting = true;
+                else
+                    previous(type, context, message);
+            });
+        QLoggingCategory::setFilterRules(u"airride.keyring.debug=true"_s);
         std::thread releaser([this] {
-            while (m_credentials.stalledCalls() == 0)
+            while (!waiting)
                 std::this_thread::yield();
-            // Let the destructor start its wait first.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             m_credentials.setStalled(false);
         });
         store.reset();
         releaser.join();
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY(waiting);
         QCOMPARE(m_credentials.peek(kService, u"A"_s), std::optional(u"1111"_s));
         QCOMPARE(m_credentials.peek(kService, u"B"_s), std::optional(u"2222"_s));
     }

@@ -53,7 +53,8 @@ int main(int argc, char *argv[])
     if (closing) {
         std::printf("closing\n");
         std::fflush(stdout);
-        // The teardown: no event loop runs, and the guard (with its lock) lives on.
+        // The teardown: no event loop runs, and the guard (with its lock) lives
+        // on. A blocked teardown is what this child shows, so it takes real time.
         QThread::msleep(kTeardownMs);
     }
     return result;

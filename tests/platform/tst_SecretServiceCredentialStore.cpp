@@ -4,6 +4,7 @@
 #include "platform/SecretServiceCredentialStore.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 
+#include "PrivateKeyringSession.h"
 #include "StrictWarnings.h"
 
 #include <QCoreApplication>
@@ -13,17 +14,18 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <QUuid>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <signal.h>
+#include <thread>
 
 // GLib's headers use "signals" as a name, which Qt defines as a keyword.
 #pragma push_macro("signals")
@@ -38,8 +40,6 @@ namespace {
 const QString kSecretsName = u"org.freedesktop.secrets"_s;
 const QString kSecretsPath = u"/org/freedesktop/secrets"_s;
 const QString kServiceInterface = u"org.freedesktop.Secret.Service"_s;
-// The password the test session gives the login keyring (run-tests.sh, test-session.sh).
-const QByteArray kTestKeyringPassword = "airride-tests";
 // A stopped keyring answers nothing; the bus gives up on a call after 25 s.
 constexpr int kKeyringTimeoutMs = 30000;
 
@@ -106,7 +106,7 @@ public:
                                            u"org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"_s,
                                            u"UnlockWithMasterPassword"_s);
         unlock << QVariant::fromValue(QDBusObjectPath(u"/org/freedesktop/secrets/collection/login"_s))
-               << QVariant::fromValue(WireSecret{session, {}, kTestKeyringPassword, u"text/plain"_s});
+               << QVariant::fromValue(WireSecret{session, {}, PrivateKeyringSession::password(), u"text/plain"_s});
         return bus.call(unlock).type() == QDBusMessage::ReplyMessage && !isLocked();
     }
 
@@ -115,14 +115,13 @@ public:
     static bool restartLocked()
     {
         const uint before = pid();
+        QDBusServiceWatcher watcher(kSecretsName, QDBusConnection::sessionBus(),
+                                    QDBusServiceWatcher::WatchForUnregistration);
+        QSignalSpy gone(&watcher, &QDBusServiceWatcher::serviceUnregistered);
         if (before <= 1 || ::kill(pid_t(before), SIGTERM) != 0)
             return false;
-        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
-        QDeadlineTimer deadline(kKeyringTimeoutMs);
-        // The daemon ends on its own time; nothing to wait on but the bus name.
-        while (bus->isServiceRegistered(kSecretsName) && !deadline.hasExpired())
-            QThread::msleep(20);
-        if (bus->isServiceRegistered(kSecretsName))
+        // The daemon ends on its own time: its name leaving the bus says when.
+        if (gone.isEmpty() && !gone.wait(kKeyringTimeoutMs))
             return false;
         // This process then meets the new daemon as an app started now
         // would: libsecret's session with the old one is dropped.
@@ -168,8 +167,9 @@ public:
 
 Q_DECLARE_METATYPE(WireSecret)
 
-// Runs against a real Secret Service in a private D-Bus session. When none
-// answers, the test fails: the store would then keep no PIN at all.
+// Runs against a real Secret Service in a private D-Bus session of its own
+// (it locks, stops and restarts that keyring). When none answers, the test
+// fails: the store would then keep no PIN at all.
 class tst_SecretServiceCredentialStore : public QObject
 {
     Q_OBJECT
@@ -180,6 +180,26 @@ private:
     const QString m_service = u"airride.test."_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString m_otherService = m_service + u".other"_s;
 
+    // A read or write of a locked keyring asks for an unlock prompt; with
+    // nobody to answer it the call would wait for ever. The private session
+    // has no display, so the prompt fails at once: a call that still waits
+    // ends the run instead of hanging it.
+    template<typename Call>
+    static auto onLockedKeyring(Call call)
+    {
+        using Result = decltype(call());
+        auto result = std::make_shared<std::promise<Result>>();
+        std::future<Result> answer = result->get_future();
+        std::thread([result, call] { result->set_value(call()); }).detach();
+        if (answer.wait_for(std::chrono::milliseconds(kKeyringTimeoutMs)) != std::future_status::ready)
+            qFatal("a call on the locked keyring waited %d ms: an unlock prompt waits for someone", kKeyringTimeoutMs);
+        return answer.get();
+    }
+    CredentialRead readLocked(const QString &account)
+    {
+        return onLockedKeyring([this, account] { return m_store.read(m_service, account); });
+    }
+
     void clear()
     {
         for (const QString &service : {m_service, m_otherService}) {
@@ -188,10 +208,15 @@ private:
         }
     }
 
+public:
+    // Never the keyring of the session the test was started in.
+    static void initMain() { PrivateKeyringSession::enter(); }
+
 private slots:
     void initTestCase()
     {
         qDBusRegisterMetaType<WireSecret>();
+        QVERIFY2(!PrivateKeyringSession::folder().isEmpty(), "not in a private keyring session");
         QVERIFY2(m_store.accounts(m_service).has_value(), "no Secret Service answers on the session bus");
         QVERIFY2(!KeyringDaemon::isLocked(), "the session's keyring is locked");
     }
@@ -279,8 +304,8 @@ private slots:
         UnlockOnExit unlockAfter;
         QVERIFY(m_store.write(m_service, u"A"_s, u"1"_s));
         QVERIFY(KeyringDaemon::lock());
-        QCOMPARE(m_store.read(m_service, u"A"_s).status, CredentialRead::Status::failed);
-        QVERIFY(!m_store.write(m_service, u"B"_s, u"2"_s));
+        QCOMPARE(readLocked(u"A"_s).status, CredentialRead::Status::failed);
+        QVERIFY(!onLockedKeyring([this] { return m_store.write(m_service, u"B"_s, u"2"_s); }));
         QVERIFY(KeyringDaemon::unlock());
         QCOMPARE(m_store.read(m_service, u"A"_s).value(), std::optional(u"1"_s));
     }
@@ -293,7 +318,7 @@ private slots:
         UnlockOnExit unlockAfter;
         QVERIFY(m_store.write(m_service, u"A"_s, u"1"_s));
         QVERIFY(KeyringDaemon::restartLocked());
-        QCOMPARE(m_store.read(m_service, u"A"_s).status, CredentialRead::Status::failed);
+        QCOMPARE(readLocked(u"A"_s).status, CredentialRead::Status::failed);
         QCOMPARE(m_store.accounts(m_service), std::nullopt);
         QVERIFY(!m_store.remove(m_service, u"A"_s));
         QVERIFY(KeyringDaemon::unlock());

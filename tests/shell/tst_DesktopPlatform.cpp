@@ -1,3 +1,4 @@
+#include "PrivateKeyringSession.h"
 #include "StrictWarnings.h"
 #include "platform/DocumentsDirectory.h"
 #include "platform/QSettingsKeyValueStore.h"
@@ -16,6 +17,10 @@
 class tst_DesktopPlatform : public QObject
 {
     Q_OBJECT
+
+public:
+    // The assembled platform opens the real keyring: a private one.
+    static void initMain() { PrivateKeyringSession::enter(); }
 
 private slots:
     void initTestCase()

@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -175,9 +176,10 @@ void tst_MissingModules::photoButtonTellsThePickerIsMissing()
     QCOMPARE(m_rig->viewModel().activeBackgroundPath(), QString());
 
     // Asked again: the same answer, and the app goes on.
+    QSignalSpy unavailable(m_picker.get(), &PhotoPicker::unavailable);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"photo picker.*QtQuick\\.Dialogs"_s));
     QVERIFY(tap(item(u"pickPhotoButton"_s)));
-    QTest::qWait(50);
+    QTRY_COMPARE(unavailable.count(), 1);
     QVERIFY(item(u"pickerUnavailableText"_s));
     QVERIFY(tap(item(u"menuBackButton"_s)));
     QCOMPARE(screen()->objectName(), u"mainScreen"_s);

@@ -1,8 +1,10 @@
 // A termination signal ends the assembled app the way closing its window
 // does: a drive control held at that moment sends its release, and the event
 // loop ends normally. The app runs in a child process (quit_signal_child)
-// with private settings and data folders.
+// with private settings and data folders, and a keyring of its own (it
+// remembers a controller with its PIN).
 
+#include "PrivateKeyringSession.h"
 #include "StrictWarnings.h"
 
 #include <QDeadlineTimer>
@@ -19,6 +21,9 @@ class tst_QuitSignals : public QObject
     // Bounds for a child that hangs; a working one needs a second or two.
     static constexpr int kStartBound = 30000;
     static constexpr int kEndBound = 30000;
+
+public:
+    static void initMain() { PrivateKeyringSession::enter(); }
 
 private slots:
     void init() { failOnAnyWarning(); }

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -212,8 +213,11 @@ void tst_WindowSizes::mainScreenFits()
     m_rig->advance(kHoldTime);
     QVERIFY(viewModel.holdState().active);
     QCOMPARE(viewModel.activePresetName(), presetName);
-    window->contentItem()->ensurePolished();
-    QTest::qWait(50);
+    // The layouts take the new size and texts in the polish of the window's
+    // next frame: a real frame is what is waited for.
+    QSignalSpy frame(window, &QQuickWindow::frameSwapped);
+    window->update();
+    QVERIFY(frame.wait());
 
     // Inside the window, whole.
     const QRectF bounds(QPointF(0, 0), QSizeF(size));
@@ -308,8 +312,11 @@ void tst_WindowSizes::leakWarningFits()
         QVERIFY(viewModel.holdState().active);
     }
     m_rig->settle();
-    window->contentItem()->ensurePolished();
-    QTest::qWait(50);
+    // The layouts take the new size and texts in the polish of the window's
+    // next frame: a real frame is what is waited for.
+    QSignalSpy frame(window, &QQuickWindow::frameSwapped);
+    window->update();
+    QVERIFY(frame.wait());
 
     QQuickItem *warning = item(u"leakWarningLine"_s);
     QVERIFY(warning);

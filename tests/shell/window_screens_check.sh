@@ -81,9 +81,9 @@ for row in "1366x768 1" "1920x1200 2"; do
     launch "$home" "$scale"
     read -r x y w h <<<"$(settled)"
     echo "$size at scale $scale: $w x $h at $x,$y"
-    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screen_w" ] && [ $((y + h)) -le "$screen_h" ] ||
+    { [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screen_w" ] && [ $((y + h)) -le "$screen_h" ]; } ||
         fail "$size at scale $scale: the window ${w}x${h}+$x+$y is not inside the screen"
-    [ "$w" -ge "$min_w" ] && [ "$h" -ge "$min_h" ] ||
+    { [ "$w" -ge "$min_w" ] && [ "$h" -ge "$min_h" ]; } ||
         fail "$size at scale $scale: the window ${w}x${h} is smaller than ${min_w}x${min_h}"
     if [ -n "$SHOTS" ]; then
         mkdir -p "$SHOTS"

@@ -133,6 +133,9 @@ QSize pixelSize(const QQuickItem *item)
 StillLayer::StillLayer(QQuickItem *parent) : QQuickItem(parent), m_shared(QSharedPointer<StillLayerShared>::create())
 {
     setFlag(ItemHasContents);
+    // Named, so a test waits for the settle moment itself.
+    m_settle.setParent(this);
+    m_settle.setObjectName(QStringLiteral("settleTimer"));
     m_settle.setSingleShot(true);
     m_settle.setInterval(kDefaultSettleInterval);
     connect(&m_settle, &QTimer::timeout, this, [this] {

@@ -1,6 +1,7 @@
 #!/bin/bash
 # The stack itself: two powered LE controllers, and one's advertisement seen
 # by the other's scan, through the kernel (btmgmt) and through bluetoothd.
+# shellcheck source=../lib.sh
 source "$AIRRIDE_GUEST_DIR/lib.sh"
 
 for hci in hci0 hci1; do
@@ -9,7 +10,7 @@ for hci in hci0 hci1; do
 done
 SCANNER=$(adapter_address hci0)
 ADVERTISER=$(adapter_address hci1)
-[ -n "$SCANNER" ] && [ -n "$ADVERTISER" ] && [ "$SCANNER" != "$ADVERTISER" ] \
+{ [ -n "$SCANNER" ] && [ -n "$ADVERTISER" ] && [ "$SCANNER" != "$ADVERTISER" ]; } \
     || fail "the adapters' addresses are '$SCANNER' and '$ADVERTISER'"
 echo "hci0 $SCANNER, hci1 $ADVERTISER"
 

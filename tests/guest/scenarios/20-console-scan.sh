@@ -2,6 +2,7 @@
 # The console's scan lists our peripheral by its advertised name, although
 # the emulated radio reports no signal strength (RSSI 127); a second scan
 # right after lists it again, although BlueZ still remembers it then.
+# shellcheck source=../lib.sh
 source "$AIRRIDE_GUEST_DIR/lib.sh"
 
 NAME="Zarvek Air Ride 07"

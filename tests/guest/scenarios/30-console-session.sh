@@ -1,6 +1,7 @@
 #!/bin/bash
 # A session of the console with our peripheral: login, relays in order, the
 # stream's rate, and a 5 s loss of the peripheral's adapter.
+# shellcheck source=../lib.sh
 source "$AIRRIDE_GUEST_DIR/lib.sh"
 
 start_peripheral peripheral --name "Zarvek Air Ride 01"

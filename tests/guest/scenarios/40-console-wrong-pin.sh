@@ -1,5 +1,6 @@
 #!/bin/bash
 # A wrong PIN is refused: the console stays connected but never logs in.
+# shellcheck source=../lib.sh
 source "$AIRRIDE_GUEST_DIR/lib.sh"
 
 start_peripheral peripheral --name "Zarvek Air Ride 02"

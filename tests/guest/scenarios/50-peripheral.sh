@@ -1,5 +1,6 @@
 #!/bin/bash
 # airride-peripheral on hci1 against bluetoothd, with hci0 as the central through BlueZ's D-Bus API.
+# shellcheck source=../lib.sh
 source "$AIRRIDE_GUEST_DIR/lib.sh"
 PER=$(adapter_address hci1)
 CEN=$(adapter_address hci0)
@@ -30,14 +31,14 @@ wait_until 30 bash -c "busctl get-property org.bluez $DEV org.bluez.Device1 Serv
 record_timing "connect to services resolved" "$(seconds_since_mark)"
 wait_for_line "$LOG" "^connected=$CEN" 10 || fail "no connected line"
 busctl tree org.bluez | grep "$DEV/" || true
-RX= TX=
+RX='' TX=''
 for c in $(busctl tree --list org.bluez | grep "^$DEV/service[0-9a-f]*/char[0-9a-f]*$"); do
     u=$(busctl get-property org.bluez "$c" org.bluez.GattCharacteristic1 UUID)
     f=$(busctl get-property org.bluez "$c" org.bluez.GattCharacteristic1 Flags)
     echo "$c $u $f"
     case "$u" in *6e400002*) RX=$c ;; *6e400003*) TX=$c ;; esac
 done
-[ -n "$RX" ] && [ -n "$TX" ] || fail "UART characteristics not found"
+{ [ -n "$RX" ] && [ -n "$TX" ]; } || fail "UART characteristics not found"
 start_bg dbus-monitor --system "type='signal',sender='org.bluez',interface='org.freedesktop.DBus.Properties',path='$TX'" >"$AIRRIDE_LOG_DIR/notify.log" 2>&1
 sleep 0.5 # dbus-monitor subscribing: nothing to wait on
 # BlueZ ends a client's notifications when the client leaves the bus: a client that stays.

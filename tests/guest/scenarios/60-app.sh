@@ -4,6 +4,7 @@
 # press-and-hold on front-up, and a restart that logs in again by itself.
 # The app writes where its named items are (AIRRIDE_ITEM_MAP); the script
 # presses them with real pointer and key events through the X server.
+# shellcheck source=../lib.sh
 source "$AIRRIDE_GUEST_DIR/lib.sh"
 
 NAME="Zarvek Air Ride 01"

@@ -7,7 +7,9 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -106,8 +108,9 @@ private slots:
         box->setProperty("color", QColor(Qt::green));
         QVERIFY(near(m_window->grabWindow().pixelColor(30, 30), Qt::green));
         if (m_software) {
-            // Nothing is grabbed: every frame draws the content.
-            QTest::qWait(3 * still->settleInterval());
+            // Nothing is grabbed: every frame draws the content, and no
+            // settle moment is even waited for.
+            QVERIFY(!still->findChild<QTimer *>(QStringLiteral("settleTimer"))->isActive());
             QVERIFY(!still->isSettled());
             box->setX(120);
             QVERIFY(near(m_window->grabWindow().pixelColor(155, 25), Qt::green));
@@ -138,8 +141,12 @@ private slots:
         auto *box = m_window->findChild<QQuickItem *>(QStringLiteral("box"));
         m_window->grabWindow();
         m_window->hide();
+        QSignalSpy settleMoment(still->findChild<QTimer *>(QStringLiteral("settleTimer")), &QTimer::timeout);
         box->setProperty("color", QColor(Qt::green));
-        QTest::qWait(3 * still->settleInterval());
+        // Past the moment it would have settled at (the software renderer
+        // never waits for one).
+        QVERIFY(m_software || settleMoment.wait());
+        QCoreApplication::processEvents();
         QVERIFY(!still->isSettled());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
