@@ -18,7 +18,7 @@ std::vector<Bucket> decimate(const std::vector<PressureSample> &samples, qint64 
         if (count == 0)
             return;
         for (int i = 0; i < PressureSample::kSensorCount; ++i)
-            out.back().mean[i] = float(sum[i] / count);
+            out.back().mean[i] = float(sum[i] / double(count));
     };
     for (const PressureSample &s : samples) {
         if (s.unixSeconds < fromUnix || s.unixSeconds > toUnix)
@@ -28,7 +28,7 @@ std::vector<Bucket> decimate(const std::vector<PressureSample> &samples, qint64 
             close();
             current = index;
             Bucket b;
-            b.unixSeconds = fromUnix + (index + 0.5) * width;
+            b.unixSeconds = double(fromUnix) + (index + 0.5) * width;
             b.min = s.min;
             b.max = s.max;
             out.push_back(b);

@@ -223,7 +223,8 @@ bool PressureLog::readEach(const Snapshot &snapshot, const std::function<void(co
 
 std::vector<PressureSample> PressureLog::newest(int count) const
 {
-    std::vector<PressureSample> found(m_pending.end() - std::min<qsizetype>(count, m_pending.size()), m_pending.end());
+    std::vector<PressureSample> found(m_pending.end() - std::min<qsizetype>(count, qsizetype(m_pending.size())),
+                                      m_pending.end());
     std::vector<Day> all = days();
     for (auto it = all.rbegin(); it != all.rend() && int(found.size()) < count; ++it) {
         QFile file(it->path);
@@ -235,7 +236,7 @@ std::vector<PressureSample> PressureLog::newest(int count) const
         file.seek(std::max<qint64>(0, wholeSize - want));
         std::vector<PressureSample> decoded = decodeAll(file.read(want + kRecordBytes));
         const size_t take = std::min(decoded.size(), size_t(count) - found.size());
-        found.insert(found.begin(), decoded.end() - take, decoded.end());
+        found.insert(found.begin(), decoded.end() - std::ptrdiff_t(take), decoded.end());
     }
     return found;
 }
@@ -279,9 +280,9 @@ std::optional<PressureSample> PressureLog::decode(const char *p)
     s.holdActive = (quint8(p[1]) & 0x10) != 0;
     s.unixSeconds = qFromLittleEndian<qint64>(p + 2);
     for (int i = 0; i < PressureSample::kSensorCount; ++i) {
-        s.mean[i] = qFromLittleEndian<qint16>(p + 10 + 2 * i) / kCentiPsi;
-        s.min[i] = qFromLittleEndian<qint16>(p + 16 + 2 * i) / kCentiPsi;
-        s.max[i] = qFromLittleEndian<qint16>(p + 22 + 2 * i) / kCentiPsi;
+        s.mean[i] = float(qFromLittleEndian<qint16>(p + 10 + 2 * i)) / kCentiPsi;
+        s.min[i] = float(qFromLittleEndian<qint16>(p + 16 + 2 * i)) / kCentiPsi;
+        s.max[i] = float(qFromLittleEndian<qint16>(p + 22 + 2 * i)) / kCentiPsi;
     }
     return s;
 }

@@ -135,7 +135,7 @@ std::optional<SavedDevice> savedDeviceFromJson(const QJsonValue &value)
     device.name = *name;
     device.carName = *carName;
     device.presets.clear();
-    for (const QJsonValue &element : presets.toArray()) {
+    for (const auto &element : presets.toArray()) {
         const auto preset = presetFromJson(element);
         if (!preset)
             return std::nullopt;
@@ -192,7 +192,7 @@ std::optional<QList<SavedDevice>> decodeList(const QByteArray &bytes)
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return std::nullopt;
     QList<SavedDevice> devices;
-    for (const QJsonValue &element : document.array()) {
+    for (const auto &element : document.array()) {
         const auto device = savedDeviceFromJson(element);
         if (!device)
             return std::nullopt;

@@ -5,7 +5,7 @@
 
 QString AppDataDocumentsDirectory::path() const
 {
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(location);
     return location;
 }

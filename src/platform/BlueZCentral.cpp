@@ -87,13 +87,13 @@ std::optional<BlueZObjects::Adapter> BlueZCentral::chooseAdapter(const QList<Blu
     if (!wanted.isEmpty())
         return named(wanted);
     // Kept while it works, so a second adapter powered on does not end a connection.
-    if (const std::optional<BlueZObjects::Adapter> current = named(inUse); current && current->powered)
+    if (std::optional<BlueZObjects::Adapter> current = named(inUse); current && current->powered)
         return current;
     const auto powered = std::find_if(adapters.cbegin(), adapters.cend(),
                                       [](const BlueZObjects::Adapter &a) { return a.powered; });
     if (powered != adapters.cend())
         return *powered;
-    if (const std::optional<BlueZObjects::Adapter> current = named(inUse))
+    if (std::optional<BlueZObjects::Adapter> current = named(inUse))
         return current;
     return adapters.isEmpty() ? std::nullopt : std::optional(adapters.constFirst());
 }
@@ -491,7 +491,7 @@ void BlueZCentral::openConnection(const QString &peripheralId)
     }
     auto *connection = new BlueZConnection(it->info, m_adapterAddress, m_scheduler, kServicesResolveTimeout, this);
     it->connection = connection;
-    const QString id = peripheralId;
+    const QString &id = peripheralId;
     QObject::connect(connection, &BlueZConnection::connected, this, [this, id, connection] {
         // A connection being closed is over, whatever it reports now.
         if (connection->isClosing())

@@ -137,7 +137,7 @@ QDBusMessage BlueZPeripheral::managerCall(const QString &interface, const QStrin
     return call;
 }
 
-void BlueZPeripheral::whenAnswered(const QDBusPendingCall &call, std::function<void(const QDBusMessage &)> done)
+void BlueZPeripheral::whenAnswered(const QDBusPendingCall &call, const std::function<void(const QDBusMessage &)> &done)
 {
     auto *watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, done] {

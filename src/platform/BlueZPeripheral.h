@@ -79,7 +79,7 @@ private:
     bool isOwnDevice(const QString &path) const;
     QDBusMessage managerCall(const QString &interface, const QString &method, const QString &objectPath,
                              bool withOptions) const;
-    void whenAnswered(const QDBusPendingCall &call, std::function<void(const QDBusMessage &)> done);
+    void whenAnswered(const QDBusPendingCall &call, const std::function<void(const QDBusMessage &)> &done);
 
     Scheduler &m_scheduler;
     QString m_localName;

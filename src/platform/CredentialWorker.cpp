@@ -97,7 +97,7 @@ CredentialWorker::~CredentialWorker()
 void CredentialWorker::enqueue(std::function<void(CredentialStore &)> call)
 {
     const std::lock_guard lock(m_shared->mutex);
-    m_shared->calls.push_back([call = std::move(call)](CredentialStore &store, Shared &) { call(store); });
+    m_shared->calls.emplace_back([call = std::move(call)](CredentialStore &store, Shared &) { call(store); });
     m_shared->changed.notify_all();
 }
 

@@ -30,7 +30,7 @@ QString DesktopPlatform::adapterName(const QString &adapterOption, const KeyValu
 {
     if (!adapterOption.isEmpty())
         return adapterOption;
-    const QString stored = QString::fromUtf8(settings.value(kAdapterSettingKey).value_or(QByteArray())).trimmed();
+    QString stored = QString::fromUtf8(settings.value(kAdapterSettingKey).value_or(QByteArray())).trimmed();
     if (stored.isEmpty() || BlueZCentral::isAdapterName(stored))
         return stored;
     qCWarning(lcPlatform, "%s: \"%s\" names no Bluetooth adapter (such as hci1); the default one is used",

@@ -26,7 +26,7 @@ std::optional<QList<SensorCal>> readCalibrations(const QJsonValue &value)
     if (!value.isArray() || array.size() != kSensorCount)
         return std::nullopt;
     QList<SensorCal> result;
-    for (const QJsonValue &entry : array) {
+    for (const auto &entry : array) {
         const QJsonObject object = entry.toObject();
         const QJsonValue zero = object.value(QLatin1String(kZeroKey));
         const QJsonValue slope = object.value(QLatin1String(kSlopeKey));

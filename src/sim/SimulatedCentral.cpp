@@ -15,7 +15,8 @@ QString SimulatedCentral::idText(const QUuid &id)
 }
 
 SimulatedPeripheral *SimulatedCentral::addPeripheral(const QUuid &id, const QString &name, int rssi,
-                                                     QList<QBluetoothUuid> advertisedServices, bool knownToSystem)
+                                                     const QList<QBluetoothUuid> &advertisedServices,
+                                                     bool knownToSystem)
 {
     if (peripheral(id))
         removePeripheral(id);

@@ -33,7 +33,7 @@ public:
     /// Adds a peripheral in range (a running scan reports it at once); an
     /// existing one with the same identifier is replaced.
     SimulatedPeripheral *addPeripheral(const QUuid &id, const QString &name, int rssi,
-                                       QList<QBluetoothUuid> advertisedServices = {kServiceUuid},
+                                       const QList<QBluetoothUuid> &advertisedServices = {kServiceUuid},
                                        bool knownToSystem = false);
     /// The peripheral with that identifier (either form), or null.
     SimulatedPeripheral *peripheral(const QUuid &id) const;

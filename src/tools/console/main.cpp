@@ -28,7 +28,7 @@ namespace {
 constexpr int kReleaseGraceMs = 300;
 
 // Hands each line typed on standard input to \a onLine; \a onEnd at end of input.
-void readLines(QObject *owner, std::function<void(const QString &)> onLine, std::function<void()> onEnd)
+void readLines(QObject *owner, const std::function<void(const QString &)> &onLine, const std::function<void()> &onEnd)
 {
     auto *notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, owner);
     auto pending = std::make_shared<QByteArray>();

@@ -78,7 +78,7 @@ QObject *SecretFieldAccessible::attachedOf(const QObject *item)
 {
     // The Accessible attached object is a child of its item; its class is
     // private, its properties (name, description) are not.
-    const auto children = item->children();
+    const auto &children = item->children();
     for (QObject *child : children) {
         if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
             return child;

@@ -2,7 +2,7 @@
 
 #include "app/MainViewModel.h"
 
-#include <cstring>
+#include <cmath>
 
 namespace {
 
@@ -15,10 +15,10 @@ std::array<Value, PressureSensorModel::kSensorCount> padded(const QList<Value> &
     return values;
 }
 
-// Bitwise, so a NaN reading that stays NaN is not a change.
+// A NaN reading that stays NaN is not a change.
 bool same(float a, float b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return a == b || (std::isnan(a) && std::isnan(b));
 }
 
 bool same(const SensorCal &a, const SensorCal &b)
