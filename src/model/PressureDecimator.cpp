@@ -23,7 +23,7 @@ std::vector<Bucket> decimate(const std::vector<PressureSample> &samples, qint64 
     for (const PressureSample &s : samples) {
         if (s.unixSeconds < fromUnix || s.unixSeconds > toUnix)
             continue;
-        const int index = std::min(buckets - 1, int((s.unixSeconds - fromUnix) / width));
+        const int index = std::min(buckets - 1, int(double(s.unixSeconds - fromUnix) / width));
         if (index != current) {
             close();
             current = index;

@@ -210,9 +210,6 @@ void PressHoldTracker::itemChange(ItemChange change, const ItemChangeData &value
             abandon();
         break;
     case ItemVisibleHasChanged:
-        if (!value.boolValue)
-            abandon();
-        break;
     case ItemEnabledHasChanged:
         if (!value.boolValue)
             abandon();
