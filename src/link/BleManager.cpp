@@ -620,15 +620,10 @@ void BleManager::onValueUpdated(const std::optional<QByteArray> &value, const QS
     if (!error.isEmpty() || !value)
         return;
     if (const std::optional<QString> line = LineParser::lineFromNotification(*value))
-        handleEsp32Message(*line);
+        handleControllerLine(*line);
 }
 
-std::optional<QList<float>> BleManager::parseFloats(QStringView text)
-{
-    return LineParser::parseFloats(text);
-}
-
-void BleManager::handleEsp32Message(const QString &line)
+void BleManager::handleControllerLine(const QString &line)
 {
     if (line.startsWith(u"P:")) {
         const QStringView rest = QStringView(line).sliced(2);
@@ -636,7 +631,7 @@ void BleManager::handleEsp32Message(const QString &line)
             setAdsOk(false);
             return;
         }
-        const auto values = parseFloats(rest);
+        const auto values = LineParser::parseFloats(rest);
         if (!values || values->size() != 3)
             return;
         setAdsOk(true);
@@ -644,7 +639,7 @@ void BleManager::handleEsp32Message(const QString &line)
         return;
     }
     if (line.startsWith(u"V:")) {
-        const auto values = parseFloats(QStringView(line).sliced(2));
+        const auto values = LineParser::parseFloats(QStringView(line).sliced(2));
         if (values && values->size() == 3)
             setVoltages(*values);
         return;
@@ -653,10 +648,14 @@ void BleManager::handleEsp32Message(const QString &line)
     // Observers see every other line, also a repeated one.
     setStatusMessage(line);
 
-    if (line == u"AUTH_OK" || line == u"MASTER_AUTH_OK")
-        handleLoginReply(true);
-    else if (line == u"AUTH_FAIL" || line == u"MASTER_AUTH_FAIL")
-        handleLoginReply(false);
+    if (line == u"AUTH_OK")
+        handleLoginReply(Credential::pin, true);
+    else if (line == u"MASTER_AUTH_OK")
+        handleLoginReply(Credential::masterPassword, true);
+    else if (line == u"AUTH_FAIL")
+        handleLoginReply(Credential::pin, false);
+    else if (line == u"MASTER_AUTH_FAIL")
+        handleLoginReply(Credential::masterPassword, false);
     else if (line.startsWith(u"R:"))
         handleRelayLine(QStringView(line).sliced(2));
     else if (line.startsWith(u"CAL:"))
@@ -667,8 +666,9 @@ void BleManager::handleEsp32Message(const QString &line)
         handleHoldLine(QStringView(line).sliced(2));
 }
 
-void BleManager::handleLoginReply(bool accepted)
+void BleManager::handleLoginReply(Credential credential, bool accepted)
 {
+    emit loginAnswered(credential, accepted);
     if (!accepted) {
         qCInfo(lcLink, "the controller refused the login");
         m_pendingPin.reset();
@@ -699,7 +699,7 @@ void BleManager::handleCalibrationLine(QStringView rest)
     const std::optional<qint64> index = LineParser::parseInteger(pieces[0]);
     if (!index || *index < 0 || *index >= kSensorCount)
         return;
-    const auto values = parseFloats(pieces[1]);
+    const auto values = LineParser::parseFloats(pieces[1]);
     if (!values || values->size() != 2)
         return;
     QList<SensorCal> calibrations = m_calibrations;
@@ -717,7 +717,7 @@ void BleManager::handleHoldLine(QStringView rest)
     }
     if (!rest.startsWith(u"1,"))
         return;
-    const auto values = parseFloats(rest.sliced(2));
+    const auto values = LineParser::parseFloats(rest.sliced(2));
     if (!values || values->size() != 2)
         return;
     HoldState holding;

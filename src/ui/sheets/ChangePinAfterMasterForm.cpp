@@ -1,6 +1,7 @@
 #include "ChangePinAfterMasterForm.h"
 
 #include "DigitFilter.h"
+#include "app/LoginFlow.h"
 
 void ChangePinAfterMasterForm::setViewModel(MainViewModel *viewModel)
 {
@@ -22,5 +23,5 @@ bool ChangePinAfterMasterForm::canSave() const
 void ChangePinAfterMasterForm::save()
 {
     if (m_viewModel && canSave())
-        m_viewModel->changePin(m_newPin);
+        m_viewModel->loginFlow()->changePin(m_newPin);
 }

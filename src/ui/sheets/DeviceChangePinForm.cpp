@@ -1,6 +1,7 @@
 #include "DeviceChangePinForm.h"
 
 #include "DigitFilter.h"
+#include "app/LoginFlow.h"
 
 #include <utility>
 
@@ -44,20 +45,20 @@ void DeviceChangePinForm::save()
     if (!m_viewModel || !canSave())
         return;
     if (m_useMaster)
-        m_viewModel->submitMasterPassword(m_masterPw);
-    const bool sent = m_viewModel->pinChangeIsSent();
-    m_viewModel->changePin(m_newPin);
+        m_viewModel->loginFlow()->submitMasterPassword(m_masterPw);
+    const bool sent = m_viewModel->loginFlow()->pinChangeIsSent();
+    m_viewModel->loginFlow()->changePin(m_newPin);
     // The master login's reply runs the login steps again, and they store the
     // pending PIN of the earlier login: it must be the new PIN by then, or the
     // remembered PIN would fall back to the one the controller no longer takes.
     // A PIN change the link dropped leaves the controller's PIN as it was.
-    if (m_useMaster && sent && m_viewModel->hasPendingPinValue())
-        m_viewModel->setPendingPinValue(m_newPin);
+    if (m_useMaster && sent && m_viewModel->loginFlow()->hasPendingPinValue())
+        m_viewModel->loginFlow()->setPendingPinValue(m_newPin);
     // A PIN going to the keyring: the sheet stays until it is kept, and says
     // so (the view model's pinChangeNotice) when the keyring refuses it.
-    if (m_viewModel->isPinChangeBeingStored()) {
+    if (m_viewModel->loginFlow()->isPinChangeBeingStored()) {
         if (!m_waitForKeyring) {
-            m_waitForKeyring = connect(m_viewModel, &MainViewModel::pinChangeStored, this, [this](bool ok) {
+            m_waitForKeyring = connect(m_viewModel->loginFlow(), &LoginFlow::pinChangeStored, this, [this](bool ok) {
                 if (!ok)
                     return;
                 disconnect(std::exchange(m_waitForKeyring, {}));

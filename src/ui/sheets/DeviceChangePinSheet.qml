@@ -16,7 +16,7 @@ BottomSheet {
     signal dismiss()
 
     objectName: "deviceChangePinSheet"
-    sheetHeight: viewModel.pinChangeNotice === "" ? 310 : 334
+    sheetHeight: viewModel.loginFlow.pinChangeNotice === "" ? 310 : 334
     shown: device !== null && device !== undefined
     onDismissed: root.dismiss()
 
@@ -98,7 +98,7 @@ BottomSheet {
                     Accessible.name: text
                     visible: text !== ""
                     Layout.fillWidth: true
-                    text: root.viewModel.pinChangeNotice
+                    text: root.viewModel.loginFlow.pinChangeNotice
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily

@@ -1,14 +1,15 @@
 #include "PinSheetForm.h"
 
 #include "DigitFilter.h"
+#include "app/LoginFlow.h"
 
 void PinSheetForm::setViewModel(MainViewModel *viewModel)
 {
     if (m_viewModel)
-        disconnect(m_viewModel, nullptr, this, nullptr);
+        disconnect(m_viewModel->loginFlow(), nullptr, this, nullptr);
     m_viewModel = viewModel;
     if (m_viewModel)
-        connect(m_viewModel, &MainViewModel::loginRefusalChanged, this, &PinSheetForm::refusalTextChanged);
+        connect(m_viewModel->loginFlow(), &LoginFlow::loginRefusalChanged, this, &PinSheetForm::refusalTextChanged);
     emit viewModelChanged();
     emit refusalTextChanged();
 }
@@ -45,15 +46,15 @@ QString PinSheetForm::refusalText() const
     if (!m_viewModel)
         return {};
     if (m_showMaster)
-        return m_viewModel->masterPasswordRefused() ? tr(kMasterRefusedText) : QString();
-    return m_viewModel->pinRefused() ? tr(kPinRefusedText) : QString();
+        return m_viewModel->loginFlow()->masterPasswordRefused() ? tr(kMasterRefusedText) : QString();
+    return m_viewModel->loginFlow()->pinRefused() ? tr(kPinRefusedText) : QString();
 }
 
 void PinSheetForm::clearRefusal()
 {
     // The refusal answered what was typed before; a new attempt is being typed.
-    if (m_viewModel && (m_viewModel->pinRefused() || m_viewModel->masterPasswordRefused()))
-        m_viewModel->clearLoginRefusal();
+    if (m_viewModel && (m_viewModel->loginFlow()->pinRefused() || m_viewModel->loginFlow()->masterPasswordRefused()))
+        m_viewModel->loginFlow()->clearLoginRefusal();
 }
 
 void PinSheetForm::setSavePin(bool save)
@@ -69,17 +70,17 @@ void PinSheetForm::submit()
     if (m_showMaster) {
         // The switch is hidden in master mode, but its choice stands: the
         // PIN set after the master login is remembered by it.
-        m_viewModel->setPendingSavePin(m_savePin);
-        m_viewModel->submitMasterPassword(m_masterInput);
+        m_viewModel->loginFlow()->setPendingSavePin(m_savePin);
+        m_viewModel->loginFlow()->submitMasterPassword(m_masterInput);
         return;
     }
     if (!DigitFilter::isComplete(m_pinInput))
         return;
-    m_viewModel->submitPin(m_pinInput, m_savePin);
+    m_viewModel->loginFlow()->submitPin(m_pinInput, m_savePin);
 }
 
 void PinSheetForm::cancel()
 {
     if (m_viewModel)
-        m_viewModel->setShowPinDialog(false);
+        m_viewModel->loginFlow()->setShowPinDialog(false);
 }

@@ -44,9 +44,12 @@ void LogSection::setViewModel(MainViewModel *viewModel)
         m_connections.append(connect(test(), &LeakDownTest::progressChanged, this, &LogSection::testChanged));
         m_connections.append(connect(test(), &LeakDownTest::resultsChanged, this, &LogSection::testChanged));
         m_connections.append(
-            connect(m_viewModel.data(), &MainViewModel::connectionStateChanged, this, &LogSection::testChanged));
-        m_connections.append(
-            connect(m_viewModel.data(), &MainViewModel::connectionStateChanged, this, &LogSection::chartChanged));
+            connect(m_viewModel.data(), &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+                if (!(parts & LinkState::Part::connectionState))
+                    return;
+                emit testChanged();
+                emit chartChanged();
+            }));
     }
     emit viewModelChanged();
     emit writeNoticeChanged();
@@ -224,7 +227,7 @@ QString LogSection::timeFormat() const
 
 bool LogSection::live() const
 {
-    return m_viewModel && m_viewModel->isAuthenticated();
+    return m_viewModel && m_viewModel->link().authenticated();
 }
 
 QString LogSection::emptyText() const

@@ -21,8 +21,10 @@ void CalibrationSection::setViewModel(MainViewModel *viewModel)
         m_viewModel = viewModel;
         m_changes = CalibrationChanges::of(viewModel);
         if (viewModel) {
-            connect(viewModel, &MainViewModel::connectionStateChanged, this, &CalibrationSection::linkStateChanged);
-            connect(viewModel, &MainViewModel::adsOkChanged, this, &CalibrationSection::linkStateChanged);
+            connect(viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+                if (parts & (LinkState::Part::connectionState | LinkState::Part::adsOk))
+                    emit linkStateChanged();
+            });
             connect(m_changes, &CalibrationChanges::unsavedChanged, this, &CalibrationSection::dirtyChanged);
             connect(m_changes, &CalibrationChanges::saveConfirmed, this, &CalibrationSection::onSaveConfirmed);
         }
@@ -39,12 +41,12 @@ bool CalibrationSection::dirty() const
 
 bool CalibrationSection::authenticated() const
 {
-    return m_viewModel && m_viewModel->isAuthenticated();
+    return m_viewModel && m_viewModel->link().authenticated();
 }
 
 bool CalibrationSection::adsOk() const
 {
-    return m_viewModel && m_viewModel->adsOk();
+    return m_viewModel && m_viewModel->link().adsOk;
 }
 
 bool CalibrationSection::cardsEnabled() const
@@ -96,7 +98,7 @@ void CalibrationSection::appear()
 {
     if (!m_viewModel)
         return;
-    setLastSavedCounter(m_viewModel->calSavedCounter());
+    setLastSavedCounter(m_viewModel->link().calSavedCounter);
     m_viewModel->refreshCalibration();
 }
 
@@ -109,7 +111,7 @@ void CalibrationSection::zero(int sensor)
 {
     if (!acceptsCalibration(sensor))
         return;
-    const float psi = m_viewModel->pressures().value(sensor);
+    const float psi = m_viewModel->link().pressures.value(sensor);
     if (psi > kZeroWithoutAskingPsi) {
         setZeroAsked(sensor, psi);
         return;
@@ -134,9 +136,9 @@ void CalibrationSection::cancelZero()
 void CalibrationSection::sendZero(int sensor)
 {
     // Queued before the zero, so the controller stops holding first.
-    if (m_viewModel->holdState().active)
-        m_viewModel->holdOff();
-    m_viewModel->calibrateZero(sensor);
+    if (m_viewModel->link().holdState.active)
+        m_viewModel->bleManager()->holdOff();
+    m_viewModel->bleManager()->calibrateZero(sensor);
     markDirty();
 }
 
@@ -158,7 +160,7 @@ void CalibrationSection::span(int sensor, double referencePsi)
     const float psi = float(referencePsi);
     if (!acceptsCalibration(sensor) || !CalibrationText::isReferenceUsable(psi))
         return;
-    m_viewModel->calibrateSpan(sensor, psi);
+    m_viewModel->bleManager()->calibrateSpan(sensor, psi);
     markDirty();
 }
 
@@ -166,7 +168,7 @@ void CalibrationSection::reset(int sensor)
 {
     if (!acceptsCalibration(sensor))
         return;
-    m_viewModel->calibrateReset(sensor);
+    m_viewModel->bleManager()->calibrateReset(sensor);
     markDirty();
 }
 
@@ -175,7 +177,7 @@ void CalibrationSection::save()
     if (!authenticated())
         return;
     // The controller's "CAL_SAVED" clears dirty, not the tap.
-    m_viewModel->saveCalibration();
+    m_viewModel->bleManager()->saveCalibration();
 }
 
 void CalibrationSection::onSaveConfirmed(int counter)

@@ -42,9 +42,14 @@ void CalibrationSensorModel::setViewModel(MainViewModel *viewModel)
             disconnect(m_viewModel, nullptr, this, nullptr);
         m_viewModel = viewModel;
         if (viewModel) {
-            connect(viewModel, &MainViewModel::pressuresChanged, this, &CalibrationSensorModel::updatePressures);
-            connect(viewModel, &MainViewModel::voltagesChanged, this, &CalibrationSensorModel::updateVoltages);
-            connect(viewModel, &MainViewModel::calibrationsChanged, this, &CalibrationSensorModel::updateCalibrations);
+            connect(viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+                if (parts & LinkState::Part::pressures)
+                    updatePressures();
+                if (parts & LinkState::Part::voltages)
+                    updateVoltages();
+                if (parts & LinkState::Part::calibrations)
+                    updateCalibrations();
+            });
         }
     }
     updatePressures();
@@ -86,17 +91,18 @@ QHash<int, QByteArray> CalibrationSensorModel::roleNames() const
 
 void CalibrationSensorModel::updatePressures()
 {
-    assign(&Sensor::psi, PsiRole, padded(m_viewModel ? m_viewModel->pressures() : QList<float>(), 0.0f));
+    assign(&Sensor::psi, PsiRole, padded(m_viewModel ? m_viewModel->link().pressures : QList<float>(), 0.0f));
 }
 
 void CalibrationSensorModel::updateVoltages()
 {
-    assign(&Sensor::voltage, VoltageRole, padded(m_viewModel ? m_viewModel->voltages() : QList<float>(), 0.0f));
+    assign(&Sensor::voltage, VoltageRole, padded(m_viewModel ? m_viewModel->link().voltages : QList<float>(), 0.0f));
 }
 
 void CalibrationSensorModel::updateCalibrations()
 {
-    assign(&Sensor::cal, CalRole, padded(m_viewModel ? m_viewModel->calibrations() : QList<SensorCal>(), SensorCal{}));
+    assign(&Sensor::cal, CalRole,
+           padded(m_viewModel ? m_viewModel->link().calibrations : QList<SensorCal>(), SensorCal{}));
 }
 
 template<typename Value>
