@@ -175,6 +175,27 @@ private slots:
         QCOMPARE(rig.viewModel().leakDownTest()->phase(), LeakDownTest::Phase::idle);
     }
 
+    // The test judges the link's state as the screens and its samples get
+    // it, a turn late: it stops in the turn the screen says the link is gone.
+    void followsTheStateTheScreensShow()
+    {
+        auto rig = std::make_unique<AppRig>(true);
+        QVERIFY(rig->logIn());
+        LeakDownTest &test = *rig->viewModel().leakDownTest();
+        test.request(15);
+        test.confirm();
+        rig->advance(30000);
+        QCOMPARE(test.phase(), LeakDownTest::Phase::running);
+
+        rig->viewModel().bleManager()->disconnect();
+        QVERIFY(rig->viewModel().link().authenticated());
+        QCOMPARE(test.phase(), LeakDownTest::Phase::running);
+        rig->settle();
+        QVERIFY(!rig->viewModel().link().authenticated());
+        QCOMPARE(test.phase(), LeakDownTest::Phase::aborted);
+        QCOMPARE(test.abortReason(), LeakDownTest::AbortReason::disconnected);
+    }
+
     void stopsWithItsReason_data()
     {
         QTest::addColumn<std::function<void(AppRig &)>>("interrupt");

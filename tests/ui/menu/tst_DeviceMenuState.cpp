@@ -1,7 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "app/MainViewModel.h"
-#include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "ui/menu/DeviceMenuState.h"
 

@@ -4,7 +4,6 @@
 #include "app/LeakDownTest.h"
 #include "app/LeakText.h"
 #include "app/PressureHistory.h"
-#include "link/BleManager.h"
 #include "model/PressureCsv.h"
 #include "platform/SaveFileChooser.h"
 

@@ -4,6 +4,7 @@
 #include "CalibrationSensorModel.h"
 #include "CalibrationText.h"
 #include "app/MainViewModel.h"
+#include "link/BleManager.h"
 
 CalibrationSection::CalibrationSection(QObject *parent) : QObject(parent)
 {

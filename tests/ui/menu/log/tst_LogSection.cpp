@@ -4,7 +4,6 @@
 #include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
-#include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "model/PressureLog.h"
 #include "platform/PreparedSaveFileChooser.h"
