@@ -1,12 +1,11 @@
 #include "ChangePinAfterMasterForm.h"
 
 #include "DigitFilter.h"
-#include "app/LoginFlow.h"
 
-void ChangePinAfterMasterForm::setViewModel(MainViewModel *viewModel)
+void ChangePinAfterMasterForm::setLoginFlow(LoginFlow *loginFlow)
 {
-    m_viewModel = viewModel;
-    emit viewModelChanged();
+    m_loginFlow = loginFlow;
+    emit loginFlowChanged();
 }
 
 void ChangePinAfterMasterForm::setNewPin(const QString &text)
@@ -22,6 +21,6 @@ bool ChangePinAfterMasterForm::canSave() const
 
 void ChangePinAfterMasterForm::save()
 {
-    if (m_viewModel && canSave())
-        m_viewModel->loginFlow()->changePin(m_newPin);
+    if (m_loginFlow && canSave())
+        m_loginFlow->changePin(m_newPin);
 }

@@ -29,7 +29,7 @@ BottomSheet {
             ChangePinAfterMasterForm {
                 id: form
                 objectName: "changePinAfterMasterForm"
-                viewModel: root.viewModel
+                loginFlow: root.viewModel.loginFlow
             }
 
             ColumnLayout {

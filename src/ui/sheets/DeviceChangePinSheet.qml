@@ -32,7 +32,7 @@ BottomSheet {
             DeviceChangePinForm {
                 id: form
                 objectName: "deviceChangePinForm"
-                viewModel: root.viewModel
+                loginFlow: root.viewModel.loginFlow
                 onDismissRequested: root.dismiss()
                 // Read once: the title keeps the name while the sheet slides away.
                 Component.onCompleted: deviceName = root.device ? root.device.name : ""

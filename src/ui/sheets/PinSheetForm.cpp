@@ -1,16 +1,15 @@
 #include "PinSheetForm.h"
 
 #include "DigitFilter.h"
-#include "app/LoginFlow.h"
 
-void PinSheetForm::setViewModel(MainViewModel *viewModel)
+void PinSheetForm::setLoginFlow(LoginFlow *loginFlow)
 {
-    if (m_viewModel)
-        disconnect(m_viewModel->loginFlow(), nullptr, this, nullptr);
-    m_viewModel = viewModel;
-    if (m_viewModel)
-        connect(m_viewModel->loginFlow(), &LoginFlow::loginRefusalChanged, this, &PinSheetForm::refusalTextChanged);
-    emit viewModelChanged();
+    if (m_loginFlow)
+        disconnect(m_loginFlow, nullptr, this, nullptr);
+    m_loginFlow = loginFlow;
+    if (m_loginFlow)
+        connect(m_loginFlow, &LoginFlow::loginRefusalChanged, this, &PinSheetForm::refusalTextChanged);
+    emit loginFlowChanged();
     emit refusalTextChanged();
 }
 
@@ -43,18 +42,18 @@ void PinSheetForm::setShowMaster(bool show)
 
 QString PinSheetForm::refusalText() const
 {
-    if (!m_viewModel)
+    if (!m_loginFlow)
         return {};
     if (m_showMaster)
-        return m_viewModel->loginFlow()->masterPasswordRefused() ? tr(kMasterRefusedText) : QString();
-    return m_viewModel->loginFlow()->pinRefused() ? tr(kPinRefusedText) : QString();
+        return m_loginFlow->masterPasswordRefused() ? tr(kMasterRefusedText) : QString();
+    return m_loginFlow->pinRefused() ? tr(kPinRefusedText) : QString();
 }
 
 void PinSheetForm::clearRefusal()
 {
     // The refusal answered what was typed before; a new attempt is being typed.
-    if (m_viewModel && (m_viewModel->loginFlow()->pinRefused() || m_viewModel->loginFlow()->masterPasswordRefused()))
-        m_viewModel->loginFlow()->clearLoginRefusal();
+    if (m_loginFlow && (m_loginFlow->pinRefused() || m_loginFlow->masterPasswordRefused()))
+        m_loginFlow->clearLoginRefusal();
 }
 
 void PinSheetForm::setSavePin(bool save)
@@ -65,22 +64,22 @@ void PinSheetForm::setSavePin(bool save)
 
 void PinSheetForm::submit()
 {
-    if (!m_viewModel)
+    if (!m_loginFlow)
         return;
     if (m_showMaster) {
         // The switch is hidden in master mode, but its choice stands: the
         // PIN set after the master login is remembered by it.
-        m_viewModel->loginFlow()->setPendingSavePin(m_savePin);
-        m_viewModel->loginFlow()->submitMasterPassword(m_masterInput);
+        m_loginFlow->setPendingSavePin(m_savePin);
+        m_loginFlow->submitMasterPassword(m_masterInput);
         return;
     }
     if (!DigitFilter::isComplete(m_pinInput))
         return;
-    m_viewModel->loginFlow()->submitPin(m_pinInput, m_savePin);
+    m_loginFlow->submitPin(m_pinInput, m_savePin);
 }
 
 void PinSheetForm::cancel()
 {
-    if (m_viewModel)
-        m_viewModel->loginFlow()->setShowPinDialog(false);
+    if (m_loginFlow)
+        m_loginFlow->setShowPinDialog(false);
 }

@@ -28,7 +28,7 @@ BottomSheet {
             PinSheetForm {
                 id: form
                 objectName: "pinSheetForm"
-                viewModel: root.viewModel
+                loginFlow: root.viewModel.loginFlow
                 // Typing goes on in the field the mode shows; after a refusal
                 // its text is selected, so the next attempt replaces it.
                 onShowMasterChanged: (showMaster ? masterField : pinField).forceActiveFocus()

@@ -1,6 +1,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "app/LoginFlow.h"
+#include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "ui/sheets/ChangePinAfterMasterForm.h"
@@ -111,7 +112,7 @@ private slots:
         MainViewModel &vm = m_rig->viewModel();
 
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setPinInput(typed);
         form.setSavePin(savePin);
         form.submit();
@@ -152,7 +153,7 @@ private slots:
         MainViewModel &vm = m_rig->viewModel();
 
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setPinInput(QStringLiteral("4962")); // ignored in master mode
         form.setShowMaster(true);
         form.setMasterInput(typed);
@@ -180,7 +181,7 @@ private slots:
         QVERIFY(waitForPinSheet());
         MainViewModel &vm = m_rig->viewModel();
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setSavePin(savePin);
         form.setShowMaster(true);
         form.setMasterInput(kMasterPassword);
@@ -188,7 +189,7 @@ private slots:
         m_rig->advance(500);
         QVERIFY(vm.loginFlow()->showChangePinAfterMaster());
         ChangePinAfterMasterForm newPin;
-        newPin.setViewModel(&vm);
+        newPin.setLoginFlow(vm.loginFlow());
         newPin.setNewPin(QStringLiteral("2468"));
         newPin.save();
         m_rig->advance(500);
@@ -226,7 +227,7 @@ private slots:
 
         QVERIFY(waitForPinSheet());
         PinSheetForm form;
-        form.setViewModel(&m_rig->viewModel());
+        form.setLoginFlow(m_rig->viewModel().loginFlow());
         QCOMPARE(form.refusalText(), QString());
         form.setShowMaster(master);
         if (master)
@@ -277,7 +278,7 @@ private slots:
         QVERIFY(vm.loginFlow()->showPinDialog());
 
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setShowMaster(master);
         QVERIFY(!form.refusalText().isEmpty());
         if (!rejected.isEmpty()) {
@@ -310,7 +311,7 @@ private slots:
         QVERIFY(waitForPinSheet());
         MainViewModel &vm = m_rig->viewModel();
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setPinInput(QStringLiteral("4962"));
         form.cancel();
         QVERIFY(!vm.loginFlow()->showPinDialog());
@@ -343,7 +344,7 @@ private slots:
         m_rig->clearWrittenCommands(0);
 
         ChangePinAfterMasterForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setNewPin(typed);
         QCOMPARE(form.canSave(), canSave);
         form.save();
@@ -362,7 +363,7 @@ private slots:
         MainViewModel &vm = m_rig->viewModel();
         m_rig->credentials().setLocked(true);
         DeviceChangePinForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         QSignalSpy dismissed(&form, &DeviceChangePinForm::dismissRequested);
         form.setNewPin(QStringLiteral("2468"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not store the PIN of ")));
@@ -427,7 +428,7 @@ private slots:
         MainViewModel &vm = m_rig->viewModel();
 
         DeviceChangePinForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         QSignalSpy dismissed(&form, &DeviceChangePinForm::dismissRequested);
         form.setUseMaster(useMaster);
         form.setMasterPw(masterPw);
@@ -478,7 +479,7 @@ private slots:
         m_rig->clearWrittenCommands(0);
 
         DeviceChangePinForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setUseMaster(true);
         form.setMasterPw(kMasterPassword);
         form.setNewPin(QStringLiteral("1234"));
