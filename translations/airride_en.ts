@@ -636,6 +636,21 @@ A2 Pressure sensor: rear axle</translation>
     </message>
 </context>
 <context>
+    <name>LoginFlow</name>
+    <message>
+        <source>A rendszer kulcstartója nem érhető el, a PIN nem menthető.</source>
+        <translation>The system&apos;s keyring is not available, the PIN cannot be saved.</translation>
+    </message>
+    <message>
+        <source>Az új PIN nem került a kulcstartóba – újrapróbálom.</source>
+        <translation>The new PIN is not in the keyring yet – retrying.</translation>
+    </message>
+    <message>
+        <source>A legutóbb beállított PIN nem került a kulcstartóba – add meg újra.</source>
+        <translation>The PIN set last did not reach the keyring – enter it again.</translation>
+    </message>
+</context>
+<context>
     <name>MainTopBar</name>
     <message>
         <source>SZIMULÁTOR</source>
@@ -661,20 +676,8 @@ A2 Pressure sensor: rear axle</translation>
 <context>
     <name>MainViewModel</name>
     <message>
-        <source>A rendszer kulcstartója nem érhető el, a PIN nem menthető.</source>
-        <translation>The system&apos;s keyring is not available, the PIN cannot be saved.</translation>
-    </message>
-    <message>
         <source>AUTOMATA NYOMÁSTARTÁS AKTÍV  •  %1</source>
         <translation>AUTOMATIC HOLD ACTIVE  •  %1</translation>
-    </message>
-    <message>
-        <source>Az új PIN nem került a kulcstartóba – újrapróbálom.</source>
-        <translation>The new PIN is not in the keyring yet – retrying.</translation>
-    </message>
-    <message>
-        <source>A legutóbb beállított PIN nem került a kulcstartóba – add meg újra.</source>
-        <translation>The PIN set last did not reach the keyring – enter it again.</translation>
     </message>
 </context>
 <context>

@@ -348,7 +348,7 @@ int BenchChild::run(int argc, char *argv[], const QString &kind, const QString &
         auto *poll = new QTimer(window);
         const qint64 since = nowNs();
         QObject::connect(poll, &QTimer::timeout, window, [&, poll, since] {
-            if (app->app->viewModel()->isAuthenticated()) {
+            if (app->app->viewModel()->link().authenticated()) {
                 poll->stop();
                 poll->deleteLater();
                 QTimer::singleShot(kSettleMs, window, measureIdle);

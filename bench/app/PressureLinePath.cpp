@@ -79,5 +79,6 @@ bool PressureLinePath::mirrorsLastLine() const
     if (m_parts->activeLink().connectionState() != BleConnectionState::authenticated
         || m_parts->activeLink().pressures() != last)
         return false;
-    return !m_parts->viewModel || (m_parts->viewModel->isAuthenticated() && m_parts->viewModel->pressures() == last);
+    return !m_parts->viewModel
+           || (m_parts->viewModel->link().authenticated() && m_parts->viewModel->link().pressures == last);
 }

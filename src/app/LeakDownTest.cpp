@@ -24,9 +24,6 @@ LeakDownTest::LeakDownTest(BleManager &link, PressureHistory &history, const Lea
         if (isUnderWay())
             abort(AbortReason::holdStarted);
     });
-    connect(&m_link, &BleManager::connectionStateChanged, this, &LeakDownTest::onConnectionStateChanged);
-    connect(&m_link, &BleManager::holdStateChanged, this, &LeakDownTest::onHoldStateChanged);
-    connect(&m_link, &BleManager::relayStatesChanged, this, &LeakDownTest::onRelayStatesChanged);
     connect(&m_history, &PressureHistory::sampleRecorded, this, &LeakDownTest::onSample);
     // The report on the screen follows the threshold; the samples are kept for that.
     connect(&m_threshold, &LeakThreshold::changed, this, [this] {
@@ -78,7 +75,7 @@ QVariantList LeakDownTest::results() const
 
 void LeakDownTest::request(int minutes)
 {
-    if (isUnderWay() || m_link.connectionState() != BleConnectionState::authenticated)
+    if (isUnderWay() || m_state.connectionState != BleConnectionState::authenticated)
         return;
     if (std::find(kChoices.begin(), kChoices.end(), minutes) == kChoices.end())
         return;
@@ -91,11 +88,11 @@ void LeakDownTest::confirm()
 {
     if (m_phase != Phase::confirming)
         return;
-    if (m_link.connectionState() != BleConnectionState::authenticated) {
+    if (m_state.connectionState != BleConnectionState::authenticated) {
         abort(AbortReason::disconnected);
         return;
     }
-    if (!m_link.holdState().active) {
+    if (!m_state.holdState.active) {
         startRecording();
         return;
     }
@@ -174,9 +171,17 @@ void LeakDownTest::onSample(const PressureSample &sample)
         m_samples.push_back(sample);
 }
 
+void LeakDownTest::linkDelivered(const LinkState &state)
+{
+    m_state = state;
+    onConnectionStateChanged();
+    onHoldStateChanged();
+    onRelayStatesChanged();
+}
+
 void LeakDownTest::onConnectionStateChanged()
 {
-    const BleConnectionState state = m_link.connectionState();
+    const BleConnectionState state = m_state.connectionState;
     // A manual scan keeps the connection.
     if (isUnderWay() && state != BleConnectionState::authenticated && state != BleConnectionState::scanning)
         abort(AbortReason::disconnected);
@@ -184,9 +189,9 @@ void LeakDownTest::onConnectionStateChanged()
 
 void LeakDownTest::onHoldStateChanged()
 {
-    if (m_phase == Phase::stoppingHold && !m_link.holdState().active)
+    if (m_phase == Phase::stoppingHold && !m_state.holdState.active)
         startRecording();
-    else if (m_phase == Phase::running && m_link.holdState().active)
+    else if (m_phase == Phase::running && m_state.holdState.active)
         abort(AbortReason::holdStarted);
 }
 
@@ -204,6 +209,6 @@ void LeakDownTest::onRelayStatesChanged()
 
 bool LeakDownTest::relaysOn() const
 {
-    const QList<bool> relays = m_link.relayStates();
+    const QList<bool> relays = m_state.relayStates;
     return std::any_of(relays.begin(), relays.end(), [](bool on) { return on; });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkState.h"
 #include "model/LeakEstimator.h"
 #include "model/PressureSample.h"
 #include "platform/Scheduler.h"
@@ -49,7 +50,8 @@ public:
     /// The hold must be reported off this soon after "HOLD:OFF".
     static constexpr std::chrono::milliseconds kHoldStopTimeout{10000};
 
-    /// All must outlive the test.
+    /// All must outlive the test. The link's state comes through
+    /// linkDelivered(), as the screens and the pressure log see it.
     LeakDownTest(BleManager &link, PressureHistory &history, const LeakThreshold &threshold, Scheduler &scheduler,
                  QObject *parent = nullptr);
 
@@ -71,6 +73,9 @@ public:
     /// A finished or stopped test's report is put away.
     Q_INVOKABLE void dismiss();
 
+    /// The link's state, one turn late, as the view model delivers it.
+    void linkDelivered(const LinkState &state);
+
 signals:
     void phaseChanged();
     void progressChanged();
@@ -90,6 +95,7 @@ private:
     bool isUnderWay() const { return m_phase == Phase::stoppingHold || m_phase == Phase::running; }
 
     BleManager &m_link;
+    LinkState m_state;
     PressureHistory &m_history;
     const LeakThreshold &m_threshold;
     Scheduler &m_scheduler;

@@ -54,4 +54,6 @@ void MirrorQueue::deliver()
         else
             e.apply();
     }
+    if (m_delivered)
+        m_delivered();
 }

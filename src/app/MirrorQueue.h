@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 /// Changes of the link and the store, delivered to a receiver one
@@ -27,6 +28,8 @@ public:
     int addLatest(std::function<void()> apply, bool guarded);
     void markLatest(int slot);
     void post(std::function<void()> apply, bool guarded);
+    /// Called after each turn's deliveries, so the receiver tells of them once.
+    void setDelivered(std::function<void()> done) { m_delivered = std::move(done); }
 
 private:
     struct Entry
@@ -52,4 +55,5 @@ private:
     const quint64 *m_generation;
     std::vector<Slot> m_slots;
     std::vector<Entry> m_pending;
+    std::function<void()> m_delivered;
 };

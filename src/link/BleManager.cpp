@@ -621,15 +621,10 @@ void BleManager::onValueUpdated(const std::optional<QByteArray> &value, const QS
     if (!error.isEmpty() || !value)
         return;
     if (const std::optional<QString> line = LineParser::lineFromNotification(*value))
-        handleEsp32Message(*line);
+        handleControllerLine(*line);
 }
 
-std::optional<QList<float>> BleManager::parseFloats(QStringView text)
-{
-    return LineParser::parseFloats(text);
-}
-
-void BleManager::handleEsp32Message(const QString &line)
+void BleManager::handleControllerLine(const QString &line)
 {
     if (line.startsWith(u"P:")) {
         const QStringView rest = QStringView(line).sliced(2);
@@ -637,7 +632,7 @@ void BleManager::handleEsp32Message(const QString &line)
             setAdsOk(false);
             return;
         }
-        const auto values = parseFloats(rest);
+        const auto values = LineParser::parseFloats(rest);
         if (!values || values->size() != 3)
             return;
         setAdsOk(true);
@@ -645,7 +640,7 @@ void BleManager::handleEsp32Message(const QString &line)
         return;
     }
     if (line.startsWith(u"V:")) {
-        const auto values = parseFloats(QStringView(line).sliced(2));
+        const auto values = LineParser::parseFloats(QStringView(line).sliced(2));
         if (values && values->size() == 3)
             setVoltages(*values);
         return;
@@ -654,10 +649,14 @@ void BleManager::handleEsp32Message(const QString &line)
     // Observers see every other line, also a repeated one.
     setStatusMessage(line);
 
-    if (line == u"AUTH_OK" || line == u"MASTER_AUTH_OK")
-        handleLoginReply(true);
-    else if (line == u"AUTH_FAIL" || line == u"MASTER_AUTH_FAIL")
-        handleLoginReply(false);
+    if (line == u"AUTH_OK")
+        handleLoginReply(Credential::pin, true);
+    else if (line == u"MASTER_AUTH_OK")
+        handleLoginReply(Credential::masterPassword, true);
+    else if (line == u"AUTH_FAIL")
+        handleLoginReply(Credential::pin, false);
+    else if (line == u"MASTER_AUTH_FAIL")
+        handleLoginReply(Credential::masterPassword, false);
     else if (line.startsWith(u"R:"))
         handleRelayLine(QStringView(line).sliced(2));
     else if (line.startsWith(u"CAL:"))
@@ -668,8 +667,9 @@ void BleManager::handleEsp32Message(const QString &line)
         handleHoldLine(QStringView(line).sliced(2));
 }
 
-void BleManager::handleLoginReply(bool accepted)
+void BleManager::handleLoginReply(Credential credential, bool accepted)
 {
+    emit loginAnswered(credential, accepted);
     if (!accepted) {
         qCInfo(lcLink, "the controller refused the login");
         m_pendingPin.reset();
@@ -700,7 +700,7 @@ void BleManager::handleCalibrationLine(QStringView rest)
     const std::optional<qint64> index = LineParser::parseInteger(pieces[0]);
     if (!index || *index < 0 || *index >= kSensorCount)
         return;
-    const auto values = parseFloats(pieces[1]);
+    const auto values = LineParser::parseFloats(pieces[1]);
     if (!values || values->size() != 2)
         return;
     QList<SensorCal> calibrations = m_calibrations;
@@ -718,7 +718,7 @@ void BleManager::handleHoldLine(QStringView rest)
     }
     if (!rest.startsWith(u"1,"))
         return;
-    const auto values = parseFloats(rest.sliced(2));
+    const auto values = LineParser::parseFloats(rest.sliced(2));
     if (!values || values->size() != 2)
         return;
     HoldState holding;

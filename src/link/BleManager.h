@@ -45,6 +45,10 @@ class BleManager : public QObject
     Q_PROPERTY(QString soughtDeviceId READ soughtDeviceId NOTIFY soughtDeviceIdChanged)
 
 public:
+    /// What a login reply answers.
+    enum class Credential { pin, masterPassword };
+    Q_ENUM(Credential)
+
     static inline const QBluetoothUuid kServiceUuid{QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E")};
     static inline const QBluetoothUuid kRxCharUuid{QStringLiteral("6E400002-B5A3-F393-E0A9-E50E24DCCA9E")};
     static inline const QBluetoothUuid kTxCharUuid{QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E")};
@@ -118,7 +122,6 @@ public:
     /// Appends to the end of the command queue.
     Q_INVOKABLE void enqueue(const QString &command);
     QStringList commandQueue() const { return m_commandQueue; }
-    void flushNextQueuedCommand();
     Q_INVOKABLE void calibrateZero(int sensor);
     Q_INVOKABLE void calibrateSpan(int sensor, float referencePsi);
     Q_INVOKABLE void calibrateReset(int sensor);
@@ -133,15 +136,8 @@ public:
     /// The relay command of \a control, written at once (not queued).
     void switchRelays(DriveControl control, bool on);
 
-    // Internal state, read-only, for observers that need to explain a state.
+    /// The PIN the link sends, or sent, for the login in progress; none once refused.
     std::optional<QString> pendingPin() const { return m_pendingPin; }
-    QHash<QString, std::optional<QString>> autoDevices() const { return m_autoDevices; }
-    bool isAutoScanning() const { return m_isAutoScanning; }
-
-    // Decoding.
-    void handleEsp32Message(const QString &line);
-    /// The comma-separated floats of \a text, or none when any piece does not read.
-    static std::optional<QList<float>> parseFloats(QStringView text);
 
 signals:
     void connectionStateChanged();
@@ -165,8 +161,17 @@ signals:
     void relaysSwitched(DriveControl control, bool on);
     /// A hold was asked for (holdOn()).
     void holdRequested();
+    /// The controller answered a login with \a credential; statusMessage
+    /// holds its line already, the connection state changes after this.
+    void loginAnswered(BleManager::Credential credential, bool accepted);
 
 private:
+    // Tests reach the decoding and the queue's step without a radio.
+    friend class LinkProbe;
+
+    void flushNextQueuedCommand();
+    void handleControllerLine(const QString &line);
+
     // Central callbacks.
     void onCentralStateChanged();
     void onDiscovered(const QString &peripheralId, const std::optional<QString> &advertisedName,
@@ -212,7 +217,7 @@ private:
     void setConnectedDeviceId(const QString &id);
     void setManualScanning(bool scanning);
 
-    void handleLoginReply(bool accepted);
+    void handleLoginReply(Credential credential, bool accepted);
     void handleRelayLine(QStringView rest);
     void handleCalibrationLine(QStringView rest);
     void handleHoldLine(QStringView rest);

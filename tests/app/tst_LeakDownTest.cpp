@@ -2,6 +2,7 @@
 #include "StrictWarnings.h"
 #include "app/LeakDownTest.h"
 #include "app/LeakThreshold.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
@@ -22,21 +23,6 @@ class tst_LeakDownTest : public QObject
     Q_OBJECT
 
 private:
-    static constexpr qint64 kLoginTime = 2000;
-
-    static std::unique_ptr<AppRig> loggedIn(const SimulatorSettings &settings = {})
-    {
-        auto rig = std::make_unique<AppRig>(true, settings);
-        rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        rig->scanForControllers();
-        rig->viewModel().connectToScanned(rig->scanned(0), rig->controllerPin(0), true);
-        rig->advance(kLoginTime);
-        if (rig->viewModel().connectionState() != BleConnectionState::authenticated)
-            qWarning("rig did not log in");
-        rig->clearWrittenCommands(0);
-        return rig;
-    }
-
     static SimulatorSettings frontLeak()
     {
         SimulatorSettings settings;
@@ -49,7 +35,9 @@ private slots:
 
     void findsTheSimulatedLeak()
     {
-        auto rig = loggedIn(frontLeak());
+        auto rig = std::make_unique<AppRig>(true, frontLeak());
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         LeakDownTest &test = *rig->viewModel().leakDownTest();
         test.request(5);
         QCOMPARE(test.phase(), LeakDownTest::Phase::confirming);
@@ -81,7 +69,9 @@ private slots:
 
     void silentWithoutALeak()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>(true);
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         LeakDownTest &test = *rig->viewModel().leakDownTest();
         test.request(5);
         test.confirm();
@@ -94,7 +84,9 @@ private slots:
     // A finished report is judged anew, at once, when the threshold moves.
     void verdictsFollowTheThreshold()
     {
-        auto rig = loggedIn(frontLeak());
+        auto rig = std::make_unique<AppRig>(true, frontLeak());
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         LeakDownTest &test = *rig->viewModel().leakDownTest();
         LeakThreshold &threshold = *rig->viewModel().leakThreshold();
         test.request(5);
@@ -131,11 +123,13 @@ private slots:
 
     void turnsARunningHoldOffFirst()
     {
-        auto rig = loggedIn(frontLeak());
+        auto rig = std::make_unique<AppRig>(true, frontLeak());
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         vm.holdPreset(0);
         rig->advance(3000);
-        QVERIFY(vm.holdState().active);
+        QVERIFY(vm.link().holdState.active);
         LeakDownTest &test = *vm.leakDownTest();
         test.request(5);
         rig->clearWrittenCommands(0);
@@ -163,7 +157,9 @@ private slots:
     {
         QFETCH(int, minutes);
         QFETCH(bool, offered);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>(true);
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         LeakDownTest &test = *rig->viewModel().leakDownTest();
         test.request(minutes);
         QCOMPARE(test.phase() == LeakDownTest::Phase::confirming, offered);
@@ -177,6 +173,27 @@ private slots:
         rig.advance(1000);
         rig.viewModel().leakDownTest()->request(5);
         QCOMPARE(rig.viewModel().leakDownTest()->phase(), LeakDownTest::Phase::idle);
+    }
+
+    // The test judges the link's state as the screens and its samples get
+    // it, a turn late: it stops in the turn the screen says the link is gone.
+    void followsTheStateTheScreensShow()
+    {
+        auto rig = std::make_unique<AppRig>(true);
+        QVERIFY(rig->logIn());
+        LeakDownTest &test = *rig->viewModel().leakDownTest();
+        test.request(15);
+        test.confirm();
+        rig->advance(30000);
+        QCOMPARE(test.phase(), LeakDownTest::Phase::running);
+
+        rig->viewModel().bleManager()->disconnect();
+        QVERIFY(rig->viewModel().link().authenticated());
+        QCOMPARE(test.phase(), LeakDownTest::Phase::running);
+        rig->settle();
+        QVERIFY(!rig->viewModel().link().authenticated());
+        QCOMPARE(test.phase(), LeakDownTest::Phase::aborted);
+        QCOMPARE(test.abortReason(), LeakDownTest::AbortReason::disconnected);
     }
 
     void stopsWithItsReason_data()
@@ -206,7 +223,9 @@ private slots:
     {
         QFETCH(std::function<void(AppRig &)>, interrupt);
         QFETCH(LeakDownTest::AbortReason, reason);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>(true);
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         LeakDownTest &test = *rig->viewModel().leakDownTest();
         test.request(15);
         test.confirm();

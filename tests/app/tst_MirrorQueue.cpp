@@ -56,6 +56,23 @@ private slots:
                                     QStringLiteral("state B")}));
     }
 
+    // The receiver hears once a turn that the turn's changes are in, after
+    // all of them, and not in a turn without any.
+    void deliveredOnceAfterTheTurnsChanges()
+    {
+        QObject receiver;
+        MirrorQueue queue(&receiver, nullptr);
+        QStringList seen;
+        queue.setDelivered([&] { seen.append(QStringLiteral("delivered")); });
+        const int slot = queue.addLatest([&] { seen.append(QStringLiteral("reading")); }, false);
+        queue.post([&] { seen.append(QStringLiteral("state")); }, false);
+        queue.markLatest(slot);
+        nextTurn();
+        QCOMPARE(seen, (QStringList{QStringLiteral("state"), QStringLiteral("reading"), QStringLiteral("delivered")}));
+        nextTurn();
+        QCOMPARE(seen.size(), 3);
+    }
+
     void changeBeforeTheGenerationMovedOnIsDropped_data()
     {
         QTest::addColumn<bool>("guarded");

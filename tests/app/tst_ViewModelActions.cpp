@@ -1,5 +1,7 @@
 #include "AppRig.h"
+#include "LinkProbe.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
@@ -20,22 +22,7 @@ class tst_ViewModelActions : public QObject
     Q_OBJECT
 
 private:
-    static constexpr qint64 kLoginTime = 2000;
     static constexpr qint64 kReplyTime = 600;
-
-    // A rig logged in to controller 0, whose record is active.
-    static std::unique_ptr<AppRig> loggedIn()
-    {
-        auto rig = std::make_unique<AppRig>();
-        rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        rig->scanForControllers();
-        rig->viewModel().connectToScanned(rig->scanned(0), rig->controllerPin(0), true);
-        rig->advance(kLoginTime);
-        if (rig->viewModel().connectionState() != BleConnectionState::authenticated)
-            qWarning("rig did not log in");
-        rig->clearWrittenCommands(0);
-        return rig;
-    }
 
     static QStringList holdCommands(const AppRig &rig)
     {
@@ -52,7 +39,9 @@ private slots:
 
     void carFollowsReportedRelays()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         QCOMPARE(vm.carState(), (CarState{0.5f, 0.5f}));
 
@@ -60,7 +49,7 @@ private slots:
         vm.bleManager()->writeWithoutResponse(QStringLiteral("R1:ON"));
         QCOMPARE(vm.carState(), (CarState{0.5f, 0.5f}));
         rig->advance(3000);
-        QVERIFY(vm.relayStates().at(0));
+        QVERIFY(vm.link().relayStates.at(0));
         QCOMPARE(vm.carState().frontHeight, 1.0f);
         QCOMPARE(vm.carState().rearHeight, 0.5f);
 
@@ -72,7 +61,7 @@ private slots:
         // Both at the bottom: no more assignments while the relays stay on.
         QSignalSpy spy(&vm, &MainViewModel::carStateChanged);
         rig->advance(1000);
-        QVERIFY(vm.relayStates().at(1));
+        QVERIFY(vm.link().relayStates.at(1));
         QCOMPARE(spy.count(), 0);
     }
 
@@ -82,7 +71,7 @@ private slots:
         rig.settle();
         MainViewModel &vm = rig.viewModel();
         // Reported relay state reaches the view model through its binding.
-        vm.bleManager()->handleEsp32Message(QStringLiteral("R:1000"));
+        LinkProbe::controllerLine(*vm.bleManager(), QStringLiteral("R:1000"));
         rig.settle();
         QSignalSpy spy(&vm, &MainViewModel::carStateChanged);
         rig.advance(27 * MainViewModel::kMotionInterval.count());
@@ -96,7 +85,9 @@ private slots:
 
     void carKeepsHeightAfterDisconnection()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         vm.bleManager()->writeWithoutResponse(QStringLiteral("R3:ON"));
         rig->advance(600);
@@ -104,19 +95,21 @@ private slots:
         QVERIFY(raised.rearHeight > 0.5f);
         vm.bleManager()->disconnect();
         rig->advance(1000);
-        QCOMPARE(vm.relayStates(), (QList<bool>{false, false, false, false}));
+        QCOMPARE(vm.link().relayStates, (QList<bool>{false, false, false, false}));
         QCOMPARE(vm.carState(), raised);
     }
 
     void activePresetFollowsReportedHold()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         QCOMPARE(vm.activePresetIndex(), MainViewModel::kNoPreset);
         vm.holdPreset(3);
         rig->advance(kReplyTime);
         QCOMPARE(holdCommands(*rig), QStringList{QStringLiteral("HOLD:30.0,25.0")});
-        QVERIFY(vm.holdState().active);
+        QVERIFY(vm.link().holdState.active);
         QCOMPARE(vm.activePresetIndex(), 3);
         QCOMPARE(vm.activePresetName(), QStringLiteral("4. ÉRTÉK"));
         QCOMPARE(vm.holdLine(), QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  4. ÉRTÉK"));
@@ -124,7 +117,7 @@ private slots:
         vm.setPresetHold(3, false);
         rig->advance(kReplyTime);
         QVERIFY(rig->writtenCommands(0).contains(QStringLiteral("HOLD:OFF")));
-        QVERIFY(!vm.holdState().active);
+        QVERIFY(!vm.link().holdState.active);
         QCOMPARE(vm.activePresetIndex(), MainViewModel::kNoPreset);
         QCOMPARE(vm.activePresetName(), QStringLiteral("EGYEDI"));
         QCOMPARE(vm.holdLine(), QStringLiteral("AUTOMATA NYOMÁSTARTÁS AKTÍV  •  EGYEDI"));
@@ -136,10 +129,10 @@ private slots:
         rig.settle();
         MainViewModel &vm = rig.viewModel();
         QCOMPARE(vm.presets(), PressurePreset::defaults());
-        vm.bleManager()->handleEsp32Message(QStringLiteral("H:1,65.03,51.96"));
+        LinkProbe::controllerLine(*vm.bleManager(), QStringLiteral("H:1,65.03,51.96"));
         rig.settle();
         QCOMPARE(vm.activePresetIndex(), 0);
-        vm.bleManager()->handleEsp32Message(QStringLiteral("H:1,65.1,52.0"));
+        LinkProbe::controllerLine(*vm.bleManager(), QStringLiteral("H:1,65.1,52.0"));
         rig.settle();
         QCOMPARE(vm.activePresetIndex(), MainViewModel::kNoPreset);
     }
@@ -156,7 +149,9 @@ private slots:
     {
         QFETCH(int, saved);
         QFETCH(QStringList, expectedHolds);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         vm.holdPreset(1);
         rig->advance(kReplyTime);
@@ -186,14 +181,16 @@ private slots:
     {
         QFETCH(float, front);
         QFETCH(float, rear);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         vm.holdPreset(0);
         rig->advance(kReplyTime);
         QCOMPARE(vm.activePresetIndex(), 0);
         rig->clearWrittenCommands(0);
 
-        vm.savePresetValues(0, QStringLiteral("ROSSZ"), front, rear);
+        vm.savePreset(0, PressurePreset{0, QStringLiteral("ROSSZ"), front, rear});
         rig->advance(kReplyTime);
         QCOMPARE(holdCommands(*rig), QStringList());
         QVERIFY(vm.bleManager()->commandQueue().isEmpty());
@@ -220,13 +217,15 @@ private slots:
         QFETCH(float, front);
         QFETCH(float, storedFront);
         QFETCH(QString, hold);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         vm.holdPreset(0);
         rig->advance(kReplyTime);
         rig->clearWrittenCommands(0);
 
-        vm.savePresetValues(0, QStringLiteral("UTCA"), front, 52.0f);
+        vm.savePreset(0, PressurePreset{0, QStringLiteral("UTCA"), front, 52.0f});
         rig->advance(kReplyTime);
         QCOMPARE(holdCommands(*rig), QStringList{hold});
         QCOMPARE(vm.presets().at(0), (PressurePreset{0, QStringLiteral("UTCA"), storedFront, 52.0f}));
@@ -254,7 +253,7 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         if (withController) {
             rig.scanForControllers();
-            vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
+            vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
             rig.settle();
         }
         const QByteArray before = rig.keyValues().value(DeviceStore::kStorageKey).value_or(QByteArray());
@@ -290,7 +289,9 @@ private slots:
 
     void holdPresetOutsideListSendsNothing()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         rig->viewModel().holdPreset(4);
         rig->advance(kReplyTime);
         QVERIFY(holdCommands(*rig).isEmpty());
@@ -299,11 +300,13 @@ private slots:
 
     void calibrationActions()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
-        vm.calibrateReset(2);
-        vm.calibrateZero(0);
-        vm.saveCalibration();
+        vm.bleManager()->calibrateReset(2);
+        vm.bleManager()->calibrateZero(0);
+        vm.bleManager()->saveCalibration();
         vm.refreshCalibration();
         rig->advance(kReplyTime);
         const QStringList written = rig->writtenCommands(0);
@@ -312,8 +315,8 @@ private slots:
         QVERIFY(written.at(1).startsWith(QLatin1String("CAL_ZERO:0")));
         QCOMPARE(written.at(2), QStringLiteral("CAL_SAVE"));
         QCOMPARE(written.at(3), QStringLiteral("CAL_GET"));
-        QCOMPARE(vm.calSavedCounter(), 1);
-        QCOMPARE(vm.calibrations(), rig->controller(0).calibrations());
+        QCOMPARE(vm.link().calSavedCounter, 1);
+        QCOMPARE(vm.link().calibrations, rig->controller(0).calibrations());
     }
 
     void refreshCalibrationOnlyWhileAuthenticated()
@@ -334,7 +337,9 @@ private slots:
     void carNameStoredExactly()
     {
         QFETCH(QString, name);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         vm.setCarName(name);
         rig->settle();
@@ -363,7 +368,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, carName);
         QFETCH(QString, presetName);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         vm.setCarName(typed);
         vm.savePreset(1, PressurePreset{1, typed, 80, 70});
@@ -386,7 +393,9 @@ private slots:
 
     void backgroundPhotoReplacesOldFile()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::red);
@@ -417,7 +426,9 @@ private slots:
     // build on each other: none undoes another, and a restart shows them all.
     void changesWithinOneTurnAllStay()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::red);
@@ -447,7 +458,9 @@ private slots:
     void photoThatCannotBeStoredKeepsTheOldOne()
     {
         QFETCH(bool, nameTakenByFolder);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::red);
@@ -483,7 +496,9 @@ private slots:
     // the first and is not removed as the "old" one.
     void photoInTheSameSecondReplacesTheFile()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::red);
@@ -517,7 +532,9 @@ private slots:
         QFETCH(QByteArray, format);
         QFETCH(qint64, paddedTo);
         QFETCH(bool, stored);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         MainViewModel &vm = rig->viewModel();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("picked"));
@@ -548,7 +565,9 @@ private slots:
     // waited for and dropped, not delivered to a view model that is gone.
     void backgroundPhotoLoadOutlivedByNothing()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->clearWrittenCommands(0);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("picked.png"));
         QImage image(400, 400, QImage::Format_RGB32);
@@ -586,9 +605,9 @@ private slots:
         QFETCH(QString, hint);
         AppRig rig(false);
         if (stored)
-            rig.keyValues().setValue(MainViewModel::kFactoryPinHintKey, *stored);
+            rig.keyValues().setValue(LoginFlow::kFactoryPinHintKey, *stored);
         rig.start();
-        QCOMPARE(rig.viewModel().factoryPinHint(), hint);
+        QCOMPARE(rig.viewModel().loginFlow()->factoryPinHint(), hint);
     }
 };
 

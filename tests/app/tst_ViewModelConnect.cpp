@@ -1,5 +1,8 @@
 #include "AppRig.h"
+#include "LinkPartSpy.h"
+#include "LinkProbe.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
@@ -13,7 +16,6 @@ class tst_ViewModelConnect : public QObject
     Q_OBJECT
 
 private:
-    static constexpr qint64 kLoginTime = 2000;
     // Past the start-up reconnection, so it cannot overtake a test's own connection.
     static constexpr qint64 kStartup = MainViewModel::kStartupReconnectDelay.count() + 100;
 
@@ -34,13 +36,13 @@ private slots:
         AppRig rig;
         rig.settle();
         MainViewModel &vm = rig.viewModel();
-        QSignalSpy spy(&vm, &MainViewModel::connectionStateChanged);
+        LinkPartSpy spy(vm, LinkState::Part::connectionState);
         vm.bleManager()->startScan();
         QCOMPARE(vm.bleManager()->connectionState(), BleConnectionState::scanning);
-        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::disconnected);
         QCOMPARE(spy.count(), 0);
         rig.settle();
-        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::scanning);
         QCOMPARE(spy.count(), 1);
     }
 
@@ -51,14 +53,17 @@ private slots:
         AppRig rig(false);
         rig.seedSavedDevice(0, rig.controllerPin(0));
         rig.start();
-        for (int i = 0; i < 100 && !rig.viewModel().isAuthenticated(); ++i)
+        for (int i = 0; i < 100 && !rig.viewModel().link().authenticated(); ++i)
             rig.advance(100);
-        QVERIFY(rig.viewModel().isAuthenticated());
+        QVERIFY(rig.viewModel().link().authenticated());
         MainViewModel &vm = rig.viewModel();
-        const int savedBefore = vm.calSavedCounter();
-        QSignalSpy pressures(&vm, &MainViewModel::pressuresChanged);
+        const int savedBefore = vm.link().calSavedCounter;
+        LinkPartSpy pressures(vm, LinkState::Part::pressures);
         QStringList statusLines;
-        connect(&vm, &MainViewModel::statusMessageChanged, this, [&] { statusLines.append(vm.statusMessage()); });
+        connect(&vm, &MainViewModel::linkChanged, this, [&](LinkState::Parts parts) {
+            if (parts & LinkState::Part::statusMessage)
+                statusLines.append(vm.link().statusMessage);
+        });
 
         rig.peripheral(0).notify("P:10.0,20.0,30.0");
         rig.peripheral(0).notify("CAL_SAVED");
@@ -66,9 +71,9 @@ private slots:
         rig.peripheral(0).notify("H:0");
         rig.advance(1);
         QCOMPARE(pressures.count(), 1);
-        QCOMPARE(vm.pressures(), (QList<float>{11, 21, 31}));
+        QCOMPARE(vm.link().pressures, (QList<float>{11, 21, 31}));
         QCOMPARE(statusLines, (QStringList{QStringLiteral("CAL_SAVED"), QStringLiteral("H:0")}));
-        QCOMPARE(vm.calSavedCounter(), savedBefore + 1);
+        QCOMPARE(vm.link().calSavedCounter, savedBefore + 1);
     }
 
     void startupWithTwoSavedControllers_data()
@@ -102,17 +107,17 @@ private slots:
         rig.settle();
         QVERIFY(vm.hasActiveDevice());
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
-        QCOMPARE(vm.savedDevices().size(), 2);
+        QCOMPARE(vm.deviceStore()->savedDevices().size(), 2);
 
         rig.advance(MainViewModel::kStartupReconnectDelay.count() - 1);
         QVERIFY(!rig.central().isScanning());
-        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::disconnected);
 
-        rig.advance(1 + kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.advance(1 + AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(expected));
         QVERIFY(rig.controller(expected).isLoggedIn());
-        QVERIFY(!vm.showPinDialog());
+        QVERIFY(!vm.loginFlow()->showPinDialog());
     }
 
     void connectToSavedNotSeenYet_data()
@@ -135,46 +140,49 @@ private slots:
         rig.peripheral(1).setInRange(inRange);
         rig.start();
         MainViewModel &vm = rig.viewModel();
-        rig.advance(kStartup + kLoginTime);
-        QVERIFY(vm.isAuthenticated());
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QVERIFY(vm.link().authenticated());
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
 
         QList<BleConnectionState> seen;
-        connect(&vm, &MainViewModel::connectionStateChanged, &vm, [&] { seen.append(vm.connectionState()); });
-        vm.connectToDeviceId(rig.controllerId(1));
+        connect(&vm, &MainViewModel::linkChanged, &vm, [&](LinkState::Parts parts) {
+            if (parts & LinkState::Part::connectionState)
+                seen.append(vm.link().connectionState);
+        });
+        vm.loginFlow()->connectToDeviceId(rig.controllerId(1));
         QCOMPARE(vm.bleManager()->soughtDeviceId(), rig.controllerId(1));
         QCOMPARE(vm.bleManager()->connectionState(), BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
         QVERIFY(rig.peripheral(0).isConnected());
 
         if (inRange) {
-            rig.advance(kLoginTime);
-            QVERIFY(vm.isAuthenticated());
+            rig.advance(AppRig::kLoginTime);
+            QVERIFY(vm.link().authenticated());
             QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
             QVERIFY(rig.controller(1).isLoggedIn());
             QVERIFY(!rig.peripheral(0).isConnected());
             QVERIFY(!seen.contains(BleConnectionState::error));
-            QVERIFY(vm.soughtDeviceId().isEmpty());
-            QVERIFY(vm.notFoundDeviceId().isEmpty());
+            QVERIFY(vm.link().soughtDeviceId.isEmpty());
+            QVERIFY(vm.loginFlow()->notFoundDeviceId().isEmpty());
             return;
         }
         rig.advance(1);
-        QCOMPARE(vm.soughtDeviceId(), rig.controllerId(1));
+        QCOMPARE(vm.link().soughtDeviceId, rig.controllerId(1));
         rig.advance(BleManager::kConnectSearchDuration.count());
         QVERIFY(seen.isEmpty());
-        QVERIFY(vm.isAuthenticated());
+        QVERIFY(vm.link().authenticated());
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
-        QVERIFY(vm.soughtDeviceId().isEmpty());
-        QCOMPARE(vm.notFoundDeviceId(), rig.controllerId(1));
+        QVERIFY(vm.link().soughtDeviceId.isEmpty());
+        QCOMPARE(vm.loginFlow()->notFoundDeviceId(), rig.controllerId(1));
         QVERIFY(!rig.central().isScanning());
 
         // Switched on now: a second press finds it.
         rig.peripheral(1).setInRange(true);
-        vm.connectToDeviceId(rig.controllerId(1));
+        vm.loginFlow()->connectToDeviceId(rig.controllerId(1));
         rig.advance(1);
-        QVERIFY(vm.notFoundDeviceId().isEmpty());
-        rig.advance(kLoginTime);
-        QVERIFY(vm.isAuthenticated());
+        QVERIFY(vm.loginFlow()->notFoundDeviceId().isEmpty());
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(vm.link().authenticated());
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
         QVERIFY(rig.controller(1).isLoggedIn());
     }
@@ -193,20 +201,20 @@ private slots:
         rig.start();
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
-        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::scanning);
 
-        vm.connectToDeviceId(rig.controllerId(1));
+        vm.loginFlow()->connectToDeviceId(rig.controllerId(1));
         rig.advance(1);
-        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
-        QCOMPARE(vm.soughtDeviceId(), rig.controllerId(1));
+        QCOMPARE(vm.link().connectionState, BleConnectionState::scanning);
+        QCOMPARE(vm.link().soughtDeviceId, rig.controllerId(1));
         rig.advance(BleManager::kConnectSearchDuration.count());
-        QCOMPARE(vm.notFoundDeviceId(), rig.controllerId(1));
-        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
-        QVERIFY(vm.bleManager()->isAutoScanning());
+        QCOMPARE(vm.loginFlow()->notFoundDeviceId(), rig.controllerId(1));
+        QCOMPARE(vm.link().connectionState, BleConnectionState::scanning);
+        QVERIFY(LinkProbe::isAutoScanning(*vm.bleManager()));
 
         rig.peripheral(0).setInRange(true);
-        rig.advance(kLoginTime);
-        QVERIFY(vm.isAuthenticated());
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(vm.link().authenticated());
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
     }
 
@@ -231,16 +239,16 @@ private slots:
         rig.seedSavedDevice(0, rig.controllerPin(0));
         rig.seedSavedDevice(1, rig.controllerPin(1));
         rig.start();
-        rig.advance(kStartup + kLoginTime);
+        rig.advance(kStartup + AppRig::kLoginTime);
         QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(0));
         if (usedLast != 0) {
-            rig.viewModel().connectToDeviceId(rig.controllerId(usedLast));
-            rig.advance(kLoginTime);
-            QVERIFY(rig.viewModel().isAuthenticated());
+            rig.viewModel().loginFlow()->connectToDeviceId(rig.controllerId(usedLast));
+            rig.advance(AppRig::kLoginTime);
+            QVERIFY(rig.viewModel().link().authenticated());
             QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(usedLast));
         }
         if (deleted) {
-            rig.viewModel().deleteDeviceId(rig.controllerId(usedLast));
+            rig.viewModel().deleteDevice(rig.viewModel().storedDevice(rig.controllerId(usedLast)).value());
             rig.seedSavedDevice(usedLast, rig.controllerPin(usedLast));
         }
 
@@ -248,8 +256,8 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.settle();
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(deleted ? 0 : usedLast));
-        rig.advance(kStartup + kLoginTime);
-        QVERIFY(vm.isAuthenticated());
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QVERIFY(vm.link().authenticated());
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(expected));
         QVERIFY(rig.controller(expected).isLoggedIn());
     }
@@ -260,7 +268,7 @@ private slots:
         rig.advance(3000);
         MainViewModel &vm = rig.viewModel();
         QVERIFY(!rig.central().isScanning());
-        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::disconnected);
         QVERIFY(!vm.hasActiveDevice());
         QCOMPARE(vm.activeCarName(), QStringLiteral("AIR RIDE"));
         QVERIFY(!rig.peripheral(0).isConnected());
@@ -283,31 +291,32 @@ private slots:
         rig.start();
         MainViewModel &vm = rig.viewModel();
         // The start-up reconnection goes the same way; end it to connect by hand.
-        rig.advance(kStartup + kLoginTime);
-        QCOMPARE(vm.showPinDialog(), !remembered);
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QCOMPARE(vm.loginFlow()->showPinDialog(), !remembered);
         vm.bleManager()->disconnect();
         rig.advance(1000);
-        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
-        QVERIFY(!vm.showPinDialog());
+        QCOMPARE(vm.link().connectionState, BleConnectionState::disconnected);
+        QVERIFY(!vm.loginFlow()->showPinDialog());
 
         QList<bool> sheetValues;
-        connect(&vm, &MainViewModel::showPinDialogChanged, &vm, [&] { sheetValues.append(vm.showPinDialog()); });
-        vm.connectToDevice(device);
+        connect(vm.loginFlow(), &LoginFlow::showPinDialogChanged, &vm,
+                [&] { sheetValues.append(vm.loginFlow()->showPinDialog()); });
+        vm.loginFlow()->connectToDevice(device);
         QCOMPARE(vm.activeDeviceId(), device.id);
-        QCOMPARE(vm.hasPendingPinValue(), remembered);
-        rig.advance(kLoginTime);
+        QCOMPARE(vm.loginFlow()->hasPendingPinValue(), remembered);
+        rig.advance(AppRig::kLoginTime);
 
         if (remembered) {
-            QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+            QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
             QVERIFY(!sheetValues.contains(true));
         } else {
-            QCOMPARE(vm.connectionState(), BleConnectionState::authenticating);
-            QVERIFY(vm.showPinDialog());
+            QCOMPARE(vm.link().connectionState, BleConnectionState::authenticating);
+            QVERIFY(vm.loginFlow()->showPinDialog());
             // The sheet's submit logs in and closes the sheet.
-            vm.submitPin(rig.controllerPin(0), true);
-            rig.advance(kLoginTime);
-            QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
-            QVERIFY(!vm.showPinDialog());
+            vm.loginFlow()->submitPin(rig.controllerPin(0), true);
+            rig.advance(AppRig::kLoginTime);
+            QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
+            QVERIFY(!vm.loginFlow()->showPinDialog());
             QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(rig.controllerPin(0)));
         }
     }
@@ -318,12 +327,12 @@ private slots:
         rig.seedSavedDevice(0, QStringLiteral("0000"));
         rig.start();
         MainViewModel &vm = rig.viewModel();
-        rig.advance(kStartup + kLoginTime);
+        rig.advance(kStartup + AppRig::kLoginTime);
 
-        QCOMPARE(vm.statusMessage(), QStringLiteral("AUTH_FAIL"));
-        QCOMPARE(vm.connectionState(), BleConnectionState::connected);
-        QVERIFY(vm.showPinDialog());
-        QVERIFY(!vm.hasPendingPinValue());
+        QCOMPARE(vm.link().statusMessage, QStringLiteral("AUTH_FAIL"));
+        QCOMPARE(vm.link().connectionState, BleConnectionState::connected);
+        QVERIFY(vm.loginFlow()->showPinDialog());
+        QVERIFY(!vm.loginFlow()->hasPendingPinValue());
         QVERIFY(!stored(rig, 0)->savedPin.has_value());
         QVERIFY(!vm.activeDevice()->savedPin.has_value());
         QCOMPARE(rig.credentials().size(), 0);
@@ -343,21 +352,22 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         vm.bleManager()->startScan();
         rig.advance(500);
-        QCOMPARE(vm.scannedDevices().size(), 2);
+        QCOMPARE(vm.link().scannedDevices.size(), 2);
 
         QList<bool> sheetValues;
-        connect(&vm, &MainViewModel::showPinDialogChanged, &vm, [&] { sheetValues.append(vm.showPinDialog()); });
-        vm.connectToScannedId(rig.controllerId(1), rig.controllerPin(1), savePin);
+        connect(vm.loginFlow(), &LoginFlow::showPinDialogChanged, &vm,
+                [&] { sheetValues.append(vm.loginFlow()->showPinDialog()); });
+        vm.loginFlow()->connectToScanned(vm.scannedDevice(rig.controllerId(1)).value(), rig.controllerPin(1), savePin);
         // The record exists from the attempt on.
         QVERIFY(stored(rig, 1));
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
-        QVERIFY(vm.hasPendingConnectScanned());
+        QVERIFY(vm.loginFlow()->hasPendingConnectScanned());
         const SavedDevice before = *stored(rig, 1);
         QCOMPARE(before.hasSavedPin(), savePin);
 
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
-        QVERIFY(!vm.hasPendingConnectScanned());
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
+        QVERIFY(!vm.loginFlow()->hasPendingConnectScanned());
         // The entered PIN is known: no PIN sheet, also when it is not remembered.
         QVERIFY(!sheetValues.contains(true));
         QCOMPARE(*stored(rig, 1), before);
@@ -388,8 +398,8 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
-        rig.advance(kLoginTime);
+        vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        rig.advance(AppRig::kLoginTime);
         vm.setCarName(QStringLiteral("Kis Fekete"));
         vm.savePreset(2, PressurePreset{2, QStringLiteral("HÉTVÉGE"), 50, 45});
         QImage image(8, 6, QImage::Format_RGB32);
@@ -403,20 +413,20 @@ private slots:
 
         ScannedDevice renamed = rig.scanned(0);
         renamed.name = QStringLiteral("Zarvek Air Ride 01 B");
-        vm.connectToScanned(renamed, pin, savePin);
+        vm.loginFlow()->connectToScanned(renamed, pin, savePin);
         SavedDevice expected = customised;
         expected.name = renamed.name;
         expected.savedPin = savePin ? std::optional<QString>(pin) : std::nullopt;
         QCOMPARE(*stored(rig, 0), expected);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState() == BleConnectionState::authenticated, loggedIn);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState == BleConnectionState::authenticated, loggedIn);
         if (!loggedIn)
             expected.savedPin.reset(); // a refused PIN is forgotten, nothing else
         QCOMPARE(*stored(rig, 0), expected);
 
         rig.restart();
         rig.settle();
-        QCOMPARE(rig.viewModel().savedDevices(), QList<SavedDevice>{expected});
+        QCOMPARE(rig.viewModel().deviceStore()->savedDevices(), QList<SavedDevice>{expected});
         QCOMPARE(rig.viewModel().activeCarName(), QStringLiteral("Kis Fekete"));
         QCOMPARE(rig.viewModel().presets().at(2), (PressurePreset{2, QStringLiteral("HÉTVÉGE"), 50, 45}));
         QVERIFY(rig.viewModel().deviceStore()->loadBackgroundImage(*expected.backgroundFilename));
@@ -428,17 +438,17 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), true);
+        vm.loginFlow()->connectToScanned(rig.scanned(0), QStringLiteral("1111"), true);
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(QStringLiteral("1111")));
-        rig.advance(kLoginTime);
-        QVERIFY(vm.showPinDialog());
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(vm.loginFlow()->showPinDialog());
         QVERIFY(!stored(rig, 0)->savedPin.has_value());
 
-        vm.submitPin(rig.controllerPin(0), true);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        vm.loginFlow()->submitPin(rig.controllerPin(0), true);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(rig.controllerPin(0)));
-        QVERIFY(!vm.hasPendingConnectScanned());
+        QVERIFY(!vm.loginFlow()->hasPendingConnectScanned());
     }
 
     void loginRefusal_data()
@@ -463,32 +473,32 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        QSignalSpy changed(&vm, &MainViewModel::loginRefusalChanged);
+        QSignalSpy changed(vm.loginFlow(), &LoginFlow::loginRefusalChanged);
         const QString kind = attempt.section(u' ', 0, 0);
         const QString value = attempt.section(u' ', 1);
         if (kind != u"pair") {
             // First a refused pairing, which opens the PIN sheet.
-            vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
-            rig.advance(kLoginTime);
-            QVERIFY(vm.showPinDialog());
-            QVERIFY(vm.pinRefused());
+            vm.loginFlow()->connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
+            rig.advance(AppRig::kLoginTime);
+            QVERIFY(vm.loginFlow()->showPinDialog());
+            QVERIFY(vm.loginFlow()->pinRefused());
         }
         if (kind == u"pair") {
-            vm.connectToScanned(rig.scanned(0), value, false);
+            vm.loginFlow()->connectToScanned(rig.scanned(0), value, false);
         } else if (kind == u"pin") {
-            vm.submitPin(value == u"right" ? rig.controllerPin(0) : value, false);
+            vm.loginFlow()->submitPin(value == u"right" ? rig.controllerPin(0) : value, false);
             // A new attempt is not refused yet.
-            QVERIFY(!vm.pinRefused());
+            QVERIFY(!vm.loginFlow()->pinRefused());
         } else {
-            vm.submitMasterPassword(value == u"right" ? SimulatorSettings{}.masterPassword : value);
-            QVERIFY(!vm.pinRefused());
-            QVERIFY(!vm.masterPasswordRefused());
+            vm.loginFlow()->submitMasterPassword(value == u"right" ? SimulatorSettings{}.masterPassword : value);
+            QVERIFY(!vm.loginFlow()->pinRefused());
+            QVERIFY(!vm.loginFlow()->masterPasswordRefused());
         }
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.pinRefused(), pinRefused);
-        QCOMPARE(vm.masterPasswordRefused(), masterRefused);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.loginFlow()->pinRefused(), pinRefused);
+        QCOMPARE(vm.loginFlow()->masterPasswordRefused(), masterRefused);
         QVERIFY(changed.count() >= 1);
-        QCOMPARE(vm.showPinDialog(), pinRefused || masterRefused);
+        QCOMPARE(vm.loginFlow()->showPinDialog(), pinRefused || masterRefused);
     }
 
     void loginRefusalEnds_data()
@@ -507,20 +517,20 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
-        rig.advance(kLoginTime);
-        QVERIFY(vm.pinRefused());
+        vm.loginFlow()->connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(vm.loginFlow()->pinRefused());
         if (how == u"clear")
-            vm.clearLoginRefusal();
+            vm.loginFlow()->clearLoginRefusal();
         else if (how == u"close")
-            vm.setShowPinDialog(false);
+            vm.loginFlow()->setShowPinDialog(false);
         else if (how == u"drop")
             vm.bleManager()->disconnect();
         else
-            vm.connectToScanned(rig.scanned(1), rig.controllerPin(1), false);
+            vm.loginFlow()->connectToScanned(rig.scanned(1), rig.controllerPin(1), false);
         rig.advance(10);
-        QVERIFY(!vm.pinRefused());
-        QVERIFY(!vm.masterPasswordRefused());
+        QVERIFY(!vm.loginFlow()->pinRefused());
+        QVERIFY(!vm.loginFlow()->masterPasswordRefused());
     }
 
     void masterLoginOpensNewPinSheet()
@@ -529,18 +539,18 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
-        rig.advance(kLoginTime);
-        QVERIFY(vm.showPinDialog());
+        vm.loginFlow()->connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(vm.loginFlow()->showPinDialog());
 
-        vm.submitMasterPassword(SimulatorSettings{}.masterPassword);
-        rig.advance(kLoginTime);
+        vm.loginFlow()->submitMasterPassword(SimulatorSettings{}.masterPassword);
+        rig.advance(AppRig::kLoginTime);
         QVERIFY(rig.controller(0).isLoggedIn());
-        QVERIFY(!vm.showPinDialog());
-        QVERIFY(vm.showChangePinAfterMaster());
+        QVERIFY(!vm.loginFlow()->showPinDialog());
+        QVERIFY(vm.loginFlow()->showChangePinAfterMaster());
 
-        vm.changePin(QStringLiteral("2468"));
-        QVERIFY(!vm.showChangePinAfterMaster());
+        vm.loginFlow()->changePin(QStringLiteral("2468"));
+        QVERIFY(!vm.loginFlow()->showChangePinAfterMaster());
         rig.advance(500);
         QCOMPARE(rig.controller(0).pin(), QStringLiteral("2468"));
         QVERIFY(!stored(rig, 0)->savedPin.has_value());
@@ -553,18 +563,18 @@ private slots:
         rig.seedSavedDevice(1, rig.controllerPin(1));
         rig.start();
         MainViewModel &vm = rig.viewModel();
-        rig.advance(kStartup + kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), first.id);
 
         vm.deleteDevice(*vm.activeDevice());
         QVERIFY(!vm.hasActiveDevice());
         rig.advance(10000);
-        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::disconnected);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
         QVERIFY(!rig.peripheral(0).isConnected());
         QVERIFY(!rig.peripheral(1).isConnected());
-        QCOMPARE(vm.savedDevices().size(), 1);
+        QCOMPARE(vm.deviceStore()->savedDevices().size(), 1);
         QVERIFY(!stored(rig, 0));
         QCOMPARE(rig.credentials().size(), 1);
     }
@@ -581,7 +591,7 @@ private slots:
         vm.deleteDevice(second);
         rig.settle();
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
-        QCOMPARE(vm.savedDevices().size(), 1);
+        QCOMPARE(vm.deviceStore()->savedDevices().size(), 1);
     }
 
     void changePinWithoutRememberedPin()
@@ -590,12 +600,12 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         rig.clearWrittenCommands(0);
 
-        vm.changePin(QStringLiteral("1357"));
+        vm.loginFlow()->changePin(QStringLiteral("1357"));
         rig.advance(500);
         QVERIFY(rig.writtenCommands(0).contains(QStringLiteral("SET_PIN:1357")));
         QCOMPARE(rig.controller(0).pin(), QStringLiteral("1357"));
@@ -609,9 +619,9 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
-        rig.advance(kLoginTime);
-        vm.changePin(QStringLiteral("1357"));
+        vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        rig.advance(AppRig::kLoginTime);
+        vm.loginFlow()->changePin(QStringLiteral("1357"));
         rig.advance(500);
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(QStringLiteral("1357")));
     }
@@ -628,9 +638,9 @@ private slots:
         rig.advance(kStartup);
         QVERIFY(vm.activeDevice()->savedPin.has_value());
 
-        vm.changePin(QStringLiteral("1357"));
+        vm.loginFlow()->changePin(QStringLiteral("1357"));
         rig.advance(500);
-        QVERIFY(!vm.showChangePinAfterMaster());
+        QVERIFY(!vm.loginFlow()->showChangePinAfterMaster());
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(rig.controllerPin(0)));
         QVERIFY(rig.writtenCommands(0).isEmpty());
     }
@@ -639,19 +649,15 @@ private slots:
     void restartReconnectsByItself()
     {
         AppRig rig;
-        rig.advance(kStartup);
-        rig.scanForControllers();
-        rig.viewModel().connectToScanned(rig.scanned(1), rig.controllerPin(1), true);
-        rig.advance(kLoginTime);
-        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::authenticated);
+        QVERIFY(rig.logIn(1));
 
         rig.restart();
         MainViewModel &vm = rig.viewModel();
-        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
-        rig.advance(MainViewModel::kStartupReconnectDelay.count() + kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::disconnected);
+        rig.advance(MainViewModel::kStartupReconnectDelay.count() + AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
-        QVERIFY(!vm.showPinDialog());
+        QVERIFY(!vm.loginFlow()->showPinDialog());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
@@ -16,7 +17,6 @@ class tst_ViewModelKeyring : public QObject
     Q_OBJECT
 
 private:
-    static constexpr qint64 kLoginTime = 2000;
     static constexpr qint64 kStartup = MainViewModel::kStartupReconnectDelay.count() + 100;
 
     static bool authWritten(AppRig &rig, int index)
@@ -42,18 +42,19 @@ private slots:
         rig.start();
         MainViewModel &vm = rig.viewModel();
         QList<bool> sheetValues;
-        connect(&vm, &MainViewModel::showPinDialogChanged, &vm, [&] { sheetValues.append(vm.showPinDialog()); });
+        connect(vm.loginFlow(), &LoginFlow::showPinDialogChanged, &vm,
+                [&] { sheetValues.append(vm.loginFlow()->showPinDialog()); });
 
-        rig.advance(kStartup + kLoginTime);
-        QCOMPARE(vm.savedDevices().size(), 2);
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QCOMPARE(vm.deviceStore()->savedDevices().size(), 2);
         QVERIFY(!rig.central().isScanning());
         QVERIFY(!rig.peripheral(0).isConnected());
         QVERIFY(!authWritten(rig, 0));
         QVERIFY(!sheetValues.contains(true));
 
         rig.credentials().setStalled(false);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QVERIFY(rig.writtenCommands(0).contains(QStringLiteral("AUTH:") + rig.controllerPin(0)));
         QCOMPARE(vm.activeDevice()->savedPin, std::optional(rig.controllerPin(0)));
         QVERIFY(!sheetValues.contains(true));
@@ -78,15 +79,15 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.settle();
         vm.bleManager()->connect(rig.controllerId(0), std::nullopt);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticating);
-        QVERIFY(!vm.showPinDialog());
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticating);
+        QVERIFY(!vm.loginFlow()->showPinDialog());
         QVERIFY(!authWritten(rig, 0));
 
         rig.credentials().setStalled(false);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.isAuthenticated(), remembered);
-        QCOMPARE(vm.showPinDialog(), !remembered);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().authenticated(), remembered);
+        QCOMPARE(vm.loginFlow()->showPinDialog(), !remembered);
     }
 
     // A saved controller chosen while its PIN is still being read connects
@@ -100,16 +101,17 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.settle();
         QList<bool> sheetValues;
-        connect(&vm, &MainViewModel::showPinDialogChanged, &vm, [&] { sheetValues.append(vm.showPinDialog()); });
+        connect(vm.loginFlow(), &LoginFlow::showPinDialogChanged, &vm,
+                [&] { sheetValues.append(vm.loginFlow()->showPinDialog()); });
 
-        vm.connectToDeviceId(rig.controllerId(0));
-        rig.advance(kLoginTime);
+        vm.loginFlow()->connectToDeviceId(rig.controllerId(0));
+        rig.advance(AppRig::kLoginTime);
         QVERIFY(!rig.peripheral(0).isConnected());
         QVERIFY(!sheetValues.contains(true));
 
         rig.credentials().setStalled(false);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QVERIFY(rig.controller(0).isLoggedIn());
         QVERIFY(!sheetValues.contains(true));
     }
@@ -124,10 +126,10 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not read the PIN of ")));
         rig.start();
         MainViewModel &vm = rig.viewModel();
-        rig.advance(kStartup + kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticating);
-        QVERIFY(vm.showPinDialog());
-        QCOMPARE(vm.pinSaveNotice(), MainViewModel::kPinNotSavableNotice);
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticating);
+        QVERIFY(vm.loginFlow()->showPinDialog());
+        QCOMPARE(vm.loginFlow()->pinSaveNotice(), LoginFlow::kPinNotSavableNotice);
     }
 
     // No Secret Service: the notice shows until the keyring answers again.
@@ -139,19 +141,19 @@ private slots:
         rig.start();
         MainViewModel &vm = rig.viewModel();
         rig.settle();
-        QCOMPARE(vm.pinSaveNotice(), MainViewModel::kPinNotSavableNotice);
-        QVERIFY(!vm.pinSaveNotice().isEmpty());
+        QCOMPARE(vm.loginFlow()->pinSaveNotice(), LoginFlow::kPinNotSavableNotice);
+        QVERIFY(!vm.loginFlow()->pinSaveNotice().isEmpty());
 
-        QSignalSpy notice(&vm, &MainViewModel::pinSaveNoticeChanged);
+        QSignalSpy notice(vm.loginFlow(), &LoginFlow::pinSaveNoticeChanged);
         rig.credentials().setAnswering(true);
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(rig.credentials().peek(DeviceStore::kStorageKey, rig.controllerId(0)),
                  std::optional(rig.controllerPin(0)));
-        QVERIFY(vm.pinSaveNotice().isEmpty());
+        QVERIFY(vm.loginFlow()->pinSaveNotice().isEmpty());
         QCOMPARE(notice.count(), 1);
     }
 
@@ -166,37 +168,37 @@ private slots:
         const QString oldPin = rig.controllerPin(0);
         rig.seedSavedDevice(0, oldPin);
         rig.start();
-        rig.advance(kStartup + kLoginTime);
-        QVERIFY(rig.viewModel().isAuthenticated());
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QVERIFY(rig.viewModel().link().authenticated());
 
         rig.credentials().setLocked(true);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not store the PIN of ")));
-        rig.viewModel().changePin(QStringLiteral("2468"));
+        rig.viewModel().loginFlow()->changePin(QStringLiteral("2468"));
         rig.advance(500);
         QCOMPARE(rig.controller(0).pin(), QStringLiteral("2468"));
-        QCOMPARE(rig.viewModel().pinChangeNotice(), MainViewModel::kPinNotStoredNotice);
+        QCOMPARE(rig.viewModel().loginFlow()->pinChangeNotice(), LoginFlow::kPinNotStoredNotice);
 
         rig.stop();
         rig.credentials().setLocked(false);
         rig.clearWrittenCommands(0);
         rig.start();
         MainViewModel &vm = rig.viewModel();
-        rig.advance(kStartup + kLoginTime);
+        rig.advance(kStartup + AppRig::kLoginTime);
         QVERIFY(!authWritten(rig, 0));
-        QVERIFY(vm.showPinDialog());
-        QVERIFY(!vm.pinRefused());
-        QCOMPARE(vm.pinChangeNotice(), MainViewModel::kPinNotStoredBeforeNotice);
+        QVERIFY(vm.loginFlow()->showPinDialog());
+        QVERIFY(!vm.loginFlow()->pinRefused());
+        QCOMPARE(vm.loginFlow()->pinChangeNotice(), LoginFlow::kPinNotStoredBeforeNotice);
         QCOMPARE(rig.credentials().peek(DeviceStore::kStorageKey, rig.controllerId(0)), std::optional(oldPin));
 
-        vm.submitPin(QStringLiteral("2468"), true);
-        rig.advance(kLoginTime);
-        QVERIFY(vm.isAuthenticated());
+        vm.loginFlow()->submitPin(QStringLiteral("2468"), true);
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(vm.link().authenticated());
         QCOMPARE(rig.credentials().peek(DeviceStore::kStorageKey, rig.controllerId(0)),
                  std::optional(QStringLiteral("2468")));
-        QVERIFY(vm.pinChangeNotice().isEmpty());
+        QVERIFY(vm.loginFlow()->pinChangeNotice().isEmpty());
         rig.restart();
-        rig.advance(kStartup + kLoginTime);
-        QVERIFY(rig.viewModel().isAuthenticated());
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QVERIFY(rig.viewModel().link().authenticated());
     }
 };
 

@@ -1,8 +1,11 @@
 #include "AppRig.h"
+#include "LinkPartSpy.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "link/DriveControl.h"
+#include "model/DeviceStore.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,7 +17,6 @@ class tst_ViewModelOneController : public QObject
     Q_OBJECT
 
 private:
-    static constexpr qint64 kLoginTime = 2000;
     static constexpr qint64 kStartup = MainViewModel::kStartupReconnectDelay.count() + 100;
 
     static std::optional<SavedDevice> stored(AppRig &rig, int index)
@@ -23,12 +25,7 @@ private:
     }
 
     // Scans and pairs controller \a index with its PIN, remembered.
-    static void pair(AppRig &rig, int index)
-    {
-        rig.scanForControllers();
-        rig.viewModel().connectToScanned(rig.scanned(index), rig.controllerPin(index), true);
-        rig.advance(kLoginTime);
-    }
+    static void pair(AppRig &rig, int index) { rig.logIn(index); }
 
     // Moves the link and the controllers on by \a ms without delivering
     // what the link posted to the view model: it lands one turn later.
@@ -49,18 +46,21 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         pair(rig, 0);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         pair(rig, 1);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
         QVERIFY(!rig.peripheral(0).isConnected());
         QVERIFY(!rig.controller(0).isSessionOpen());
 
         vm.bleManager()->writeWithoutResponse(QStringLiteral("R1:ON"));
         rig.advance(1000);
-        QVERIFY(vm.relayStates().at(0));
+        QVERIFY(vm.link().relayStates.at(0));
         QList<bool> frontUp;
-        connect(&vm, &MainViewModel::relayStatesChanged, &vm, [&] { frontUp.append(vm.relayStates().at(0)); });
+        connect(&vm, &MainViewModel::linkChanged, &vm, [&](LinkState::Parts parts) {
+            if (parts & LinkState::Part::relayStates)
+                frontUp.append(vm.link().relayStates.at(0));
+        });
         rig.advance(4000);
         QVERIFY(frontUp.size() >= 3);
         QVERIFY(!frontUp.contains(false));
@@ -79,24 +79,24 @@ private slots:
         rig.advance(kStartup);
         pair(rig, 0);
         pair(rig, 0);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
         QVERIFY(rig.controller(0).isLoggedIn());
 
         pair(rig, 1);
-        vm.connectToDeviceId(rig.controllerId(0));
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        vm.loginFlow()->connectToDeviceId(rig.controllerId(0));
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
         QVERIFY(rig.controller(0).isLoggedIn());
         QVERIFY(!rig.peripheral(1).isConnected());
 
         // The connected one again, from the saved list.
-        vm.connectToDeviceId(rig.controllerId(0));
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
-        QVERIFY(!vm.showPinDialog());
-        QCOMPARE(vm.savedDevices().size(), 2);
+        vm.loginFlow()->connectToDeviceId(rig.controllerId(0));
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
+        QVERIFY(!vm.loginFlow()->showPinDialog());
+        QCOMPARE(vm.deviceStore()->savedDevices().size(), 2);
     }
 
     // Values the link took in just before the delete must not reach the
@@ -109,8 +109,8 @@ private slots:
         pair(rig, 0);
         vm.bleManager()->writeWithoutResponse(QStringLiteral("R3:ON"));
         rig.advance(1500);
-        QVERIFY(vm.relayStates().at(2));
-        QVERIFY(vm.pressures().at(0) > 0);
+        QVERIFY(vm.link().relayStates.at(2));
+        QVERIFY(vm.link().pressures.at(0) > 0);
 
         rig.peripheral(0).notify("P:11,22,33");
         advanceLinkOnly(rig, 1);
@@ -118,14 +118,14 @@ private slots:
         vm.deleteDevice(*vm.activeDevice());
         rig.settle();
         QVERIFY(!rig.peripheral(0).isConnected());
-        QCOMPARE(vm.pressures(), QList<float>({0, 0, 0}));
-        QCOMPARE(vm.voltages(), QList<float>({0, 0, 0}));
-        QCOMPARE(vm.relayStates(), QList<bool>({false, false, false, false}));
-        QCOMPARE(vm.holdState(), HoldState{});
-        QCOMPARE(vm.calibrations(), defaultCalibrations());
+        QCOMPARE(vm.link().pressures, QList<float>({0, 0, 0}));
+        QCOMPARE(vm.link().voltages, QList<float>({0, 0, 0}));
+        QCOMPARE(vm.link().relayStates, QList<bool>({false, false, false, false}));
+        QCOMPARE(vm.link().holdState, HoldState{});
+        QCOMPARE(vm.link().calibrations, defaultCalibrations());
         rig.advance(5000);
-        QCOMPARE(vm.pressures(), QList<float>({0, 0, 0}));
-        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(vm.link().pressures, QList<float>({0, 0, 0}));
+        QCOMPARE(vm.link().connectionState, BleConnectionState::disconnected);
         QVERIFY(!stored(rig, 0));
     }
 
@@ -137,20 +137,21 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
-        for (int i = 0; i < kLoginTime && vm.bleManager()->connectionState() != BleConnectionState::authenticated; ++i)
+        vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        for (int i = 0;
+             i < AppRig::kLoginTime && vm.bleManager()->connectionState() != BleConnectionState::authenticated; ++i)
             advanceLinkOnly(rig, 1);
         QCOMPARE(vm.bleManager()->connectionState(), BleConnectionState::authenticated);
-        QVERIFY(vm.hasPendingConnectScanned());
+        QVERIFY(vm.loginFlow()->hasPendingConnectScanned());
 
         vm.deleteDevice(*vm.activeDevice());
-        rig.advance(kLoginTime);
+        rig.advance(AppRig::kLoginTime);
         QVERIFY(!stored(rig, 0));
-        QVERIFY(vm.savedDevices().isEmpty());
+        QVERIFY(vm.deviceStore()->savedDevices().isEmpty());
         QVERIFY(!vm.hasActiveDevice());
-        QVERIFY(!vm.hasPendingConnectScanned());
+        QVERIFY(!vm.loginFlow()->hasPendingConnectScanned());
         QCOMPARE(rig.credentials().size(), 0);
-        QCOMPARE(vm.connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::disconnected);
     }
 
     // Deleting a controller that is not the active one keeps the link and its values.
@@ -161,11 +162,11 @@ private slots:
         rig.advance(kStartup);
         pair(rig, 0);
         pair(rig, 1);
-        vm.deleteDeviceId(rig.controllerId(0));
+        vm.deleteDevice(vm.storedDevice(rig.controllerId(0)).value());
         rig.advance(1000);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
-        QVERIFY(vm.pressures().at(0) > 0);
+        QVERIFY(vm.link().pressures.at(0) > 0);
         QVERIFY(rig.peripheral(1).isConnected());
     }
 
@@ -180,40 +181,43 @@ private slots:
         pair(rig, 0);
         // A PIN changed since the login: a second run of the login steps
         // would remember the old one again.
-        vm.changePin(QStringLiteral("1357"));
+        vm.loginFlow()->changePin(QStringLiteral("1357"));
         rig.advance(500);
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(QStringLiteral("1357")));
-        const QList<SavedDevice> saved = vm.savedDevices();
+        const QList<SavedDevice> saved = vm.deviceStore()->savedDevices();
         rig.clearWrittenCommands(0);
 
         QList<BleConnectionState> seen;
-        connect(&vm, &MainViewModel::connectionStateChanged, &vm, [&] { seen.append(vm.connectionState()); });
-        QSignalSpy pressures(&vm, &MainViewModel::pressuresChanged);
+        connect(&vm, &MainViewModel::linkChanged, &vm, [&](LinkState::Parts parts) {
+            if (parts & LinkState::Part::connectionState)
+                seen.append(vm.link().connectionState);
+        });
+        LinkPartSpy pressures(vm, LinkState::Part::pressures);
         vm.bleManager()->startScan();
         rig.advance(1000);
-        QVERIFY(vm.manualScanning());
-        QVERIFY(vm.isAuthenticated());
-        QCOMPARE(vm.scannedDevices().size(), 2);
+        QVERIFY(vm.link().manualScanning);
+        QVERIFY(vm.link().authenticated());
+        QCOMPARE(vm.link().scannedDevices.size(), 2);
         QVERIFY(pressures.count() > 0);
-        QVERIFY(vm.pressures().at(0) > 0);
+        QVERIFY(vm.link().pressures.at(0) > 0);
 
         // The controls work during the scan.
-        vm.holdOff();
+        vm.bleManager()->holdOff();
         rig.advance(500);
         vm.bleManager()->switchRelays(DriveControl::frontUp, true);
         rig.advance(500);
-        QVERIFY(vm.manualScanning());
-        QVERIFY(vm.relayStates().contains(true));
+        QVERIFY(vm.link().manualScanning);
+        QVERIFY(vm.link().relayStates.contains(true));
         vm.bleManager()->switchRelays(DriveControl::frontUp, false);
         rig.advance(1500);
-        QCOMPARE(vm.relayStates(), (QList<bool>{false, false, false, false}));
+        QCOMPARE(vm.link().relayStates, (QList<bool>{false, false, false, false}));
         QVERIFY(rig.writtenCommands(0).contains(QStringLiteral("HOLD:OFF")));
 
         rig.advance(BleManager::kManualScanDuration.count());
-        QVERIFY(!vm.manualScanning());
+        QVERIFY(!vm.link().manualScanning);
         QVERIFY(seen.isEmpty());
-        QVERIFY(vm.isAuthenticated());
-        QCOMPARE(vm.savedDevices(), saved);
+        QVERIFY(vm.link().authenticated());
+        QCOMPARE(vm.deviceStore()->savedDevices(), saved);
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(QStringLiteral("1357")));
         QCOMPARE(rig.controller(0).pin(), QStringLiteral("1357"));
     }
@@ -225,16 +229,16 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(1), QStringLiteral("1111"), true);
-        rig.advance(kLoginTime);
-        QVERIFY(vm.showPinDialog());
-        vm.submitPin(rig.controllerPin(1), true);
-        vm.setShowPinDialog(false);
+        vm.loginFlow()->connectToScanned(rig.scanned(1), QStringLiteral("1111"), true);
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(vm.loginFlow()->showPinDialog());
+        vm.loginFlow()->submitPin(rig.controllerPin(1), true);
+        vm.loginFlow()->setShowPinDialog(false);
         vm.bleManager()->startScan();
         rig.advance(BleManager::kManualScanDuration.count() + 500);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(stored(rig, 1)->savedPin, std::optional<QString>(rig.controllerPin(1)));
-        QVERIFY(!vm.hasPendingConnectScanned());
+        QVERIFY(!vm.loginFlow()->hasPendingConnectScanned());
     }
 };
 

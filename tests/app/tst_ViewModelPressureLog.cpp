@@ -1,6 +1,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "app/LeakThreshold.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
@@ -21,22 +22,13 @@ class tst_ViewModelPressureLog : public QObject
     Q_OBJECT
 
 private:
-    static constexpr qint64 kLoginTime = 2000;
-
-    static void logIn(AppRig &rig)
-    {
-        rig.advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        rig.scanForControllers();
-        rig.viewModel().connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
-        rig.advance(kLoginTime);
-        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::authenticated);
-    }
+    static void logIn(AppRig &rig) { QVERIFY(rig.logIn()); }
 
     // Logs in after a start-up with a remembered controller.
     static void reconnect(AppRig &rig)
     {
-        rig.advance(MainViewModel::kStartupReconnectDelay.count() + kLoginTime + 3000);
-        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::authenticated);
+        rig.advance(MainViewModel::kStartupReconnectDelay.count() + AppRig::kLoginTime + 3000);
+        QCOMPARE(rig.viewModel().link().connectionState, BleConnectionState::authenticated);
     }
 
     static std::vector<PressureSample> everything(const AppRig &rig)
@@ -128,10 +120,10 @@ private slots:
         QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(0));
         rig.advance(5000);
         for (const int next : {1, 0, 1}) {
-            rig.viewModel().connectToDeviceId(rig.controllerId(next));
-            rig.advance(kLoginTime + 5000);
+            rig.viewModel().loginFlow()->connectToDeviceId(rig.controllerId(next));
+            rig.advance(AppRig::kLoginTime + 5000);
             QCOMPARE(rig.viewModel().activeDeviceId(), rig.controllerId(next));
-            QVERIFY(rig.viewModel().isAuthenticated());
+            QVERIFY(rig.viewModel().link().authenticated());
         }
         for (const int controller : {0, 1}) {
             const auto samples = logOf(rig, controller);
@@ -216,7 +208,7 @@ private slots:
         rig.advance(5000);
         rig.viewModel().pressureHistory()->flush();
         QVERIFY(QFileInfo::exists(logFolder(rig, 0)));
-        rig.viewModel().deleteDeviceId(rig.controllerId(0));
+        rig.viewModel().deleteDevice(rig.viewModel().storedDevice(rig.controllerId(0)).value());
         rig.advance(3000);
         QVERIFY(!QFileInfo::exists(logFolder(rig, 0)));
     }
@@ -260,7 +252,7 @@ private slots:
             // Held until the app goes; the controller lets go when the connection ends.
             rig.viewModel().bleManager()->writeWithoutResponse(u"R1:ON"_s);
             rig.advance(2500);
-            QVERIFY(rig.viewModel().relayStates().at(0));
+            QVERIFY(rig.viewModel().link().relayStates.at(0));
         }
         awayFor(rig, 8);
         rig.advance(15000);

@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
@@ -17,9 +18,8 @@ public:
     Q_ENUM(Origin)
 
 private:
-    static constexpr qint64 kLoginTime = 2000;
     static constexpr qint64 kStartup = MainViewModel::kStartupReconnectDelay.count() + 100;
-    static constexpr qint64 kRetryTime = BleManager::kReconnectDelay.count() + kLoginTime;
+    static constexpr qint64 kRetryTime = BleManager::kReconnectDelay.count() + AppRig::kLoginTime;
 
     static std::optional<SavedDevice> stored(AppRig &rig, int index)
     {
@@ -53,17 +53,17 @@ private:
         case Origin::seeded:
             break;
         case Origin::pinSheet:
-            rig.advance(kLoginTime);
-            QVERIFY(vm.showPinDialog());
-            vm.submitPin(rig.controllerPin(0), true);
+            rig.advance(AppRig::kLoginTime);
+            QVERIFY(vm.loginFlow()->showPinDialog());
+            vm.loginFlow()->submitPin(rig.controllerPin(0), true);
             break;
         case Origin::paired:
             rig.scanForControllers();
-            vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+            vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
             break;
         }
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
         QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(rig.controllerPin(0)));
     }
@@ -101,11 +101,11 @@ private slots:
         QString expected = rig.controllerPin(0);
         if (!newPin.isEmpty()) {
             if (viaMaster) {
-                vm.submitMasterPassword(SimulatorSettings{}.masterPassword);
-                rig.advance(kLoginTime);
-                QVERIFY(vm.showChangePinAfterMaster());
+                vm.loginFlow()->submitMasterPassword(SimulatorSettings{}.masterPassword);
+                rig.advance(AppRig::kLoginTime);
+                QVERIFY(vm.loginFlow()->showChangePinAfterMaster());
             }
-            vm.changePin(newPin);
+            vm.loginFlow()->changePin(newPin);
             rig.advance(500);
             QCOMPARE(rig.controller(0).pin(), newPin);
             expected = newPin;
@@ -116,9 +116,10 @@ private slots:
             rig.clearWrittenCommands(0);
             rig.peripheral(0).dropConnection();
             rig.advance(kRetryTime);
-            QVERIFY2(vm.connectionState() == BleConnectionState::authenticated, qPrintable(vm.connectionStateName()));
+            QVERIFY2(vm.link().connectionState == BleConnectionState::authenticated,
+                     qPrintable(vm.link().connectionStateName()));
             QVERIFY(wrote(rig, 0, QStringLiteral("AUTH:") + expected));
-            QVERIFY(!vm.showPinDialog());
+            QVERIFY(!vm.loginFlow()->showPinDialog());
             QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
             QCOMPARE(stored(rig, 0)->savedPin, std::optional<QString>(expected));
         }
@@ -133,15 +134,15 @@ private slots:
         rig.peripheral(0).setInRange(false);
         rig.start();
         MainViewModel &vm = rig.viewModel();
-        rig.advance(kStartup + kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::connecting);
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::connecting);
 
         vm.deviceStore()->updatePin(rig.controllerId(0), rig.controllerPin(0));
         rig.settle();
         rig.peripheral(0).setInRange(true);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
-        QVERIFY(!vm.showPinDialog());
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
+        QVERIFY(!vm.loginFlow()->showPinDialog());
     }
 
     // Without a PIN to send the sheet opens, whatever the store says: here
@@ -153,24 +154,24 @@ private slots:
         rig.seedSavedDevice(0, std::nullopt);
         rig.start();
         MainViewModel &vm = rig.viewModel();
-        rig.advance(kStartup + kLoginTime);
-        QVERIFY(vm.showPinDialog());
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QVERIFY(vm.loginFlow()->showPinDialog());
         vm.bleManager()->disconnect();
-        rig.advance(kLoginTime);
-        QVERIFY(!vm.showPinDialog());
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(!vm.loginFlow()->showPinDialog());
 
         rig.peripheral(0).setInRange(false);
-        vm.connectToDeviceId(rig.controllerId(0));
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::connecting);
+        vm.loginFlow()->connectToDeviceId(rig.controllerId(0));
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::connecting);
         vm.deviceStore()->updatePin(rig.controllerId(0), rig.controllerPin(0));
         rig.settle();
         QVERIFY(vm.activeDevice()->savedPin.has_value());
 
         rig.peripheral(0).setInRange(true);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticating);
-        QVERIFY(vm.showPinDialog());
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticating);
+        QVERIFY(vm.loginFlow()->showPinDialog());
     }
 
     void deletedControllerIsNotReconnected()
@@ -180,8 +181,8 @@ private slots:
         const SavedDevice second = rig.seedSavedDevice(1, rig.controllerPin(1));
         rig.start();
         MainViewModel &vm = rig.viewModel();
-        rig.advance(kStartup + kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.advance(kStartup + AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(0));
 
         vm.deleteDevice(second);
@@ -191,14 +192,14 @@ private slots:
         rig.peripheral(0).setInRange(false);
         rig.advance(kRetryTime);
         QVERIFY(!rig.peripheral(1).isConnected());
-        QCOMPARE(vm.connectionState(), BleConnectionState::scanning);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::scanning);
 
         rig.peripheral(0).setInRange(true);
-        rig.advance(kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.advance(AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QVERIFY(rig.peripheral(0).isConnected());
         QVERIFY(!rig.peripheral(1).isConnected());
-        QCOMPARE(vm.savedDevices().size(), 1);
+        QCOMPARE(vm.deviceStore()->savedDevices().size(), 1);
     }
 
     // A pairing that failed leaves its attempt behind; the search then
@@ -213,18 +214,18 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(kStartup);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), true);
-        rig.advance(kLoginTime);
-        QVERIFY(vm.showPinDialog());
-        vm.setShowPinDialog(false);
+        vm.loginFlow()->connectToScanned(rig.scanned(0), QStringLiteral("1111"), true);
+        rig.advance(AppRig::kLoginTime);
+        QVERIFY(vm.loginFlow()->showPinDialog());
+        vm.loginFlow()->setShowPinDialog(false);
 
         rig.peripheral(1).setInRange(true);
         rig.peripheral(0).setInRange(false);
-        rig.advance(kRetryTime + kLoginTime);
-        QCOMPARE(vm.connectionState(), BleConnectionState::authenticated);
+        rig.advance(kRetryTime + AppRig::kLoginTime);
+        QCOMPARE(vm.link().connectionState, BleConnectionState::authenticated);
         QVERIFY(rig.controller(1).isLoggedIn());
         QCOMPARE(vm.activeDeviceId(), rig.controllerId(1));
-        QVERIFY(!vm.hasPendingConnectScanned());
+        QVERIFY(!vm.loginFlow()->hasPendingConnectScanned());
         QCOMPARE(stored(rig, 1)->savedPin, std::optional<QString>(rig.controllerPin(1)));
         QVERIFY(!stored(rig, 0)->savedPin.has_value());
     }

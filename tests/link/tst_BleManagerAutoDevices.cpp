@@ -1,4 +1,5 @@
 #include "LinkHarness.h"
+#include "LinkProbe.h"
 #include "StrictWarnings.h"
 
 // Replacing the known controllers of the automatic reconnection while it runs.
@@ -45,7 +46,7 @@ void tst_BleManagerAutoDevices::offStaysOff()
     }
 
     h.link.updateAutoDevices({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
-    QVERIFY(h.link.autoDevices().isEmpty());
+    QVERIFY(LinkProbe::autoDevices(h.link).isEmpty());
     if (!disconnectedByUser) {
         h.controller->dropConnection();
         h.settle();
@@ -69,7 +70,7 @@ void tst_BleManagerAutoDevices::startsNothingAndKeepsTheLogin()
     const Devices changed{{LinkHarness::kControllerIdText, QStringLiteral("1357")}, {kOtherId, std::nullopt}};
     h.link.updateAutoDevices(changed);
     h.clock.advance(kLoginTime);
-    QCOMPARE(h.link.autoDevices(), changed);
+    QCOMPARE(LinkProbe::autoDevices(h.link), changed);
     QCOMPARE(states.count(), 0);
     QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
     QVERIFY(!h.central.isScanning());
@@ -88,7 +89,7 @@ void tst_BleManagerAutoDevices::searchLooksForTheNewControllers()
     h.controller->setInRange(false);
     h.link.startAutoScan({{kOtherId, QStringLiteral("1111")}});
     h.settle();
-    QVERIFY(h.link.isAutoScanning());
+    QVERIFY(LinkProbe::isAutoScanning(h.link));
 
     // Added while the search runs: found and logged in with its PIN.
     h.link.updateAutoDevices(
@@ -102,13 +103,13 @@ void tst_BleManagerAutoDevices::searchLooksForTheNewControllers()
     h.reply("AUTH_OK");
     h.controller->setInRange(false);
     h.clock.advance(BleManager::kReconnectDelay.count() + kLoginTime);
-    QVERIFY(h.link.isAutoScanning());
+    QVERIFY(LinkProbe::isAutoScanning(h.link));
     h.link.updateAutoDevices({{kOtherId, QStringLiteral("1111")}});
     h.controller->setInRange(true);
     h.clock.advance(kLoginTime);
     QVERIFY(!h.controller->isConnected());
     QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
-    QVERIFY(h.link.isAutoScanning());
+    QVERIFY(LinkProbe::isAutoScanning(h.link));
 }
 
 void tst_BleManagerAutoDevices::emptyMapEndsTheSearch()
@@ -120,8 +121,8 @@ void tst_BleManagerAutoDevices::emptyMapEndsTheSearch()
     QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
 
     h.link.updateAutoDevices({});
-    QVERIFY(h.link.autoDevices().isEmpty());
-    QVERIFY(!h.link.isAutoScanning());
+    QVERIFY(LinkProbe::autoDevices(h.link).isEmpty());
+    QVERIFY(!LinkProbe::isAutoScanning(h.link));
     QVERIFY(!h.central.isScanning());
     QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
 }

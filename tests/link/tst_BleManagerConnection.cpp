@@ -1,4 +1,5 @@
 #include "LinkHarness.h"
+#include "LinkProbe.h"
 #include "StrictWarnings.h"
 
 #include <QTest>
@@ -271,7 +272,7 @@ void tst_BleManagerConnection::autoScanSearchesForService()
     h.controller->setInRange(false);
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
-    QVERIFY(h.link.isAutoScanning());
+    QVERIFY(LinkProbe::isAutoScanning(h.link));
     QCOMPARE(h.central.scanFilter(), QList<QBluetoothUuid>{BleManager::kServiceUuid});
     QVERIFY(!h.central.scanAllowsDuplicates());
     // No time limit.
@@ -282,7 +283,7 @@ void tst_BleManagerConnection::autoScanSearchesForService()
     h.controller->setInRange(true);
     h.settle();
     QVERIFY(!h.central.isScanning());
-    QVERIFY(!h.link.isAutoScanning());
+    QVERIFY(!LinkProbe::isAutoScanning(h.link));
     QCOMPARE(h.link.connectedDeviceId(), LinkHarness::kControllerIdText);
     h.clock.advance(BleManager::kLoginDelay.count());
     QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
@@ -307,7 +308,7 @@ void tst_BleManagerConnection::autoScanWaitsForRadio()
     h.settle();
     const AutoDevices devices{{LinkHarness::kControllerIdText, QStringLiteral("4962")}};
     h.link.startAutoScan(devices);
-    QCOMPARE(h.link.autoDevices(), devices);
+    QCOMPARE(LinkProbe::autoDevices(h.link), devices);
     QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
     h.central.setState(CentralState::poweredOn);
     h.settle();
@@ -317,7 +318,7 @@ void tst_BleManagerConnection::autoScanWaitsForRadio()
     h.link.disconnect();
     h.settle();
     h.link.startAutoScan({});
-    QVERIFY(h.link.autoDevices().isEmpty());
+    QVERIFY(LinkProbe::autoDevices(h.link).isEmpty());
     QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
 }
 
@@ -425,7 +426,7 @@ void tst_BleManagerConnection::disconnectTurnsReconnectionOff()
 
     h.link.disconnect();
     QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
-    QVERIFY(h.link.autoDevices().isEmpty());
+    QVERIFY(LinkProbe::autoDevices(h.link).isEmpty());
     QVERIFY(!h.link.pendingPin());
     h.settle();
     QVERIFY(!h.controller->isConnected());

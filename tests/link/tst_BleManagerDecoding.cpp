@@ -307,15 +307,22 @@ void tst_BleManagerDecoding::loginReplies_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<BleConnectionState>("expected");
     QTest::addColumn<QStringList>("queued");
+    // The typed answer: "pin"/"master", "accepted"/"refused"; empty for none.
+    QTest::addColumn<QString>("answer");
 
     const QStringList afterLogin{"STATUS", "CAL_GET", "HOLD_GET"};
-    QTest::newRow("AUTH_OK") << QByteArray("AUTH_OK") << BleConnectionState::authenticated << afterLogin;
-    QTest::newRow("MASTER_AUTH_OK") << QByteArray("MASTER_AUTH_OK") << BleConnectionState::authenticated << afterLogin;
-    QTest::newRow("AUTH_FAIL") << QByteArray("AUTH_FAIL") << BleConnectionState::connected << QStringList();
+    QTest::newRow("AUTH_OK") << QByteArray("AUTH_OK") << BleConnectionState::authenticated << afterLogin
+                             << "pin accepted";
+    QTest::newRow("MASTER_AUTH_OK") << QByteArray("MASTER_AUTH_OK") << BleConnectionState::authenticated << afterLogin
+                                    << "master accepted";
+    QTest::newRow("AUTH_FAIL") << QByteArray("AUTH_FAIL") << BleConnectionState::connected << QStringList()
+                               << "pin refused";
     QTest::newRow("MASTER_AUTH_FAIL") << QByteArray("MASTER_AUTH_FAIL") << BleConnectionState::connected
-                                      << QStringList();
-    QTest::newRow("case matters") << QByteArray("auth_ok") << BleConnectionState::authenticating << QStringList();
-    QTest::newRow("exact text only") << QByteArray("AUTH_OK:1") << BleConnectionState::authenticating << QStringList();
+                                      << QStringList() << "master refused";
+    QTest::newRow("case matters") << QByteArray("auth_ok") << BleConnectionState::authenticating << QStringList()
+                                  << QString();
+    QTest::newRow("exact text only") << QByteArray("AUTH_OK:1") << BleConnectionState::authenticating << QStringList()
+                                     << QString();
 }
 
 void tst_BleManagerDecoding::loginReplies()
@@ -323,11 +330,21 @@ void tst_BleManagerDecoding::loginReplies()
     QFETCH(QByteArray, bytes);
     QFETCH(BleConnectionState, expected);
     QFETCH(QStringList, queued);
+    QFETCH(QString, answer);
 
     LinkHarness h;
     h.connectToLoginPrompt(QStringLiteral("1234"));
     h.link.enqueue(QStringLiteral("HOLD:OFF"));
+    QStringList answers;
+    QObject::connect(&h.link, &BleManager::loginAnswered, [&](BleManager::Credential credential, bool accepted) {
+        // Told with the line already the status and before the state moves on.
+        QCOMPARE(h.link.statusMessage(), QString::fromLatin1(bytes));
+        QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
+        answers << QStringLiteral("%1 %2").arg(credential == BleManager::Credential::pin ? "pin" : "master",
+                                               accepted ? "accepted" : "refused");
+    });
     h.reply(bytes);
+    QCOMPARE(answers, answer.isEmpty() ? QStringList() : QStringList{answer});
     QCOMPARE(h.link.connectionState(), expected);
     QCOMPARE(h.link.commandQueue(), QStringList{"HOLD:OFF"} + queued);
     QCOMPARE(h.link.pendingPin().has_value(), expected != BleConnectionState::connected);

@@ -69,8 +69,8 @@ int main(int argc, char *argv[])
             return 2;
         bool pressed = false;
         MainViewModel *vm = app.viewModel();
-        QObject::connect(vm, &MainViewModel::connectionStateChanged, vm, [&] {
-            if (pressed || !vm->isAuthenticated())
+        QObject::connect(vm, &MainViewModel::linkChanged, vm, [&] {
+            if (pressed || !vm->link().authenticated())
                 return;
             QQuickItem *arrow = findVisible(app.window()->contentItem(), QStringLiteral("frontUpButton"));
             if (!arrow)

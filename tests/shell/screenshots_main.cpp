@@ -33,6 +33,7 @@
 
 #include "AppRig.h"
 #include "app/LeakDownTest.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
@@ -146,11 +147,11 @@ void driveLongNames(AppRig &rig, MainViewModel &viewModel)
 {
     rig.advance(kLoginMs);
     viewModel.setCarName(QString(SavedDevice::kMaxCarNameLength, QChar(u'W')));
-    viewModel.savePresetValues(1, QString(PressurePreset::kMaxNameLength, QChar(u'Ő')), 80, 70);
+    viewModel.savePreset(1, PressurePreset{1, QString(PressurePreset::kMaxNameLength, QChar(u'Ő')), 80, 70});
     rig.advance(200);
     viewModel.holdPreset(1);
     rig.advance(kHoldMs);
-    if (!viewModel.isAuthenticated() || !viewModel.holdState().active)
+    if (!viewModel.link().authenticated() || !viewModel.link().holdState.active)
         std::fprintf(stderr, "warning: the hold is not running\n");
 }
 
@@ -186,7 +187,7 @@ int main(int argc, char *argv[])
             rig.advance(kLoginMs);
             viewModel.holdPreset(1);
             rig.advance(kHoldMs);
-            if (!viewModel.isAuthenticated() || !viewModel.holdState().active)
+            if (!viewModel.link().authenticated() || !viewModel.link().holdState.active)
                 std::fprintf(stderr, "warning: the hold is not running\n");
         });
 
@@ -194,7 +195,7 @@ int main(int argc, char *argv[])
         out.filePath(QStringLiteral("pin-sheet.png")), [](AppRig &rig) { rig.seedSavedDevice(0, std::nullopt); },
         [](AppRig &rig, MainViewModel &viewModel) {
             rig.advance(kLoginMs);
-            if (!viewModel.showPinDialog())
+            if (!viewModel.loginFlow()->showPinDialog())
                 std::fprintf(stderr, "warning: the PIN sheet is not open\n");
         });
 
@@ -260,7 +261,7 @@ int main(int argc, char *argv[])
                 rig.advance(40000);
                 viewModel.holdPreset(1);
                 rig.advance(60000);
-                if (!viewModel.isAuthenticated())
+                if (!viewModel.link().authenticated())
                     std::fprintf(stderr, "warning: not logged in\n");
             },
             [](QQuickWindow &window) { openMenu(window, kLogSection); }, size, leaking);
@@ -294,7 +295,7 @@ int main(int argc, char *argv[])
                 rig.start();
                 rig.advance(MainViewModel::kStartupReconnectDelay.count() + 100);
                 rig.scanForControllers();
-                rig.viewModel().connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+                rig.viewModel().loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
                 rig.advance(kLoginMs + 20000);
                 rig.stop();
                 rig.clock().advance(kNightMs);
@@ -319,9 +320,9 @@ int main(int argc, char *argv[])
             out.filePath(QStringLiteral("sheet-") + suffix), [](AppRig &rig) { rig.seedSavedDevice(0, std::nullopt); },
             [](AppRig &rig, MainViewModel &viewModel) {
                 rig.advance(kLoginMs);
-                viewModel.submitPin(QStringLiteral("1111"), true);
+                viewModel.loginFlow()->submitPin(QStringLiteral("1111"), true);
                 rig.advance(kLoginMs);
-                if (!viewModel.showPinDialog() || !viewModel.pinRefused())
+                if (!viewModel.loginFlow()->showPinDialog() || !viewModel.loginFlow()->pinRefused())
                     std::fprintf(stderr, "warning: the PIN sheet does not show a refusal\n");
             },
             [resize](QQuickWindow &window) {
@@ -335,9 +336,10 @@ int main(int argc, char *argv[])
                 rig.advance(1000);
                 viewModel.bleManager()->startScan();
                 rig.advance(kScanMs);
-                viewModel.connectToScannedId(rig.controllerId(1), QStringLiteral("1111"), true);
+                viewModel.loginFlow()->connectToScanned(viewModel.scannedDevice(rig.controllerId(1)).value(),
+                                                        QStringLiteral("1111"), true);
                 rig.advance(kLoginMs);
-                if (!viewModel.showPinDialog() || !viewModel.pinRefused())
+                if (!viewModel.loginFlow()->showPinDialog() || !viewModel.loginFlow()->pinRefused())
                     std::fprintf(stderr, "warning: the pairing was not refused\n");
             },
             [resize](QQuickWindow &window) {
@@ -390,7 +392,7 @@ int main(int argc, char *argv[])
                 rig.advance(kLoginMs);
                 changeId = rig.controllerId(0);
                 rig.credentials().setLocked(true);
-                vm.changePin(QStringLiteral("2468"));
+                vm.loginFlow()->changePin(QStringLiteral("2468"));
                 rig.advance(500);
             },
             [resize, &changeId](QQuickWindow &window) {

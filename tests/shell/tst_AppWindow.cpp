@@ -4,7 +4,9 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "VisibleItem.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
+#include "model/DeviceStore.h"
 #include "platform/InstanceGuard.h"
 #include "platform/QuitSignals.h"
 #include "shell/QmlPlugins.h"
@@ -65,8 +67,6 @@ namespace {
 
 // Time for the controller to be found, connected and subscribed after start-up.
 constexpr qint64 kConnectTime = 1500;
-// Login answer, the queued STATUS / CAL_GET / HOLD_GET and the first values.
-constexpr qint64 kLoginTime = 1500;
 
 } // namespace
 
@@ -155,8 +155,8 @@ void tst_AppWindow::launchShowsTheMainScreenAndRoutes()
     QVERIFY(item(QStringLiteral("carNameText")));
 
     // Routing leaves the view model alone: the login goes on meanwhile.
-    advance(kConnectTime + kLoginTime);
-    QVERIFY(viewModel().isAuthenticated());
+    advance(kConnectTime + AppRig::kLoginTime);
+    QVERIFY(viewModel().link().authenticated());
 }
 
 void tst_AppWindow::savedControllerWithoutPinLogsInThroughThePinSheet()
@@ -168,7 +168,7 @@ void tst_AppWindow::savedControllerWithoutPinLogsInThroughThePinSheet()
     QCOMPARE(value->property("text").toString(), QStringLiteral("--.-"));
 
     advance(kConnectTime);
-    QVERIFY(viewModel().showPinDialog());
+    QVERIFY(viewModel().loginFlow()->showPinDialog());
     QObject *sheet = m_app->window()->findChild<QObject *>(QStringLiteral("pinSheet"));
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->property("opened").toBool());
@@ -181,14 +181,14 @@ void tst_AppWindow::savedControllerWithoutPinLogsInThroughThePinSheet()
     QCOMPARE(field->property("text").toString(), QStringLiteral("4962"));
     QVERIFY(tap(item(QStringLiteral("pinLoginButton"))));
 
-    advance(kLoginTime);
+    advance(AppRig::kLoginTime);
     QCOMPARE(countWritten(QStringLiteral("AUTH:4962")), 1);
-    QVERIFY(viewModel().isAuthenticated());
-    QVERIFY(!viewModel().showPinDialog());
+    QVERIFY(viewModel().link().authenticated());
+    QVERIFY(!viewModel().loginFlow()->showPinDialog());
     QTRY_VERIFY(!sheet->property("visible").toBool());
 
     // Live pressures reach the card, as the controller measures them.
-    const float front = viewModel().pressures().value(0);
+    const float front = viewModel().link().pressures.value(0);
     QVERIFY(front > 1.0f);
     QCOMPARE(value->property("text").toString(), QString::asprintf("%.1f", front));
 }
@@ -196,8 +196,8 @@ void tst_AppWindow::savedControllerWithoutPinLogsInThroughThePinSheet()
 void tst_AppWindow::holdingFrontUpForOneSecond()
 {
     QVERIFY(launch(QStringLiteral("4962")));
-    advance(kConnectTime + kLoginTime);
-    QVERIFY(viewModel().isAuthenticated());
+    advance(kConnectTime + AppRig::kLoginTime);
+    QVERIFY(viewModel().link().authenticated());
     QQuickItem *arrow = item(QStringLiteral("frontUpButton"));
     QVERIFY(arrow);
     m_rig->clearWrittenCommands(0);
@@ -213,7 +213,7 @@ void tst_AppWindow::holdingFrontUpForOneSecond()
     for (int step = 0; step < 20; ++step) {
         advance(50);
         const float front = viewModel().carState().frontHeight;
-        if (viewModel().relayStates().value(0)) {
+        if (viewModel().link().relayStates.value(0)) {
             ++stepsWithR1;
             QVERIFY2(front >= lastFront, qPrintable(QStringLiteral("%1 < %2").arg(front).arg(lastFront)));
         }
@@ -227,7 +227,7 @@ void tst_AppWindow::holdingFrontUpForOneSecond()
     advance(500);
     QCOMPARE(countWritten(QStringLiteral("R1:ON")), 1);
     QCOMPARE(countWritten(QStringLiteral("R1:OFF")), 1);
-    QVERIFY(!viewModel().relayStates().value(0));
+    QVERIFY(!viewModel().link().relayStates.value(0));
 }
 
 // The window goes before the view model, so a control held at quit still
@@ -235,8 +235,8 @@ void tst_AppWindow::holdingFrontUpForOneSecond()
 void tst_AppWindow::quittingWhileHeldReleases()
 {
     QVERIFY(launch(QStringLiteral("4962")));
-    advance(kConnectTime + kLoginTime);
-    QVERIFY(viewModel().isAuthenticated());
+    advance(kConnectTime + AppRig::kLoginTime);
+    QVERIFY(viewModel().link().authenticated());
     QQuickItem *arrow = item(QStringLiteral("frontUpButton"));
     QVERIFY(arrow);
     m_rig->clearWrittenCommands(0);
@@ -254,8 +254,8 @@ void tst_AppWindow::quittingWhileHeldReleases()
 void tst_AppWindow::quitRequestClosesTheWindowAndReleases()
 {
     QVERIFY(launch(QStringLiteral("4962")));
-    advance(kConnectTime + kLoginTime);
-    QVERIFY(viewModel().isAuthenticated());
+    advance(kConnectTime + AppRig::kLoginTime);
+    QVERIFY(viewModel().link().authenticated());
     QQuickItem *arrow = item(QStringLiteral("frontUpButton"));
     QVERIFY(arrow);
     m_rig->clearWrittenCommands(0);
@@ -273,8 +273,8 @@ void tst_AppWindow::quitRequestClosesTheWindowAndReleases()
 void tst_AppWindow::pairingASecondControllerFromTheMenu()
 {
     QVERIFY(launch(QStringLiteral("4962")));
-    advance(kConnectTime + kLoginTime);
-    QVERIFY(viewModel().isAuthenticated());
+    advance(kConnectTime + AppRig::kLoginTime);
+    QVERIFY(viewModel().link().authenticated());
 
     QVERIFY(tap(item(QStringLiteral("menuButton"))));
     QVERIFY(tap(item(QStringLiteral("menuScanButton"))));
@@ -298,16 +298,16 @@ void tst_AppWindow::pairingASecondControllerFromTheMenu()
     QVERIFY(tap(item(QStringLiteral("connectScannedConnectButton"))));
     QTRY_VERIFY(!sheet->property("visible").toBool());
 
-    advance(kConnectTime + kLoginTime);
-    QVERIFY(viewModel().isAuthenticated());
+    advance(kConnectTime + AppRig::kLoginTime);
+    QVERIFY(viewModel().link().authenticated());
     QCOMPARE(viewModel().activeDeviceId(), secondId);
-    QCOMPARE(viewModel().savedDevices().size(), 2);
+    QCOMPARE(viewModel().deviceStore()->savedDevices().size(), 2);
 }
 
 void tst_AppWindow::everyMenuSectionOpensInTheWindow()
 {
     QVERIFY(launch(QStringLiteral("4962")));
-    advance(kConnectTime + kLoginTime);
+    advance(kConnectTime + AppRig::kLoginTime);
     QVERIFY(tap(item(QStringLiteral("autoButton"))));
     const QStringList views{"SavedDevicesSectionView", "ScanSectionView",
                             "AppearanceSectionView",   "PressureSensorSectionView",
@@ -338,7 +338,7 @@ void tst_AppWindow::pressureCardOpensTheLog()
 {
     QFETCH(QString, card);
     QVERIFY(launch(QStringLiteral("4962")));
-    advance(kConnectTime + kLoginTime);
+    advance(kConnectTime + AppRig::kLoginTime);
     QVERIFY(tap(item(card)));
     QCOMPARE(screenName(), QStringLiteral("deviceMenu"));
     QCOMPARE(screenSection(), int(MenuSection::log));
@@ -376,7 +376,7 @@ void tst_AppWindow::sheetInAWideWindowIsCentred()
     QVERIFY(launch(std::nullopt));
     m_app->window()->resize(1280, 1000);
     advance(kConnectTime);
-    QVERIFY(viewModel().showPinDialog());
+    QVERIFY(viewModel().loginFlow()->showPinDialog());
     QQuickItem *field = nullptr;
     QTRY_VERIFY((field = item(QStringLiteral("pinField"))));
     QObject *sheet = m_app->window()->findChild<QObject *>(QStringLiteral("pinSheet"));

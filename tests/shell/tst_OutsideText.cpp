@@ -27,7 +27,6 @@ const QString kCarName = u"<b>W</b><img src='x.png'>&amp;"_s;
 // An advertised name: nothing limits it, and it asks for a picture from the network.
 const QString kDeviceName = u"<b>Air</b> <img src=\"http://127.0.0.1:9/p.png\"> <font color=red>R</font>"_s;
 
-constexpr qint64 kLoginTime = 3000;
 constexpr qint64 kHoldTime = 4000;
 // Qt::PlainText as Text.textFormat.
 constexpr int kPlainText = 0;
@@ -68,9 +67,9 @@ bool tst_OutsideText::launch()
                                                         m_rig->photoPicker()});
     if (!m_app->show() || !QTest::qWaitForWindowExposed(m_app->window()))
         return false;
-    m_rig->advance(kLoginTime);
+    m_rig->advance(AppRig::kStartupTime + AppRig::kLoginTime);
     MainViewModel &viewModel = *m_app->viewModel();
-    if (!viewModel.isAuthenticated())
+    if (!viewModel.link().authenticated())
         return false;
     // As a controller advertising that name would have been remembered.
     device = *viewModel.activeDevice();
@@ -78,11 +77,11 @@ bool tst_OutsideText::launch()
     viewModel.deviceStore()->upsert(device);
     m_rig->settle();
     viewModel.setCarName(kCarName);
-    viewModel.savePresetValues(1, kPresetName, 80, 70);
+    viewModel.savePreset(1, PressurePreset{1, kPresetName, 80, 70});
     m_rig->settle();
     viewModel.holdPreset(1);
     m_rig->advance(kHoldTime);
-    return viewModel.holdState().active && viewModel.activePresetIndex() == 1;
+    return viewModel.link().holdState.active && viewModel.activePresetIndex() == 1;
 }
 
 QQuickItem *tst_OutsideText::item(const QString &name) const

@@ -31,7 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kLoginTime = 3000;
 constexpr qint64 kHoldTime = 4000;
 
 struct TsMessage
@@ -205,7 +204,7 @@ void tst_UiTranslation::defaultPresetNamesFollowTheLanguage()
     useEnglish();
     QCOMPARE(names(), (QStringList{u"PRESET 1"_s, u"PRESET 2"_s, u"Hegyi út"_s, u"PRESET 4"_s}));
     // Saved unchanged in English, a default keeps following the language.
-    vm.savePresetValues(0, u"PRESET 1"_s, 66, 52);
+    vm.savePreset(0, PressurePreset{0, u"PRESET 1"_s, 66, 52});
     rig.settle();
     QCOMPARE(vm.deviceStore()->savedDevices().at(0).presets.at(0).name, u"1. ÉRTÉK"_s);
     m_translation.reset();
@@ -239,11 +238,11 @@ bool tst_UiTranslation::launch()
                                                         m_rig->photoPicker()});
     if (!m_app->show() || !QTest::qWaitForWindowExposed(m_app->window()))
         return false;
-    m_rig->advance(kLoginTime);
+    m_rig->advance(AppRig::kStartupTime + AppRig::kLoginTime);
     MainViewModel &viewModel = *m_app->viewModel();
     viewModel.holdPreset(1);
     m_rig->advance(kHoldTime);
-    return viewModel.isAuthenticated() && viewModel.holdState().active;
+    return viewModel.link().authenticated() && viewModel.link().holdState.active;
 }
 
 QStringList tst_UiTranslation::textsOnScreen() const

@@ -5,6 +5,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "VisibleItem.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
 #include "model/DeviceStore.h"
@@ -24,7 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 kLoginTime = 3000;
 constexpr qint64 kHoldTime = 4000;
 constexpr qint64 kNightTime = 8LL * 3600 * 1000;
 // The smallest text the screen is designed with (card captions, lamp labels).
@@ -85,8 +85,8 @@ bool tst_WindowSizes::launch(bool logIn)
         return false;
     if (!logIn)
         return true;
-    m_rig->advance(kLoginTime);
-    return m_app->viewModel()->isAuthenticated();
+    m_rig->advance(AppRig::kStartupTime + AppRig::kLoginTime);
+    return m_app->viewModel()->link().authenticated();
 }
 
 bool tst_WindowSizes::launchAfterALeakyNight()
@@ -99,14 +99,14 @@ bool tst_WindowSizes::launchAfterALeakyNight()
     m_rig->start();
     m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
     m_rig->scanForControllers();
-    m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
-    m_rig->advance(kLoginTime + 20000);
+    m_rig->viewModel().loginFlow()->connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
+    m_rig->advance(AppRig::kStartupTime + AppRig::kLoginTime + 20000);
     m_rig->stop();
     m_rig->clock().advance(kNightTime);
     if (!showApp())
         return false;
-    m_rig->advance(kLoginTime + 15000);
-    return m_app->viewModel()->isAuthenticated();
+    m_rig->advance(AppRig::kStartupTime + AppRig::kLoginTime + 15000);
+    return m_app->viewModel()->link().authenticated();
 }
 
 QString tst_WindowSizes::outside(const QStringList &names, const QRectF &bounds) const
@@ -211,7 +211,7 @@ void tst_WindowSizes::mainScreenFits()
     m_rig->settle();
     viewModel.holdPreset(1);
     m_rig->advance(kHoldTime);
-    QVERIFY(viewModel.holdState().active);
+    QVERIFY(viewModel.link().holdState.active);
     QCOMPARE(viewModel.activePresetName(), presetName);
     // The layouts take the new size and texts in the polish of the window's
     // next frame: a real frame is what is waited for.
@@ -305,11 +305,11 @@ void tst_WindowSizes::leakWarningFits()
     const QString longestCar = repeated(u'W', SavedDevice::kMaxCarNameLength);
     viewModel.setCarName(longestCar);
     if (holding) {
-        viewModel.savePresetValues(1, repeated(u'Ő', PressurePreset::kMaxNameLength), 80, 70);
+        viewModel.savePreset(1, PressurePreset{1, repeated(u'Ő', PressurePreset::kMaxNameLength), 80, 70});
         m_rig->advance(200);
         viewModel.holdPreset(1);
         m_rig->advance(kHoldTime);
-        QVERIFY(viewModel.holdState().active);
+        QVERIFY(viewModel.link().holdState.active);
     }
     m_rig->settle();
     // The layouts take the new size and texts in the polish of the window's

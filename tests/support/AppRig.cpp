@@ -1,5 +1,6 @@
 #include "AppRig.h"
 
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
@@ -100,6 +101,23 @@ void AppRig::scanForControllers()
 {
     m_viewModel->bleManager()->startScan();
     advance(kScanTime);
+}
+
+static_assert(AppRig::kStartupTime > MainViewModel::kStartupReconnectDelay.count());
+
+void AppRig::passStartup()
+{
+    advance(kStartupTime);
+}
+
+bool AppRig::logIn(int index, bool savePin)
+{
+    if (m_clock.elapsedMs() < kStartupTime)
+        advance(kStartupTime - m_clock.elapsedMs());
+    scanForControllers();
+    m_viewModel->loginFlow()->connectToScanned(scanned(index), controllerPin(index), savePin);
+    advance(kLoginTime);
+    return m_viewModel->link().authenticated();
 }
 
 ScannedDevice AppRig::scanned(int index) const

@@ -38,6 +38,11 @@ public:
     static constexpr int kControllerCount = SimulatedControllerFleet::kControllerCount;
     static constexpr qint64 kStartUnixSeconds = 1'700'000'000;
     static constexpr qint64 kScanTime = 200;
+    /// Past the view model's start-up reconnection (MainViewModel::kStartupReconnectDelay).
+    static constexpr qint64 kStartupTime = 600;
+    /// Long enough for a login from connect() to its follow-up commands
+    /// written, and for the view model to have seen it.
+    static constexpr qint64 kLoginTime = 2000;
     // Real time a memory store's answer may take on the keyring worker.
     static constexpr std::chrono::milliseconds kCredentialWait{5000};
 
@@ -106,6 +111,12 @@ public:
     void scanForControllers();
     /// ScannedDevice of a controller as a scan lists it.
     ScannedDevice scanned(int index) const;
+    /// Lets the start-up reconnection pass, so a test's own connection is not overtaken.
+    void passStartup();
+    /// Pairs controller \a index as a user does, after the start-up when it
+    /// has not passed yet: a scan, its factory PIN (remembered when \a savePin),
+    /// kLoginTime; true when the view model then shows the link logged in.
+    bool logIn(int index = 0, bool savePin = true);
 
 private:
     void deliverPostedEvents();

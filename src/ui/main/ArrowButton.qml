@@ -14,9 +14,6 @@ Item {
     // What a screen reader calls it ("Első tengely fel").
     property string spokenName
 
-    signal press()
-    signal release()
-
     readonly property bool isPressed: tracker.isPressed
     // The touch area, for C++ that must hear the release even while the
     // screen is being torn down (RelayDrive).
@@ -115,8 +112,6 @@ Item {
         isEnabled: root.isEnabled
         // A screen reader says the button cannot be used now, and Tab passes it.
         enabled: root.isEnabled
-        onPress: root.press()
-        onRelease: root.release()
 
         // Held from the keyboard as by a finger; the accessible press is a
         // short nudge of fixed length (PressHoldTracker), never a held relay.

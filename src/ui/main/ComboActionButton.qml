@@ -13,9 +13,6 @@ Item {
     // What a screen reader calls it; the label's arrows are not read.
     property string spokenName
 
-    signal press()
-    signal release()
-
     readonly property bool isPressed: tracker.isPressed
     // The touch area, for C++ that must hear the release even while the
     // screen is being torn down (RelayDrive).
@@ -88,8 +85,6 @@ Item {
         anchors.fill: parent
         cornerRadius: 24
         isEnabled: root.isEnabled
-        onPress: root.press()
-        onRelease: root.release()
 
         // Held from the keyboard as by a finger; the accessible press is a
         // short nudge of fixed length (PressHoldTracker), never a held relay.

@@ -23,7 +23,7 @@ Item {
     // 0 to 1 and back, 1.8 s each way: the car name's pulse.
     readonly property real namePulse: nameBreath.value
 
-    readonly property bool authenticated: viewModel.authenticated
+    readonly property bool authenticated: viewModel.link.authenticated
 
     CarNameEdit {
         id: carName
@@ -93,7 +93,7 @@ Item {
                 // in the pulses' next frame rather than in one of its own.
                 FrameSyncedValue {
                     id: shownRelays
-                    input: root.viewModel.relayStates
+                    input: root.viewModel.link.relayStates
                 }
                 // While its lamps spring the strip is drawn live, as the car.
                 Item {
@@ -225,12 +225,12 @@ Item {
         objectName: "pinSheetLoader"
         address: SheetAddresses.pinSheet
         viewModel: root.viewModel
-        wanted: root.viewModel.showPinDialog
+        wanted: root.viewModel.loginFlow.showPinDialog
     }
     SheetLoader {
         objectName: "changePinAfterMasterSheetLoader"
         address: SheetAddresses.changePinAfterMasterSheet
         viewModel: root.viewModel
-        wanted: root.viewModel.showChangePinAfterMaster
+        wanted: root.viewModel.loginFlow.showChangePinAfterMaster
     }
 }

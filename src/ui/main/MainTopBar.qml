@@ -83,7 +83,7 @@ Item {
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth
             Layout.minimumWidth: Math.min(implicitWidth, 64)
-            state: root.viewModel.connectionState
+            state: root.viewModel.link.connectionState
             deviceName: root.viewModel.activeDeviceName
             Accessible.role: Accessible.StaticText
             Accessible.name: SpokenText.link(state, deviceName)

@@ -11,8 +11,8 @@ ColumnLayout {
 
     required property MainViewModel viewModel
 
-    readonly property bool authenticated: viewModel.authenticated
-    readonly property bool holdActive: viewModel.holdState.active
+    readonly property bool authenticated: viewModel.link.authenticated
+    readonly property bool holdActive: viewModel.link.holdState.active
     readonly property string leakWarning: viewModel.pressureHistory.overnightWarning
     // A card or the leak warning was tapped: the log section is asked for.
     signal logRequested()
@@ -23,7 +23,7 @@ ColumnLayout {
     // pulses' next frame rather than in one of their own.
     FrameSyncedValue {
         id: shownPressures
-        input: root.viewModel.pressures
+        input: root.viewModel.link.pressures
     }
 
     RowLayout {
@@ -40,9 +40,9 @@ ColumnLayout {
             psi: shownPressures.value[0]
             accent: AppTheme.neonBlue
             enabled: root.authenticated
-            adsOk: root.viewModel.adsOk
+            adsOk: root.viewModel.link.adsOk
             hasTarget: root.holdActive
-            target: root.viewModel.holdState.frontPsi
+            target: root.viewModel.link.holdState.frontPsi
         }
         PressureCardView {
             objectName: "commonCard"
@@ -54,7 +54,7 @@ ColumnLayout {
             psi: shownPressures.value[1]
             accent: AppTheme.neonCyan
             enabled: root.authenticated
-            adsOk: root.viewModel.adsOk
+            adsOk: root.viewModel.link.adsOk
         }
         PressureCardView {
             objectName: "rearCard"
@@ -66,9 +66,9 @@ ColumnLayout {
             psi: shownPressures.value[2]
             accent: AppTheme.neonBlue
             enabled: root.authenticated
-            adsOk: root.viewModel.adsOk
+            adsOk: root.viewModel.link.adsOk
             hasTarget: root.holdActive
-            target: root.viewModel.holdState.rearPsi
+            target: root.viewModel.link.holdState.rearPsi
         }
     }
 

@@ -1,5 +1,6 @@
 #include "DeviceMenu.h"
 
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 
@@ -117,7 +118,7 @@ void DeviceMenu::connectScanned()
 {
     const std::optional<ScannedDevice> scanned = m_scannedToConnect;
     if (scanned && m_viewModel)
-        m_viewModel->connectToScanned(*scanned, m_connectPinInput, m_connectSavePin);
+        m_viewModel->loginFlow()->connectToScanned(*scanned, m_connectPinInput, m_connectSavePin);
     setScannedToConnect(std::nullopt);
 }
 

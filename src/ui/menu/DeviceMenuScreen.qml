@@ -414,8 +414,8 @@ Rectangle {
         scanned: menuState.scannedToConnect === undefined ? null : menuState.scannedToConnect
         pinInput: menuState.connectPinInput
         savePin: menuState.connectSavePin
-        factoryPinHint: root.viewModel.factoryPinHint
-        pinSaveNotice: root.viewModel.pinSaveNotice
+        factoryPinHint: root.viewModel.loginFlow.factoryPinHint
+        pinSaveNotice: root.viewModel.loginFlow.pinSaveNotice
         onPinInputEdited: value => menuState.connectPinInput = value
         onSavePinEdited: value => menuState.connectSavePin = value
         onConnectRequested: menuState.connectScanned()

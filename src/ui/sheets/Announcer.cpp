@@ -1,5 +1,6 @@
 #include "Announcer.h"
 
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 
 Announcer::Announcer(QObject *parent) : QObject(parent) {}
@@ -11,23 +12,28 @@ MainViewModel *Announcer::viewModel() const
 
 void Announcer::setViewModel(MainViewModel *viewModel)
 {
-    if (m_viewModel)
+    if (m_viewModel) {
         disconnect(m_viewModel, nullptr, this, nullptr);
+        disconnect(m_viewModel->loginFlow(), nullptr, this, nullptr);
+    }
     m_viewModel = viewModel;
     if (viewModel) {
         // What stands when the screen opens is on the screen; only changes are told.
-        m_lastState = viewModel->connectionState();
-        m_pinRefused = viewModel->pinRefused();
-        m_masterRefused = viewModel->masterPasswordRefused();
-        connect(viewModel, &MainViewModel::connectionStateChanged, this, &Announcer::stateChanged);
-        connect(viewModel, &MainViewModel::loginRefusalChanged, this, &Announcer::refusalChanged);
+        m_lastState = viewModel->link().connectionState;
+        m_pinRefused = viewModel->loginFlow()->pinRefused();
+        m_masterRefused = viewModel->loginFlow()->masterPasswordRefused();
+        connect(viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+            if (parts & LinkState::Part::connectionState)
+                stateChanged();
+        });
+        connect(viewModel->loginFlow(), &LoginFlow::loginRefusalChanged, this, &Announcer::refusalChanged);
     }
     emit viewModelChanged();
 }
 
 void Announcer::stateChanged()
 {
-    const BleConnectionState state = m_viewModel->connectionState();
+    const BleConnectionState state = m_viewModel->link().connectionState;
     const BleConnectionState last = m_lastState;
     m_lastState = state;
     if (state == last)
@@ -40,8 +46,8 @@ void Announcer::stateChanged()
 
 void Announcer::refusalChanged()
 {
-    const bool pin = m_viewModel->pinRefused();
-    const bool master = m_viewModel->masterPasswordRefused();
+    const bool pin = m_viewModel->loginFlow()->pinRefused();
+    const bool master = m_viewModel->loginFlow()->masterPasswordRefused();
     const bool newPin = pin && !m_pinRefused;
     const bool newMaster = master && !m_masterRefused;
     m_pinRefused = pin;

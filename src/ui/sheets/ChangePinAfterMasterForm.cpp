@@ -2,10 +2,10 @@
 
 #include "DigitFilter.h"
 
-void ChangePinAfterMasterForm::setViewModel(MainViewModel *viewModel)
+void ChangePinAfterMasterForm::setLoginFlow(LoginFlow *loginFlow)
 {
-    m_viewModel = viewModel;
-    emit viewModelChanged();
+    m_loginFlow = loginFlow;
+    emit loginFlowChanged();
 }
 
 void ChangePinAfterMasterForm::setNewPin(const QString &text)
@@ -21,6 +21,6 @@ bool ChangePinAfterMasterForm::canSave() const
 
 void ChangePinAfterMasterForm::save()
 {
-    if (m_viewModel && canSave())
-        m_viewModel->changePin(m_newPin);
+    if (m_loginFlow && canSave())
+        m_loginFlow->changePin(m_newPin);
 }

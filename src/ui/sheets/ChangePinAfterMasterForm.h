@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainViewModel.h"
+#include "app/LoginFlow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +13,7 @@ class ChangePinAfterMasterForm : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(LoginFlow *loginFlow READ loginFlow WRITE setLoginFlow NOTIFY loginFlowChanged)
     /// Always digit-filtered.
     Q_PROPERTY(QString newPin READ newPin WRITE setNewPin NOTIFY newPinChanged)
     /// Whether "MENTÉS" acts (and draws in its accent colour).
@@ -22,8 +22,8 @@ class ChangePinAfterMasterForm : public QObject
 public:
     using QObject::QObject;
 
-    MainViewModel *viewModel() const { return m_viewModel; }
-    void setViewModel(MainViewModel *viewModel);
+    LoginFlow *loginFlow() const { return m_loginFlow; }
+    void setLoginFlow(LoginFlow *loginFlow);
 
     QString newPin() const { return m_newPin; }
     void setNewPin(const QString &text);
@@ -34,10 +34,10 @@ public:
     Q_INVOKABLE void save();
 
 signals:
-    void viewModelChanged();
+    void loginFlowChanged();
     void newPinChanged();
 
 private:
-    QPointer<MainViewModel> m_viewModel;
+    QPointer<LoginFlow> m_loginFlow;
     QString m_newPin;
 };

@@ -13,9 +13,9 @@ BottomSheet {
 
     objectName: "changePinAfterMasterSheet"
     title: qsTr("ÚJ PIN BEÁLLÍTÁSA")
-    sheetHeight: viewModel.pinChangeNotice === "" ? 240 : 264
-    shown: viewModel.showChangePinAfterMaster
-    onDismissed: viewModel.showChangePinAfterMaster = false
+    sheetHeight: viewModel.loginFlow.pinChangeNotice === "" ? 240 : 264
+    shown: viewModel.loginFlow.showChangePinAfterMaster
+    onDismissed: viewModel.loginFlow.showChangePinAfterMaster = false
 
     // The sheet builds its content; the content reaches this sheet through
     // the context it is declared in, which the linter cannot follow.
@@ -29,7 +29,7 @@ BottomSheet {
             ChangePinAfterMasterForm {
                 id: form
                 objectName: "changePinAfterMasterForm"
-                viewModel: root.viewModel
+                loginFlow: root.viewModel.loginFlow
             }
 
             ColumnLayout {
@@ -65,7 +65,7 @@ BottomSheet {
                     Accessible.name: text
                     visible: text !== ""
                     Layout.fillWidth: true
-                    text: root.viewModel.pinChangeNotice
+                    text: root.viewModel.loginFlow.pinChangeNotice
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily

@@ -4,10 +4,10 @@
 
 #include <utility>
 
-void DeviceChangePinForm::setViewModel(MainViewModel *viewModel)
+void DeviceChangePinForm::setLoginFlow(LoginFlow *loginFlow)
 {
-    m_viewModel = viewModel;
-    emit viewModelChanged();
+    m_loginFlow = loginFlow;
+    emit loginFlowChanged();
 }
 
 void DeviceChangePinForm::setDeviceName(const QString &name)
@@ -41,23 +41,23 @@ void DeviceChangePinForm::setMasterPw(const QString &text)
 
 void DeviceChangePinForm::save()
 {
-    if (!m_viewModel || !canSave())
+    if (!m_loginFlow || !canSave())
         return;
     if (m_useMaster)
-        m_viewModel->submitMasterPassword(m_masterPw);
-    const bool sent = m_viewModel->pinChangeIsSent();
-    m_viewModel->changePin(m_newPin);
+        m_loginFlow->submitMasterPassword(m_masterPw);
+    const bool sent = m_loginFlow->pinChangeIsSent();
+    m_loginFlow->changePin(m_newPin);
     // The master login's reply runs the login steps again, and they store the
     // pending PIN of the earlier login: it must be the new PIN by then, or the
     // remembered PIN would fall back to the one the controller no longer takes.
     // A PIN change the link dropped leaves the controller's PIN as it was.
-    if (m_useMaster && sent && m_viewModel->hasPendingPinValue())
-        m_viewModel->setPendingPinValue(m_newPin);
+    if (m_useMaster && sent && m_loginFlow->hasPendingPinValue())
+        m_loginFlow->setPendingPinValue(m_newPin);
     // A PIN going to the keyring: the sheet stays until it is kept, and says
     // so (the view model's pinChangeNotice) when the keyring refuses it.
-    if (m_viewModel->isPinChangeBeingStored()) {
+    if (m_loginFlow->isPinChangeBeingStored()) {
         if (!m_waitForKeyring) {
-            m_waitForKeyring = connect(m_viewModel, &MainViewModel::pinChangeStored, this, [this](bool ok) {
+            m_waitForKeyring = connect(m_loginFlow, &LoginFlow::pinChangeStored, this, [this](bool ok) {
                 if (!ok)
                     return;
                 disconnect(std::exchange(m_waitForKeyring, {}));

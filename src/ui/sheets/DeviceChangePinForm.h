@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainViewModel.h"
+#include "app/LoginFlow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,7 +15,7 @@ class DeviceChangePinForm : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(LoginFlow *loginFlow READ loginFlow WRITE setLoginFlow NOTIFY loginFlowChanged)
     Q_PROPERTY(QString deviceName READ deviceName WRITE setDeviceName NOTIFY deviceNameChanged)
     Q_PROPERTY(QString title READ title NOTIFY deviceNameChanged)
     /// Always digit-filtered.
@@ -28,8 +28,8 @@ class DeviceChangePinForm : public QObject
 public:
     using QObject::QObject;
 
-    MainViewModel *viewModel() const { return m_viewModel; }
-    void setViewModel(MainViewModel *viewModel);
+    LoginFlow *loginFlow() const { return m_loginFlow; }
+    void setLoginFlow(LoginFlow *loginFlow);
     QString deviceName() const { return m_deviceName; }
     void setDeviceName(const QString &name);
     QString title() const { return tr("PIN MÓDOSÍTÁS – %1").arg(m_deviceName); }
@@ -49,7 +49,7 @@ public:
     Q_INVOKABLE void save();
 
 signals:
-    void viewModelChanged();
+    void loginFlowChanged();
     void deviceNameChanged();
     void newPinChanged();
     void useMasterChanged();
@@ -58,7 +58,7 @@ signals:
     void dismissRequested();
 
 private:
-    QPointer<MainViewModel> m_viewModel;
+    QPointer<LoginFlow> m_loginFlow;
     QString m_deviceName;
     QString m_newPin;
     bool m_useMaster = false;

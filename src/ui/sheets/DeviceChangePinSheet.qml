@@ -16,7 +16,7 @@ BottomSheet {
     signal dismiss()
 
     objectName: "deviceChangePinSheet"
-    sheetHeight: viewModel.pinChangeNotice === "" ? 310 : 334
+    sheetHeight: viewModel.loginFlow.pinChangeNotice === "" ? 310 : 334
     shown: device !== null && device !== undefined
     onDismissed: root.dismiss()
 
@@ -32,7 +32,7 @@ BottomSheet {
             DeviceChangePinForm {
                 id: form
                 objectName: "deviceChangePinForm"
-                viewModel: root.viewModel
+                loginFlow: root.viewModel.loginFlow
                 onDismissRequested: root.dismiss()
                 // Read once: the title keeps the name while the sheet slides away.
                 Component.onCompleted: deviceName = root.device ? root.device.name : ""
@@ -98,7 +98,7 @@ BottomSheet {
                     Accessible.name: text
                     visible: text !== ""
                     Layout.fillWidth: true
-                    text: root.viewModel.pinChangeNotice
+                    text: root.viewModel.loginFlow.pinChangeNotice
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily

@@ -2,14 +2,14 @@
 
 #include "DigitFilter.h"
 
-void PinSheetForm::setViewModel(MainViewModel *viewModel)
+void PinSheetForm::setLoginFlow(LoginFlow *loginFlow)
 {
-    if (m_viewModel)
-        disconnect(m_viewModel, nullptr, this, nullptr);
-    m_viewModel = viewModel;
-    if (m_viewModel)
-        connect(m_viewModel, &MainViewModel::loginRefusalChanged, this, &PinSheetForm::refusalTextChanged);
-    emit viewModelChanged();
+    if (m_loginFlow)
+        disconnect(m_loginFlow, nullptr, this, nullptr);
+    m_loginFlow = loginFlow;
+    if (m_loginFlow)
+        connect(m_loginFlow, &LoginFlow::loginRefusalChanged, this, &PinSheetForm::refusalTextChanged);
+    emit loginFlowChanged();
     emit refusalTextChanged();
 }
 
@@ -42,18 +42,18 @@ void PinSheetForm::setShowMaster(bool show)
 
 QString PinSheetForm::refusalText() const
 {
-    if (!m_viewModel)
+    if (!m_loginFlow)
         return {};
     if (m_showMaster)
-        return m_viewModel->masterPasswordRefused() ? tr(kMasterRefusedText) : QString();
-    return m_viewModel->pinRefused() ? tr(kPinRefusedText) : QString();
+        return m_loginFlow->masterPasswordRefused() ? tr(kMasterRefusedText) : QString();
+    return m_loginFlow->pinRefused() ? tr(kPinRefusedText) : QString();
 }
 
 void PinSheetForm::clearRefusal()
 {
     // The refusal answered what was typed before; a new attempt is being typed.
-    if (m_viewModel && (m_viewModel->pinRefused() || m_viewModel->masterPasswordRefused()))
-        m_viewModel->clearLoginRefusal();
+    if (m_loginFlow && (m_loginFlow->pinRefused() || m_loginFlow->masterPasswordRefused()))
+        m_loginFlow->clearLoginRefusal();
 }
 
 void PinSheetForm::setSavePin(bool save)
@@ -64,22 +64,22 @@ void PinSheetForm::setSavePin(bool save)
 
 void PinSheetForm::submit()
 {
-    if (!m_viewModel)
+    if (!m_loginFlow)
         return;
     if (m_showMaster) {
         // The switch is hidden in master mode, but its choice stands: the
         // PIN set after the master login is remembered by it.
-        m_viewModel->setPendingSavePin(m_savePin);
-        m_viewModel->submitMasterPassword(m_masterInput);
+        m_loginFlow->setPendingSavePin(m_savePin);
+        m_loginFlow->submitMasterPassword(m_masterInput);
         return;
     }
     if (!DigitFilter::isComplete(m_pinInput))
         return;
-    m_viewModel->submitPin(m_pinInput, m_savePin);
+    m_loginFlow->submitPin(m_pinInput, m_savePin);
 }
 
 void PinSheetForm::cancel()
 {
-    if (m_viewModel)
-        m_viewModel->setShowPinDialog(false);
+    if (m_loginFlow)
+        m_loginFlow->setShowPinDialog(false);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainViewModel.h"
+#include "app/LoginFlow.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,7 +14,7 @@ class PinSheetForm : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(LoginFlow *loginFlow READ loginFlow WRITE setLoginFlow NOTIFY loginFlowChanged)
     /// Always digit-filtered.
     Q_PROPERTY(QString pinInput READ pinInput WRITE setPinInput NOTIFY pinInputChanged)
     Q_PROPERTY(QString masterInput READ masterInput WRITE setMasterInput NOTIFY masterInputChanged)
@@ -34,8 +34,8 @@ public:
 
     using QObject::QObject;
 
-    MainViewModel *viewModel() const { return m_viewModel; }
-    void setViewModel(MainViewModel *viewModel);
+    LoginFlow *loginFlow() const { return m_loginFlow; }
+    void setLoginFlow(LoginFlow *loginFlow);
 
     QString pinInput() const { return m_pinInput; }
     void setPinInput(const QString &text);
@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE void cancel();
 
 signals:
-    void viewModelChanged();
+    void loginFlowChanged();
     void pinInputChanged();
     void masterInputChanged();
     void showMasterChanged();
@@ -66,7 +66,7 @@ signals:
 private:
     void clearRefusal();
 
-    QPointer<MainViewModel> m_viewModel;
+    QPointer<LoginFlow> m_loginFlow;
     QString m_pinInput;
     QString m_masterInput;
     bool m_showMaster = false;

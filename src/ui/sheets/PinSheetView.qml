@@ -12,9 +12,9 @@ BottomSheet {
     required property MainViewModel viewModel
 
     objectName: "pinSheet"
-    sheetHeight: viewModel.pinSaveNotice === "" && viewModel.pinChangeNotice === "" ? 310 : 334
-    shown: viewModel.showPinDialog
-    onDismissed: viewModel.showPinDialog = false
+    sheetHeight: viewModel.loginFlow.pinSaveNotice === "" && viewModel.loginFlow.pinChangeNotice === "" ? 310 : 334
+    shown: viewModel.loginFlow.showPinDialog
+    onDismissed: viewModel.loginFlow.showPinDialog = false
 
     // The sheet builds its content; the content reaches this sheet through
     // the context it is declared in, which the linter cannot follow.
@@ -28,7 +28,7 @@ BottomSheet {
             PinSheetForm {
                 id: form
                 objectName: "pinSheetForm"
-                viewModel: root.viewModel
+                loginFlow: root.viewModel.loginFlow
                 // Typing goes on in the field the mode shows; after a refusal
                 // its text is selected, so the next attempt replaces it.
                 onShowMasterChanged: (showMaster ? masterField : pinField).forceActiveFocus()
@@ -96,8 +96,8 @@ BottomSheet {
                     Accessible.name: text
                     visible: !form.showMaster && text !== ""
                     Layout.fillWidth: true
-                    text: root.viewModel.pinSaveNotice !== "" ? root.viewModel.pinSaveNotice
-                                                              : root.viewModel.pinChangeNotice
+                    text: root.viewModel.loginFlow.pinSaveNotice !== "" ? root.viewModel.loginFlow.pinSaveNotice
+                                                              : root.viewModel.loginFlow.pinChangeNotice
                     wrapMode: Text.WordWrap
                     color: AppTheme.authOrange
                     font.family: AppTheme.fontFamily

@@ -1,6 +1,7 @@
 #include "AppRig.h"
 #include "MainScreenView.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
@@ -91,7 +92,7 @@ private slots:
         view.press(QStringLiteral("frontUpButton"));
         rig.advance(1000);
         QCOMPARE(relayCommands(rig), QStringList{QStringLiteral("R1:ON")});
-        QVERIFY(rig.viewModel().relayStates().value(0));
+        QVERIFY(rig.viewModel().link().relayStates.value(0));
         // The lamp changes at the animations' next tick.
         QTRY_COMPARE(view.childProperty("relay1", "lamp", "color").value<QColor>(), QColor(AppTheme::kNeonGreen));
         QVERIFY(rig.viewModel().carState().frontHeight > startFront);
@@ -282,7 +283,7 @@ private slots:
         MainScreenView view(rig);
         rig.viewModel().bleManager()->holdOn(front, rear);
         rig.advance(1500);
-        QVERIFY(rig.viewModel().holdState().active);
+        QVERIFY(rig.viewModel().link().holdState.active);
         QVERIFY(view.item("holdLine")->isVisible());
         QCOMPARE(view.item("holdLine")->property("text").toString(), line);
         QCOMPARE(view.childProperty("frontCard", "target", "text").toString(), frontTarget);
@@ -496,10 +497,10 @@ private slots:
         rig.start();
         rig.settle();
         MainScreenView view(rig);
-        rig.viewModel().connectToDevice(device);
-        for (int i = 0; i < 50 && !rig.viewModel().showPinDialog(); ++i)
+        rig.viewModel().loginFlow()->connectToDevice(device);
+        for (int i = 0; i < 50 && !rig.viewModel().loginFlow()->showPinDialog(); ++i)
             rig.advance(100);
-        QVERIFY(rig.viewModel().showPinDialog());
+        QVERIFY(rig.viewModel().loginFlow()->showPinDialog());
         QObject *sheet = view.screen()->findChild<QObject *>(QStringLiteral("pinSheet"));
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->property("opened").toBool());
@@ -511,9 +512,9 @@ private:
     {
         rig.seedSavedDevice(0, rig.controllerPin(0));
         rig.start();
-        for (int i = 0; i < 100 && !rig.viewModel().isAuthenticated(); ++i)
+        for (int i = 0; i < 100 && !rig.viewModel().link().authenticated(); ++i)
             rig.advance(100);
-        QVERIFY(rig.viewModel().isAuthenticated());
+        QVERIFY(rig.viewModel().link().authenticated());
         // Let the login's own commands go out first.
         rig.advance(1000);
     }

@@ -20,9 +20,9 @@ private slots:
         m_rig = std::make_unique<AppRig>(false);
         m_rig->seedSavedDevice(0, m_rig->controllerPin(0));
         m_rig->start();
-        for (int i = 0; i < 100 && !m_rig->viewModel().isAuthenticated(); ++i)
+        for (int i = 0; i < 100 && !m_rig->viewModel().link().authenticated(); ++i)
             m_rig->advance(100);
-        QVERIFY(m_rig->viewModel().isAuthenticated());
+        QVERIFY(m_rig->viewModel().link().authenticated());
         m_rig->advance(1000);
         m_rig->clearWrittenCommands(0);
     }

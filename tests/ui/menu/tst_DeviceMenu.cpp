@@ -1,7 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "app/MainViewModel.h"
-#include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "ui/menu/DeviceMenu.h"
 
@@ -76,7 +75,7 @@ private slots:
         state.scanShortcut();
         QCOMPARE(state.section(), MenuSection::scan);
         rig.advance(500);
-        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::scanning);
+        QCOMPARE(rig.viewModel().link().connectionState, BleConnectionState::scanning);
     }
 
     void deleteConfirmedOrCancelled_data()
@@ -108,7 +107,7 @@ private slots:
         QVERIFY(!state.hasDeviceToDelete());
         QVERIFY(!state.deviceToDelete().isValid());
         QStringList left;
-        for (const SavedDevice &device : rig.viewModel().savedDevices())
+        for (const SavedDevice &device : rig.viewModel().deviceStore()->savedDevices())
             left.append(device.id);
         QCOMPARE(left, confirm ? QStringList{first.id} : QStringList({first.id, second.id}));
     }
@@ -166,11 +165,11 @@ private slots:
         state.setConnectPinInput(rig.controllerPin(0));
         state.connectScanned();
         QVERIFY(!state.scannedToConnect().isValid());
-        for (int step = 0; step < 100 && !rig.viewModel().isAuthenticated(); ++step)
+        for (int step = 0; step < 100 && !rig.viewModel().link().authenticated(); ++step)
             rig.advance(100);
-        QVERIFY(rig.viewModel().isAuthenticated());
+        QVERIFY(rig.viewModel().link().authenticated());
         QCOMPARE(rig.viewModel().activeDeviceId(), firstId);
-        QCOMPARE(rig.viewModel().savedDevices().value(0).hasSavedPin(), true);
+        QCOMPARE(rig.viewModel().deviceStore()->savedDevices().value(0).hasSavedPin(), true);
     }
 
     void unknownScannedControllerOpensNothing()

@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "sim/SimulatedPeripheral.h"
@@ -48,10 +49,10 @@ private slots:
         connect(&announcer, &Announcer::textChanged, this, [&] { heard.append(announcer.text()); });
         for (const QString &event : events.split(QLatin1Char(' '))) {
             if (event == u"login") {
-                vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
+                vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
             } else if (event == u"refuse") {
-                vm.clearLoginRefusal();
-                vm.connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
+                vm.loginFlow()->clearLoginRefusal();
+                vm.loginFlow()->connectToScanned(rig.scanned(0), QStringLiteral("1111"), false);
             } else if (event == u"drop") {
                 rig.peripheral(0).dropConnection();
             } else if (event == u"disconnect") {
@@ -68,9 +69,9 @@ private slots:
         MainViewModel &vm = rig.viewModel();
         rig.advance(1000);
         rig.scanForControllers();
-        vm.connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
+        vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), false);
         rig.advance(3000);
-        QVERIFY(vm.isAuthenticated());
+        QVERIFY(vm.link().authenticated());
         Announcer announcer;
         QSignalSpy told(&announcer, &Announcer::textChanged);
         announcer.setViewModel(&vm);

@@ -1,5 +1,7 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
+#include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "ui/sheets/ChangePinAfterMasterForm.h"
@@ -31,19 +33,16 @@ class TestPinSheetForms : public QObject
         m_rig->start();
         m_rig->advance(2000);
         m_rig->clearWrittenCommands(0);
-        return m_rig->viewModel().showPinDialog() && !m_rig->viewModel().hasPendingPinValue();
+        return m_rig->viewModel().loginFlow()->showPinDialog() && !m_rig->viewModel().loginFlow()->hasPendingPinValue();
     }
 
     /// Paired with controller 0 (its PIN remembered) and logged in, its login follow-ups written.
     bool logIn()
     {
         m_rig = std::make_unique<AppRig>();
-        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        m_rig->scanForControllers();
-        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
-        m_rig->advance(3000);
+        const bool loggedIn = m_rig->logIn();
         m_rig->clearWrittenCommands(0);
-        return m_rig->viewModel().isAuthenticated();
+        return loggedIn;
     }
 
     QStringList writtenCommands() const { return m_rig->writtenCommands(0); }
@@ -52,7 +51,7 @@ class TestPinSheetForms : public QObject
     /// The remembered PIN of controller 0, empty when none.
     QString rememberedPin() const
     {
-        for (const SavedDevice &device : m_rig->viewModel().savedDevices()) {
+        for (const SavedDevice &device : m_rig->viewModel().deviceStore()->savedDevices()) {
             if (device.id == m_rig->controllerId(0))
                 return device.savedPin.value_or(QString());
         }
@@ -113,21 +112,21 @@ private slots:
         MainViewModel &vm = m_rig->viewModel();
 
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setPinInput(typed);
         form.setSavePin(savePin);
         form.submit();
         if (written.isEmpty()) {
-            QVERIFY(!vm.hasPendingPinValue());
+            QVERIFY(!vm.loginFlow()->hasPendingPinValue());
         } else {
-            QCOMPARE(vm.pendingPinValue(), std::optional<QString>(typed));
-            QCOMPARE(vm.pendingSavePin(), savePin);
+            QCOMPARE(vm.loginFlow()->pendingPinValue(), std::optional<QString>(typed));
+            QCOMPARE(vm.loginFlow()->pendingSavePin(), savePin);
         }
         m_rig->advance(0);
         QCOMPARE(writtenCommands(), written);
         m_rig->advance(500);
-        QCOMPARE(vm.isAuthenticated(), loggedIn);
-        QCOMPARE(vm.showPinDialog(), !loggedIn);
+        QCOMPARE(vm.link().authenticated(), loggedIn);
+        QCOMPARE(vm.loginFlow()->showPinDialog(), !loggedIn);
         QCOMPARE(rememberedPin(), remembered);
     }
 
@@ -154,7 +153,7 @@ private slots:
         MainViewModel &vm = m_rig->viewModel();
 
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setPinInput(QStringLiteral("4962")); // ignored in master mode
         form.setShowMaster(true);
         form.setMasterInput(typed);
@@ -162,10 +161,10 @@ private slots:
         m_rig->advance(0);
 
         QCOMPARE(writtenCommands(), QStringList{command});
-        QVERIFY(!vm.hasPendingPinValue());
+        QVERIFY(!vm.loginFlow()->hasPendingPinValue());
         m_rig->advance(500);
-        QCOMPARE(vm.showChangePinAfterMaster(), accepted);
-        QCOMPARE(vm.showPinDialog(), !accepted);
+        QCOMPARE(vm.loginFlow()->showChangePinAfterMaster(), accepted);
+        QCOMPARE(vm.loginFlow()->showPinDialog(), !accepted);
     }
 
     // The save switch counts on the master route too: the PIN set after the
@@ -182,15 +181,15 @@ private slots:
         QVERIFY(waitForPinSheet());
         MainViewModel &vm = m_rig->viewModel();
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setSavePin(savePin);
         form.setShowMaster(true);
         form.setMasterInput(kMasterPassword);
         form.submit();
         m_rig->advance(500);
-        QVERIFY(vm.showChangePinAfterMaster());
+        QVERIFY(vm.loginFlow()->showChangePinAfterMaster());
         ChangePinAfterMasterForm newPin;
-        newPin.setViewModel(&vm);
+        newPin.setLoginFlow(vm.loginFlow());
         newPin.setNewPin(QStringLiteral("2468"));
         newPin.save();
         m_rig->advance(500);
@@ -199,8 +198,8 @@ private slots:
 
         m_rig->restart();
         m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 3000);
-        QCOMPARE(m_rig->viewModel().isAuthenticated(), savePin);
-        QCOMPARE(m_rig->viewModel().showPinDialog(), !savePin);
+        QCOMPARE(m_rig->viewModel().link().authenticated(), savePin);
+        QCOMPARE(m_rig->viewModel().loginFlow()->showPinDialog(), !savePin);
     }
 
     void pinSheet_refusalShowsInItsMode_data()
@@ -228,7 +227,7 @@ private slots:
 
         QVERIFY(waitForPinSheet());
         PinSheetForm form;
-        form.setViewModel(&m_rig->viewModel());
+        form.setLoginFlow(m_rig->viewModel().loginFlow());
         QCOMPARE(form.refusalText(), QString());
         form.setShowMaster(master);
         if (master)
@@ -269,17 +268,17 @@ private slots:
         m_rig->scanForControllers();
         MainViewModel &vm = m_rig->viewModel();
         if (master) {
-            vm.connectToScanned(m_rig->scanned(0), QStringLiteral("1111"), false);
+            vm.loginFlow()->connectToScanned(m_rig->scanned(0), QStringLiteral("1111"), false);
             m_rig->advance(2000);
-            vm.submitMasterPassword(QStringLiteral("nope"));
+            vm.loginFlow()->submitMasterPassword(QStringLiteral("nope"));
         } else {
-            vm.connectToScanned(m_rig->scanned(0), QStringLiteral("1111"), false);
+            vm.loginFlow()->connectToScanned(m_rig->scanned(0), QStringLiteral("1111"), false);
         }
         m_rig->advance(2000);
-        QVERIFY(vm.showPinDialog());
+        QVERIFY(vm.loginFlow()->showPinDialog());
 
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setShowMaster(master);
         QVERIFY(!form.refusalText().isEmpty());
         if (!rejected.isEmpty()) {
@@ -291,8 +290,8 @@ private slots:
         else
             form.setPinInput(edit);
         QCOMPARE(form.refusalText(), QString());
-        QVERIFY(!vm.pinRefused());
-        QVERIFY(!vm.masterPasswordRefused());
+        QVERIFY(!vm.loginFlow()->pinRefused());
+        QVERIFY(!vm.loginFlow()->masterPasswordRefused());
     }
 
     void pinSheet_modeSwitchesKeepBothFields()
@@ -312,10 +311,10 @@ private slots:
         QVERIFY(waitForPinSheet());
         MainViewModel &vm = m_rig->viewModel();
         PinSheetForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setPinInput(QStringLiteral("4962"));
         form.cancel();
-        QVERIFY(!vm.showPinDialog());
+        QVERIFY(!vm.loginFlow()->showPinDialog());
         m_rig->advance(0);
         QCOMPARE(writtenCommands(), QStringList());
     }
@@ -339,20 +338,20 @@ private slots:
 
         QVERIFY(waitForPinSheet());
         MainViewModel &vm = m_rig->viewModel();
-        vm.submitMasterPassword(kMasterPassword);
+        vm.loginFlow()->submitMasterPassword(kMasterPassword);
         m_rig->advance(500);
-        QVERIFY(vm.showChangePinAfterMaster());
+        QVERIFY(vm.loginFlow()->showChangePinAfterMaster());
         m_rig->clearWrittenCommands(0);
 
         ChangePinAfterMasterForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setNewPin(typed);
         QCOMPARE(form.canSave(), canSave);
         form.save();
         m_rig->advance(200);
 
         QCOMPARE(writtenCommands(), written);
-        QCOMPARE(vm.showChangePinAfterMaster(), !canSave);
+        QCOMPARE(vm.loginFlow()->showChangePinAfterMaster(), !canSave);
         QCOMPARE(controllerPinNow(), canSave ? typed : kFactoryPin);
     }
 
@@ -364,7 +363,7 @@ private slots:
         MainViewModel &vm = m_rig->viewModel();
         m_rig->credentials().setLocked(true);
         DeviceChangePinForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         QSignalSpy dismissed(&form, &DeviceChangePinForm::dismissRequested);
         form.setNewPin(QStringLiteral("2468"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not store the PIN of ")));
@@ -372,19 +371,20 @@ private slots:
         m_rig->advance(500);
         QCOMPARE(controllerPinNow(), QStringLiteral("2468"));
         QCOMPARE(dismissed.count(), 0);
-        QCOMPARE(vm.pinChangeNotice(), QStringLiteral("Az új PIN nem került a kulcstartóba – újrapróbálom."));
+        QCOMPARE(vm.loginFlow()->pinChangeNotice(),
+                 QStringLiteral("Az új PIN nem került a kulcstartóba – újrapróbálom."));
 
         m_rig->credentials().setLocked(false);
-        m_rig->advance(MainViewModel::kPinRetryInterval.count());
+        m_rig->advance(LoginFlow::kPinRetryInterval.count());
         QCOMPARE(m_rig->credentials().peek(DeviceStore::kStorageKey, m_rig->controllerId(0)),
                  std::optional(QStringLiteral("2468")));
-        QVERIFY(vm.pinChangeNotice().isEmpty());
+        QVERIFY(vm.loginFlow()->pinChangeNotice().isEmpty());
         QCOMPARE(dismissed.count(), 1);
 
         m_rig->restart();
         m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 3000);
-        QVERIFY(m_rig->viewModel().isAuthenticated());
-        QVERIFY(!m_rig->viewModel().showPinDialog());
+        QVERIFY(m_rig->viewModel().link().authenticated());
+        QVERIFY(!m_rig->viewModel().loginFlow()->showPinDialog());
     }
 
     void deviceChangePin_titleNamesTheDevice()
@@ -428,7 +428,7 @@ private slots:
         MainViewModel &vm = m_rig->viewModel();
 
         DeviceChangePinForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         QSignalSpy dismissed(&form, &DeviceChangePinForm::dismissRequested);
         form.setUseMaster(useMaster);
         form.setMasterPw(masterPw);
@@ -452,8 +452,8 @@ private slots:
         const bool reconnects = rememberedPin() == controllerPinNow();
         m_rig->restart();
         m_rig->advance(3000);
-        QCOMPARE(m_rig->viewModel().isAuthenticated(), reconnects);
-        QCOMPARE(m_rig->viewModel().showPinDialog(), !reconnects);
+        QCOMPARE(m_rig->viewModel().link().authenticated(), reconnects);
+        QCOMPARE(m_rig->viewModel().loginFlow()->showPinDialog(), !reconnects);
     }
 
     // A link that is connected but not logged in drops the PIN change while
@@ -463,9 +463,9 @@ private slots:
     {
         QVERIFY(waitForPinSheet());
         MainViewModel &vm = m_rig->viewModel();
-        vm.submitPin(kFactoryPin, true);
+        vm.loginFlow()->submitPin(kFactoryPin, true);
         m_rig->advance(2000);
-        QVERIFY(vm.isAuthenticated());
+        QVERIFY(vm.link().authenticated());
         QCOMPARE(rememberedPin(), kFactoryPin);
         // After a lost link the reconnection finds the controller; between
         // the subscription and its login the link is up but not logged in.
@@ -479,7 +479,7 @@ private slots:
         m_rig->clearWrittenCommands(0);
 
         DeviceChangePinForm form;
-        form.setViewModel(&vm);
+        form.setLoginFlow(vm.loginFlow());
         form.setUseMaster(true);
         form.setMasterPw(kMasterPassword);
         form.setNewPin(QStringLiteral("1234"));
@@ -487,14 +487,14 @@ private slots:
         m_rig->advance(2000);
         QCOMPARE(writtenCommands().value(0), QStringLiteral("AUTH_MASTER:") + kMasterPassword);
         QVERIFY(!writtenCommands().contains(QStringLiteral("SET_PIN:1234")));
-        QVERIFY(vm.isAuthenticated());
+        QVERIFY(vm.link().authenticated());
         QCOMPARE(controllerPinNow(), kFactoryPin);
         QCOMPARE(rememberedPin(), kFactoryPin);
 
         m_rig->restart();
         m_rig->advance(3000);
-        QVERIFY(m_rig->viewModel().isAuthenticated());
-        QVERIFY(!m_rig->viewModel().showPinDialog());
+        QVERIFY(m_rig->viewModel().link().authenticated());
+        QVERIFY(!m_rig->viewModel().loginFlow()->showPinDialog());
     }
 
     void deviceChangePin_masterFieldKeepsItsTextWhileOff()

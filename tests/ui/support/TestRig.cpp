@@ -1,5 +1,6 @@
 #include "TestRig.h"
 
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "model/DeviceStore.h"
 #include "sim/SimulatedCentral.h"
@@ -157,7 +158,7 @@ void TestRig::setKeyringAnswering(bool answering)
 
 void TestRig::passStartup()
 {
-    m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
+    m_rig->passStartup();
 }
 
 void TestRig::scanForControllers()
@@ -167,10 +168,28 @@ void TestRig::scanForControllers()
 
 bool TestRig::logIn(int index)
 {
-    m_rig->scanForControllers();
-    viewModel()->connectToScanned(m_rig->scanned(index), m_rig->controllerPin(index), true);
-    m_rig->advance(kLoginTime);
-    return viewModel()->isAuthenticated();
+    return m_rig->logIn(index);
+}
+
+void TestRig::connectToScanned(int index, const QString &pin, bool savePin)
+{
+    if (const auto scanned = viewModel()->scannedDevice(m_rig->controllerId(index)))
+        viewModel()->loginFlow()->connectToScanned(*scanned, pin, savePin);
+    else
+        qWarning("controller %d is not listed by a scan", index);
+}
+
+void TestRig::deleteSavedDevice(int index)
+{
+    if (const auto stored = viewModel()->storedDevice(m_rig->controllerId(index)))
+        viewModel()->deleteDevice(*stored);
+    else
+        qWarning("controller %d is not remembered", index);
+}
+
+void TestRig::savePreset(int slot, const QString &name, float frontPsi, float rearPsi)
+{
+    viewModel()->savePreset(slot, PressurePreset{slot, name, frontPsi, rearPsi});
 }
 
 namespace {

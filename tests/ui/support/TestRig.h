@@ -22,8 +22,6 @@ class TestRig : public QObject
     Q_PROPERTY(int controllerCount READ controllerCount CONSTANT)
 
 public:
-    static constexpr int kLoginTime = 2000;
-
     explicit TestRig(QObject *parent = nullptr);
     ~TestRig() override;
 
@@ -86,6 +84,12 @@ public:
     /// Pairs with the controller (its PIN remembered) and waits until logged
     /// in; false when the login did not happen.
     Q_INVOKABLE bool logIn(int index);
+    /// Pairs with controller \a index as the scan section's sheet does (listed by a scan first).
+    Q_INVOKABLE void connectToScanned(int index, const QString &pin, bool savePin);
+    /// Deletes the remembered controller \a index as the menu's confirmation does.
+    Q_INVOKABLE void deleteSavedDevice(int index);
+    /// Stores preset \a slot of the active controller as its card's save does.
+    Q_INVOKABLE void savePreset(int slot, const QString &name, float frontPsi, float rearPsi);
 
     // Press helpers: real mouse events at the item's centre, through its window.
     Q_INVOKABLE void press(QQuickItem *item);

@@ -1,6 +1,7 @@
 #include "AutoHoldSection.h"
 
 #include "AutoHoldText.h"
+#include "link/BleManager.h"
 
 AutoHoldSection::AutoHoldSection(QObject *parent) : QObject(parent), m_presetModel(new PresetListModel(this))
 {
@@ -14,11 +15,14 @@ void AutoHoldSection::setViewModel(MainViewModel *viewModel)
     m_connections.clear();
     m_viewModel = viewModel;
     if (viewModel) {
-        for (auto signal : {&MainViewModel::connectionStateChanged, &MainViewModel::activeDeviceChanged,
-                            &MainViewModel::holdStateChanged, &MainViewModel::pressuresChanged,
-                            &MainViewModel::presetsChanged, &MainViewModel::activePresetIndexChanged}) {
+        for (auto signal : {&MainViewModel::activeDeviceChanged, &MainViewModel::presetsChanged,
+                            &MainViewModel::activePresetIndexChanged}) {
             m_connections.append(connect(viewModel, signal, this, &AutoHoldSection::refresh));
         }
+        m_connections.append(connect(viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+            if (parts & (LinkState::Part::connectionState | LinkState::Part::holdState | LinkState::Part::pressures))
+                refresh();
+        }));
     }
     emit viewModelChanged();
     refresh();
@@ -27,12 +31,12 @@ void AutoHoldSection::setViewModel(MainViewModel *viewModel)
 void AutoHoldSection::refresh()
 {
     const MainViewModel *vm = m_viewModel;
-    const bool authenticated = vm && vm->isAuthenticated();
-    const HoldState hold = vm ? vm->holdState() : HoldState{};
+    const bool authenticated = vm && vm->link().authenticated();
+    const HoldState hold = vm ? vm->link().holdState : HoldState{};
     const QList<PressurePreset> presets = vm ? vm->presets() : PressurePreset::shown(PressurePreset::defaults());
     const int activeIndex = vm ? vm->activePresetIndex() : MainViewModel::kNoPreset;
     const std::optional<int> active = activeIndex >= 0 ? std::optional<int>(activeIndex) : std::nullopt;
-    const QList<float> pressures = vm ? vm->pressures() : QList<float>();
+    const QList<float> pressures = vm ? vm->link().pressures : QList<float>();
 
     m_presetModel->setPresets(presets);
     m_presetModel->setActiveIndex(activeIndex);
@@ -76,5 +80,5 @@ void AutoHoldSection::setPresetHold(int index, bool on)
 void AutoHoldSection::turnHoldOff()
 {
     if (m_viewModel)
-        m_viewModel->holdOff();
+        m_viewModel->bleManager()->holdOff();
 }

@@ -4,7 +4,6 @@
 #include "app/LeakDownTest.h"
 #include "app/LeakText.h"
 #include "app/PressureHistory.h"
-#include "link/BleManager.h"
 #include "model/PressureCsv.h"
 #include "platform/SaveFileChooser.h"
 
@@ -44,9 +43,12 @@ void LogSection::setViewModel(MainViewModel *viewModel)
         m_connections.append(connect(test(), &LeakDownTest::progressChanged, this, &LogSection::testChanged));
         m_connections.append(connect(test(), &LeakDownTest::resultsChanged, this, &LogSection::testChanged));
         m_connections.append(
-            connect(m_viewModel.data(), &MainViewModel::connectionStateChanged, this, &LogSection::testChanged));
-        m_connections.append(
-            connect(m_viewModel.data(), &MainViewModel::connectionStateChanged, this, &LogSection::chartChanged));
+            connect(m_viewModel.data(), &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+                if (!(parts & LinkState::Part::connectionState))
+                    return;
+                emit testChanged();
+                emit chartChanged();
+            }));
     }
     emit viewModelChanged();
     emit writeNoticeChanged();
@@ -224,7 +226,7 @@ QString LogSection::timeFormat() const
 
 bool LogSection::live() const
 {
-    return m_viewModel && m_viewModel->isAuthenticated();
+    return m_viewModel && m_viewModel->link().authenticated();
 }
 
 QString LogSection::emptyText() const

@@ -13,9 +13,12 @@ CalibrationChanges *CalibrationChanges::of(MainViewModel *viewModel)
 }
 
 CalibrationChanges::CalibrationChanges(MainViewModel *viewModel)
-    : QObject(viewModel), m_viewModel(viewModel), m_seenCounter(viewModel->calSavedCounter())
+    : QObject(viewModel), m_viewModel(viewModel), m_seenCounter(viewModel->link().calSavedCounter)
 {
-    connect(viewModel, &MainViewModel::calSavedCounterChanged, this, &CalibrationChanges::onSavedCounterChanged);
+    connect(viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+        if (parts & LinkState::Part::calSavedCounter)
+            onSavedCounterChanged();
+    });
     connect(viewModel->bleManager(), &BleManager::connectedDeviceIdChanged, this, &CalibrationChanges::unsavedChanged);
 }
 
@@ -37,7 +40,7 @@ void CalibrationChanges::markUnsaved()
 
 void CalibrationChanges::onSavedCounterChanged()
 {
-    const int counter = m_viewModel->calSavedCounter();
+    const int counter = m_viewModel->link().calSavedCounter;
     if (counter == m_seenCounter)
         return;
     m_seenCounter = counter;

@@ -42,9 +42,14 @@ void PressureSensorModel::setViewModel(MainViewModel *viewModel)
             disconnect(m_viewModel, nullptr, this, nullptr);
         m_viewModel = viewModel;
         if (viewModel) {
-            connect(viewModel, &MainViewModel::pressuresChanged, this, &PressureSensorModel::updatePressures);
-            connect(viewModel, &MainViewModel::voltagesChanged, this, &PressureSensorModel::updateVoltages);
-            connect(viewModel, &MainViewModel::calibrationsChanged, this, &PressureSensorModel::updateCalibrations);
+            connect(viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+                if (parts & LinkState::Part::pressures)
+                    updatePressures();
+                if (parts & LinkState::Part::voltages)
+                    updateVoltages();
+                if (parts & LinkState::Part::calibrations)
+                    updateCalibrations();
+            });
         }
     }
     updatePressures();
@@ -86,17 +91,18 @@ QHash<int, QByteArray> PressureSensorModel::roleNames() const
 
 void PressureSensorModel::updatePressures()
 {
-    assign(&Sensor::psi, PsiRole, padded(m_viewModel ? m_viewModel->pressures() : QList<float>(), 0.0f));
+    assign(&Sensor::psi, PsiRole, padded(m_viewModel ? m_viewModel->link().pressures : QList<float>(), 0.0f));
 }
 
 void PressureSensorModel::updateVoltages()
 {
-    assign(&Sensor::voltage, VoltageRole, padded(m_viewModel ? m_viewModel->voltages() : QList<float>(), 0.0f));
+    assign(&Sensor::voltage, VoltageRole, padded(m_viewModel ? m_viewModel->link().voltages : QList<float>(), 0.0f));
 }
 
 void PressureSensorModel::updateCalibrations()
 {
-    assign(&Sensor::cal, CalRole, padded(m_viewModel ? m_viewModel->calibrations() : QList<SensorCal>(), SensorCal{}));
+    assign(&Sensor::cal, CalRole,
+           padded(m_viewModel ? m_viewModel->link().calibrations : QList<SensorCal>(), SensorCal{}));
 }
 
 template<typename Value>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/BleManager.h"
+#include "model/PressureSample.h"
 #include "model/Records.h"
 
 #include <QAbstractListModel>
@@ -26,7 +26,7 @@ class PressureSensorModel : public QAbstractListModel
     Q_PROPERTY(MainViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
 
 public:
-    static constexpr int kSensorCount = BleManager::kSensorCount;
+    static constexpr int kSensorCount = PressureSample::kSensorCount;
 
     enum Role {
         SensorRole = Qt::UserRole + 1,

@@ -4,6 +4,7 @@
 #include "PressureSensorModel.h"
 #include "PressureSensorText.h"
 #include "app/MainViewModel.h"
+#include "link/BleManager.h"
 
 PressureSensorSection::PressureSensorSection(QObject *parent) : QObject(parent)
 {
@@ -21,8 +22,10 @@ void PressureSensorSection::setViewModel(MainViewModel *viewModel)
         m_viewModel = viewModel;
         m_changes = CalibrationChanges::of(viewModel);
         if (viewModel) {
-            connect(viewModel, &MainViewModel::connectionStateChanged, this, &PressureSensorSection::linkStateChanged);
-            connect(viewModel, &MainViewModel::adsOkChanged, this, &PressureSensorSection::linkStateChanged);
+            connect(viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+                if (parts & (LinkState::Part::connectionState | LinkState::Part::adsOk))
+                    emit linkStateChanged();
+            });
             connect(m_changes, &CalibrationChanges::unsavedChanged, this, &PressureSensorSection::dirtyChanged);
             connect(m_changes, &CalibrationChanges::saveConfirmed, this, &PressureSensorSection::onSaveConfirmed);
         }
@@ -39,12 +42,12 @@ bool PressureSensorSection::dirty() const
 
 bool PressureSensorSection::authenticated() const
 {
-    return m_viewModel && m_viewModel->isAuthenticated();
+    return m_viewModel && m_viewModel->link().authenticated();
 }
 
 bool PressureSensorSection::adsOk() const
 {
-    return m_viewModel && m_viewModel->adsOk();
+    return m_viewModel && m_viewModel->link().adsOk;
 }
 
 bool PressureSensorSection::cardsEnabled() const
@@ -96,7 +99,7 @@ void PressureSensorSection::appear()
 {
     if (!m_viewModel)
         return;
-    setLastSavedCounter(m_viewModel->calSavedCounter());
+    setLastSavedCounter(m_viewModel->link().calSavedCounter);
     m_viewModel->refreshCalibration();
 }
 
@@ -109,7 +112,7 @@ void PressureSensorSection::zero(int sensor)
 {
     if (!acceptsCalibration(sensor))
         return;
-    const float psi = m_viewModel->pressures().value(sensor);
+    const float psi = m_viewModel->link().pressures.value(sensor);
     if (psi > kZeroWithoutAskingPsi) {
         setZeroAsked(sensor, psi);
         return;
@@ -134,9 +137,9 @@ void PressureSensorSection::cancelZero()
 void PressureSensorSection::sendZero(int sensor)
 {
     // Queued before the zero, so the controller stops holding first.
-    if (m_viewModel->holdState().active)
-        m_viewModel->holdOff();
-    m_viewModel->calibrateZero(sensor);
+    if (m_viewModel->link().holdState.active)
+        m_viewModel->bleManager()->holdOff();
+    m_viewModel->bleManager()->calibrateZero(sensor);
     markDirty();
 }
 
@@ -158,7 +161,7 @@ void PressureSensorSection::span(int sensor, double referencePsi)
     const float psi = float(referencePsi);
     if (!acceptsCalibration(sensor) || !PressureSensorText::isReferenceUsable(psi))
         return;
-    m_viewModel->calibrateSpan(sensor, psi);
+    m_viewModel->bleManager()->calibrateSpan(sensor, psi);
     markDirty();
 }
 
@@ -166,7 +169,7 @@ void PressureSensorSection::reset(int sensor)
 {
     if (!acceptsCalibration(sensor))
         return;
-    m_viewModel->calibrateReset(sensor);
+    m_viewModel->bleManager()->calibrateReset(sensor);
     markDirty();
 }
 
@@ -175,7 +178,7 @@ void PressureSensorSection::save()
     if (!authenticated())
         return;
     // The controller's "CAL_SAVED" clears dirty, not the tap.
-    m_viewModel->saveCalibration();
+    m_viewModel->bleManager()->saveCalibration();
 }
 
 void PressureSensorSection::onSaveConfirmed(int counter)

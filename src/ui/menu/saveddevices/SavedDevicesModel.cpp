@@ -1,6 +1,7 @@
 #include "SavedDevicesModel.h"
 
 #include "SavedDevicesText.h"
+#include "app/LoginFlow.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
 
@@ -9,17 +10,27 @@
 void SavedDevicesModel::setViewModel(MainViewModel *viewModel)
 {
     if (m_viewModel != viewModel) {
-        if (m_viewModel)
+        if (m_viewModel) {
             m_viewModel->disconnect(this);
+            m_viewModel->deviceStore()->disconnect(this);
+            m_viewModel->loginFlow()->disconnect(this);
+        }
         m_viewModel = viewModel;
         if (m_viewModel) {
-            connect(m_viewModel, &MainViewModel::savedDevicesChanged, this, &SavedDevicesModel::sync);
+            connect(m_viewModel->deviceStore(), &DeviceStore::savedDevicesChanged, this, &SavedDevicesModel::sync);
             connect(m_viewModel, &MainViewModel::activeDeviceChanged, this, &SavedDevicesModel::sync);
-            connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &SavedDevicesModel::sync);
+            connect(m_viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+                if (parts & LinkState::Part::connectionState)
+                    sync();
+                if (parts & LinkState::Part::soughtDeviceId)
+                    emit searchNoticeChanged();
+            });
             connect(m_viewModel->deviceStore(), &DeviceStore::unreadableListKeptAsideChanged, this,
                     &SavedDevicesModel::noticeChanged);
-            connect(m_viewModel, &MainViewModel::connectSearchChanged, this, &SavedDevicesModel::searchNoticeChanged);
-            connect(m_viewModel, &MainViewModel::pinChangeNoticeChanged, this, &SavedDevicesModel::noticeChanged);
+            connect(m_viewModel->loginFlow(), &LoginFlow::notFoundDeviceIdChanged, this,
+                    &SavedDevicesModel::searchNoticeChanged);
+            connect(m_viewModel->loginFlow(), &LoginFlow::pinChangeNoticeChanged, this,
+                    &SavedDevicesModel::noticeChanged);
             connect(m_viewModel->deviceStore(), &DeviceStore::listStoredChanged, this,
                     &SavedDevicesModel::noticeChanged);
             // A view model that goes first leaves an empty list, not dangling rows.
@@ -42,7 +53,7 @@ QString SavedDevicesModel::notice() const
     QStringList lines;
     if (m_viewModel) {
         lines << SavedDevicesText::storeNotice(m_viewModel->deviceStore()->listStored());
-        lines << m_viewModel->pinChangeNotice();
+        lines << m_viewModel->loginFlow()->pinChangeNotice();
     }
     lines << SavedDevicesText::notice(m_viewModel && m_viewModel->deviceStore()->unreadableListKeptAside());
     lines.removeAll(QString());
@@ -53,13 +64,13 @@ QString SavedDevicesModel::searchNotice() const
 {
     if (!m_viewModel)
         return QString();
-    return SavedDevicesText::searchNotice(deviceName(m_viewModel->soughtDeviceId()),
-                                          deviceName(m_viewModel->notFoundDeviceId()));
+    return SavedDevicesText::searchNotice(deviceName(m_viewModel->link().soughtDeviceId),
+                                          deviceName(m_viewModel->loginFlow()->notFoundDeviceId()));
 }
 
 int SavedDevicesModel::searchNoticeTone() const
 {
-    return int(SavedDevicesText::searchNoticeTone(m_viewModel && !m_viewModel->soughtDeviceId().isEmpty()));
+    return int(SavedDevicesText::searchNoticeTone(m_viewModel && !m_viewModel->link().soughtDeviceId.isEmpty()));
 }
 
 QString SavedDevicesModel::deviceName(const QString &deviceId) const
@@ -114,10 +125,10 @@ void SavedDevicesModel::toggleConnection(const QString &deviceId)
 {
     if (!m_viewModel)
         return;
-    if (SavedDevicesText::isActive(deviceId, activeDeviceId(), m_viewModel->connectionState()))
+    if (SavedDevicesText::isActive(deviceId, activeDeviceId(), m_viewModel->link().connectionState))
         m_viewModel->bleManager()->disconnect();
     else
-        m_viewModel->connectToDeviceId(deviceId);
+        m_viewModel->loginFlow()->connectToDeviceId(deviceId);
 }
 
 std::optional<QString> SavedDevicesModel::activeDeviceId() const
@@ -129,7 +140,8 @@ std::optional<QString> SavedDevicesModel::activeDeviceId() const
 
 SavedDevicesModel::Row SavedDevicesModel::rowFor(const SavedDevice &device) const
 {
-    const BleConnectionState state = m_viewModel ? m_viewModel->connectionState() : BleConnectionState::disconnected;
+    const BleConnectionState state = m_viewModel ? m_viewModel->link().connectionState
+                                                 : BleConnectionState::disconnected;
     return Row{device.id, device.name, device.carName, SavedDevicesText::isActive(device.id, activeDeviceId(), state)};
 }
 
@@ -152,7 +164,7 @@ void SavedDevicesModel::updateRow(int index, const Row &row)
 
 void SavedDevicesModel::sync()
 {
-    const QList<SavedDevice> target = m_viewModel ? m_viewModel->savedDevices() : QList<SavedDevice>();
+    const QList<SavedDevice> target = m_viewModel ? m_viewModel->deviceStore()->savedDevices() : QList<SavedDevice>();
     const int countBefore = count();
 
     // Rows whose controller is gone.

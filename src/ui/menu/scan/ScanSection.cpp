@@ -1,6 +1,8 @@
 #include "ScanSection.h"
 
+#include "app/LoginFlow.h"
 #include "link/BleManager.h"
+#include "model/DeviceStore.h"
 
 #include <algorithm>
 
@@ -22,7 +24,7 @@ QString ScanSection::notice() const
 {
     if (!m_viewModel)
         return QString();
-    const QString id = m_viewModel->notFoundDeviceId();
+    const QString id = m_viewModel->loginFlow()->notFoundDeviceId();
     if (id.isEmpty())
         return QString();
     // Pairing stores the controller before it connects, so its name is there.
@@ -35,16 +37,22 @@ QString ScanSection::notice() const
 
 void ScanSection::setViewModel(MainViewModel *viewModel)
 {
-    if (m_viewModel)
+    if (m_viewModel) {
         disconnect(m_viewModel, nullptr, this, nullptr);
+        disconnect(m_viewModel->loginFlow(), nullptr, this, nullptr);
+        disconnect(m_viewModel->deviceStore(), nullptr, this, nullptr);
+    }
     m_viewModel = viewModel;
     if (m_viewModel) {
-        connect(m_viewModel, &MainViewModel::connectionStateChanged, this, &ScanSection::updateScanning);
-        connect(m_viewModel, &MainViewModel::manualScanningChanged, this, &ScanSection::updateScanning);
-        connect(m_viewModel, &MainViewModel::scannedDevicesChanged, this, &ScanSection::updateResults);
+        connect(m_viewModel, &MainViewModel::linkChanged, this, [this](LinkState::Parts parts) {
+            if (parts & (LinkState::Part::connectionState | LinkState::Part::manualScanning))
+                updateScanning();
+            if (parts & LinkState::Part::scannedDevices)
+                updateResults();
+        });
         connect(m_viewModel->bleManager(), &BleManager::poweredOnChanged, this, &ScanSection::updateRadio);
-        connect(m_viewModel, &MainViewModel::connectSearchChanged, this, &ScanSection::noticeChanged);
-        connect(m_viewModel, &MainViewModel::savedDevicesChanged, this, &ScanSection::noticeChanged);
+        connect(m_viewModel->loginFlow(), &LoginFlow::notFoundDeviceIdChanged, this, &ScanSection::noticeChanged);
+        connect(m_viewModel->deviceStore(), &DeviceStore::savedDevicesChanged, this, &ScanSection::noticeChanged);
     }
     emit viewModelChanged();
     emit noticeChanged();
@@ -72,7 +80,7 @@ void ScanSection::startScan()
 
 void ScanSection::updateScanning()
 {
-    m_scanning = m_viewModel && (m_viewModel->manualScanning() || isScanning(m_viewModel->connectionState()));
+    m_scanning = m_viewModel && (m_viewModel->link().manualScanning || isScanning(m_viewModel->link().connectionState));
     emit scanningChanged();
 }
 
@@ -89,5 +97,5 @@ void ScanSection::updateRadio()
 
 void ScanSection::updateResults()
 {
-    m_results->setDevices(m_viewModel ? m_viewModel->scannedDevices() : QList<ScannedDevice>{});
+    m_results->setDevices(m_viewModel ? m_viewModel->link().scannedDevices : QList<ScannedDevice>{});
 }

@@ -20,10 +20,15 @@ Item {
     Component {
         id: arrowComponent
         ArrowButton {
+            id: arrow
             objectName: "arrow"
             size: 88
-            onPress: testRoot.record("press")
-            onRelease: testRoot.record("release")
+            // What the relay drive hears.
+            Connections {
+                target: arrow.tracker
+                function onPress() { testRoot.record("press") }
+                function onRelease() { testRoot.record("release") }
+            }
         }
     }
     Rectangle {
@@ -36,11 +41,15 @@ Item {
     Component {
         id: comboComponent
         ComboActionButton {
+            id: combo
             objectName: "combo"
             width: 180
             label: "▲  MIND FEL  ▲"
-            onPress: testRoot.record("combo press")
-            onRelease: testRoot.record("combo release")
+            Connections {
+                target: combo.tracker
+                function onPress() { testRoot.record("combo press") }
+                function onRelease() { testRoot.record("combo release") }
+            }
         }
     }
 

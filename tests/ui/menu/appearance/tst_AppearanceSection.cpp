@@ -1,6 +1,7 @@
 #include "AppRig.h"
 #include "AppearanceTestFiles.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "ui/menu/appearance/AppearanceSection.h"
 
 #include <QDir>
@@ -18,11 +19,7 @@ class TestAppearanceSection : public QObject
     /// Paired with controller \a index (PIN remembered) and logged in.
     bool logIn(int index)
     {
-        m_rig->scanForControllers();
-        m_rig->viewModel().connectToScanned(m_rig->scanned(index), m_rig->controllerPin(index), true);
-        m_rig->advance(3000);
-        return m_rig->viewModel().isAuthenticated()
-               && m_rig->viewModel().activeDeviceId() == m_rig->controllerId(index);
+        return m_rig->logIn(index) && m_rig->viewModel().activeDeviceId() == m_rig->controllerId(index);
     }
 
     /// Picks \a file through the form and lets the answer arrive, and the
@@ -199,7 +196,7 @@ private slots:
         QVERIFY(logIn(1));
         QVERIFY(!m_form->hasCustomBackground());
 
-        m_rig->viewModel().connectToDeviceId(m_rig->controllerId(0));
+        m_rig->viewModel().loginFlow()->connectToDeviceId(m_rig->controllerId(0));
         m_rig->advance(3000);
         QCOMPARE(m_rig->viewModel().activeDeviceId(), m_rig->controllerId(0));
         QVERIFY(m_form->hasCustomBackground());

@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "link/BleManager.h"
 #include "ui/menu/autohold/AutoHoldSection.h"
 #include "ui/menu/autohold/PresetEditor.h"
@@ -18,12 +19,9 @@ class TestAutoHoldSection : public QObject
     /// Paired with controller 0 and logged in, its login follow-ups written.
     bool logIn()
     {
-        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        m_rig->scanForControllers();
-        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
-        m_rig->advance(3000);
+        const bool loggedIn = m_rig->logIn();
         m_rig->clearWrittenCommands(0);
-        return m_rig->viewModel().isAuthenticated();
+        return loggedIn;
     }
 
     /// The controller sends \a line; short of its next reading, which would overwrite a "P:" line.
@@ -81,7 +79,7 @@ private slots:
         // The link stays connected while a refused PIN waits for another.
         m_rig->viewModel().bleManager()->authenticate(QStringLiteral("0000"));
         m_rig->advance(500);
-        QVERIFY(!m_rig->viewModel().isAuthenticated());
+        QVERIFY(!m_rig->viewModel().link().authenticated());
         QVERIFY(m_rig->viewModel().hasActiveDevice());
         QCOMPARE(m_section->canUse(), false);
         QCOMPARE(m_section->liveValueTexts(), QStringList({"--.-", "--.-", "--.-"}));

@@ -1,9 +1,9 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
 #include "app/LeakDownTest.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
-#include "link/BleManager.h"
 #include "model/DeviceStore.h"
 #include "model/PressureLog.h"
 #include "platform/PreparedSaveFileChooser.h"
@@ -28,20 +28,6 @@ class tst_LogSection : public QObject
     Q_OBJECT
 
 private:
-    static constexpr qint64 kLoginTime = 2000;
-
-    static std::unique_ptr<AppRig> loggedIn()
-    {
-        auto rig = std::make_unique<AppRig>();
-        rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        rig->scanForControllers();
-        rig->viewModel().connectToScanned(rig->scanned(0), rig->controllerPin(0), true);
-        rig->advance(kLoginTime);
-        if (!rig->viewModel().isAuthenticated())
-            qWarning("rig did not log in");
-        return rig;
-    }
-
     // The period's log is read on a worker thread: wait for the chart as
     // the user does (real time, the thread is real).
     [[nodiscard]] static bool chartRead(const LogSection &section)
@@ -54,7 +40,8 @@ private slots:
 
     void chartFollowsTheController()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
         rig->advance(30000);
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
@@ -69,7 +56,7 @@ private slots:
         QVERIFY(changed.count() >= 4);
         QVERIFY(section.buckets().size() > before);
         // The scale holds the readings with room around them.
-        const float front = rig->viewModel().pressures().at(0);
+        const float front = rig->viewModel().link().pressures.at(0);
         QVERIFY(section.minPsi() < front && front < section.maxPsi());
 
         QLineSeries frontLine, tankLine, rearLine, relays, hold;
@@ -87,7 +74,8 @@ private slots:
     // and the samples that came while it read are in it.
     void aPeriodChosenWhileReadingIsTheOneShown()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
         rig->advance(60000);
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
@@ -132,7 +120,8 @@ private slots:
     // is lost, and writing goes on once the disk takes it again.
     void aLogThatCannotBeWrittenIsSaid()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
         QVERIFY(chartRead(section));
@@ -180,7 +169,8 @@ private slots:
         QFETCH(int, period);
         QFETCH(double, spanSeconds);
         QFETCH(QString, format);
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
         rig->advance(3000);
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
@@ -217,13 +207,14 @@ private slots:
     // a day with a few minutes logged says so.
     void linesBreakWhereNothingWasLogged()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
         rig->advance(60000);
         rig->stop();
         rig->setUnixSeconds(AppRig::kStartUnixSeconds + 8 * 3600);
         rig->start();
-        rig->advance(MainViewModel::kStartupReconnectDelay.count() + kLoginTime + 60000);
-        QVERIFY(rig->viewModel().isAuthenticated());
+        rig->advance(MainViewModel::kStartupReconnectDelay.count() + AppRig::kLoginTime + 60000);
+        QVERIFY(rig->viewModel().link().authenticated());
 
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
@@ -270,7 +261,8 @@ private slots:
 
     void exportsThePeriodAsCsv()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
         rig->advance(10000);
         QTemporaryDir dir;
         PreparedSaveFileChooser chooser;
@@ -307,7 +299,8 @@ private slots:
 
     void testWordsFollowTheTest()
     {
-        auto rig = loggedIn();
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
         LogSection section;
         section.setViewModel(rig->viewModelPointer());
         QVERIFY(chartRead(section));
@@ -336,10 +329,7 @@ private slots:
         SimulatorSettings settings;
         settings.leakPsiPerHour = {6.f, 0.f, 0.f};
         AppRig rig(true, settings);
-        rig.advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        rig.scanForControllers();
-        rig.viewModel().connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
-        rig.advance(kLoginTime);
+        QVERIFY(rig.logIn());
         LogSection section;
         section.setViewModel(rig.viewModelPointer());
         section.requestTest(0);

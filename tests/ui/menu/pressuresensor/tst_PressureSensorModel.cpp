@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "ui/menu/pressuresensor/PressureSensorModel.h"
 
@@ -15,19 +16,10 @@ class TestPressureSensorModel : public QObject
 {
     Q_OBJECT
 
-    static constexpr qint64 kLoginTime = 3000;
-
     QVariant value(int row, PressureSensorModel::Role role) const { return m_model->index(row).data(role); }
     SensorCal cal(int row) const { return value(row, PressureSensorModel::CalRole).value<SensorCal>(); }
 
-    bool logIn()
-    {
-        m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 100);
-        m_rig->scanForControllers();
-        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
-        m_rig->advance(kLoginTime);
-        return m_rig->viewModel().isAuthenticated();
-    }
+    bool logIn() { return m_rig->logIn(); }
 
 private slots:
     void init()
@@ -73,9 +65,10 @@ private slots:
     {
         QVERIFY(logIn());
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(value(row, PressureSensorModel::PsiRole).toFloat(), m_rig->viewModel().pressures().at(row));
-            QCOMPARE(value(row, PressureSensorModel::VoltageRole).toFloat(), m_rig->viewModel().voltages().at(row));
-            QCOMPARE(cal(row), m_rig->viewModel().calibrations().at(row));
+            QCOMPARE(value(row, PressureSensorModel::PsiRole).toFloat(), m_rig->viewModel().link().pressures.at(row));
+            QCOMPARE(value(row, PressureSensorModel::VoltageRole).toFloat(),
+                     m_rig->viewModel().link().voltages.at(row));
+            QCOMPARE(cal(row), m_rig->viewModel().link().calibrations.at(row));
         }
         QVERIFY(value(0, PressureSensorModel::VoltageRole).toFloat() > 0);
     }
@@ -110,8 +103,7 @@ private slots:
         QVERIFY(logIn());
         QSignalSpy changed(m_model.get(), &QAbstractItemModel::dataChanged);
         // The view model notifies on every assignment, also with the same values.
-        emit m_rig->viewModel().calibrationsChanged();
-        emit m_rig->viewModel().pressuresChanged();
+        emit m_rig->viewModel().linkChanged(LinkState::Part::calibrations | LinkState::Part::pressures);
         QCOMPARE(changed.count(), 0);
     }
 

@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "link/DriveControl.h"
@@ -21,7 +22,6 @@ class TestPressureSensorSection : public QObject
 {
     Q_OBJECT
 
-    static constexpr qint64 kLoginTime = 3000;
     /// Long enough for a queued command and the controller's answer.
     static constexpr qint64 kRoundTrip = 300;
 
@@ -34,12 +34,10 @@ class TestPressureSensorSection : public QObject
     /// Logged in to controller 0, its login follow-ups written (and forgotten unless \a keepWritten).
     bool logIn(bool keepWritten = false)
     {
-        m_rig->scanForControllers();
-        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
-        m_rig->advance(kLoginTime);
+        const bool loggedIn = m_rig->logIn();
         if (!keepWritten)
             m_rig->clearWrittenCommands(0);
-        return m_rig->viewModel().isAuthenticated();
+        return loggedIn;
     }
 
     std::unique_ptr<PressureSensorSection> showSection()
@@ -166,19 +164,19 @@ private slots:
             m_rig->advance(40000);
             vm.bleManager()->switchRelays(DriveControl::frontDown, false);
             m_rig->advance(kRoundTrip);
-            QVERIFY(vm.pressures().at(0) < PressureSensorSection::kZeroWithoutAskingPsi);
+            QVERIFY(vm.link().pressures.at(0) < PressureSensorSection::kZeroWithoutAskingPsi);
         }
         if (holding) {
             // Targets near the readings now, so the hold does not move the axles.
-            vm.bleManager()->holdOn(vm.pressures().at(0), vm.pressures().at(2));
+            vm.bleManager()->holdOn(vm.link().pressures.at(0), vm.link().pressures.at(2));
             m_rig->advance(kRoundTrip);
-            QVERIFY(vm.holdState().active);
+            QVERIFY(vm.link().holdState.active);
         }
         auto section = showSection();
         m_rig->advance(kRoundTrip);
         m_rig->clearWrittenCommands(0);
 
-        const float reading = vm.pressures().at(0);
+        const float reading = vm.link().pressures.at(0);
         section->zero(0);
         if (!vented) {
             QCOMPARE(section->zeroAskedSensor(), 0);
@@ -231,7 +229,7 @@ private slots:
             QVERIFY(logIn());
         m_rig->controller(0).setConverterFailed(converterFailed);
         m_rig->advance(kRoundTrip);
-        QCOMPARE(m_rig->viewModel().adsOk(), !converterFailed);
+        QCOMPARE(m_rig->viewModel().link().adsOk, !converterFailed);
         auto section = showSection();
         m_rig->advance(kRoundTrip);
         m_rig->clearWrittenCommands(0);
@@ -287,7 +285,7 @@ private slots:
         QVERIFY(waitForConfirmation(*section));
         QCOMPARE(written(), QStringList{QStringLiteral("CAL_SAVE")});
         QVERIFY(!section->dirty());
-        QCOMPARE(section->lastSavedCounter(), m_rig->viewModel().calSavedCounter());
+        QCOMPARE(section->lastSavedCounter(), m_rig->viewModel().link().calSavedCounter);
         QCOMPARE(section->saveStatusText(), PressureSensorText::kSaved);
         QCOMPARE(section->unsavedTone(), AppTheme::Tone::Idle);
         QCOMPARE(section->saveTone(), AppTheme::Tone::Good);
@@ -321,16 +319,16 @@ private slots:
     void savesBeforeTheVisitAreNoConfirmation()
     {
         QVERIFY(logIn());
-        m_rig->viewModel().saveCalibration();
+        m_rig->viewModel().bleManager()->saveCalibration();
         m_rig->advance(kRoundTrip);
-        QCOMPARE(m_rig->viewModel().calSavedCounter(), 1);
+        QCOMPARE(m_rig->viewModel().link().calSavedCounter, 1);
 
         auto section = showSection();
         QCOMPARE(section->lastSavedCounter(), 1);
         m_rig->advance(kRoundTrip);
         QVERIFY(!section->savedMsg());
         // A repeated report of the same count is no new confirmation.
-        emit m_rig->viewModel().calSavedCounterChanged();
+        emit m_rig->viewModel().linkChanged(LinkState::Part::calSavedCounter);
         QVERIFY(!section->savedMsg());
     }
 
@@ -360,7 +358,7 @@ private slots:
             section->save();
         }
         m_rig->advance(kRoundTrip);
-        QCOMPARE(m_rig->viewModel().calSavedCounter(), 1);
+        QCOMPARE(m_rig->viewModel().link().calSavedCounter, 1);
 
         auto again = showSection();
         QVERIFY(!again->dirty());
@@ -379,17 +377,17 @@ private slots:
 
         m_rig->viewModel().bleManager()->disconnect();
         m_rig->advance(kRoundTrip);
-        m_rig->viewModel().connectToScanned(m_rig->scanned(1), m_rig->controllerPin(1), true);
-        m_rig->advance(kLoginTime);
+        m_rig->viewModel().loginFlow()->connectToScanned(m_rig->scanned(1), m_rig->controllerPin(1), true);
+        m_rig->advance(AppRig::kLoginTime);
         QCOMPARE(m_rig->viewModel().bleManager()->connectedDeviceId(), m_rig->controllerId(1));
         QVERIFY(dirtySpy.count() > 0);
         QVERIFY(!section->dirty());
 
         m_rig->viewModel().bleManager()->disconnect();
         m_rig->advance(kRoundTrip);
-        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
-        m_rig->advance(kLoginTime);
-        QVERIFY(m_rig->viewModel().isAuthenticated());
+        m_rig->viewModel().loginFlow()->connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
+        m_rig->advance(AppRig::kLoginTime);
+        QVERIFY(m_rig->viewModel().link().authenticated());
         QVERIFY(section->dirty());
     }
 

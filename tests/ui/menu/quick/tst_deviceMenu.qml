@@ -52,8 +52,8 @@ TestCase {
     }
     function savedIds() {
         const ids = []
-        for (let i = 0; i < rig.viewModel.savedDevices.length; ++i)
-            ids.push(rig.viewModel.savedDevices[i].id)
+        for (let i = 0; i < rig.viewModel.deviceStore.savedDevices.length; ++i)
+            ids.push(rig.viewModel.deviceStore.savedDevices[i].id)
         return ids
     }
 
@@ -89,7 +89,7 @@ TestCase {
         compare(menu.currentSection, MenuSection.Section.scan)
         verify(findChild(menu, "menuSection").source.toString().endsWith("ScanSectionView.qml"))
         rig.advance(500)
-        compare(rig.viewModel.connectionStateName, "scanning")
+        compare(rig.viewModel.link.connectionStateName, "scanning")
     }
 
     function test_backButton() {
@@ -318,7 +318,7 @@ TestCase {
         mouseClick(findChild(pairing.contentItem, "connectScannedConnectButton"))
         tryCompare(pairing, "visible", false)
         rig.advance(2000)
-        verify(rig.viewModel.showPinDialog)
+        verify(rig.viewModel.loginFlow.showPinDialog)
 
         const sheet = findChild(menu, "pinSheet")
         verify(sheet)
@@ -333,7 +333,7 @@ TestCase {
         compare(refusal.visible, false)
         keyClick(Qt.Key_Return)
         rig.advance(2000)
-        verify(rig.viewModel.authenticated)
+        verify(rig.viewModel.link.authenticated)
         compare(rig.viewModel.activeDeviceId, rig.controllerId(1))
         tryCompare(sheet, "visible", false)
     }
@@ -388,7 +388,7 @@ TestCase {
         rig.passStartup()
         rig.scanForControllers()
         const menu = openMenu(MenuSection.Section.scan)
-        rig.viewModel.connectToScannedId(rig.controllerId(0), "1111", false)
+        rig.connectToScanned(0, "1111", false)
         rig.advance(2000)
         const sheet = findChild(menu, "pinSheet")
         tryCompare(sheet, "position", 1)

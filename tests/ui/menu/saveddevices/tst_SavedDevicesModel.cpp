@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(model.notice(), QString::fromUtf8(SavedDevicesText::kListNotStoredNotice));
         QVERIFY(changed.count() > 0);
         rig.keyValues().setFailWrites(false);
-        rig.viewModel().savePresetValues(0, QStringLiteral("Egy"), 40, 30);
+        rig.viewModel().savePreset(0, PressurePreset{0, QStringLiteral("Egy"), 40, 30});
         rig.settle();
         QCOMPARE(model.notice(), QString());
         rig.restart();
@@ -218,8 +218,10 @@ private slots:
         // The start-up reconnection logs in to the one with a remembered PIN;
         // every state it passes is checked as it is announced.
         QSet<BleConnectionState> seen;
-        connect(&rig.viewModel(), &MainViewModel::connectionStateChanged, &model, [&] {
-            const BleConnectionState state = rig.viewModel().connectionState();
+        connect(&rig.viewModel(), &MainViewModel::linkChanged, &model, [&](LinkState::Parts parts) {
+            if (!(parts & LinkState::Part::connectionState))
+                return;
+            const BleConnectionState state = rig.viewModel().link().connectionState;
             seen << state;
             const bool up = state == BleConnectionState::connected || state == BleConnectionState::authenticated;
             const bool isThisOne = rig.viewModel().activeDeviceId() == rig.controllerId(0);
@@ -227,7 +229,7 @@ private slots:
             QCOMPARE(model.data(model.index(row1), SavedDevicesModel::ActiveRole).toBool(), false);
         });
         rig.advance(3000);
-        QVERIFY(rig.viewModel().isAuthenticated());
+        QVERIFY(rig.viewModel().link().authenticated());
         QVERIFY(seen.contains(BleConnectionState::authenticating));
         QCOMPARE(model.data(model.index(row0), SavedDevicesModel::ConnectLabelRole).toString(),
                  QStringLiteral("LECSATLAKOZÁS"));
@@ -246,7 +248,7 @@ private slots:
         SavedDevicesModel model;
         model.setViewModel(&rig.viewModel());
         rig.advance(3000);
-        QVERIFY(rig.viewModel().isAuthenticated());
+        QVERIFY(rig.viewModel().link().authenticated());
         const QString first = rig.viewModel().activeDeviceId();
         const QString other = first == rig.controllerId(0) ? rig.controllerId(1) : rig.controllerId(0);
         const auto activeRole = [&](const QString &id) {
@@ -256,14 +258,14 @@ private slots:
 
         model.toggleConnection(other);
         rig.advance(3000);
-        QVERIFY(rig.viewModel().isAuthenticated());
+        QVERIFY(rig.viewModel().link().authenticated());
         QCOMPARE(rig.viewModel().activeDeviceId(), other);
         QVERIFY(activeRole(other));
         QVERIFY(!activeRole(first));
 
         model.toggleConnection(other);
         rig.advance(3000);
-        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(rig.viewModel().link().connectionState, BleConnectionState::disconnected);
         QVERIFY(!activeRole(other));
         QVERIFY(!activeRole(first));
     }
@@ -275,7 +277,7 @@ private slots:
         model.setViewModel(&rig.viewModel());
         model.toggleConnection(QStringLiteral("nincs ilyen"));
         rig.advance(500);
-        QCOMPARE(rig.viewModel().connectionState(), BleConnectionState::disconnected);
+        QCOMPARE(rig.viewModel().link().connectionState, BleConnectionState::disconnected);
         QVERIFY(!rig.viewModel().hasActiveDevice());
     }
 

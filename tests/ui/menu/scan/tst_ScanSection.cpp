@@ -1,5 +1,6 @@
 #include "AppRig.h"
 #include "StrictWarnings.h"
+#include "app/LoginFlow.h"
 #include "link/BleManager.h"
 #include "sim/SimulatedCentral.h"
 #include "sim/SimulatedPeripheral.h"
@@ -119,7 +120,7 @@ private slots:
         m_rig->seedSavedDevice(0, m_rig->controllerPin(0));
         m_rig->start();
         m_rig->advance(MainViewModel::kStartupReconnectDelay.count() + 2000);
-        QVERIFY(m_rig->viewModel().isAuthenticated());
+        QVERIFY(m_rig->viewModel().link().authenticated());
         m_state = std::make_unique<ScanSection>();
         m_state->setViewModel(&m_rig->viewModel());
 
@@ -128,10 +129,10 @@ private slots:
         QVERIFY(m_state->scanning());
         QCOMPARE(m_state->buttonText(), QStringLiteral("KERESÉS FOLYAMATBAN..."));
         QCOMPARE(listedIds().size(), 2);
-        QCOMPARE(m_rig->viewModel().connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(m_rig->viewModel().link().connectionState, BleConnectionState::authenticated);
         m_rig->advance(BleManager::kManualScanDuration.count());
         QVERIFY(!m_state->scanning());
-        QCOMPARE(m_rig->viewModel().connectionState(), BleConnectionState::authenticated);
+        QCOMPARE(m_rig->viewModel().link().connectionState, BleConnectionState::authenticated);
     }
 
     void scanWithNothingInRange_showsStatusThroughout()
@@ -259,9 +260,9 @@ private slots:
         QSignalSpy noticeChanged(m_state.get(), &ScanSection::noticeChanged);
 
         m_rig->peripheral(0).setGone(true);
-        m_rig->viewModel().connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
+        m_rig->viewModel().loginFlow()->connectToScanned(m_rig->scanned(0), m_rig->controllerPin(0), true);
         m_rig->advance(SimulatedCentral::kFindTimeout.count() + 10);
-        QCOMPARE(m_rig->viewModel().connectionState(), BleConnectionState::error);
+        QCOMPARE(m_rig->viewModel().link().connectionState, BleConnectionState::error);
         QCOMPARE(m_state->notice(), QStringLiteral("„%1” nem található – nincs a közelben vagy ki van kapcsolva. "
                                                    "Keresd újra!")
                                         .arg(m_rig->controllerName(0)));

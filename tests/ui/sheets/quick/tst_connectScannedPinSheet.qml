@@ -56,11 +56,11 @@ TestCase {
                 scanned: presenter.scanned
                 pinInput: presenter.pin
                 savePin: presenter.save
-                factoryPinHint: presenter.viewModel.factoryPinHint
+                factoryPinHint: presenter.viewModel.loginFlow.factoryPinHint
                 onPinInputEdited: value => presenter.pin = value
                 onSavePinEdited: value => presenter.save = value
                 onConnectRequested: {
-                    presenter.viewModel.connectToScannedId(presenter.scanned.id, presenter.pin, presenter.save)
+                    presenter.viewModel.loginFlow.connectToScanned(presenter.scanned, presenter.pin, presenter.save)
                     presenter.scanned = null
                 }
                 onCancelRequested: presenter.scanned = null
@@ -78,11 +78,11 @@ TestCase {
         rig = rigComponent.createObject(testCase)
         rig.passStartup()
         rig.scanForControllers()
-        compare(rig.viewModel.scannedDevices.length, rig.controllerCount)
+        compare(rig.viewModel.link.scannedDevices.length, rig.controllerCount)
         // The list stays after the scan; an idle link shows that nothing connects.
         rig.viewModel.bleManager.stopScan()
         rig.advance(10)
-        compare(rig.viewModel.connectionStateName, "disconnected")
+        compare(rig.viewModel.link.connectionStateName, "disconnected")
         presenter = presenterComponent.createObject(testCase, { viewModel: rig.viewModel })
         connectSpy = spyComponent.createObject(testCase, { target: presenter.sheet, signalName: "connectRequested" })
         cancelSpy = spyComponent.createObject(testCase, { target: presenter.sheet, signalName: "cancelRequested" })
@@ -99,7 +99,7 @@ TestCase {
     }
 
     function open(index) {
-        presenter.select(rig.viewModel.scannedDevices[index])
+        presenter.select(rig.viewModel.link.scannedDevices[index])
         tryCompare(presenter.sheet, "position", 1)
         return presenter.sheet
     }
@@ -118,7 +118,7 @@ TestCase {
     }
 
     function savedRecord(index) {
-        var devices = rig.viewModel.savedDevices
+        var devices = rig.viewModel.deviceStore.savedDevices
         for (var i = 0; i < devices.length; ++i) {
             if (devices[i].id === rig.controllerId(index))
                 return devices[i]
@@ -163,7 +163,7 @@ TestCase {
         return [ { tag: "Return", key: Qt.Key_Return }, { tag: "keypad Enter", key: Qt.Key_Enter } ]
     }
     function test_keysFromTheOpeningAndEnterConnects(data) {
-        presenter.select(rig.viewModel.scannedDevices[0])
+        presenter.select(rig.viewModel.link.scannedDevices[0])
         keyClick("4")
         keyClick("9")
         keyClick("6")
@@ -176,7 +176,7 @@ TestCase {
         compare(connectSpy.count, 1)
         tryCompare(presenter.sheet, "visible", false)
         rig.advance(2000)
-        verify(rig.viewModel.authenticated)
+        verify(rig.viewModel.link.authenticated)
     }
 
     function test_pastedSeparatorsVanish() {
@@ -214,13 +214,13 @@ TestCase {
         if (!data.connects) {
             verify(sheet.visible)
             rig.advance(500)
-            compare(rig.viewModel.savedDevices.length, 0)
-            compare(rig.viewModel.connectionStateName, "disconnected")
+            compare(rig.viewModel.deviceStore.savedDevices.length, 0)
+            compare(rig.viewModel.link.connectionStateName, "disconnected")
             return
         }
         tryCompare(sheet, "visible", false)
         rig.advance(2000)
-        verify(rig.viewModel.authenticated)
+        verify(rig.viewModel.link.authenticated)
         verify(rig.isLoggedIn(0))
         var record = savedRecord(0)
         verify(record)
@@ -236,7 +236,7 @@ TestCase {
         compare(connectSpy.count, 0)
         tryCompare(sheet, "visible", false)
         rig.advance(2000)
-        compare(rig.viewModel.savedDevices.length, 0)
+        compare(rig.viewModel.deviceStore.savedDevices.length, 0)
         verify(!rig.isLoggedIn(0))
     }
 
@@ -247,7 +247,7 @@ TestCase {
         compare(cancelSpy.count, 1)
         compare(presenter.scanned, null)
         rig.advance(2000)
-        compare(rig.viewModel.savedDevices.length, 0)
+        compare(rig.viewModel.deviceStore.savedDevices.length, 0)
     }
 
     // The menu resets the PIN and the save choice before each opening.

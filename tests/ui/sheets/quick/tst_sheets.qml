@@ -90,7 +90,7 @@ TestCase {
         rig.seedSavedDevice(0, "")
         rig.restart()
         rig.advance(2000)
-        verify(rig.viewModel.showPinDialog)
+        verify(rig.viewModel.loginFlow.showPinDialog)
         rig.clearWrittenCommands(0)
     }
 
@@ -104,7 +104,7 @@ TestCase {
     }
 
     function remembersPin() {
-        var devices = rig.viewModel.savedDevices
+        var devices = rig.viewModel.deviceStore.savedDevices
         for (var i = 0; i < devices.length; ++i) {
             if (devices[i].id === rig.controllerId(0))
                 return devices[i].hasSavedPin
@@ -173,11 +173,11 @@ TestCase {
         rig.advance(0)
         compare(written(), data.written)
         if (!data.loggedIn)
-            verify(!rig.viewModel.hasPendingPinValue)
+            verify(!rig.viewModel.loginFlow.hasPendingPinValue)
 
         rig.advance(500)
-        compare(rig.viewModel.authenticated, data.loggedIn)
-        compare(rig.viewModel.showPinDialog, !data.loggedIn)
+        compare(rig.viewModel.link.authenticated, data.loggedIn)
+        compare(rig.viewModel.loginFlow.showPinDialog, !data.loggedIn)
         tryCompare(sheet, "visible", !data.loggedIn)
         compare(remembersPin(), data.remembered)
     }
@@ -197,7 +197,7 @@ TestCase {
         compare(written(), ["AUTH_MASTER:"])
         rig.advance(500)
         // A refused master password leaves the sheet open.
-        verify(rig.viewModel.showPinDialog)
+        verify(rig.viewModel.loginFlow.showPinDialog)
         verify(sheet.visible)
     }
 
@@ -209,7 +209,7 @@ TestCase {
         ignoreWarning(/could not read the PIN of /)
         rig.restart()
         rig.advance(2000)
-        verify(rig.viewModel.showPinDialog)
+        verify(rig.viewModel.loginFlow.showPinDialog)
         var sheet = showSheet(pinSheetComponent, { viewModel: rig.viewModel })
         var notice = child(sheet, "pinSaveNotice")
         verify(notice.visible)
@@ -242,10 +242,10 @@ TestCase {
         mouseClick(child(sheet, "savePinSwitch"))
         mouseClick(child(sheet, "useMasterButton"))
         mouseClick(child(sheet, "pinCancelButton"))
-        verify(!rig.viewModel.showPinDialog)
+        verify(!rig.viewModel.loginFlow.showPinDialog)
         tryCompare(sheet, "visible", false)
 
-        rig.viewModel.showPinDialog = true
+        rig.viewModel.loginFlow.showPinDialog = true
         tryCompare(sheet, "position", 1)
         compare(child(sheet, "pinSheetTitle").text, "PIN KÓD")
         compare(child(sheet, "pinField").text, "")
@@ -277,7 +277,7 @@ TestCase {
         mouseClick(save)
         rig.advance(100)
         compare(written(), ["SET_PIN:1234"])
-        verify(!rig.viewModel.showChangePinAfterMaster)
+        verify(!rig.viewModel.loginFlow.showChangePinAfterMaster)
         tryCompare(newPinSheet, "visible", false)
         compare(rig.controllerPin(0), "1234")
     }
@@ -297,7 +297,7 @@ TestCase {
         verify(rig.logIn(0))
         rig.advance(1000)
         rig.clearWrittenCommands(0)
-        return showSheet(deviceSheetComponent, { viewModel: rig.viewModel, device: rig.viewModel.savedDevices[0] })
+        return showSheet(deviceSheetComponent, { viewModel: rig.viewModel, device: rig.viewModel.deviceStore.savedDevices[0] })
     }
 
     function test_deviceSheetSave_data() {
@@ -369,9 +369,9 @@ TestCase {
             sheet = openPinSheet()
         } else if (data.tag === "new-pin sheet") {
             waitForPinRequest()
-            rig.viewModel.submitMasterPassword(tools.masterPassword)
+            rig.viewModel.loginFlow.submitMasterPassword(tools.masterPassword)
             rig.advance(500)
-            verify(rig.viewModel.showChangePinAfterMaster)
+            verify(rig.viewModel.loginFlow.showChangePinAfterMaster)
             sheet = showSheet(newPinSheetComponent, { viewModel: rig.viewModel })
         } else {
             sheet = openDeviceSheet()
@@ -382,8 +382,8 @@ TestCase {
         tryCompare(sheet, "visible", false)
         rig.advance(100)
         compare(written(), [])
-        compare(rig.viewModel.showPinDialog, false)
-        compare(rig.viewModel.showChangePinAfterMaster, false)
+        compare(rig.viewModel.loginFlow.showPinDialog, false)
+        compare(rig.viewModel.loginFlow.showChangePinAfterMaster, false)
         if (spy) {
             compare(spy.count, 1)
             compare(sheet.device, null)
@@ -396,7 +396,7 @@ TestCase {
         typeInto(child(sheet, "pinField"), "4962")
         keyClick(Qt.Key_Escape)
         tryCompare(sheet, "visible", false)
-        verify(!rig.viewModel.showPinDialog)
+        verify(!rig.viewModel.loginFlow.showPinDialog)
         rig.advance(100)
         compare(written(), [])
     }
@@ -411,14 +411,14 @@ TestCase {
             waitForPinRequest()
         } else if (kind === "new-pin") {
             waitForPinRequest()
-            rig.viewModel.submitMasterPassword(tools.masterPassword)
+            rig.viewModel.loginFlow.submitMasterPassword(tools.masterPassword)
             rig.advance(500)
-            verify(rig.viewModel.showChangePinAfterMaster)
+            verify(rig.viewModel.loginFlow.showChangePinAfterMaster)
         } else {
             rig.passStartup()
             verify(rig.logIn(0))
             rig.advance(1000)
-            device = rig.viewModel.savedDevices[0]
+            device = rig.viewModel.deviceStore.savedDevices[0]
         }
         rig.clearWrittenCommands(0)
         // The view model as it is now: waiting for the PIN request starts a new one.
@@ -632,7 +632,7 @@ TestCase {
 
     function test_screenshotOfTheNewPinSheet() {
         waitForPinRequest()
-        rig.viewModel.submitMasterPassword(tools.masterPassword)
+        rig.viewModel.loginFlow.submitMasterPassword(tools.masterPassword)
         rig.advance(500)
         var newPinSheet = showSheet(newPinSheetComponent, { viewModel: rig.viewModel })
         typeInto(child(newPinSheet, "newPinField"), "123")

@@ -44,9 +44,9 @@ TestCase {
         rig.settle()
         const vm = rig.viewModel
         verify(vm !== null)
-        compare(vm.connectionState, BleConnectionState.State.disconnected)
-        compare(vm.connectionStateName, "disconnected")
-        verify(!vm.authenticated)
+        compare(vm.link.connectionState, BleConnectionState.State.disconnected)
+        compare(vm.link.connectionStateName, "disconnected")
+        verify(!vm.link.authenticated)
         verify(!vm.hasActiveDevice)
         compare(vm.activeCarName, "AIR RIDE")
         compare(vm.presets.length, 4)
@@ -55,7 +55,7 @@ TestCase {
         compare(vm.activePresetIndex, -1)
         compare(vm.activePresetName, "EGYEDI")
         compare(vm.carState.frontHeight, 0.5)
-        compare(vm.relayStates.length, 4)
+        compare(vm.link.relayStates.length, 4)
         compare(vm.bleManager.connectionState, BleConnectionState.State.disconnected)
     }
 
@@ -63,21 +63,21 @@ TestCase {
         const rig = createTemporaryObject(rigComponent, testCase)
         verify(rig.logIn(0))
         const vm = rig.viewModel
-        compare(vm.connectionState, BleConnectionState.State.authenticated)
-        verify(vm.authenticated)
+        compare(vm.link.connectionState, BleConnectionState.State.authenticated)
+        verify(vm.link.authenticated)
         compare(vm.activeDeviceId, rig.controllerId(0))
         compare(vm.activeDevice.name, "Zarvek Air Ride 01")
         verify(vm.activeDevice.hasSavedPin)
-        compare(vm.savedDevices.length, 1)
-        compare(vm.savedDevices[0].id, rig.controllerId(0))
+        compare(vm.deviceStore.savedDevices.length, 1)
+        compare(vm.deviceStore.savedDevices[0].id, rig.controllerId(0))
 
         // A record handed back from QML reaches the operation whole.
         vm.bleManager.disconnect()
         rig.advance(500)
-        compare(vm.connectionState, BleConnectionState.State.disconnected)
-        vm.connectToDevice(vm.savedDevices[0])
+        compare(vm.link.connectionState, BleConnectionState.State.disconnected)
+        vm.loginFlow.connectToDevice(vm.deviceStore.savedDevices[0])
         rig.advance(2000)
-        compare(vm.connectionState, BleConnectionState.State.authenticated)
+        compare(vm.link.connectionState, BleConnectionState.State.authenticated)
     }
 
     function test_editsFromQml() {
@@ -95,7 +95,7 @@ TestCase {
         rig.advance(600)
         compare(rig.writtenCommands(0), ["HOLD:30.0,25.0"])
         compare(vm.activePresetIndex, 3)
-        vm.savePresetValues(3, "LENT", 28.5, 24)
+        rig.savePreset(3, "LENT", 28.5, 24)
         rig.advance(600)
         compare(vm.presets[3].name, "LENT")
         compare(rig.writtenCommands(0), ["HOLD:30.0,25.0", "HOLD:28.5,24.0"])

@@ -174,7 +174,7 @@ TestCase {
         verify(rig.logIn(1))
         verify(!resetButton().visible)
 
-        rig.viewModel.connectToDeviceId(rig.controllerId(0))
+        rig.viewModel.loginFlow.connectToDeviceId(rig.controllerId(0))
         rig.advance(3000)
         compare(rig.viewModel.activeDeviceId, rig.controllerId(0))
         verify(resetButton().visible)

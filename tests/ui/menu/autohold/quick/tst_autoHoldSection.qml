@@ -364,7 +364,7 @@ TestCase {
     function test_longPresetNameStaysInItsCard(data) {
         verify(rig.logIn(0))
         const name = "Ő".repeat(data.length)
-        rig.viewModel.savePresetValues(1, name, 80, 70)
+        rig.savePreset(1, name, 80, 70)
         rig.advance(200)
         // Longer than the field takes: stored so by an older version.
         if (data.length > tools.maxPresetNameLength)

@@ -86,9 +86,9 @@ TestCase {
     }
 
     function advanceUntil(stateName) {
-        for (var ms = 0; ms < 3000 && rig.viewModel.connectionStateName !== stateName; ms += 5)
+        for (var ms = 0; ms < 3000 && rig.viewModel.link.connectionStateName !== stateName; ms += 5)
             rig.advance(5)
-        compare(rig.viewModel.connectionStateName, stateName)
+        compare(rig.viewModel.link.connectionStateName, stateName)
         // The cards lay out again on the next frame.
         waitForRendering(section)
     }
@@ -138,18 +138,23 @@ TestCase {
         seedTwoAndShow()
         // Each state the login passes, as the card shows it when it is announced.
         var seen = {}
+        var last = ""
+        // Once a state change: the link's other parts come in the same signal.
         var record = function() {
+            if (rig.viewModel.link.connectionStateName === last)
+                return
+            last = rig.viewModel.link.connectionStateName
             var c = card(0)
-            seen[rig.viewModel.connectionStateName] = {
+            seen[last] = {
                 active: rig.viewModel.activeDeviceId === rig.controllerId(0),
                 label: connectLabel(c),
                 badge: badgeShown(c),
                 border: String(c.border.color)
             }
         }
-        rig.viewModel.connectionStateChanged.connect(record)
+        rig.viewModel.linkChanged.connect(record)
         advanceUntil("authenticated")
-        rig.viewModel.connectionStateChanged.disconnect(record)
+        rig.viewModel.linkChanged.disconnect(record)
 
         verify(seen["authenticating"] !== undefined, "authenticating was never announced")
         var states = ["connecting", "authenticating"]
@@ -202,7 +207,7 @@ TestCase {
         // Asking changes nothing by itself: the menu decides.
         rig.advance(200)
         compare(findChild(section, "savedDevicesRepeater").count, 2)
-        compare(rig.viewModel.connectionStateName, "authenticated")
+        compare(rig.viewModel.link.connectionStateName, "authenticated")
         asked.destroy()
         other.destroy()
     }
@@ -215,7 +220,7 @@ TestCase {
         show()
         rig.advance(3000)
         rig.setInRange(1, true)
-        compare(rig.viewModel.connectionStateName === "authenticated", false)
+        compare(rig.viewModel.link.connectionStateName === "authenticated", false)
 
         mouseClick(findChild(card(1), "savedDeviceConnectButton"))
         advanceUntil("authenticated")
@@ -244,13 +249,13 @@ TestCase {
         rig.advance(5)
         verify(notice.visible)
         compare(notice.text, "„" + rig.controllerName(1) + "” keresése…")
-        compare(rig.viewModel.connectionStateName, "authenticated")
+        compare(rig.viewModel.link.connectionStateName, "authenticated")
         compare(connectLabel(card(0)), "LECSATLAKOZÁS")
 
         rig.advance(10000)
         waitForRendering(section)
         compare(notice.text, "„" + rig.controllerName(1) + "” nincs a közelben vagy ki van kapcsolva. Próbáld újra!")
-        compare(rig.viewModel.connectionStateName, "authenticated")
+        compare(rig.viewModel.link.connectionStateName, "authenticated")
         grabImage(section).save(tools.screenshotPath("saved_devices_not_found.png"))
 
         rig.setInRange(1, true)
@@ -277,7 +282,7 @@ TestCase {
         verify(card(1) === second)
         compare(findChild(first, "savedDeviceCarLine").text, "Autó: ")
 
-        rig.viewModel.deleteDeviceId(rig.controllerId(0))
+        rig.deleteSavedDevice(0)
         rig.advance(100)
         compare(findChild(section, "savedDevicesRepeater").count, 1)
         verify(card(1) === second)

@@ -119,7 +119,7 @@ TestCase {
         grabImage(testCase).save(tools.screenshotPath("scan_section_bluetooth_off.png"))
         mouseClick(child("scanButton"))
         advance(200)
-        compare(rig.viewModel.connectionStateName, "disconnected")
+        compare(rig.viewModel.link.connectionStateName, "disconnected")
         compareIdleLook()
 
         rig.setRadioPoweredOn(true)
@@ -131,7 +131,7 @@ TestCase {
         allOutOfRange()
         mouseClick(child("scanButton"))
         advance(200)
-        compare(rig.viewModel.connectionStateName, "scanning")
+        compare(rig.viewModel.link.connectionStateName, "scanning")
         compareScanningLook()
         var status = child("scanStatusText")
         verify(status.visible)
@@ -151,7 +151,7 @@ TestCase {
         mouseClick(child("scanButton"))
         advance(200)
         compareScanningLook()
-        var devices = rig.viewModel.scannedDevices
+        var devices = rig.viewModel.link.scannedDevices
         compare(devices.length, rig.controllerCount)
         var previous = child("scanButton")
         for (var i = 0; i < devices.length; ++i) {
@@ -189,8 +189,8 @@ TestCase {
         compare(spy.signalArguments[0][0], rig.controllerId(data.index))
         // Choosing does not connect: the pairing sheet does.
         rig.advance(100)
-        compare(rig.viewModel.connectionStateName, "scanning")
-        compare(rig.viewModel.savedDevices.length, 0)
+        compare(rig.viewModel.link.connectionStateName, "scanning")
+        compare(rig.viewModel.deviceStore.savedDevices.length, 0)
         spy.destroy()
     }
 
