@@ -46,7 +46,7 @@ double LeakDownTest::progress() const
     if (m_phase != Phase::running)
         return 0;
     const double total = m_minutes * 60000.0;
-    return std::clamp((m_scheduler.elapsedMs() - m_startMs) / total, 0.0, 1.0);
+    return std::clamp(double(m_scheduler.elapsedMs() - m_startMs) / total, 0.0, 1.0);
 }
 
 int LeakDownTest::secondsLeft() const
