@@ -177,6 +177,8 @@ void tst_WindowSizes::mainScreenFits_data()
     QTest::newRow("smallest, longest names") << QSize() << longestCar << longestPreset << QString() << true;
     QTest::newRow("smallest, words") << QSize() << words << u"Őszi Hétvégi Túra"_s << QString() << true;
     QTest::newRow("smallest, longer names") << QSize() << longerCar << longerPreset << advertised << false;
+    // A 600 px tall display with a top panel: the window cannot get its smallest height.
+    QTest::newRow("360x568, longest names") << QSize(360, 568) << longestCar << longestPreset << QString() << true;
     QTest::newRow("390x640, longest names") << QSize(390, 640) << longestCar << longestPreset << QString() << true;
     QTest::newRow("390x844, longest names") << QSize(390, 844) << longestCar << longestPreset << QString() << true;
     QTest::newRow("1280x1000, longest names") << QSize(1280, 1000) << longestCar << longestPreset << QString() << true;
@@ -286,20 +288,24 @@ void tst_WindowSizes::mainScreenFits()
 void tst_WindowSizes::leakWarningFits_data()
 {
     QTest::addColumn<bool>("holding");
-    QTest::newRow("warning") << false;
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("warning") << false << QSize();
     // Both lines under the cards: the tallest the bar gets.
-    QTest::newRow("warning and hold") << true;
+    QTest::newRow("warning and hold") << true << QSize();
+    QTest::newRow("warning and hold, 360x568") << true << QSize(360, 568);
 }
 
 void tst_WindowSizes::leakWarningFits()
 {
     QFETCH(bool, holding);
+    QFETCH(QSize, size);
     QVERIFY(launchAfterALeakyNight());
     MainViewModel &viewModel = *m_app->viewModel();
     QVERIFY(!viewModel.pressureHistory()->overnightWarning().isEmpty());
 
     QQuickWindow *window = m_app->window();
-    const QSize size = window->minimumSize();
+    if (!size.isValid())
+        size = window->minimumSize();
     window->resize(size);
     QTRY_COMPARE(window->size(), size);
     const QString longestCar = repeated(u'W', SavedDevice::kMaxCarNameLength);

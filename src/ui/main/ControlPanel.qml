@@ -15,6 +15,8 @@ ColumnLayout {
 
     property bool authenticated: false
     property BleManager link
+    // The arrows' side; full size unless the screen says otherwise.
+    property real arrowSize: StageGeometry.fullArrowSize
 
     spacing: 14
     opacity: AppTheme.panelOpacity(authenticated)
@@ -39,6 +41,7 @@ ColumnLayout {
         property bool authenticated
         property BleManager link
         property real glowPulse
+        property real arrowSize
 
         Layout.preferredWidth: 120
         spacing: 8
@@ -61,7 +64,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             up: true
             spokenName: axle.upName
-            size: 88
+            size: axle.arrowSize
             color: AppTheme.usableColor(axle.accent, axle.authenticated)
             isEnabled: axle.authenticated
             glowPulse: axle.glowPulse
@@ -72,7 +75,7 @@ ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             up: false
             spokenName: axle.downName
-            size: 88
+            size: axle.arrowSize
             color: AppTheme.usableColor(AppTheme.withOpacity(axle.accent, 0.85), axle.authenticated)
             isEnabled: axle.authenticated
             glowPulse: axle.glowPulse
@@ -94,6 +97,7 @@ ColumnLayout {
             authenticated: root.authenticated
             link: root.link
             glowPulse: root.glowPulse
+            arrowSize: root.arrowSize
         }
         Item { Layout.fillWidth: true }
         GradientFill {
@@ -115,6 +119,7 @@ ColumnLayout {
             authenticated: root.authenticated
             link: root.link
             glowPulse: root.glowPulse
+            arrowSize: root.arrowSize
         }
         Item { Layout.fillWidth: true }
     }

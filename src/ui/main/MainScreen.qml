@@ -159,6 +159,7 @@ Item {
                 Layout.rightMargin: 20
                 authenticated: root.authenticated
                 link: root.viewModel.bleManager
+                arrowSize: StageGeometry.arrowSize(root.height)
             }
 
             Item { objectName: "carNameSpacer"; Layout.fillHeight: true; Layout.minimumHeight: 0; Layout.preferredHeight: 0 }

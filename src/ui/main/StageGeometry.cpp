@@ -1,5 +1,7 @@
 #include "StageGeometry.h"
 
+#include <algorithm>
+
 QList<QPointF> StageGeometry::arrowOutline(bool up, qreal width, qreal height)
 {
     const qreal tip = (up ? 0.08 : 0.92) * height;
@@ -41,4 +43,10 @@ float StageGeometry::floorGlowOpacity(float frontHeight, float rearHeight)
 {
     const float lift = averageLift(frontHeight, rearHeight);
     return lift > kGlowThreshold ? lift * kGlowStrength : 0.0f;
+}
+
+qreal StageGeometry::arrowSize(qreal screenHeight)
+{
+    const qreal shortBy = std::max<qreal>(0, kFullScreenHeight - screenHeight);
+    return std::max(kSmallestArrowSize, kArrowSize - shortBy / 2);
 }

@@ -98,6 +98,24 @@ private slots:
         const double a = std::exp(-2 * std::numbers::pi / 0.25 * 0.016);
         QVERIFY(qAbs(critical.spring - (1 - a) * (1 - a) / 0.016) < 1e-9);
     }
+
+    // A short screen takes the difference from the two arrows of a column.
+    void arrowSize_data()
+    {
+        QTest::addColumn<qreal>("screenHeight");
+        QTest::addColumn<qreal>("size");
+        QTest::newRow("tall") << 1000.0 << 88.0;
+        QTest::newRow("the laid-out height") << 640.0 << 88.0;
+        QTest::newRow("a 600 px display under a panel") << 568.0 << 52.0;
+        QTest::newRow("shorter still: a fingertip") << 500.0 << 48.0;
+        QTest::newRow("unbounded") << qInf() << 88.0;
+    }
+    void arrowSize()
+    {
+        QFETCH(qreal, screenHeight);
+        QFETCH(qreal, size);
+        QCOMPARE(StageGeometry::arrowSize(screenHeight), size);
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_StageGeometry)
