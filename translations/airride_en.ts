@@ -628,6 +628,22 @@ A2 Pressure sensor: rear axle</translation>
         <source>Napló betöltése…</source>
         <translation>Loading the log…</translation>
     </message>
+    <message>
+        <source>MÉGSE</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>EXPORTÁLÁS CSV-BE</source>
+        <translation>EXPORT TO CSV</translation>
+    </message>
+    <message>
+        <source>Mentés folyamatban…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
+        <source>A mentés megszakítva.</source>
+        <translation>Saving cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>LogSectionView</name>
@@ -654,10 +670,6 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>HÁTSÓ</source>
         <translation>REAR</translation>
-    </message>
-    <message>
-        <source>EXPORTÁLÁS CSV-BE</source>
-        <translation>EXPORT TO CSV</translation>
     </message>
     <message>
         <source>SZIVÁRGÁSPRÓBA</source>

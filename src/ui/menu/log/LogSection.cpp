@@ -5,12 +5,10 @@
 #include "app/LeakText.h"
 #include "app/PressureHistory.h"
 #include "link/BleManager.h"
-#include "model/PressureCsv.h"
 #include "platform/SaveFileChooser.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 #include <QtCharts/QXYSeries>
 
@@ -27,6 +25,12 @@ constexpr double kDefaultMaxPsi = 150;
 LogSection::LogSection(QObject *parent) : QObject(parent)
 {
     connect(&m_reader, &PressureChartReader::finished, this, &LogSection::delivered);
+    connect(&m_csvWriter, &PressureCsvWriter::finished, this, [this](bool written) {
+        m_exporting = false;
+        m_exportStatus = written ? LogSectionText::exported(QDir::toNativeSeparators(m_exportPath))
+                                 : LogSectionText::exportFailed();
+        emit exportChanged();
+    });
 }
 
 void LogSection::setViewModel(MainViewModel *viewModel)
@@ -327,18 +331,34 @@ void LogSection::exportCsv()
     m_saveFileChooser->chooseSaveFile(exportFileName(), LogSectionText::csvNameFilter());
 }
 
-bool LogSection::writeCsv(const QUrl &fileUrl)
+void LogSection::writeCsv(const QUrl &fileUrl)
 {
-    bool ok = false;
-    if (fileUrl.isLocalFile() && history()) {
-        QSaveFile file(fileUrl.toLocalFile());
-        ok = file.open(QIODevice::WriteOnly) && file.write(PressureCsv::format(history()->samples(m_from, m_to))) >= 0
-             && file.commit();
+    if (!fileUrl.isLocalFile() || !history()) {
+        m_exportStatus = LogSectionText::exportFailed();
+        emit exportChanged();
+        return;
     }
-    m_exportStatus = ok ? LogSectionText::exported(QDir::toNativeSeparators(fileUrl.toLocalFile()))
-                        : LogSectionText::exportFailed();
+    // A week is some 600 000 lines: read and written off this thread.
+    m_exportPath = fileUrl.toLocalFile();
+    m_csvWriter.start(history()->snapshot(m_from, m_to), m_exportPath);
+    m_exporting = true;
+    m_exportStatus = LogSectionText::exporting();
     emit exportChanged();
-    return ok;
+}
+
+QString LogSection::exportButtonText() const
+{
+    return LogSectionText::exportButton(m_exporting);
+}
+
+void LogSection::cancelExport()
+{
+    if (!m_exporting)
+        return;
+    m_csvWriter.cancel();
+    m_exporting = false;
+    m_exportStatus = LogSectionText::exportCancelled();
+    emit exportChanged();
 }
 
 QString LogSection::testStatusText() const

@@ -135,6 +135,21 @@ QString LogSectionText::exportFailed()
     return tr("A mentés nem sikerült.");
 }
 
+QString LogSectionText::exportButton(bool exporting)
+{
+    return exporting ? tr("MÉGSE") : tr("EXPORTÁLÁS CSV-BE");
+}
+
+QString LogSectionText::exporting()
+{
+    return tr("Mentés folyamatban…");
+}
+
+QString LogSectionText::exportCancelled()
+{
+    return tr("A mentés megszakítva.");
+}
+
 QString LogSectionText::exportUnavailable()
 {
     return tr("Ezen a gépen nem nyitható meg a mentés ablaka.");
