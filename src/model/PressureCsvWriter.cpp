@@ -89,7 +89,12 @@ bool writeCsv(const PressureLog::Snapshot &snapshot, const QString &path, const 
     // Older seconds after newer ones: sorted in memory first.
     std::vector<PressureSample> samples;
     if (!PressureLog::readEach(
-            snapshot, [&](const PressureSample &s) { if (inStretch(s)) samples.push_back(s); }, cancelled))
+            snapshot,
+            [&](const PressureSample &s) {
+                if (inStretch(s))
+                    samples.push_back(s);
+            },
+            cancelled))
         return false;
     std::stable_sort(samples.begin(), samples.end(),
                      [](const PressureSample &a, const PressureSample &b) { return a.unixSeconds < b.unixSeconds; });
