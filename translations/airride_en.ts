@@ -488,10 +488,6 @@ A2 Pressure sensor: rear axle</translation>
         <translation>REAR</translation>
     </message>
     <message>
-        <source>EXPORTÁLÁS CSV-BE</source>
-        <translation>EXPORT TO CSV</translation>
-    </message>
-    <message>
         <source>SZIVÁRGÁSPRÓBA</source>
         <translation>LEAK-DOWN TEST</translation>
     </message>
@@ -633,6 +629,22 @@ A2 Pressure sensor: rear axle</translation>
     <message>
         <source>Napló betöltése…</source>
         <translation>Loading the log…</translation>
+    </message>
+    <message>
+        <source>MÉGSE</source>
+        <translation>CANCEL</translation>
+    </message>
+    <message>
+        <source>EXPORTÁLÁS CSV-BE</source>
+        <translation>EXPORT TO CSV</translation>
+    </message>
+    <message>
+        <source>Mentés folyamatban…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
+        <source>A mentés megszakítva.</source>
+        <translation>Saving cancelled.</translation>
     </message>
 </context>
 <context>

@@ -4,10 +4,14 @@
 // After the benchmarks, the week opened as the log section opens it (read on
 // a worker into the chart's buckets) against a floor: one pass over the day
 // files decoding each record into an array of buckets, nothing else; and the
-// longest the GUI thread went without turning its event loop meanwhile.
+// longest the GUI thread went without turning its event loop meanwhile; the
+// same block while the week is exported as CSV (on a worker), against the
+// export done on the calling thread as it used to be.
 
 #include "model/PressureChartReader.h"
 #include "model/PressureChartSeries.h"
+#include "model/PressureCsv.h"
+#include "model/PressureCsvWriter.h"
 #include "model/PressureDecimator.h"
 #include "model/PressureLog.h"
 
@@ -16,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -202,6 +207,98 @@ void BM_OpenWeekOffTheGuiThread(benchmark::State &state)
 }
 BENCHMARK(BM_OpenWeekOffTheGuiThread)->Unit(benchmark::kMillisecond);
 
+// Notes the longest this thread goes without turning its event loop while
+// it runs until quit().
+class BlockMeter
+{
+public:
+    BlockMeter()
+    {
+        // A short interval, not zero: a spinning loop would take a core from the worker.
+        m_turns.setInterval(1);
+        m_turns.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_turns, &QTimer::timeout, [this] {
+            m_longestMs = std::max(m_longestMs, double(m_sinceTurn.nsecsElapsed()) / 1e6);
+            m_sinceTurn.start();
+        });
+        m_sinceTurn.start();
+    }
+    void run()
+    {
+        m_turns.start();
+        m_loop.exec();
+    }
+    void quit() { m_loop.quit(); }
+    double longestMs() const { return m_longestMs; }
+
+private:
+    QEventLoop m_loop;
+    QElapsedTimer m_sinceTurn;
+    QTimer m_turns;
+    double m_longestMs = 0;
+};
+
+struct AsyncExport
+{
+    double wallMs = 0;
+    double longestBlockMs = 0;
+    bool written = false;
+};
+
+// As the log section does it: the snapshot here, the read and the write on a worker.
+AsyncExport exportWeekAsTheSectionDoes(const QString &folder, const QString &path)
+{
+    AsyncExport result;
+    PressureLog log(folder, weekEnd);
+    PressureCsvWriter writer;
+    BlockMeter meter;
+    QObject::connect(&writer, &PressureCsvWriter::finished, [&](bool written) {
+        result.written = written;
+        meter.quit();
+    });
+    QElapsedTimer wall;
+    wall.start();
+    writer.start(log.snapshot(kStart, weekEnd()), path);
+    meter.run();
+    result.wallMs = double(wall.nsecsElapsed()) / 1e6;
+    result.longestBlockMs = meter.longestMs();
+    return result;
+}
+
+// The export as it was: read, formatted and written on the calling thread.
+bool exportWeekHere(const QString &folder, const QString &path)
+{
+    PressureLog log(folder, weekEnd);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(PressureCsv::format(log.read(kStart, weekEnd()))) >= 0
+           && file.commit();
+}
+
+void BM_ExportWeekOffTheGuiThread(benchmark::State &state)
+{
+    static WeekOfLog week;
+    const QString path = week.dir.filePath(QStringLiteral("week.csv"));
+    AsyncExport last;
+    for (auto _ : state)
+        last = exportWeekAsTheSectionDoes(week.folder, path);
+    if (!last.written)
+        state.SkipWithError("the CSV was not written");
+    state.counters["longest_block_ms"] = last.longestBlockMs;
+    state.counters["csv_MB"] = double(QFile(path).size()) / 1e6;
+}
+BENCHMARK(BM_ExportWeekOffTheGuiThread)->Unit(benchmark::kMillisecond);
+
+void BM_ExportWeekOnTheCallingThread(benchmark::State &state)
+{
+    static WeekOfLog week;
+    const QString path = week.dir.filePath(QStringLiteral("week.csv"));
+    for (auto _ : state) {
+        if (!exportWeekHere(week.folder, path))
+            state.SkipWithError("the CSV was not written");
+    }
+}
+BENCHMARK(BM_ExportWeekOnTheCallingThread)->Unit(benchmark::kMillisecond);
+
 // The goals as ratios: the best of a few tries of each, interleaved.
 void printWeekGoals()
 {
@@ -223,6 +320,23 @@ void printWeekGoals()
     std::printf("GUI thread's longest block while it opens: %.2f ms (goal <= 16 ms)\n", longest);
     std::printf("samples held for the chart: %.1f KB in %zu points (the samples themselves are not kept)\n",
                 double(last.bytesHeld) / 1024, last.buckets);
+
+    const QString path = week.dir.filePath(QStringLiteral("week.csv"));
+    double exportMs = 1e9, hereMs = 1e9, exportLongest = 0;
+    bool written = true;
+    for (int i = 0; i < kTries; ++i) {
+        const AsyncExport e = exportWeekAsTheSectionDoes(week.folder, path);
+        written = written && e.written;
+        exportMs = std::min(exportMs, e.wallMs);
+        exportLongest = std::max(exportLongest, e.longestBlockMs);
+        QElapsedTimer t;
+        t.start();
+        written = exportWeekHere(week.folder, path) && written;
+        hereMs = std::min(hereMs, double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("week exported as CSV: %.1f ms on a worker, %.1f ms on the calling thread%s\n", exportMs, hereMs,
+                written ? "" : " (a write FAILED)");
+    std::printf("GUI thread's longest block while it exports: %.2f ms (goal <= 16 ms)\n", exportLongest);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DarkAppearance.h"
 #include "FlatSceneRendering.h"
 #include "QmlImport.h"
+#include "SoftwareRasterThreads.h"
 #include "WindowPlacement.h"
 #include "app/MainViewModel.h"
 #include "platform/InstanceGuard.h"
@@ -37,6 +38,7 @@ ZarvekAirRideApp::ZarvekAirRideApp(const AppParts &parts, QObject *parent)
 {
     DarkAppearance::apply();
     FlatSceneRendering::apply();
+    SoftwareRasterThreads::apply();
     // Small text on a desktop screen reads sharper hinted and rasterised by
     // the font engine than drawn from distance fields, and its glyphs cost
     // less to prepare for the first frame.

@@ -4,12 +4,12 @@
 #include "app/LeakDownTest.h"
 #include "app/LeakText.h"
 #include "app/PressureHistory.h"
+#include "link/BleManager.h"
 #include "model/PressureCsv.h"
 #include "platform/SaveFileChooser.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 
 #include <QtCharts/QXYSeries>
 
@@ -26,6 +26,11 @@ constexpr double kDefaultMaxPsi = 150;
 LogSection::LogSection(QObject *parent) : QObject(parent)
 {
     connect(&m_reader, &PressureChartReader::finished, this, &LogSection::delivered);
+    connect(&m_csvWriter, &PressureCsvWriter::finished, this, [this](bool written) {
+        m_exporting = false;
+        m_exportStatus = written ? LogText::exported(QDir::toNativeSeparators(m_exportPath)) : LogText::exportFailed();
+        emit exportChanged();
+    });
 }
 
 void LogSection::setViewModel(MainViewModel *viewModel)
@@ -329,17 +334,34 @@ void LogSection::exportCsv()
     m_saveFileChooser->chooseSaveFile(exportFileName(), LogText::csvNameFilter());
 }
 
-bool LogSection::writeCsv(const QUrl &fileUrl)
+void LogSection::writeCsv(const QUrl &fileUrl)
 {
-    bool ok = false;
-    if (fileUrl.isLocalFile() && history()) {
-        QSaveFile file(fileUrl.toLocalFile());
-        ok = file.open(QIODevice::WriteOnly) && file.write(PressureCsv::format(history()->samples(m_from, m_to))) >= 0
-             && file.commit();
+    if (!fileUrl.isLocalFile() || !history()) {
+        m_exportStatus = LogText::exportFailed();
+        emit exportChanged();
+        return;
     }
-    m_exportStatus = ok ? LogText::exported(QDir::toNativeSeparators(fileUrl.toLocalFile())) : LogText::exportFailed();
+    // A week is some 600 000 lines: read and written off this thread.
+    m_exportPath = fileUrl.toLocalFile();
+    m_csvWriter.start(history()->snapshot(m_from, m_to), m_exportPath);
+    m_exporting = true;
+    m_exportStatus = LogText::exporting();
     emit exportChanged();
-    return ok;
+}
+
+QString LogSection::exportButtonText() const
+{
+    return LogText::exportButton(m_exporting);
+}
+
+void LogSection::cancelExport()
+{
+    if (!m_exporting)
+        return;
+    m_csvWriter.cancel();
+    m_exporting = false;
+    m_exportStatus = LogText::exportCancelled();
+    emit exportChanged();
 }
 
 QString LogSection::testStatusText() const

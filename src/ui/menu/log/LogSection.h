@@ -3,6 +3,7 @@
 #include "app/MainViewModel.h"
 #include "model/PressureChartReader.h"
 #include "model/PressureChartSeries.h"
+#include "model/PressureCsvWriter.h"
 #include "model/PressureDecimator.h"
 #include "model/PressureSample.h"
 #include "platform/SaveFileChooser.h"
@@ -68,6 +69,10 @@ class LogSection : public QObject
     /// The export goes through it; none: no export.
     Q_PROPERTY(SaveFileChooser *saveFileChooser READ saveFileChooser WRITE setSaveFileChooser NOTIFY exportChanged)
     Q_PROPERTY(bool canExport READ canExport NOTIFY exportChanged)
+    /// A CSV file is being written (on a worker thread); cancelExport() stops it.
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportChanged)
+    /// The export button's word: export, or cancel while exporting.
+    Q_PROPERTY(QString exportButtonText READ exportButtonText NOTIFY exportChanged)
     /// What became of the last export; empty before one.
     Q_PROPERTY(QString exportStatus READ exportStatus NOTIFY exportChanged)
     /// Says that the log cannot be written now; empty while it can.
@@ -115,7 +120,9 @@ public:
 
     SaveFileChooser *saveFileChooser() const { return m_saveFileChooser; }
     void setSaveFileChooser(SaveFileChooser *chooser);
-    bool canExport() const { return m_saveFileChooser && hasSamples(); }
+    bool canExport() const { return m_saveFileChooser && hasSamples() && !m_exporting; }
+    bool exporting() const { return m_exporting; }
+    QString exportButtonText() const;
     QString exportStatus() const { return m_exportStatus; }
     QString writeNotice() const;
     AppTheme::Tone writeNoticeTone() const { return AppTheme::Tone::Error; }
@@ -123,8 +130,11 @@ public:
     QString exportFileName() const;
     /// Asks where to save the period shown as CSV, then writes it there.
     Q_INVOKABLE void exportCsv();
-    /// Writes the period shown as CSV to \a fileUrl (a local file).
-    bool writeCsv(const QUrl &fileUrl);
+    /// Starts writing the period shown as CSV to \a fileUrl (a local file);
+    /// exportStatus says how it went.
+    void writeCsv(const QUrl &fileUrl);
+    /// Stops the write under way; the file is left as it was.
+    Q_INVOKABLE void cancelExport();
 
     QString testStatusText() const;
     AppTheme::Tone testTone() const;
@@ -188,4 +198,7 @@ private:
     QPointer<SaveFileChooser> m_saveFileChooser;
     QString m_exportStatus;
     bool m_exportAsked = false;
+    PressureCsvWriter m_csvWriter;
+    bool m_exporting = false;
+    QString m_exportPath;
 };

@@ -198,10 +198,10 @@ Item {
                 }
                 LogChipButton {
                     objectName: "logExportButton"
-                    text: qsTr("EXPORTÁLÁS CSV-BE")
-                    enabled: section.canExport
+                    text: section.exportButtonText
+                    enabled: section.canExport || section.exporting
                     tone: AppTheme.Info
-                    onClicked: section.exportCsv()
+                    onClicked: section.exporting ? section.cancelExport() : section.exportCsv()
                 }
             }
 

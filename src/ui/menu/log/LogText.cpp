@@ -134,6 +134,21 @@ QString LogText::exportFailed()
     return tr("A mentés nem sikerült.");
 }
 
+QString LogText::exportButton(bool exporting)
+{
+    return exporting ? tr("MÉGSE") : tr("EXPORTÁLÁS CSV-BE");
+}
+
+QString LogText::exporting()
+{
+    return tr("Mentés folyamatban…");
+}
+
+QString LogText::exportCancelled()
+{
+    return tr("A mentés megszakítva.");
+}
+
 QString LogText::exportUnavailable()
 {
     return tr("Ezen a gépen nem nyitható meg a mentés ablaka.");

@@ -30,6 +30,9 @@ public:
     static QString csvNameFilter();
     static QString exported(const QString &path);
     static QString exportFailed();
+    static QString exportButton(bool exporting);
+    static QString exporting();
+    static QString exportCancelled();
     static QString exportUnavailable();
     /// While the log cannot be written; empty when it can.
     static QString writeNotice(bool writeFailing);

@@ -5,6 +5,7 @@
 #include "app/MainViewModel.h"
 #include "app/PressureHistory.h"
 #include "model/DeviceStore.h"
+#include "model/PressureCsv.h"
 #include "model/PressureLog.h"
 #include "platform/PreparedSaveFileChooser.h"
 #include "ui/menu/log/LogSection.h"
@@ -33,6 +34,12 @@ private:
     [[nodiscard]] static bool chartRead(const LogSection &section)
     {
         return QTest::qWaitFor([&section] { return !section.loading(); }, 10000);
+    }
+
+    // The CSV is written on a worker thread: wait for it as the user does.
+    [[nodiscard]] static bool exported(const LogSection &section)
+    {
+        return QTest::qWaitFor([&section] { return !section.exporting(); }, 10000);
     }
 
 private slots:
@@ -284,17 +291,71 @@ private slots:
         chooser.setPreparedFile(QUrl::fromLocalFile(path));
         section.exportCsv();
         rig->settle();
+        QVERIFY(exported(section));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
+        const QByteArray csv = file.readAll();
+        const QList<QByteArray> lines = csv.split('\n');
         QCOMPARE(lines.first(), QByteArray("time,front_psi,tank_psi,rear_psi,relays,hold"));
         QVERIFY(lines.size() >= 10);
         QVERIFY(lines.at(1).endsWith(",0000,0"));
-        QVERIFY(section.exportStatus().startsWith(u"Elmentve: "_s));
+        // The period shown, as the log holds it.
+        const auto from = qint64(section.fromMs() / 1000);
+        const auto to = qint64(section.toMs() / 1000);
+        QCOMPARE(csv, PressureCsv::format(rig->viewModel().pressureHistory()->samples(from, to)));
+        QCOMPARE(section.exportStatus(), u"Elmentve: "_s + QDir::toNativeSeparators(path));
 
         // A place that cannot be written is said so.
-        QVERIFY(!section.writeCsv(QUrl::fromLocalFile(dir.filePath(u"nincs/ilyen/mappa.csv"_s))));
+        section.writeCsv(QUrl::fromLocalFile(dir.filePath(u"nincs/ilyen/mappa.csv"_s)));
+        QVERIFY(exported(section));
         QCOMPARE(section.exportStatus(), u"A mentés nem sikerült."_s);
+    }
+
+    // An export held in the pool's queue: the section says it is saving and
+    // its button cancels; a cancelled export writes nothing and says so.
+    void anExportCanBeCancelled()
+    {
+        auto rig = std::make_unique<AppRig>();
+        QVERIFY(rig->logIn());
+        rig->advance(10000);
+        QTemporaryDir dir;
+        PreparedSaveFileChooser chooser;
+        LogSection section;
+        section.setViewModel(rig->viewModelPointer());
+        section.setSaveFileChooser(&chooser);
+        QVERIFY(chartRead(section));
+        const QString path = dir.filePath(u"napló.csv"_s);
+        chooser.setPreparedFile(QUrl::fromLocalFile(path));
+
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore held;
+        pool->start([&held] { held.acquire(); });
+        section.exportCsv();
+        rig->settle();
+        QVERIFY(section.exporting());
+        QVERIFY(!section.canExport());
+        QCOMPARE(section.exportStatus(), u"Mentés folyamatban…"_s);
+        QCOMPARE(section.exportButtonText(), u"MÉGSE"_s);
+        section.cancelExport();
+        QVERIFY(!section.exporting());
+        QVERIFY(section.canExport());
+        QCOMPARE(section.exportButtonText(), u"EXPORTÁLÁS CSV-BE"_s);
+        held.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        rig->settle();
+        QCOMPARE(section.exportStatus(), u"A mentés megszakítva."_s);
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+        // The next export goes through.
+        section.exportCsv();
+        rig->settle();
+        QVERIFY(exported(section));
+        QVERIFY(section.exportStatus().startsWith(u"Elmentve: "_s));
+        QVERIFY(QFile::exists(path));
     }
 
     void testWordsFollowTheTest()
