@@ -29,7 +29,7 @@ Item {
     readonly property real offsetY: StageGeometry.carOffsetY(shownFront, shownRear)
     readonly property real tilt: StageGeometry.carTilt(shownFront, shownRear)
 
-    FloorGlow {
+    EllipseGlow {
         id: floorGlow
         objectName: "floorGlow"
         // Sampled texel for pixel while the stage is drawn at full size.

@@ -36,7 +36,7 @@ Item {
         scale: 1 - 0.07 * root.pressAmount
 
         // The pressed fill's glow, painted once; the press fades it in.
-        ComboGlow {
+        PlateGlow {
             x: -glowRadius
             y: -glowRadius
             width: parent.width + 2 * glowRadius

@@ -1,35 +1,35 @@
-#include "FloorGlow.h"
+#include "EllipseGlow.h"
 
 #include <QPainter>
 #include <QRadialGradient>
 
-FloorGlow::FloorGlow(QQuickItem *parent) : PaintedDecoration(parent)
+EllipseGlow::EllipseGlow(QQuickItem *parent) : PaintedDecoration(parent)
 {
     setAntialiasing(true);
 }
 
-void FloorGlow::setColor(const QColor &color)
+void EllipseGlow::setColor(const QColor &color)
 {
     m_color = color;
     emit colorChanged();
     update();
 }
 
-void FloorGlow::setCenterRadius(qreal radius)
+void EllipseGlow::setCenterRadius(qreal radius)
 {
     m_centerRadius = radius;
     emit centerRadiusChanged();
     update();
 }
 
-void FloorGlow::setFocalRadius(qreal radius)
+void EllipseGlow::setFocalRadius(qreal radius)
 {
     m_focalRadius = radius;
     emit focalRadiusChanged();
     update();
 }
 
-void FloorGlow::paint(QPainter *painter)
+void EllipseGlow::paint(QPainter *painter)
 {
     if (width() <= 0 || height() <= 0 || m_centerRadius <= 0 || !m_color.isValid())
         return;

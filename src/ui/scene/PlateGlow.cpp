@@ -1,4 +1,4 @@
-#include "ComboGlow.h"
+#include "PlateGlow.h"
 
 #include "GaussianShadow.h"
 
@@ -7,40 +7,40 @@
 
 #include <algorithm>
 
-ComboGlow::ComboGlow(QQuickItem *parent) : PaintedDecoration(parent)
+PlateGlow::PlateGlow(QQuickItem *parent) : PaintedDecoration(parent)
 {
     setAntialiasing(true);
 }
 
-void ComboGlow::setColor(const QColor &color)
+void PlateGlow::setColor(const QColor &color)
 {
     m_color = color;
     emit colorChanged();
     update();
 }
 
-void ComboGlow::setGlowColor(const QColor &color)
+void PlateGlow::setGlowColor(const QColor &color)
 {
     m_glowColor = color;
     emit glowColorChanged();
     update();
 }
 
-void ComboGlow::setCornerRadius(qreal radius)
+void PlateGlow::setCornerRadius(qreal radius)
 {
     m_cornerRadius = radius;
     emit cornerRadiusChanged();
     update();
 }
 
-void ComboGlow::setGlowRadius(int radius)
+void PlateGlow::setGlowRadius(int radius)
 {
     m_glowRadius = radius;
     emit glowRadiusChanged();
     update();
 }
 
-void ComboGlow::paint(QPainter *painter)
+void PlateGlow::paint(QPainter *painter)
 {
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize size = (QSizeF(width(), height()) * dpr).toSize();

@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
 
-/// The glow on the floor under the car: an ellipse filling the item, lit by
-/// a radial gradient from `color` at its centre to transparent. Painted at
-/// full strength once per size; the lift only changes the item's opacity.
-class FloorGlow : public PaintedDecoration
+/// An elliptic glow: an ellipse filling the item, lit by a radial gradient
+/// from `color` at its centre to transparent. Painted at full strength once
+/// per size; a fading glow changes only the item's opacity.
+class EllipseGlow : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,7 +19,7 @@ class FloorGlow : public PaintedDecoration
     Q_PROPERTY(qreal focalRadius READ focalRadius WRITE setFocalRadius NOTIFY focalRadiusChanged)
 
 public:
-    explicit FloorGlow(QQuickItem *parent = nullptr);
+    explicit EllipseGlow(QQuickItem *parent = nullptr);
 
     QColor color() const { return m_color; }
     void setColor(const QColor &color);

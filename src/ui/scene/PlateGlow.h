@@ -4,13 +4,13 @@
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
 
-/// The both-axle button's pressed glow: the soft shadow, in `glowColor`, of a
-/// rounded plate in `color` (whose alpha sets the glow's strength). Only the
-/// glow is painted, not the plate: the button draws its own fill above it.
-/// Painted once per size and colour; the press only fades it in.
+/// A plate's glow: the soft shadow, in `glowColor`, of a rounded plate in
+/// `color` (whose alpha sets the glow's strength). Only the glow is painted,
+/// not the plate: whoever shows it draws its own fill above it. Painted once
+/// per size and colour; fading it in and out is the item's opacity.
 ///
 /// The item reaches `glowRadius` beyond the plate on each side, for the glow.
-class ComboGlow : public PaintedDecoration
+class PlateGlow : public PaintedDecoration
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,7 +21,7 @@ class ComboGlow : public PaintedDecoration
     Q_PROPERTY(int glowRadius READ glowRadius WRITE setGlowRadius NOTIFY glowRadiusChanged)
 
 public:
-    explicit ComboGlow(QQuickItem *parent = nullptr);
+    explicit PlateGlow(QQuickItem *parent = nullptr);
 
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
