@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kPsiDecimals = DisplayNumber::kPsiDecimals;
@@ -64,7 +65,8 @@ void ConsoleSession::send(const QString &typed)
     trackRelay(command);
     switch (routeFor(command)) {
     case Route::login:
-        m_link->authenticate(command.mid(CommandFormat::kAuthPrefix.size()));
+        m_typedPin = command.mid(CommandFormat::kAuthPrefix.size());
+        m_link->authenticate(*m_typedPin);
         break;
     case Route::withResponse:
         m_link->writeWithResponse(command);
@@ -197,6 +199,7 @@ void ConsoleSession::onScannedDevices()
             continue;
         m_connectStarted = true;
         m_scanning = false;
+        m_deviceId = device.id;
         // As the app does for a saved controller: a lost link is found,
         // connected and logged in again by the link itself.
         m_link->stopScan();
@@ -207,6 +210,15 @@ void ConsoleSession::onScannedDevices()
 
 void ConsoleSession::onConnectionState()
 {
+    const BleConnectionState state = m_link->connectionState();
+    // The reconnection after a loss logs in with the PIN that worked, not
+    // with a refused --pin or none.
+    if (state == BleConnectionState::authenticated && m_typedPin) {
+        m_options.pin = std::exchange(m_typedPin, std::nullopt);
+        m_link->updateAutoDevices({{m_deviceId, m_options.pin}});
+    } else if (state == BleConnectionState::disconnected || state == BleConnectionState::error) {
+        m_typedPin.reset();
+    }
     // The manual scan ended by its time limit without finding the controller.
     if (m_scanning && !m_connectStarted && m_link->connectionState() == BleConnectionState::disconnected) {
         m_scanning = false;

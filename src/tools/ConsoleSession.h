@@ -38,7 +38,8 @@ public:
 
     /// Starts the scan once the radio is on (at once if it is); the
     /// connection follows once the controller is listed, and a lost one is
-    /// made again (and logged in with the same PIN) by itself.
+    /// made again (and logged in with the PIN that logged in last, typed or
+    /// given) by itself.
     void start();
     /// Sends one typed command (surrounding white space removed; empty ones are skipped).
     void send(const QString &typed);
@@ -71,6 +72,9 @@ private:
     Options m_options;
     // Relay selectors ("1", "13", ...) typed with ":ON" and not yet with ":OFF".
     QStringList m_heldSelectors;
+    QString m_deviceId;
+    // A PIN typed with "AUTH:", until the controller accepts or the connection ends.
+    std::optional<QString> m_typedPin;
     bool m_connectStarted = false;
     bool m_scanning = false;
     bool m_waitingForRadio = false;

@@ -60,7 +60,10 @@ start_controllers() {
 start_stack() {
     dbus-daemon --system --fork --nopidfile || { say "cannot start the system bus"; return 1; }
     start_controllers || { say "btvirt never made two controllers"; return 1; }
-    /usr/libexec/bluetooth/bluetoothd -n >"$RESULTS/bluetoothd.log" 2>&1 &
+    # BlueZ forgets a device a scan found $BLUEZ_TEMPORARY_TIMEOUT s (not its
+    # default 30 s) after the scan, so waiting for that stays short.
+    printf '[General]\nTemporaryTimeout = %d\n' "$BLUEZ_TEMPORARY_TIMEOUT" >/run/airride-bluetoothd.conf
+    /usr/libexec/bluetooth/bluetoothd -n -f /run/airride-bluetoothd.conf >"$RESULTS/bluetoothd.log" 2>&1 &
     wait_until 20 bluez_has_adapters 2 || { say "bluetoothd does not list two adapters"; return 1; }
     local hci
     for hci in hci0 hci1; do

@@ -95,6 +95,12 @@ bluez_knows_device() {
     timeout 5 dbus-send --system --print-reply --dest=org.bluez / \
         org.freedesktop.DBus.ObjectManager.GetManagedObjects 2>/dev/null | grep -q "$(device_path "$1" "$2")\""
 }
+bluez_forgot_device() {
+    local objects
+    objects=$(timeout 5 dbus-send --system --print-reply --dest=org.bluez / \
+        org.freedesktop.DBus.ObjectManager.GetManagedObjects 2>/dev/null) || return 1
+    ! grep -q "$(device_path "$1" "$2")\"" <<<"$objects"
+}
 
 # Removes every device BlueZ remembers, so a scenario does not meet the last one's.
 forget_devices() {
@@ -138,6 +144,11 @@ stop_bg() {
 }
 trap stop_bg EXIT
 trap 'exit 143' TERM
+
+# Seconds bluetoothd keeps a device only a scan found after the scan ends
+# (or after it disconnects); long enough for one console scan to follow another.
+# shellcheck disable=SC2034 # used by the guest's init and the scenarios
+BLUEZ_TEMPORARY_TIMEOUT=10
 
 # The central uses BlueZ's first adapter, hci0; the peripheral takes the other.
 PERIPHERAL_ADAPTER=hci1

@@ -168,6 +168,37 @@ private slots:
         QCOMPARE(m_out.contains(QStringLiteral("connectionState=authenticated")), loggedInAgain);
     }
 
+    // A PIN typed after the start is the one a reconnection logs in with,
+    // once the controller took it.
+    void reconnectsWithATypedLogin_data()
+    {
+        QTest::addColumn<QString>("startPin");
+        QTest::addColumn<QString>("typedPin");
+        QTest::newRow("no pin given") << QString() << "4962";
+        QTest::newRow("wrong pin given") << "1111"
+                                         << "4962";
+        QTest::newRow("refused typed pin") << "4962"
+                                           << "1111";
+    }
+    void reconnectsWithATypedLogin()
+    {
+        QFETCH(QString, startPin);
+        QFETCH(QString, typedPin);
+        startSession({startPin.isEmpty() ? std::nullopt : std::optional<QString>(startPin), std::nullopt});
+        m_session->send(QStringLiteral("AUTH:") + typedPin);
+        m_clock->advance(100);
+        QCOMPARE(m_fleet->controller(0).isLoggedIn(), typedPin == QStringLiteral("4962"));
+        // Twice: a refused PIN must not come back with the next login either.
+        for (int loss = 1; loss <= 2; ++loss) {
+            m_out.clear();
+            m_fleet->peripheral(0).dropConnection();
+            m_clock->advance(BleManager::kReconnectDelay.count() + 2000);
+            QVERIFY2(m_fleet->peripheral(0).isConnected(), qPrintable(QString::number(loss)));
+            QVERIFY2(m_fleet->controller(0).isLoggedIn(), qPrintable(QString::number(loss)));
+            QVERIFY(m_out.contains(QStringLiteral("connectionState=authenticated")));
+        }
+    }
+
     void typedCommandsReachTheController()
     {
         startSession({QStringLiteral("4962"), std::nullopt});

@@ -1,7 +1,9 @@
 #!/bin/bash
 # The app itself, under a virtual X server, against our peripheral: pairing
-# through the menu with the PIN saved, the pressures on the main screen, a
-# press-and-hold on front-up, and a restart that logs in again by itself.
+# through the menu with the PIN saved, after BlueZ forgot the listed
+# controller (once while it is off: "not found"; once while it is on: found
+# again and logged in), the pressures on the main screen, a press-and-hold
+# on front-up, and a restart that logs in again by itself.
 # The app writes where its named items are (AIRRIDE_ITEM_MAP); the script
 # presses them with real pointer and key events through the X server.
 # shellcheck source=../lib.sh
@@ -81,7 +83,8 @@ press() {
 
 start_app() {
     rm -f "$MAP"
-    AIRRIDE_ITEM_MAP=$MAP start_bg "$AIRRIDE_BUILD/bin/zarvek-airride" --qwindowgeometry 430x900+0+0 >>"$APP_LOG" 2>&1
+    # Its log lines to its stderr, wherever Qt would send them otherwise.
+    QT_FORCE_STDERR_LOGGING=1 AIRRIDE_ITEM_MAP=$MAP start_bg "$AIRRIDE_BUILD/bin/zarvek-airride" --qwindowgeometry 430x900+0+0 >>"$APP_LOG" 2>&1
     APP_PID=$!
 }
 # Ends the app as the desktop's logout would; it lets go of the relays and disconnects.
@@ -117,7 +120,9 @@ keyring_pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
 [ -n "$keyring_pid" ] || fail "the keyring is not on the session bus"
 AIRRIDE_BG_PIDS+=("$keyring_pid") # it forked away from us; ended with the rest
 
-start_peripheral peripheral --name "$NAME"
+start_peripheral peripheral-gone --name "$NAME"
+ADDRESS=$(adapter_address "$PERIPHERAL_ADAPTER")
+ID=00000000-0000-0000-0000-${ADDRESS//:/}
 
 step "the app starts"
 mark
@@ -126,32 +131,74 @@ wait_for_item '/menuButton$' 60
 record_timing "app start to main screen" "$(seconds_since_mark)"
 screenshot started
 
-step "pairing through the menu"
+# wait_until_forgotten WHAT: until BlueZ no longer lists the controller the
+# scan found (its discovery ends with the scan's 10 s).
+wait_until_forgotten() {
+    local started
+    started=$(uptime_centis)
+    wait_until $((10 + BLUEZ_TEMPORARY_TIMEOUT + 20)) bluez_forgot_device hci0 "$ADDRESS" \
+        || fail "BlueZ still lists the controller $1"
+    record_timing "app: listed to forgotten by BlueZ ($1)" "$(centis_to_seconds $(($(uptime_centis) - started)))"
+}
+# pair_listed: the card's pair button, the PIN typed with "PIN mentése" on, and connect.
+pair_listed() {
+    local card
+    card=$(awk -F'\t' -v name="$NAME" '$1 ~ /scanResultName$/ && $8 == name { print $1; exit }' "$MAP")
+    card=$(grep -oE 'scanResultCard_[^/]+' <<<"$card" | tail -n 1)
+    [ -n "$card" ] || fail "no card holds $NAME"
+    press "/$card/.*scanPairButton$"
+    wait_for_item '/connectScannedPinField$' 20
+    wait_for_item '/connectScannedConnectButton$' 10
+    [ "$(item '/connectScannedSavePinSwitch$' | cut -f7)" = 1 ] || fail "\"PIN mentése\" is not on"
+    press '/connectScannedPinField$'
+    xdotool type --delay 100 "$SIMULATOR_PIN"
+    screenshot pin-typed
+    press '/connectScannedConnectButton$'
+}
+card_name() { item "^.*/scanResultCard_[^/]*/.*scanResultName$" | grep -q $'\t'"$NAME"'$'; }
+searches() { count_lines "$APP_LOG" "BlueZ: $ID is no longer listed; searching for it"; }
+
+step "pairing with a listed controller that is gone since and forgotten by BlueZ"
 press '/menuButton$'
 wait_for_item '/menuScanButton$' 20
 mark
 press '/menuScanButton$'
-card_name() { item "^.*/scanResultCard_[^/]*/.*scanResultName$" | grep -q $'\t'"$NAME"'$'; }
 wait_until 60 card_name || fail "the scan section did not list $NAME"
 record_timing "app: scan to listed" "$(seconds_since_mark)"
 screenshot listed
-card=$(awk -F'\t' -v name="$NAME" '$1 ~ /scanResultName$/ && $8 == name { print $1; exit }' "$MAP")
-card=$(grep -oE 'scanResultCard_[^/]+' <<<"$card" | tail -n 1)
-[ -n "$card" ] || fail "no card holds $NAME"
-press "/$card/.*scanPairButton$"
-wait_for_item '/connectScannedPinField$' 20
-wait_for_item '/connectScannedConnectButton$' 10
-[ "$(item '/connectScannedSavePinSwitch$' | cut -f7)" = 1 ] || fail "\"PIN mentése\" is not on"
-press '/connectScannedPinField$'
-xdotool type --delay 100 "$SIMULATOR_PIN"
-screenshot pin-typed
-authenticated_before=$(count_lines "$PLOG" '^< AUTH:\*')
+kill -TERM "$PERIPHERAL_PID"
+wait "$PERIPHERAL_PID"
+wait_until_forgotten "after the scan"
+pair_listed
 mark
-press '/connectScannedConnectButton$'
+not_found_shown() { item_text '/scanNotice$' | grep -qF '„'"$NAME"'” nem található'; }
+wait_until 40 not_found_shown || fail "the scan section does not say \"$NAME\" was not found: $(item_text '/scanNotice$')"
+record_timing "app: connect to not found" "$(seconds_since_mark)"
+screenshot not-found
+[ "$(searches)" -eq 1 ] || fail "the central did not search for the forgotten controller once: $(searches) searches"
+grep -qF "BlueZ: $ID was not found" "$APP_LOG" || fail "the central did not give up its search"
+card_name && fail "the controller not found is still listed"
+
+step "pairing with a listed controller forgotten by BlueZ: found again"
+start_peripheral peripheral-listed --name "$NAME"
+press '/scanButton$'
+wait_until 60 card_name || fail "the second scan did not list $NAME"
+# Here bluetoothd lists a device that advertises even without a scan, so it
+# is forgotten while off and switched on just after the connect, while the
+# central searches for it.
+kill -TERM "$PERIPHERAL_PID"
+wait "$PERIPHERAL_PID"
+wait_until_forgotten "after the second scan"
+pair_listed
+mark
+start_peripheral peripheral --name "$NAME"
+authenticated_before=0
 wait_until 60 more_lines "$PLOG" '^< AUTH:\*' "$authenticated_before" \
     || fail "the app did not log in to the peripheral"
 wait_for_line "$PLOG" '^> AUTH_OK$' 10 || fail "the peripheral did not accept the PIN"
-record_timing "app: connect to logged in" "$(seconds_since_mark)"
+record_timing "app: connect to logged in (forgotten by BlueZ)" "$(seconds_since_mark)"
+[ "$(searches)" -eq 2 ] || fail "the central did not search for the forgotten controller: $(searches) searches"
+[ "$(count_lines "$APP_LOG" "BlueZ: $ID was not found")" -eq 1 ] || fail "the second search gave up"
 grep -q "$SIMULATOR_PIN" "$PLOG" "$APP_LOG" "$MAP" && fail "the PIN shows in a log or the item map"
 
 step "the main screen shows the pressures"
