@@ -41,12 +41,13 @@ REPORT = sys.argv[2] if len(sys.argv) > 2 else None
 PIN = '4962'
 # Wall-clock limits of a real app on a real bus: generous, they bound a hang.
 WAIT = 15.0
-# A single call to the bus or to xdotool; the whole run (about 15 s on a quiet
-# machine), which stops with a message before ctest's own time-out.
+# A single call to the bus or to xdotool; the whole run (about a minute on a
+# loaded machine, most of it Tab walks), which stops with a message before
+# ctest's own time-out.
 CALL_MS = 5000
 START_S = 40
 TOOL_S = 10
-RUN_S = 100
+RUN_S = 150
 # The app's accessible press holds for this long (PressHoldTracker::kNudgeTime).
 NUDGE_S = 0.5
 # Real time: the X server's own key auto-repeat starts after its delay
