@@ -143,6 +143,10 @@
         <source>Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.</source>
         <translation>Works while held: hold Space or Enter.</translation>
     </message>
+    <message>
+        <source>Nem használható: nincs csatlakoztatott vezérlő.</source>
+        <translation>Unavailable: no controller connected.</translation>
+    </message>
 </context>
 <context>
     <name>ConnectScannedPinForm</name>

@@ -14,6 +14,7 @@
 #include "platform/X11StartupNotification.h"
 #include "ui/sheets/SecretFieldAccessible.h"
 #include "ui/theme/AppTheme.h"
+#include "ui/theme/EnabledStateAccessible.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -61,6 +62,8 @@ bool ZarvekAirRideApp::show()
 {
     if (m_window)
         return true;
+    // The masked fields' factory is asked first, then the one for every item.
+    EnabledStateAccessible::install();
     SecretFieldAccessible::install();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QString::fromLatin1(kQmlImportPath));

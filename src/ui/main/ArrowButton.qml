@@ -13,6 +13,9 @@ Item {
     property bool isEnabled: true
     // What a screen reader calls it ("Első tengely fel").
     property string spokenName
+    // Where Tab and Shift+Tab go from it, when not to the next item in the tree.
+    property Item tabNext: null
+    property Item tabBack: null
 
     readonly property bool isPressed: tracker.isPressed
     // The touch area, for C++ that must hear the release even while the
@@ -124,6 +127,8 @@ Item {
                                 : qsTr("Nem használható: nincs csatlakoztatott vezérlő.")
         Accessible.focusable: true
         Accessible.onPressAction: tracker.nudge()
+        KeyNavigation.tab: root.tabNext
+        KeyNavigation.backtab: root.tabBack
     }
 
     FocusRing {

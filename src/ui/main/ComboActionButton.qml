@@ -85,12 +85,16 @@ Item {
         anchors.fill: parent
         cornerRadius: 24
         isEnabled: root.isEnabled
+        // A screen reader says the button cannot be used now, and Tab passes it.
+        enabled: root.isEnabled
 
         // Held from the keyboard as by a finger; the accessible press is a
         // short nudge of fixed length (PressHoldTracker), never a held relay.
         Accessible.role: Accessible.Button
         Accessible.name: root.spokenName
-        Accessible.description: qsTr("Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.")
+        Accessible.description: root.isEnabled
+                                ? qsTr("Nyomva tartva működik: tartsd lenyomva a Szóközt vagy az Entert.")
+                                : qsTr("Nem használható: nincs csatlakoztatott vezérlő.")
         Accessible.focusable: true
         Accessible.onPressAction: tracker.nudge()
 

@@ -42,6 +42,13 @@ ColumnLayout {
         property BleManager link
         property real glowPulse
         property real arrowSize
+        readonly property Item upTracker: upButton.tracker
+        readonly property Item downTracker: downButton.tracker
+        // Tab reads the pad row by row, as it is drawn: both ups, then both downs.
+        property Item upTabNext: null
+        property Item upTabBack: null
+        property Item downTabNext: null
+        property Item downTabBack: null
 
         Layout.preferredWidth: 120
         spacing: 8
@@ -68,6 +75,8 @@ ColumnLayout {
             color: AppTheme.usableColor(axle.accent, axle.authenticated)
             isEnabled: axle.authenticated
             glowPulse: axle.glowPulse
+            tabNext: axle.upTabNext
+            tabBack: axle.upTabBack
         }
         ArrowButton {
             id: downButton
@@ -79,6 +88,8 @@ ColumnLayout {
             color: AppTheme.usableColor(AppTheme.withOpacity(axle.accent, 0.85), axle.authenticated)
             isEnabled: axle.authenticated
             glowPulse: axle.glowPulse
+            tabNext: axle.downTabNext
+            tabBack: axle.downTabBack
         }
     }
 
@@ -87,6 +98,7 @@ ColumnLayout {
 
         Item { Layout.fillWidth: true }
         AxleColumn {
+            id: frontAxle
             caption: qsTr("ELSŐ\nTENGELY")
             accent: AppTheme.neonBlue
             upControl: DriveControl.Control.frontUp
@@ -94,6 +106,9 @@ ColumnLayout {
             namePrefix: "front"
             upName: qsTr("Első tengely fel")
             downName: qsTr("Első tengely le")
+            upTabNext: rearAxle.upTracker
+            downTabNext: rearAxle.downTracker
+            downTabBack: rearAxle.upTracker
             authenticated: root.authenticated
             link: root.link
             glowPulse: root.glowPulse
@@ -109,6 +124,7 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         AxleColumn {
+            id: rearAxle
             caption: qsTr("HÁTSÓ\nTENGELY")
             accent: AppTheme.neonCyan
             upControl: DriveControl.Control.rearUp
@@ -116,6 +132,9 @@ ColumnLayout {
             namePrefix: "rear"
             upName: qsTr("Hátsó tengely fel")
             downName: qsTr("Hátsó tengely le")
+            upTabNext: frontAxle.downTracker
+            upTabBack: frontAxle.upTracker
+            downTabBack: frontAxle.downTracker
             authenticated: root.authenticated
             link: root.link
             glowPulse: root.glowPulse

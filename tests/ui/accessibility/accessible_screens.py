@@ -3,13 +3,15 @@
 
 Starts the accessibility bus when the session has none, starts the app on the
 simulated controllers with the bridge on, and reads its accessible tree: the
-main screen disconnected and logged in, the menu at each section (and Tab
-going through each in reading order), the pairing sheet, the login sheet in
+main screen disconnected and logged in, the menu at each section in both
+(Tab going through each screen in reading order, passing what is disabled),
+the pairing sheet, the login sheet in
 both its modes with its refusal line, a saved controller's change-PIN sheet
 with and without the master password, and the delete alert. Every shown item
 that can be focused or acted on must have a name, every dialog its title, no
 two items of a screen may share a role and a name, and every text item must
-say something. It pairs a controller with
+say something; a control drawn greyed out is not usable on the bus, and one
+drawn usable is. It pairs a controller with
 the accessible actions and the keyboard, holds a drive button with Space
 (one ON at the key press, one OFF at its release, whatever the key's
 auto-repeat does), checks that the accessible press is a bounded nudge, and
@@ -39,12 +41,13 @@ REPORT = sys.argv[2] if len(sys.argv) > 2 else None
 PIN = '4962'
 # Wall-clock limits of a real app on a real bus: generous, they bound a hang.
 WAIT = 15.0
-# A single call to the bus or to xdotool; the whole run (about 15 s on a quiet
-# machine), which stops with a message before ctest's own time-out.
+# A single call to the bus or to xdotool; the whole run (about a minute on a
+# loaded machine, most of it Tab walks), which stops with a message before
+# ctest's own time-out.
 CALL_MS = 5000
 START_S = 40
 TOOL_S = 10
-RUN_S = 100
+RUN_S = 150
 # The app's accessible press holds for this long (PressHoldTracker::kNudgeTime).
 NUDGE_S = 0.5
 # Real time: the X server's own key auto-repeat starts after its delay
@@ -59,6 +62,17 @@ UNAVAILABLE = 'Nem használható: nincs csatlakoztatott vezérlő.'
 UNUSABLE = 'Nem használható'
 PERIODS = ('10 PERC', '1 ÓRA', '1 NAP', '1 HÉT')
 TEXT_ROLES = {'label', 'static', 'heading', 'alert'}
+# The controls drawn greyed out while no controller is logged in, per screen
+# (the main screen, or a menu section by its tab), usable once one is.
+DRIVE = ('Első tengely fel', 'Első tengely le', 'Hátsó tengely fel', 'Hátsó tengely le',
+         'Mindkét tengely fel', 'Mindkét tengely le')
+NEEDS_LOGIN = {
+    'main': DRIVE,
+    'NYOMÁSMÉRŐ': tuple('%s: %s' % (sensor, what) for sensor in ('ELSŐ TENGELY (A0)', 'KÖZÖS (A1)')
+                        for what in ('NULLPONT', 'ALAPÉRTÉK', 'ismert nyomás (psi)')),
+    'AUTO NYOMÁSTARTÁS': tuple('%d. ÉRTÉK: KIKAPCSOLVA – érintsd meg a bekapcsoláshoz' % n for n in (1, 2, 3)),
+    'NAPLÓ': ('EXPORTÁLÁS CSV-BE', '5 PERC', '15 PERC', '60 PERC'),
+}
 ACTIONABLE_ROLES = {'push button', 'page tab', 'check box', 'toggle button', 'radio button',
                     'text', 'password text', 'entry', 'switch', 'combo box', 'slider', 'spin button'}
 
@@ -242,6 +256,42 @@ def press(node):
     spin(0.3)
 
 
+def usable(node):
+    """What the bus says of a control: a screen reader offers it as usable."""
+    states = node.get_state_set()
+    return states.contains(Atspi.StateType.SENSITIVE) and states.contains(Atspi.StateType.ENABLED)
+
+
+def check_usable(title, frame, screen, logged_in):
+    """The bus says what the screen shows: a control drawn greyed out is not
+    usable on it, one drawn usable is. The table's controls are greyed out
+    until a controller is logged in; one whose description says it cannot be
+    used is greyed out in any state."""
+    wanted = set(NEEDS_LOGIN.get(screen, ()))
+
+    def wrong():
+        found, bad = set(), []
+        for node in items(frame):
+            role, name = key_of(node)
+            if role not in ACTIONABLE_ROLES:
+                continue
+            greyed = (name in wanted and not logged_in) or (node.get_description() or '').startswith(UNUSABLE)
+            if name in wanted:
+                found.add(name)
+            if usable(node) == greyed:
+                bad.append('%s "%s" is %s on the bus' % (role, name, 'usable' if greyed else 'not usable'))
+        bad += ['%s is not shown' % name for name in sorted(wanted - found)]
+        return bad
+    # Logged in, a section's controls follow the controller's first reports.
+    problems = wrong()
+    end = time.time() + (3 if logged_in else 0)
+    while problems and time.time() < end:
+        spin(0.2)
+        problems = wrong()
+    for problem in problems:
+        fail('%s: %s' % (title, problem))
+
+
 def check_screen(title, frame, scope=None):
     """The screen's rules; one row of the report."""
     nodes = items(scope or frame)
@@ -368,10 +418,13 @@ def before_in_reading(a, b):
 
 def check_tab_order(title, frame, focus):
     """Tab goes round every focusable control shown, in reading order; a
-    disabled one (which says so in its description) it leaves out."""
-    focusable = [n for n in items(frame) if n.get_state_set().contains(Atspi.StateType.FOCUSABLE)]
+    disabled one it leaves out."""
+    # Qt marks some labels focusable as well; Tab is for the controls.
+    focusable = [n for n in items(frame) if n.get_state_set().contains(Atspi.StateType.FOCUSABLE)
+                 and n.get_role_name() in ACTIONABLE_ROLES]
     said = {key_of(n): n.get_description() or '' for n in focusable}
-    wanted = {k for k, d in said.items() if not d.startswith(UNUSABLE)}
+    disabled = {key_of(n) for n in focusable if not usable(n)}
+    wanted = set(said) - disabled
     visited, nodes = [], []
     del focus.seen[:]
     for _ in range(TAB_LIMIT):
@@ -386,6 +439,8 @@ def check_tab_order(title, frame, focus):
         if key in visited:
             fail('%s: Tab comes back to %s "%s" before going round' % (title, key[0], key[1]))
             break
+        if key in disabled or not usable(node):
+            fail('%s: Tab gives the focus to the disabled %s "%s"' % (title, *key))
         visited.append(key)
         nodes.append(node)
     else:
@@ -396,9 +451,11 @@ def check_tab_order(title, frame, focus):
         fail('%s: Tab never reaches %s "%s" (described "%s")' % (title, role, name, said[(role, name)]))
     if not nodes:
         return
-    # One moment's positions, whatever Tab scrolled; the round starts at the top.
+    # One moment's positions, whatever Tab scrolled.
     boxes = [n.get_extents(Atspi.CoordType.WINDOW) for n in nodes]
-    start = min(range(len(boxes)), key=lambda i: (boxes[i].y, boxes[i].x))
+    # The first in reading order: on the top row, the leftmost (a row's tops differ a little).
+    start = next((i for i in range(len(boxes)) if not any(before_in_reading(b, boxes[i]) for b in boxes)),
+                 min(range(len(boxes)), key=lambda i: (boxes[i].y, boxes[i].x)))
     order = list(range(start, len(boxes))) + list(range(start))
     for a, b in zip(order, order[1:]):
         if before_in_reading(boxes[b], boxes[a]):
@@ -454,6 +511,8 @@ def run(app):
     # Qt 6.4 puts no disabled state on the bus; the description says it.
     if up.get_description() != UNAVAILABLE:
         fail('a drive button while disconnected is described "%s"' % up.get_description())
+    check_usable('main screen, disconnected', frame, 'main', logged_in=False)
+    check_tab_order('main screen, disconnected, Tab', frame, focus)
 
     # The menu and each of its sections, reached with the accessible press.
     press(find(frame, 'push button', 'Eszközmenü'))
@@ -468,6 +527,7 @@ def run(app):
         if not find(frame, 'page tab', tab).get_state_set().contains(Atspi.StateType.SELECTED):
             fail('the tab "%s" pressed is not selected' % tab)
         check_screen('menu: ' + tab, frame)
+        check_usable('menu: ' + tab, frame, tab, logged_in=False)
         check_tab_order('menu: ' + tab + ', Tab', frame, focus)
         if tab == 'NAPLÓ':
             check_chips(frame)
@@ -502,10 +562,20 @@ def run(app):
     xdotool('key', 'Return')
     wait_for('the login announced', lambda: any(n.startswith('Csatlakozva: ') for n in heard.names))
 
+    # The menu's sections again, logged in: what was greyed out is usable now.
+    wait_for('the login sheet closed', lambda: not any(n.get_role_name() == 'dialog' for n in items(frame)))
+    for tab in tabs:
+        press(next(n for n in walk(frame) if n.get_role_name() == 'page tab' and n.get_name() == tab))
+        spin(0.5)
+        check_usable('menu, logged in: ' + tab, frame, tab, logged_in=True)
+        check_tab_order('menu, logged in: ' + tab + ', Tab', frame, focus)
+
     # Back on the main screen, logged in.
     press(find(frame, 'push button', 'Vissza'))
     find(frame, 'label', 'R1 ELÖL FEL.: kikapcsolva')
     check_screen('main screen, logged in', frame)
+    check_usable('main screen, logged in', frame, 'main', logged_in=True)
+    check_tab_order('main screen, logged in, Tab', frame, focus)
     described = find(frame, 'push button', 'Első tengely fel').get_description()
     if described == UNAVAILABLE or not described:
         fail('a drive button while logged in is described "%s"' % described)

@@ -82,13 +82,27 @@ Item {
             compare(testRoot.events, [])
         }
 
-        function test_disabledWhileHeld() {
-            const arrow = createTemporaryObject(arrowComponent, testRoot, {})
-            mousePress(arrow, 44, 44)
-            arrow.isEnabled = false
-            compare(testRoot.events, ["press", "release"])
-            mouseRelease(arrow, 44, 44)
-            compare(testRoot.events, ["press", "release"])
+        function test_disabledWhileHeld_data() {
+            return [
+                { tag: "arrow", component: arrowComponent, x: 44, y: 44, events: ["press", "release"] },
+                { tag: "both axles", component: comboComponent, x: 90, y: 20,
+                  events: ["combo press", "combo release"] }
+            ]
+        }
+
+        function test_disabledWhileHeld(data) {
+            const button = createTemporaryObject(data.component, testRoot, {})
+            mousePress(button, data.x, data.y)
+            button.isEnabled = false
+            compare(testRoot.events, data.events)
+            // Disabled as an item too: off the focus chain, and said so on the bus.
+            verify(!button.tracker.enabled)
+            mouseRelease(button, data.x, data.y)
+            compare(testRoot.events, data.events)
+            // A press while disabled does nothing.
+            mousePress(button, data.x, data.y)
+            mouseRelease(button, data.x, data.y)
+            compare(testRoot.events, data.events)
         }
 
         function test_hiddenWhileHeld() {
