@@ -133,11 +133,10 @@ private slots:
             }
             m_time->advance(SteppedClock::kStepMs);
             const qreal expected = animatedPath.at(stepMs / SteppedSpring::kStepMs);
-            QVERIFY2(qAbs(stepped->value() - expected) < 1e-9,
-                     qPrintable(QStringLiteral("at %1 ms: %2, the animation %3")
-                                    .arg(stepMs)
-                                    .arg(stepped->value())
-                                    .arg(expected)));
+            QVERIFY2(
+                qAbs(stepped->value() - expected) < 1e-9,
+                qPrintable(
+                    QStringLiteral("at %1 ms: %2, the animation %3").arg(stepMs).arg(stepped->value()).arg(expected)));
         }
         // Both have come to rest on the target by now.
         QCOMPARE(stepped->value(), to);
