@@ -6,50 +6,53 @@
 #include <QPainter>
 #include <QPainterPath>
 
-CarSilhouette::CarSilhouette(QQuickItem *parent) : PaintedDecoration(parent)
-{
-    setAntialiasing(true);
-}
+CarSilhouette::CarSilhouette(QQuickItem *parent) : TrimmedDecoration(parent) {}
 
 void CarSilhouette::setTopColor(const QColor &color)
 {
     m_topColor = color;
     emit topColorChanged();
-    update();
+    repaint();
 }
 
 void CarSilhouette::setBottomColor(const QColor &color)
 {
     m_bottomColor = color;
     emit bottomColorChanged();
-    update();
+    repaint();
 }
 
 void CarSilhouette::setStrokeColor(const QColor &color)
 {
     m_strokeColor = color;
     emit strokeColorChanged();
-    update();
+    repaint();
 }
 
 void CarSilhouette::setStrokeWidth(qreal width)
 {
     m_strokeWidth = width;
     emit strokeWidthChanged();
-    update();
+    repaint();
 }
 
-void CarSilhouette::paint(QPainter *painter)
+QImage CarSilhouette::render(const QSize &size, qreal devicePixelRatio) const
 {
-    if (width() <= 0 || height() <= 0)
-        return;
+    QImage car(size, QImage::Format_ARGB32_Premultiplied);
+    car.setDevicePixelRatio(devicePixelRatio);
+    car.fill(Qt::transparent);
+    const QSizeF logical = QSizeF(size) / devicePixelRatio;
+    if (logical.isEmpty())
+        return car;
     QPainterPath path;
-    path.addPolygon(QPolygonF(StageGeometry::carOutline(width(), height())));
+    path.addPolygon(QPolygonF(StageGeometry::carOutline(logical.width(), logical.height())));
     path.closeSubpath();
-    QLinearGradient fill(0, 0, 0, height());
+    QLinearGradient fill(0, 0, 0, logical.height());
     fill.setColorAt(0, m_topColor);
     fill.setColorAt(1, m_bottomColor);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(path, fill);
-    painter->strokePath(path, QPen(m_strokeColor, m_strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+    QPainter painter(&car);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, fill);
+    painter.strokePath(path, QPen(m_strokeColor, m_strokeWidth, Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+    return car;
 }

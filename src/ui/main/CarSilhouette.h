@@ -1,13 +1,14 @@
 #pragma once
 
-#include "ui/scene/PaintedDecoration.h"
+#include "ui/scene/TrimmedDecoration.h"
 #include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 /// The drawn car: its outline filled with a vertical gradient and stroked
 /// with round joins. Painted once per size; tilting and lifting only move
-/// the finished picture, sampled smoothly.
-class CarSilhouette : public PaintedDecoration
+/// the finished picture, sampled smoothly. Drawn over only what the car
+/// covers of its box: while it moves it is drawn every frame.
+class CarSilhouette : public TrimmedDecoration
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,7 +32,7 @@ public:
     qreal strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(qreal width);
 
-    void paint(QPainter *painter) override;
+    QImage render(const QSize &size, qreal devicePixelRatio) const override;
 
 signals:
     void topColorChanged();

@@ -15,15 +15,22 @@ Item {
     readonly property bool hasArtwork: String(artwork) !== ""
 
     // The artwork follows the heights with a spring; the drawn car exactly.
-    property real shownFront: frontHeight
-    property real shownRear: rearHeight
-    Behavior on shownFront {
+    // On the pulses' steps, as the motion itself.
+    readonly property real shownFront: frontSpring.value
+    readonly property real shownRear: rearSpring.value
+    SteppedSpring {
+        id: frontSpring
+        target: root.frontHeight
         enabled: root.hasArtwork
-        SpringAnimation { spring: SpringParameters.carSpring; damping: SpringParameters.carDamping; mass: 1 }
+        spring: SpringParameters.carSpring
+        damping: SpringParameters.carDamping
     }
-    Behavior on shownRear {
+    SteppedSpring {
+        id: rearSpring
+        target: root.rearHeight
         enabled: root.hasArtwork
-        SpringAnimation { spring: SpringParameters.carSpring; damping: SpringParameters.carDamping; mass: 1 }
+        spring: SpringParameters.carSpring
+        damping: SpringParameters.carDamping
     }
 
     readonly property real offsetY: StageGeometry.carOffsetY(shownFront, shownRear)

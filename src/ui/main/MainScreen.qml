@@ -95,21 +95,13 @@ Item {
                     id: shownRelays
                     input: root.viewModel.link.relayStates
                 }
-                // While its lamps spring the strip is drawn live, as the car.
-                Item {
-                    id: relaySpot
+                // While they spring the lamps are drawn live, as the car.
+                RelayStrip {
+                    id: relayStrip
                     Layout.fillWidth: true
-                    Layout.preferredHeight: relayStrip.implicitHeight
-                    LivePart {
-                        part: shownRelays.changing ? relayStrip : null
-                        spot: relaySpot
-                    }
-                    RelayStrip {
-                        id: relayStrip
-                        width: parent.width
-                        relayStates: shownRelays.value
-                        enabled: root.authenticated
-                    }
+                    relayStates: shownRelays.value
+                    enabled: root.authenticated
+                    live: shownRelays.changing
                 }
                 // Below its full height the car is drawn smaller as a whole, with
                 // its lift travel and floor glow, so the rest of the screen fits.

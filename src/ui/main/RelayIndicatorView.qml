@@ -13,7 +13,10 @@ Item {
 
     readonly property color indicatorColor: AppTheme.toneColor(active ? AppTheme.Good : AppTheme.Idle, enabled)
     readonly property bool lit: active && enabled
-    property real litAmount: lit ? 1 : 0
+    // Springs on the pulses' steps, not on the animation clock.
+    readonly property real litAmount: litSpring.value
+    // Set while the lamp is drawn live (its strip says when).
+    property bool live: false
 
     implicitWidth: column.implicitWidth
 
@@ -21,12 +24,17 @@ Item {
     Accessible.name: SpokenText.relay(label, active, enabled)
     implicitHeight: column.implicitHeight
 
-    Behavior on litAmount {
-        SpringAnimation {
-            spring: SpringParameters.lampSpring
-            damping: SpringParameters.lampDamping
-            mass: 1
-        }
+    SteppedSpring {
+        id: litSpring
+        target: root.lit ? 1 : 0
+        spring: SpringParameters.lampSpring
+        damping: SpringParameters.lampDamping
+    }
+
+    // Only the lamp and its caption are lifted, not the strip around them.
+    LivePart {
+        part: root.live ? column : null
+        spot: root
     }
 
     Column {

@@ -11,6 +11,8 @@ Rectangle {
     // of createObject(): bind it, or assign it once the strip exists.
     property list<bool> relayStates: [false, false, false, false]
     property bool enabled: false
+    // While set the lamps are drawn live; the strip stays in the still image.
+    property bool live: false
 
     implicitHeight: row.implicitHeight + 16
     radius: 8
@@ -31,6 +33,7 @@ Rectangle {
             label: qsTr("R1\nELÖL FEL.")
             active: root.relayStates[0]
             enabled: root.enabled
+            live: root.live
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
@@ -38,6 +41,7 @@ Rectangle {
             label: qsTr("R2\nELÖL LE.")
             active: root.relayStates[1]
             enabled: root.enabled
+            live: root.live
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
@@ -45,6 +49,7 @@ Rectangle {
             label: qsTr("R3\nHÁTUL FEL.")
             active: root.relayStates[2]
             enabled: root.enabled
+            live: root.live
         }
         Item { Layout.fillWidth: true }
         RelayIndicatorView {
@@ -52,6 +57,7 @@ Rectangle {
             label: qsTr("R4\nHÁTUL LE.")
             active: root.relayStates[3]
             enabled: root.enabled
+            live: root.live
         }
     }
 }

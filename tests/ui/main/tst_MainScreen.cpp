@@ -5,12 +5,15 @@
 #include "app/MainViewModel.h"
 #include "link/BleManager.h"
 #include "model/DeviceStore.h"
+#include "platform/VirtualClock.h"
 #include "shell/QmlPlugins.h"
 #include "ui/main/PressHoldTracker.h"
+#include "ui/scene/SteppedClock.h"
 #include "ui/theme/AppTheme.h"
 
 #include <QFile>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -100,6 +103,50 @@ private slots:
         view.release(QStringLiteral("frontUpButton"));
         rig.advance(300);
         QCOMPARE(relayCommands(rig), (QStringList{QStringLiteral("R1:ON"), QStringLiteral("R1:OFF")}));
+    }
+
+    // A relay lamp springs on the pulses' steps, not at the display's rate,
+    // and only the lamp is drawn live meanwhile, not the strip around it.
+    void relayLampSpringsOnThePulsesSteps()
+    {
+        VirtualClock steps;
+        SteppedClock clock(steps);
+        SteppedClock::setShared(&clock);
+        const auto restore = qScopeGuard([] { SteppedClock::setShared(nullptr); });
+        AppRig rig(false);
+        loginFirstController(rig);
+        MainScreenView view(rig);
+        rig.advance(200);
+        steps.advance(2000);
+        QQuickItem *relay = view.item("relay1");
+        auto *lamp = relay->findChild<QQuickItem *>(QStringLiteral("lamp"));
+        QVERIFY(lamp);
+        const auto live = [](QQuickItem *item) {
+            for (QQuickItem *at = item; at; at = at->parentItem()) {
+                if (at->objectName() == QLatin1String("liveLayer"))
+                    return true;
+            }
+            return false;
+        };
+        QCOMPARE(relay->property("litAmount").toReal(), 0.0);
+
+        view.press(QStringLiteral("frontUpButton"));
+        rig.advance(1000);
+        QVERIFY(rig.viewModel().link().relayStates.value(0));
+        // The switch lands at the next step, the spring moves from the one after.
+        steps.advance(2 * SteppedClock::kStepMs);
+        const qreal lit = relay->property("litAmount").toReal();
+        QVERIFY2(lit > 0 && lit < 1, qPrintable(QString::number(lit)));
+        QVERIFY(live(lamp));
+        QVERIFY(!live(relay));
+        // The animation clock runs on real time: only a real wait can show
+        // that it no longer moves the lamp.
+        QTest::qWait(200);
+        QCOMPARE(relay->property("litAmount").toReal(), lit);
+        steps.advance(2000);
+        QCOMPARE(relay->property("litAmount").toReal(), 1.0);
+        view.release(QStringLiteral("frontUpButton"));
+        rig.advance(300);
     }
 
     // While the readings change the values are drawn live, above the still
