@@ -135,6 +135,8 @@ private:
     bool m_gone = false;
     // Bumped by every search for a gone peripheral, so only the last one fails it.
     quint64 m_findGeneration = 0;
+    // Bumped by every connection attempt, so a cancelled one does not connect later.
+    quint64 m_attemptGeneration = 0;
 
     int m_failConnections = 0;
     bool m_omitService = false;
