@@ -264,6 +264,7 @@ void SimulatedCentral::writeValue(const QString &peripheralId, const QBluetoothU
         });
         return;
     }
+    p->m_sentWrites.append({value, type});
     // Without a radio's time the peripheral hears it at once, as it always did.
     if (m_latencies.write.count() == 0 && m_toPeripheral.items.isEmpty()) {
         hearWrite(p, characteristic, value, type);

@@ -100,9 +100,16 @@ public:
     void deliverValue(const QBluetoothUuid &characteristic, const std::optional<QByteArray> &value,
                       const QString &error = {});
 
-    /// Every accepted write to RX, in order.
+    /// Every accepted write to RX, in order, as the peripheral heard it.
     QList<Write> writes() const { return m_writes; }
-    void clearWrites() { m_writes.clear(); }
+    /// Every write the central sent towards RX, in order, whether heard yet,
+    /// still in the air or lost with its connection.
+    QList<Write> sentWrites() const { return m_sentWrites; }
+    void clearWrites()
+    {
+        m_writes.clear();
+        m_sentWrites.clear();
+    }
 
 signals:
     void written(const QByteArray &bytes, BleWriteType type);
@@ -157,4 +164,5 @@ private:
     std::optional<QList<BleCharacteristic>> m_characteristics;
 
     QList<Write> m_writes;
+    QList<Write> m_sentWrites;
 };
