@@ -16,6 +16,7 @@ private slots:
 
     void loginWithRememberedPin();
     void loginDelay();
+    void eachStateLastsTheRadiosTime();
     void noPendingPinWritesNothing();
     void setUpFaults_data();
     void setUpFaults();
@@ -39,6 +40,36 @@ private slots:
     void poweredOnFollowsTheRadio_data();
     void poweredOnFollowsTheRadio();
 };
+
+// Over a radio that takes its time, connecting, connected and authenticating
+// each last until the radio's answer: a screen a turn behind sees every one.
+void tst_BleManagerConnection::eachStateLastsTheRadiosTime()
+{
+    LinkHarness h;
+    const SimulatedLatencies &radio = h.central.latencies();
+    h.link.connect(LinkHarness::kControllerIdText, QStringLiteral("4962"));
+    h.settle();
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connecting);
+    h.clock.advance(radio.connect.count() - 1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connecting);
+    h.clock.advance(1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connected);
+
+    // Discovery, the subscription's round trip and the login delay pass before the login.
+    h.clock.advance((radio.serviceDiscovery + radio.write + radio.notification + BleManager::kLoginDelay).count() - 1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connected);
+    h.clock.advance(1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
+    QVERIFY(h.writtenBytes().isEmpty());
+    h.clock.advance(h.writeTime());
+    QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
+    // The answer takes its trip back; until then the link is still authenticating.
+    h.controller->notify("AUTH_OK");
+    h.clock.advance(h.notifyTime() - 1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
+    h.clock.advance(1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
+}
 
 void tst_BleManagerConnection::loginWithRememberedPin()
 {
