@@ -6,7 +6,8 @@
 
 using namespace std::chrono_literals;
 
-SimulatedCentral::SimulatedCentral(Scheduler &scheduler, QObject *parent) : BleCentral(parent), m_scheduler(scheduler)
+SimulatedCentral::SimulatedCentral(Scheduler &scheduler, const Latencies &latencies, QObject *parent)
+    : BleCentral(parent), m_scheduler(scheduler), m_latencies(latencies)
 {}
 
 QString SimulatedCentral::idText(const QUuid &id)
@@ -122,8 +123,10 @@ void SimulatedCentral::connectPeripheral(const QString &peripheralId)
         deliver([this, id = p->id()] { emit connected(id); });
         return;
     }
+    // A request while an attempt is under way is answered by that attempt.
+    const bool underWay = p->m_connectPending;
     p->m_connectPending = true;
-    if (p->isInRange())
+    if (p->isInRange() && !underWay)
         attemptConnection(p);
     else if (p->isGone())
         failWhenNotFound(p);
@@ -147,17 +150,21 @@ void SimulatedCentral::discoverServices(const QString &peripheralId, const QList
     SimulatedPeripheral *p = knownPeripheral(peripheralId);
     if (!p || !p->isConnected())
         return;
-    deliverForConnection(p, [this, p, serviceUuids] {
-        if (p->m_failDiscovery) {
-            emit servicesDiscovered(p->id(), QStringLiteral("Service discovery failed"));
-            return;
-        }
-        QList<QBluetoothUuid> found;
-        if (!p->m_omitService && (serviceUuids.isEmpty() || serviceUuids.contains(kServiceUuid)))
-            found.append(kServiceUuid);
-        p->m_services = found;
-        emit servicesDiscovered(p->id(), QString());
-    });
+    const quint64 generation = p->m_connectionGeneration;
+    m_scheduler.schedule(this, m_latencies.serviceDiscovery,
+                         [this, p = QPointer<SimulatedPeripheral>(p), generation, serviceUuids] {
+                             if (!p || !p->isConnected() || p->m_connectionGeneration != generation)
+                                 return;
+                             if (p->m_failDiscovery) {
+                                 emit servicesDiscovered(p->id(), QStringLiteral("Service discovery failed"));
+                                 return;
+                             }
+                             QList<QBluetoothUuid> found;
+                             if (!p->m_omitService && (serviceUuids.isEmpty() || serviceUuids.contains(kServiceUuid)))
+                                 found.append(kServiceUuid);
+                             p->m_services = found;
+                             emit servicesDiscovered(p->id(), QString());
+                         });
 }
 
 std::optional<QList<QBluetoothUuid>> SimulatedCentral::services(const QString &peripheralId) const
@@ -209,22 +216,30 @@ void SimulatedCentral::setNotifyValue(const QString &peripheralId, const QBlueto
     SimulatedPeripheral *p = knownPeripheral(peripheralId);
     if (!p || !p->isConnected())
         return;
-    deliverForConnection(p, [this, p, service, characteristic, enabled] {
-        const auto chars = characteristics(p->id(), service);
-        const bool canNotify = chars && std::any_of(chars->begin(), chars->end(), [&](const BleCharacteristic &c) {
-                                   return c.uuid == characteristic && (c.properties & BleProperty::kNotify);
-                               });
-        if (!canNotify) {
+    const auto chars = characteristics(p->id(), service);
+    const bool canNotify = chars && std::any_of(chars->begin(), chars->end(), [&](const BleCharacteristic &c) {
+                               return c.uuid == characteristic && (c.properties & BleProperty::kNotify);
+                           });
+    if (!canNotify) {
+        // The stack knows that without asking the peripheral.
+        deliverForConnection(p, [this, p, characteristic] {
             emit notificationStateChanged(p->id(), characteristic, false,
                                           QStringLiteral("Notifications not supported"));
-            return;
-        }
+        });
+        return;
+    }
+    // The descriptor write crosses the air, and its answer comes back.
+    sendOverAir(m_toPeripheral, m_latencies.write, p, [this, p, characteristic, enabled] {
         if (enabled && p->m_failSubscription) {
-            emit notificationStateChanged(p->id(), characteristic, false, QStringLiteral("Subscription failed"));
+            sendOverAir(m_toCentral, m_latencies.notification, p, [this, p, characteristic] {
+                emit notificationStateChanged(p->id(), characteristic, false, QStringLiteral("Subscription failed"));
+            });
             return;
         }
         p->setSubscribed(enabled);
-        emit notificationStateChanged(p->id(), characteristic, enabled, QString());
+        sendOverAir(m_toCentral, m_latencies.notification, p, [this, p, characteristic, enabled] {
+            emit notificationStateChanged(p->id(), characteristic, enabled, QString());
+        });
     });
 }
 
@@ -243,16 +258,29 @@ void SimulatedCentral::writeValue(const QString &peripheralId, const QBluetoothU
         return;
     // A stack refuses a write type the characteristic does not offer.
     const int needed = type == BleWriteType::withResponse ? BleProperty::kWrite : BleProperty::kWriteWithoutResponse;
-    QString refusal;
     if (!(rx->properties & needed)) {
-        refusal = QStringLiteral("Write type not supported");
-    } else if (p->m_failWrites > 0) {
-        --p->m_failWrites;
-        refusal = QStringLiteral("Write failed");
+        deliverForConnection(p, [this, p, characteristic, value] {
+            emit writeFailed(p->id(), characteristic, value, QStringLiteral("Write type not supported"));
+        });
+        return;
     }
-    if (!refusal.isEmpty()) {
-        deliverForConnection(p, [this, p, characteristic, value, refusal] {
-            emit writeFailed(p->id(), characteristic, value, refusal);
+    p->m_sentWrites.append({value, type});
+    // Without a radio's time the peripheral hears it at once, as it always did.
+    if (m_latencies.write.count() == 0 && m_toPeripheral.items.isEmpty()) {
+        hearWrite(p, characteristic, value, type);
+        return;
+    }
+    sendOverAir(m_toPeripheral, m_latencies.write, p,
+                [this, p, characteristic, value, type] { hearWrite(p, characteristic, value, type); });
+}
+
+void SimulatedCentral::hearWrite(SimulatedPeripheral *p, const QBluetoothUuid &characteristic, const QByteArray &value,
+                                 BleWriteType type)
+{
+    if (p->m_failWrites > 0) {
+        --p->m_failWrites;
+        sendOverAir(m_toCentral, m_latencies.notification, p, [this, p, characteristic, value] {
+            emit writeFailed(p->id(), characteristic, value, QStringLiteral("Write failed"));
         });
         return;
     }
@@ -278,6 +306,36 @@ void SimulatedCentral::deliverForConnection(SimulatedPeripheral *p, std::functio
         if (p && p->isConnected() && p->m_connectionGeneration == generation)
             delivery();
     });
+}
+
+void SimulatedCentral::sendOverAir(AirQueue &queue, std::chrono::milliseconds latency, SimulatedPeripheral *p,
+                                   std::function<void()> delivery)
+{
+    const qint64 now = m_scheduler.elapsedMs();
+    qint64 due = now + latency.count();
+    if (!queue.items.isEmpty())
+        due = std::max(due, queue.items.last().due);
+    const quint64 generation = p->m_connectionGeneration;
+    queue.items.append({due, [p = QPointer<SimulatedPeripheral>(p), generation, delivery = std::move(delivery)] {
+                            if (p && p->isConnected() && p->m_connectionGeneration == generation)
+                                delivery();
+                        }});
+    if (queue.items.size() == 1)
+        m_scheduler.schedule(this, std::chrono::milliseconds(due - now), [this, &queue] { pumpAir(queue); });
+}
+
+void SimulatedCentral::pumpAir(AirQueue &queue)
+{
+    // A delivery may send more; each waits its turn behind the ones before it.
+    while (!queue.items.isEmpty() && queue.items.first().due <= m_scheduler.elapsedMs()) {
+        const std::function<void()> delivery = queue.items.first().delivery;
+        queue.items.removeFirst();
+        delivery();
+    }
+    if (!queue.items.isEmpty()) {
+        const auto wait = std::chrono::milliseconds(queue.items.first().due - m_scheduler.elapsedMs());
+        m_scheduler.schedule(this, wait, [this, &queue] { pumpAir(queue); });
+    }
 }
 
 void SimulatedCentral::advertiseNow(SimulatedPeripheral *p)
@@ -310,8 +368,10 @@ void SimulatedCentral::advertiseNow(SimulatedPeripheral *p)
 
 void SimulatedCentral::attemptConnection(SimulatedPeripheral *p)
 {
-    deliver([this, p = QPointer<SimulatedPeripheral>(p)] {
-        if (!p || !p->m_connectPending || !p->isInRange() || p->isConnected() || m_state != CentralState::poweredOn)
+    const quint64 attempt = ++p->m_attemptGeneration;
+    m_scheduler.schedule(this, m_latencies.connect, [this, p = QPointer<SimulatedPeripheral>(p), attempt] {
+        if (!p || !p->m_connectPending || !p->isInRange() || p->isConnected() || m_state != CentralState::poweredOn
+            || p->m_attemptGeneration != attempt)
             return;
         p->m_connectPending = false;
         if (p->m_failConnections > 0) {
@@ -343,13 +403,13 @@ void SimulatedCentral::reportDisconnected(const QString &peripheralId, const QSt
 
 void SimulatedCentral::reportNotificationsStopped(SimulatedPeripheral *p)
 {
-    deliverForConnection(p, [this, p] { emit notificationStateChanged(p->id(), kTxUuid, false, QString()); });
+    sendOverAir(m_toCentral, m_latencies.notification, p,
+                [this, p] { emit notificationStateChanged(p->id(), kTxUuid, false, QString()); });
 }
 
 void SimulatedCentral::reportValue(SimulatedPeripheral *p, const QBluetoothUuid &characteristic,
                                    const std::optional<QByteArray> &value, const QString &error)
 {
-    deliverForConnection(p, [this, p, characteristic, value, error] {
-        emit valueUpdated(p->id(), characteristic, value, error);
-    });
+    sendOverAir(m_toCentral, m_latencies.notification, p,
+                [this, p, characteristic, value, error] { emit valueUpdated(p->id(), characteristic, value, error); });
 }

@@ -100,9 +100,16 @@ public:
     void deliverValue(const QBluetoothUuid &characteristic, const std::optional<QByteArray> &value,
                       const QString &error = {});
 
-    /// Every accepted write to RX, in order.
+    /// Every accepted write to RX, in order, as the peripheral heard it.
     QList<Write> writes() const { return m_writes; }
-    void clearWrites() { m_writes.clear(); }
+    /// Every write the central sent towards RX, in order, whether heard yet,
+    /// still in the air or lost with its connection.
+    QList<Write> sentWrites() const { return m_sentWrites; }
+    void clearWrites()
+    {
+        m_writes.clear();
+        m_sentWrites.clear();
+    }
 
 signals:
     void written(const QByteArray &bytes, BleWriteType type);
@@ -135,6 +142,8 @@ private:
     bool m_gone = false;
     // Bumped by every search for a gone peripheral, so only the last one fails it.
     quint64 m_findGeneration = 0;
+    // Bumped by every connection attempt, so a cancelled one does not connect later.
+    quint64 m_attemptGeneration = 0;
 
     int m_failConnections = 0;
     bool m_omitService = false;
@@ -155,4 +164,5 @@ private:
     std::optional<QList<BleCharacteristic>> m_characteristics;
 
     QList<Write> m_writes;
+    QList<Write> m_sentWrites;
 };

@@ -46,6 +46,28 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    // A pairing shows each step the radio takes its time over: the screens see
+    // "connecting" and "authenticating" in turns of their own, in order.
+    void pairingShowsEachStepOfTheLink()
+    {
+        AppRig rig;
+        rig.passStartup();
+        MainViewModel &vm = rig.viewModel();
+        QList<BleConnectionState> seen;
+        connect(&vm, &MainViewModel::linkChanged, this, [&](LinkState::Parts parts) {
+            if (parts & LinkState::Part::connectionState)
+                seen.append(vm.link().connectionState);
+        });
+        rig.scanForControllers();
+        seen.clear();
+        vm.loginFlow()->connectToScanned(rig.scanned(0), rig.controllerPin(0), true);
+        rig.advance(AppRig::kLoginTime);
+        // From the connect on (the scan's own end may show first).
+        QCOMPARE(seen.mid(seen.indexOf(BleConnectionState::connecting)),
+                 (QList<BleConnectionState>{BleConnectionState::connecting, BleConnectionState::connected,
+                                            BleConnectionState::authenticating, BleConnectionState::authenticated}));
+    }
+
     // Readings that change several times in one turn arrive once, with the
     // latest values; every status line still arrives, in order.
     void readingsOfOneTurnArriveOnce()
@@ -69,7 +91,7 @@ private slots:
         rig.peripheral(0).notify("CAL_SAVED");
         rig.peripheral(0).notify("P:11.0,21.0,31.0");
         rig.peripheral(0).notify("H:0");
-        rig.advance(1);
+        rig.advance(AppRig::kNotifyTime);
         QCOMPARE(pressures.count(), 1);
         QCOMPARE(vm.link().pressures, (QList<float>{11, 21, 31}));
         QCOMPARE(statusLines, (QStringList{QStringLiteral("CAL_SAVED"), QStringLiteral("H:0")}));

@@ -113,7 +113,7 @@ private slots:
         QVERIFY(vm.link().pressures.at(0) > 0);
 
         rig.peripheral(0).notify("P:11,22,33");
-        advanceLinkOnly(rig, 1);
+        advanceLinkOnly(rig, AppRig::kNotifyTime);
         QCOMPARE(vm.bleManager()->pressures(), QList<float>({11, 22, 33}));
         vm.deleteDevice(*vm.activeDevice());
         rig.settle();

@@ -190,13 +190,14 @@ struct Rig
     void line(const QByteArray &bytes)
     {
         controller->notify(bytes);
-        clock.runDue();
+        clock.advance(central.latencies().notification.count());
     }
 
     Rig()
     {
         link.connect(controller->id(), QStringLiteral("4962"));
-        clock.runDue();
+        const SimulatedLatencies &radio = central.latencies();
+        clock.advance((radio.connect + radio.serviceDiscovery + radio.write + radio.notification).count());
         clock.advance(BleManager::kLoginDelay.count());
         for (const char *l : {"AUTH_OK", "P:1,2,3", "V:0.5,1,1.5", "R:1010", "H:1,60,50", "CAL:0:0.4,30", "status"})
             line(l);

@@ -19,10 +19,24 @@ struct LinkHarness
     static inline const QString kControllerName = QStringLiteral("Zarvek Air Ride 7F2A");
 
     VirtualClock clock;
-    SimulatedCentral central{clock};
+    SimulatedCentral central;
     BleManager link{central, clock};
     SimulatedPeripheral *controller = central.addPeripheral(kControllerId, kControllerName, -60,
                                                             {SimulatedCentral::kServiceUuid}, true);
+
+    explicit LinkHarness(const SimulatedCentral::Latencies &latencies = SimulatedCentral::kRadioLatencies)
+        : central(clock, latencies)
+    {}
+
+    // The radio's times: a connection with its discovery and subscription,
+    // and a trip over the air each way.
+    qint64 subscribeTime() const
+    {
+        const SimulatedCentral::Latencies &l = central.latencies();
+        return (l.connect + l.serviceDiscovery + l.write + l.notification).count();
+    }
+    qint64 writeTime() const { return central.latencies().write.count(); }
+    qint64 notifyTime() const { return central.latencies().notification.count(); }
 
     void settle() { clock.runDue(); }
 
@@ -30,7 +44,7 @@ struct LinkHarness
     void connectAndSubscribe(const std::optional<QString> &pin = std::nullopt)
     {
         link.connect(kControllerIdText, pin);
-        settle();
+        clock.advance(subscribeTime());
     }
 
     // Subscribed and the login delay passed: "authenticating".
@@ -44,8 +58,9 @@ struct LinkHarness
     void login()
     {
         connectToLoginPrompt(QStringLiteral("4962"));
+        clock.advance(writeTime());
         reply("AUTH_OK");
-        clock.advance(3 * BleManager::kQueueInterval.count());
+        clock.advance(3 * BleManager::kQueueInterval.count() + writeTime());
         controller->clearWrites();
     }
 
@@ -53,7 +68,7 @@ struct LinkHarness
     void reply(const QByteArray &bytes)
     {
         controller->notify(bytes);
-        settle();
+        clock.advance(notifyTime());
     }
 
     // A value update straight from the central, whatever the peripheral's state.
@@ -115,4 +130,12 @@ public:
 
 private:
     std::vector<std::pair<QByteArray, std::unique_ptr<QSignalSpy>>> m_spies;
+};
+
+// The link over a radio that answers on the next turn. The rule tests below
+// still count their steps that way; they move to the radio's time one file
+// at a time.
+struct InstantLinkHarness : LinkHarness
+{
+    InstantLinkHarness() : LinkHarness(SimulatedCentral::kNoLatencies) {}
 };

@@ -16,6 +16,7 @@ private slots:
 
     void loginWithRememberedPin();
     void loginDelay();
+    void eachStateLastsTheRadiosTime();
     void noPendingPinWritesNothing();
     void setUpFaults_data();
     void setUpFaults();
@@ -40,9 +41,39 @@ private slots:
     void poweredOnFollowsTheRadio();
 };
 
-void tst_BleManagerConnection::loginWithRememberedPin()
+// Over a radio that takes its time, connecting, connected and authenticating
+// each last until the radio's answer: a screen a turn behind sees every one.
+void tst_BleManagerConnection::eachStateLastsTheRadiosTime()
 {
     LinkHarness h;
+    const SimulatedLatencies &radio = h.central.latencies();
+    h.link.connect(LinkHarness::kControllerIdText, QStringLiteral("4962"));
+    h.settle();
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connecting);
+    h.clock.advance(radio.connect.count() - 1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connecting);
+    h.clock.advance(1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connected);
+
+    // Discovery, the subscription's round trip and the login delay pass before the login.
+    h.clock.advance((radio.serviceDiscovery + radio.write + radio.notification + BleManager::kLoginDelay).count() - 1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connected);
+    h.clock.advance(1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
+    QVERIFY(h.writtenBytes().isEmpty());
+    h.clock.advance(h.writeTime());
+    QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
+    // The answer takes its trip back; until then the link is still authenticating.
+    h.controller->notify("AUTH_OK");
+    h.clock.advance(h.notifyTime() - 1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
+    h.clock.advance(1);
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
+}
+
+void tst_BleManagerConnection::loginWithRememberedPin()
+{
+    InstantLinkHarness h;
     QList<BleConnectionState> seen;
     QObject::connect(&h.link, &BleManager::connectionStateChanged, &h.link,
                      [&] { seen.append(h.link.connectionState()); });
@@ -59,7 +90,7 @@ void tst_BleManagerConnection::loginWithRememberedPin()
 
 void tst_BleManagerConnection::loginDelay()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.connectAndSubscribe(QStringLiteral("4962"));
     QCOMPARE(h.link.connectionState(), BleConnectionState::connected);
     h.clock.advance(BleManager::kLoginDelay.count() - 1);
@@ -73,7 +104,7 @@ void tst_BleManagerConnection::loginDelay()
 void tst_BleManagerConnection::noPendingPinWritesNothing()
 {
     for (const std::optional<QString> &pin : {std::optional<QString>(), std::optional<QString>(QString())}) {
-        LinkHarness h;
+        InstantLinkHarness h;
         h.connectToLoginPrompt(pin);
         QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
         QVERIFY(h.controller->writes().isEmpty());
@@ -99,7 +130,7 @@ void tst_BleManagerConnection::setUpFaults()
     QFETCH(int, fault);
     QFETCH(BleConnectionState, expected);
 
-    LinkHarness h;
+    InstantLinkHarness h;
     SimulatedPeripheral *p = h.controller;
     switch (fault) {
     case 0:
@@ -129,7 +160,7 @@ void tst_BleManagerConnection::setUpFaults()
 
 void tst_BleManagerConnection::failedConnectionClearsPeripheral()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.controller->failNextConnections(1);
     h.link.connect(LinkHarness::kControllerIdText, QStringLiteral("4962"));
     h.settle();
@@ -163,7 +194,7 @@ void tst_BleManagerConnection::connectByIdentifierText()
     QFETCH(bool, knownToSystem);
     QFETCH(BleConnectionState, expected);
 
-    LinkHarness h;
+    InstantLinkHarness h;
     h.controller->setKnownToSystem(knownToSystem);
     h.link.connect(id, std::nullopt);
     QCOMPARE(h.link.connectionState(), expected);
@@ -173,7 +204,7 @@ void tst_BleManagerConnection::connectByIdentifierText()
 
 void tst_BleManagerConnection::manualScanListsControllers()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     SimulatedPeripheral *other = h.central.addPeripheral(QUuid::createUuid(), QStringLiteral("Kitchen scale"), -40);
     SimulatedPeripheral *second = h.central.addPeripheral(QUuid::createUuid(), QString(), -80);
     second->setAdvertisedName(QStringLiteral("Zarvek Air Ride B"));
@@ -205,7 +236,7 @@ void tst_BleManagerConnection::manualScanListsControllers()
 
 void tst_BleManagerConnection::manualScanStopsAfterTenSeconds()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startScan();
     h.clock.advance(BleManager::kManualScanDuration.count() - 1);
     QCOMPARE(h.link.connectionState(), BleConnectionState::scanning);
@@ -218,7 +249,7 @@ void tst_BleManagerConnection::manualScanStopsAfterTenSeconds()
 
 void tst_BleManagerConnection::restartedScanGetsFullTime()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startScan();
     h.clock.advance(5000);
     h.link.startScan();
@@ -239,7 +270,7 @@ void tst_BleManagerConnection::restartedScanGetsFullTime()
 
 void tst_BleManagerConnection::scanNeedsPoweredOnRadio()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.central.setState(CentralState::unauthorized);
     h.settle();
     NotifyRecorder notified(&h.link);
@@ -250,7 +281,7 @@ void tst_BleManagerConnection::scanNeedsPoweredOnRadio()
 
 void tst_BleManagerConnection::autoScanConnectsFirstKnown()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     SimulatedPeripheral *second = h.central.addPeripheral(QUuid::createUuid(), QStringLiteral("Zarvek Air Ride 2"), -50,
                                                           {SimulatedCentral::kServiceUuid}, true);
     h.link.startAutoScan({{second->id(), QStringLiteral("1111")},
@@ -267,7 +298,7 @@ void tst_BleManagerConnection::autoScanConnectsFirstKnown()
 
 void tst_BleManagerConnection::autoScanSearchesForService()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.controller->setKnownToSystem(false);
     h.controller->setInRange(false);
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
@@ -291,7 +322,7 @@ void tst_BleManagerConnection::autoScanSearchesForService()
 
 void tst_BleManagerConnection::autoScanListsOtherControllers()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.controller->setKnownToSystem(false);
     const QString wanted = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     h.link.startAutoScan({{wanted, std::nullopt}});
@@ -303,7 +334,7 @@ void tst_BleManagerConnection::autoScanListsOtherControllers()
 
 void tst_BleManagerConnection::autoScanWaitsForRadio()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.central.setState(CentralState::poweredOff);
     h.settle();
     const AutoDevices devices{{LinkHarness::kControllerIdText, QStringLiteral("4962")}};
@@ -324,7 +355,7 @@ void tst_BleManagerConnection::autoScanWaitsForRadio()
 
 void tst_BleManagerConnection::radioOffClearsPeripheral()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     h.settle();
     h.clock.advance(BleManager::kLoginDelay.count());
@@ -350,7 +381,7 @@ void tst_BleManagerConnection::radioOffClearsPeripheral()
 
 void tst_BleManagerConnection::connectionLossResetsAndRetries()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     h.settle();
     h.clock.advance(BleManager::kLoginDelay.count());
@@ -384,7 +415,7 @@ void tst_BleManagerConnection::connectionLossResetsAndRetries()
 void tst_BleManagerConnection::lossBeforeLoginStillRetries()
 {
     // The link drops between subscribing and the delayed login.
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     h.settle();
     QVERIFY(h.controller->isSubscribed());
@@ -404,7 +435,7 @@ void tst_BleManagerConnection::lossBeforeLoginStillRetries()
 
 void tst_BleManagerConnection::retryDoesNothingAfterStateChanged()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     h.settle();
     h.controller->dropConnection();
@@ -418,7 +449,7 @@ void tst_BleManagerConnection::retryDoesNothingAfterStateChanged()
 
 void tst_BleManagerConnection::disconnectTurnsReconnectionOff()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     h.settle();
     h.clock.advance(BleManager::kLoginDelay.count());
@@ -438,7 +469,7 @@ void tst_BleManagerConnection::disconnectTurnsReconnectionOff()
 
 void tst_BleManagerConnection::disconnectCancelsScanStop()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startScan();
     h.link.disconnect();
     QCOMPARE(h.link.connectionState(), BleConnectionState::disconnected);
@@ -463,7 +494,7 @@ void tst_BleManagerConnection::poweredOnFollowsTheRadio()
 {
     QFETCH(int, state);
     QFETCH(bool, poweredOn);
-    LinkHarness h;
+    InstantLinkHarness h;
     QVERIFY(h.link.poweredOn());
     NotifyRecorder notified(&h.link);
     h.central.setState(CentralState(state));

@@ -74,7 +74,7 @@ void tst_BleManagerFaults::failedWriteIsRepeatedOnlyForRelayOff()
     QFETCH(QList<QByteArray>, written);
     QFETCH(int, reportedFailures);
 
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     QSignalSpy failed(&h.central, &BleCentral::writeFailed);
     h.controller->failNextWrites(failures);
@@ -90,7 +90,7 @@ void tst_BleManagerFaults::failedWriteIsRepeatedOnlyForRelayOff()
 
 void tst_BleManagerFaults::everyReleaseGetsItsOwnRepeat()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     // A repeat that went through leaves nothing behind: the next failed OFF is repeated too.
     h.controller->failNextWrites(1);
@@ -118,7 +118,7 @@ void tst_BleManagerFaults::everyReleaseGetsItsOwnRepeat()
 
 void tst_BleManagerFaults::writeFailureOfAnotherPeripheralIsIgnored()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     emit h.central.writeFailed(QStringLiteral("5A1D2C3B-0000-4000-8000-00000000FFFF"), SimulatedCentral::kRxUuid,
                                "R1:OFF", QStringLiteral("failed"));
@@ -128,7 +128,7 @@ void tst_BleManagerFaults::writeFailureOfAnotherPeripheralIsIgnored()
 
 void tst_BleManagerFaults::stoppedNotificationsEndTheLink()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     loginAutomatically(h);
     h.reply("R:1010");
     h.reply("H:1,60.0,50.0");
@@ -159,7 +159,7 @@ void tst_BleManagerFaults::stoppedNotificationsEndTheLink()
 
 void tst_BleManagerFaults::stoppedNotificationsBeforeLoginEndTheLink()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startAutoScan({{LinkHarness::kControllerIdText, kPin}});
     h.settle();
     QCOMPARE(h.link.connectionState(), BleConnectionState::connected);
@@ -173,7 +173,7 @@ void tst_BleManagerFaults::stoppedNotificationsBeforeLoginEndTheLink()
 
 void tst_BleManagerFaults::stoppedNotificationsWithoutReconnectionStayDisconnected()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.controller->stopNotifications();
     h.settle();
@@ -186,7 +186,7 @@ void tst_BleManagerFaults::stoppedNotificationsWithoutReconnectionStayDisconnect
 
 void tst_BleManagerFaults::failedLoginWriteEndsTheLink()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startAutoScan({{LinkHarness::kControllerIdText, kPin}});
     h.settle();
     h.controller->failNextWrites(1);
@@ -206,7 +206,7 @@ void tst_BleManagerFaults::failedLoginWriteEndsTheLink()
 
 void tst_BleManagerFaults::failedLoginWriteWithoutReconnectionStaysDisconnected()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.connectAndSubscribe(kPin);
     h.controller->failNextWrites(1);
     h.clock.advance(BleManager::kLoginDelay.count());
@@ -223,7 +223,7 @@ void tst_BleManagerFaults::failedLoginWriteWithoutReconnectionStaysDisconnected(
 
 void tst_BleManagerFaults::failedAttemptIsRetriedWhileReconnectionIsOn()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.controller->failNextConnections(1);
     h.link.startAutoScan({{LinkHarness::kControllerIdText, kPin}});
     h.settle();
@@ -239,7 +239,7 @@ void tst_BleManagerFaults::failedAttemptIsRetriedWhileReconnectionIsOn()
 
 void tst_BleManagerFaults::failedAttemptIsNotRetriedAfterAnotherConnect()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     SimulatedPeripheral *other =
         h.central.addPeripheral(QUuid(QStringLiteral("{7C0D3B2A-1111-4222-8333-444455556666}")),
                                 QStringLiteral("Zarvek Air Ride 02"), -70, {SimulatedCentral::kServiceUuid}, true);
@@ -273,7 +273,7 @@ void tst_BleManagerFaults::controllerGoneSinceTheScan()
 {
     QFETCH(bool, gone);
     QFETCH(bool, notFound);
-    LinkHarness h;
+    InstantLinkHarness h;
     SimulatedPeripheral *other =
         h.central.addPeripheral(QUuid(QStringLiteral("{7C0D3B2A-1111-4222-8333-444455556666}")),
                                 QStringLiteral("Zarvek Air Ride 02"), -70, {SimulatedCentral::kServiceUuid});
@@ -311,7 +311,7 @@ void tst_BleManagerFaults::controllerGoneSinceTheScan()
 
 void tst_BleManagerFaults::radioLossResetsRelays()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     loginAutomatically(h);
     h.reply("R:0101");
     h.central.setState(CentralState::poweredOff);

@@ -49,7 +49,7 @@ private slots:
 
 private:
     // The harness with a second controller the system knows.
-    struct TwoControllers : LinkHarness
+    struct TwoControllers : InstantLinkHarness
     {
         static inline const QUuid kSecondId{QStringLiteral("{0B9E5C1A-7D3F-4E21-9A44-61C2D8F0AB02}")};
         SimulatedPeripheral *second = central.addPeripheral(kSecondId, QStringLiteral("Zarvek Air Ride 7F2B"), -70,
@@ -248,7 +248,7 @@ void tst_BleManagerOneController::switchForgetsThePreviousReadings()
 
 void tst_BleManagerOneController::connectToConnectedPeripheralLogsInAgain()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.reply("P:1,2,3");
     QList<BleConnectionState> seen;
@@ -272,7 +272,7 @@ void tst_BleManagerOneController::connectToConnectedPeripheralLogsInAgain()
 // A controller out of range: asking again neither fails nor ends the wait.
 void tst_BleManagerOneController::connectAgainWhileAttemptWaits()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.controller->setInRange(false);
     h.link.connect(LinkHarness::kControllerIdText, QStringLiteral("4962"));
     h.clock.advance(60000);
@@ -290,7 +290,7 @@ void tst_BleManagerOneController::connectAgainWhileAttemptWaits()
 // The central drops a request while the radio is off; the link asks again.
 void tst_BleManagerOneController::connectWhileRadioOffWaitsForIt()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.central.setState(CentralState::poweredOff);
     h.settle();
@@ -309,7 +309,7 @@ void tst_BleManagerOneController::connectWhileRadioOffWaitsForIt()
 // Lines already on their way when the user disconnects do not arrive.
 void tst_BleManagerOneController::disconnectIgnoresWhatTheControllerSentBefore()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.reply("P:1,2,3");
     h.inject("P:7,8,9"); // as if queued before the cancel
@@ -326,7 +326,7 @@ void tst_BleManagerOneController::disconnectIgnoresWhatTheControllerSentBefore()
 
 void tst_BleManagerOneController::clearReadings()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     for (const char *line : {"P:1,2,3", "V:0.5,1,1.5", "R:1010", "H:1,60,50", "CAL:2:0.4,30"})
         h.reply(line);
@@ -396,7 +396,7 @@ void tst_BleManagerOneController::scanEndReturnsToTheConnection()
     QFETCH(BleConnectionState, expected);
     QFETCH(bool, byHand);
 
-    LinkHarness h;
+    InstantLinkHarness h;
     bringTo(h, before);
     const bool wasConnected = h.controller->isConnected();
     // A connection, also one on its way or one whose discovery failed, keeps
@@ -426,7 +426,7 @@ void tst_BleManagerOneController::scanEndReturnsToTheConnection()
 
 void tst_BleManagerOneController::scanWhileLoggedInKeepsCommandsGoingAndDoesNotLogInAgain()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.link.startScan();
     h.clock.advance(1000);
@@ -448,7 +448,7 @@ void tst_BleManagerOneController::scanWhileLoggedInKeepsCommandsGoingAndDoesNotL
 
 void tst_BleManagerOneController::connectionLostDuringScanEndsDisconnected()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.link.startScan();
     h.controller->dropConnection();

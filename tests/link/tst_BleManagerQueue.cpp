@@ -32,7 +32,7 @@ private slots:
 
 void tst_BleManagerQueue::loginRequestsGoOutOnTimerTicks()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.connectToLoginPrompt(QStringLiteral("4962")); // t = 350 ms
     QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
     h.reply("AUTH_OK");
@@ -51,7 +51,7 @@ void tst_BleManagerQueue::loginRequestsGoOutOnTimerTicks()
 
 void tst_BleManagerQueue::burstGoesOutOneCommandPerTick()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     const QStringList commands{"CAL_ZERO:0", "CAL_SAVE", "HOLD:OFF", "CAL_GET", "CAL_SAVE"};
     for (const QString &c : commands)
@@ -68,7 +68,7 @@ void tst_BleManagerQueue::burstGoesOutOneCommandPerTick()
 
 void tst_BleManagerQueue::gateHoldsCommandsUntilLogin()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.connectToLoginPrompt();
     h.reply("AUTH_FAIL"); // connected, not logged in
     h.link.enqueue(QStringLiteral("HOLD:OFF"));
@@ -84,7 +84,7 @@ void tst_BleManagerQueue::gateHoldsCommandsUntilLogin()
 
 void tst_BleManagerQueue::queueSurvivesConnectionLoss()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.link.startAutoScan({{LinkHarness::kControllerIdText, QStringLiteral("4962")}});
     h.settle();
     h.clock.advance(BleManager::kLoginDelay.count());
@@ -106,7 +106,7 @@ void tst_BleManagerQueue::queueSurvivesConnectionLoss()
 
 void tst_BleManagerQueue::disconnectEmptiesQueue()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.link.enqueue(QStringLiteral("CAL_SAVE"));
     h.link.disconnect();
@@ -123,7 +123,7 @@ void tst_BleManagerQueue::disconnectEmptiesQueue()
 // A manual scan leaves the gate open: a logged-in link writes on.
 void tst_BleManagerQueue::scanLeavesQueueFlowing()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.link.startScan();
     h.link.enqueue(QStringLiteral("CAL_GET"));
@@ -160,7 +160,7 @@ void tst_BleManagerQueue::writeType()
     QFETCH(bool, preferResponse);
     QFETCH(BleWriteType, expected);
 
-    LinkHarness h;
+    InstantLinkHarness h;
     h.controller->setRxProperties(rxProperties);
     h.login();
     if (preferResponse)
@@ -173,7 +173,7 @@ void tst_BleManagerQueue::writeType()
 
 void tst_BleManagerQueue::relayCommandWhileAuthenticatingIsDropped()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.connectToLoginPrompt();
     QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
     h.link.writeWithoutResponse(QStringLiteral("R1:ON"));
@@ -185,7 +185,7 @@ void tst_BleManagerQueue::relayCommandWhileAuthenticatingIsDropped()
 
 void tst_BleManagerQueue::withResponsePathNeedsNoLogin()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.connectToLoginPrompt();
     h.link.writeWithResponse(QStringLiteral("AUTH_MASTER:mester jelszó"));
     const Writes expected{Write{QStringLiteral("AUTH_MASTER:mester jelszó").toUtf8(), BleWriteType::withResponse}};
@@ -194,7 +194,7 @@ void tst_BleManagerQueue::withResponsePathNeedsNoLogin()
 
 void tst_BleManagerQueue::writesNeedRxCharacteristic()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.controller->setOmitCharacteristic(SimulatedCentral::kTxUuid);
     h.link.connect(LinkHarness::kControllerIdText, QStringLiteral("4962"));
     h.settle();
@@ -204,7 +204,7 @@ void tst_BleManagerQueue::writesNeedRxCharacteristic()
     h.link.authenticate(QStringLiteral("4962"));
     QCOMPARE(h.writtenBytes(), QList<QByteArray>{"AUTH:4962"});
 
-    LinkHarness noRx;
+    InstantLinkHarness noRx;
     noRx.controller->setOmitCharacteristic(SimulatedCentral::kRxUuid);
     noRx.connectAndSubscribe();
     noRx.link.authenticate(QStringLiteral("4962"));
@@ -214,7 +214,7 @@ void tst_BleManagerQueue::writesNeedRxCharacteristic()
 
 void tst_BleManagerQueue::unencodableCommandIsNotWritten()
 {
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     h.link.writeWithoutResponse(QStringLiteral("SET_PIN:12") + QChar(0xD800) + QStringLiteral("4"));
     h.link.writeWithResponse(QStringLiteral("AUTH_MASTER:") + QChar(0xDC00));
@@ -253,7 +253,7 @@ void tst_BleManagerQueue::commandTexts()
     QFETCH(int, operation);
     QFETCH(QByteArray, expected);
 
-    LinkHarness h;
+    InstantLinkHarness h;
     h.login();
     switch (operation) {
     case 0:

@@ -294,7 +294,7 @@ void tst_BleManagerTransitions::transition()
     QFETCH(From, from);
     QFETCH(Event, event);
 
-    LinkHarness h;
+    InstantLinkHarness h;
     bringTo(h, from);
     QCOMPARE(h.link.connectionState(), stateOf(from));
     apply(h, event);

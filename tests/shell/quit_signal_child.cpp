@@ -14,9 +14,11 @@
 #include "shell/DesktopPlatform.h"
 #include "shell/QmlPlugins.h"
 #include "shell/ZarvekAirRideApp.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 #include "sim/SimulatedPeripheral.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -57,8 +59,16 @@ int main(int argc, char *argv[])
         store.upsert(SavedDevice::newlyPaired(fleet.controllerId(0), peripheral.name(), fleet.controller(0).pin()));
         peripheral.setKnownToSystem(true);
     }
-    QObject::connect(&peripheral, &SimulatedPeripheral::written,
-                     [](const QByteArray &bytes, BleWriteType) { say("wrote " + bytes.trimmed()); });
+    // The controller switches a relay when it hears the command, a trip over
+    // the air after the press: told once, as it happens.
+    bool held = false;
+    QObject::connect(&peripheral, &SimulatedPeripheral::written, [&](const QByteArray &bytes, BleWriteType) {
+        say("wrote " + bytes.trimmed());
+        if (!held && fleet.controller(0).relays()[0]) {
+            held = true;
+            say("held");
+        }
+    });
     // Connected before the app's own handler, so it is told first.
     QObject::connect(parts.quitSignals, &QuitSignals::quitRequested, [] { say("quit requested"); });
 
@@ -78,11 +88,15 @@ int main(int argc, char *argv[])
             pressed = true;
             const QPointF centre = arrow->mapToScene(QPointF(arrow->width() / 2, arrow->height() / 2));
             QTest::mousePress(app.window(), Qt::LeftButton, {}, centre.toPoint());
-            if (fleet.controller(0).relays()[0])
-                say("held");
         });
         code = QGuiApplication::exec();
     }
+    // What the app wrote last is with the radio, as a system's Bluetooth
+    // daemon sends what an app handed it after the app is gone; the
+    // controller hears it a trip later.
+    QDeadlineTimer inTheAir(10 * SimulatedCentral::kRadioLatencies.write);
+    while (fleet.controller(0).relays()[0] && !inTheAir.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     QByteArray relays;
     for (const bool on : fleet.controller(0).relays())
         relays += on ? '1' : '0';

@@ -14,6 +14,10 @@ class tst_ConsoleSession : public QObject
 {
     Q_OBJECT
 
+    // A command over the air and the controller's answer back.
+    static constexpr qint64 kRoundTrip =
+        (SimulatedCentral::kRadioLatencies.write + SimulatedCentral::kRadioLatencies.notification).count();
+
     std::unique_ptr<VirtualClock> m_clock;
     std::unique_ptr<SimulatedCentral> m_central;
     std::unique_ptr<SimulatedControllerFleet> m_fleet;
@@ -203,12 +207,12 @@ private slots:
     {
         startSession({QStringLiteral("4962"), std::nullopt});
         m_session->send(QStringLiteral("R13:ON"));
-        m_clock->advance(10);
+        m_clock->advance(kRoundTrip);
         QCOMPARE(m_fleet->controller(0).relays(), (std::array<bool, 4>{true, false, true, false}));
         QVERIFY(m_out.contains(QStringLiteral("relayStates=1010")));
         m_session->send(QStringLiteral("HOLD:60.0,50.0"));
         m_session->send(QString());
-        m_clock->advance(100);
+        m_clock->advance(BleManager::kQueueInterval.count() + kRoundTrip);
         QVERIFY(m_fleet->controller(0).hold().isActive());
         QVERIFY(m_out.contains(QStringLiteral("holdState=on 60.0,50.0")));
     }

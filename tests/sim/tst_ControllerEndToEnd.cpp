@@ -14,6 +14,14 @@ class tst_ControllerEndToEnd : public QObject
 {
     Q_OBJECT
 
+    // A command over the air and the controller's answer back.
+    static constexpr qint64 kRoundTrip =
+        (SimulatedCentral::kRadioLatencies.write + SimulatedCentral::kRadioLatencies.notification).count();
+
+    // The radio's connection and discovery, the login delay, the login's
+    // round trip and its three follow-ups answered.
+    static constexpr qint64 kPairTime = 1500;
+
     std::unique_ptr<VirtualClock> m_clock;
     std::unique_ptr<SimulatedCentral> m_central;
     std::unique_ptr<SimulatedControllerFleet> m_fleet;
@@ -27,7 +35,7 @@ class tst_ControllerEndToEnd : public QObject
         m_clock->advance(200);
         QCOMPARE(m_link->scannedDevices().size(), 2);
         m_link->connect(m_link->scannedDevices().first().id, pin);
-        m_clock->advance(1000);
+        m_clock->advance(kPairTime);
     }
 
 private slots:
@@ -145,14 +153,14 @@ private slots:
         m_clock->advance(500);
         QVERIFY(m_link->holdState().active);
         m_link->writeWithoutResponse(QStringLiteral("R24:ON"));
-        m_clock->advance(10);
+        m_clock->advance(kRoundTrip);
         QCOMPARE(m_link->holdState(), HoldState());
         QCOMPARE(m_link->relayStates(), (QList<bool>{false, true, false, true}));
         const float front = m_link->pressures().at(0);
         m_clock->advance(2000);
         QVERIFY(m_link->pressures().at(0) < front - 3.0f);
         m_link->writeWithoutResponse(QStringLiteral("R24:OFF"));
-        m_clock->advance(10);
+        m_clock->advance(kRoundTrip);
         QCOMPARE(m_link->relayStates(), (QList<bool>{false, false, false, false}));
         QCOMPARE(m_link->holdState(), HoldState());
     }

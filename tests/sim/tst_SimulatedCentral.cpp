@@ -31,6 +31,8 @@ private slots:
     void connectingConnectedPeripheralReportsConnected();
     void failNextWritesReportsThemLater();
     void stoppedNotificationsAreReported();
+    void eachStepTakesTheRadiosTime();
+    void airKeepsOrderAndLosesWhatAConnectionEndOvertakes();
 
 private:
     struct Rig
@@ -41,17 +43,20 @@ private:
                                                        {SimulatedCentral::kServiceUuid}, true);
         QString id = p->id();
 
+        // Long enough for any one answer over the air.
+        void answer() { clock.advance(SimulatedCentral::kRadioLatencies.serviceDiscovery.count()); }
+
         void openSession()
         {
             central.retrievePeripherals({kId});
             central.connectPeripheral(id);
-            clock.runDue();
+            answer();
             central.discoverServices(id, {SimulatedCentral::kServiceUuid});
-            clock.runDue();
+            answer();
             central.discoverCharacteristics(id, SimulatedCentral::kServiceUuid, {});
-            clock.runDue();
+            answer();
             central.setNotifyValue(id, SimulatedCentral::kServiceUuid, SimulatedCentral::kTxUuid, true);
-            clock.runDue();
+            answer();
         }
         void write(const QByteArray &bytes, BleWriteType type)
         {
@@ -148,7 +153,7 @@ void tst_SimulatedCentral::unknownPeripheralIsIgnored()
     Rig r;
     QSignalSpy connected(&r.central, &BleCentral::connected);
     r.central.connectPeripheral(r.id); // neither scanned nor retrieved yet
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(connected.count(), 0);
     QVERIFY(!r.p->isConnected());
     QCOMPARE(r.central.peripheralName(r.id), std::nullopt);
@@ -170,6 +175,8 @@ void tst_SimulatedCentral::sessionSetUpAndWrites()
 
     r.write("AUTH:1", BleWriteType::withResponse);
     r.write("R1:ON", BleWriteType::withoutResponse);
+    QVERIFY(r.p->writes().isEmpty());
+    r.answer();
     QCOMPARE(r.p->writes(),
              (QList<Write>{{"AUTH:1", BleWriteType::withResponse}, {"R1:ON", BleWriteType::withoutResponse}}));
     QCOMPARE(written.count(), 2);
@@ -185,11 +192,11 @@ void tst_SimulatedCentral::refusesWriteTypeRxLacks()
     QSignalSpy failed(&r.central, &BleCentral::writeFailed);
     r.write("A", BleWriteType::withoutResponse);
     r.write("B", BleWriteType::withResponse);
-    const QList<Write> expected{Write{"B", BleWriteType::withResponse}};
-    QCOMPARE(r.p->writes(), expected);
     // The refusal is reported, later.
     QCOMPARE(failed.count(), 0);
-    r.clock.runDue();
+    r.answer();
+    const QList<Write> expected{Write{"B", BleWriteType::withResponse}};
+    QCOMPARE(r.p->writes(), expected);
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(2).toByteArray(), QByteArray("A"));
 }
@@ -204,7 +211,7 @@ void tst_SimulatedCentral::connectionAttemptWaitsForRange()
     r.clock.advance(100000);
     QCOMPARE(connected.count(), 0);
     r.p->setInRange(true);
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(connected.count(), 1);
     QVERIFY(r.p->isConnected());
 }
@@ -218,7 +225,7 @@ void tst_SimulatedCentral::failNextConnections()
     QSignalSpy connected(&r.central, &BleCentral::connected);
     for (int i = 0; i < 3; ++i) {
         r.central.connectPeripheral(r.id);
-        r.clock.runDue();
+        r.answer();
     }
     QCOMPARE(failed.count(), 2);
     QCOMPARE(connected.count(), 1);
@@ -233,21 +240,21 @@ void tst_SimulatedCentral::dropAndCancelReportDisconnection()
     r.p->dropConnection(QStringLiteral("gone"));
     QVERIFY(!r.p->isConnected());
     QVERIFY(!r.p->isSubscribed());
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(disconnected.count(), 1);
     QCOMPARE(disconnected.first().at(1).toString(), QStringLiteral("gone"));
     QCOMPARE(r.central.services(r.id), std::nullopt);
 
     r.openSession();
     r.central.cancelPeripheralConnection(r.id);
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(disconnected.count(), 2);
     QCOMPARE(disconnected.last().at(1).toString(), QString());
     QCOMPARE(connection.count(), 4);
 
     // Cancelling nothing reports nothing.
     r.central.cancelPeripheralConnection(r.id);
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(disconnected.count(), 2);
 }
 
@@ -258,13 +265,13 @@ void tst_SimulatedCentral::notificationsOfEndedConnectionAreDropped()
     r.openSession();
     r.p->notify("P:1,2,3");
     r.p->dropConnection();
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(values.count(), 0);
 
     r.openSession();
     r.p->notify("AUTH_OK");
     r.p->deliverValue(SimulatedCentral::kTxUuid, std::nullopt, QStringLiteral("read error"));
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(values.count(), 2);
     QCOMPARE(values.first().at(2).value<std::optional<QByteArray>>(), std::optional<QByteArray>("AUTH_OK"));
     QCOMPARE(values.last().at(3).toString(), QStringLiteral("read error"));
@@ -276,11 +283,11 @@ void tst_SimulatedCentral::radioOffEndsConnectionsSilently()
     QSignalSpy disconnected(&r.central, &BleCentral::disconnected);
     r.openSession();
     r.central.setState(CentralState::poweredOff);
-    r.clock.runDue();
+    r.answer();
     QVERIFY(!r.p->isConnected());
     QCOMPARE(disconnected.count(), 0);
     r.central.connectPeripheral(r.id);
-    r.clock.runDue();
+    r.answer();
     QVERIFY(!r.p->isConnected());
 }
 
@@ -294,14 +301,14 @@ void tst_SimulatedCentral::connectingConnectedPeripheralReportsConnected()
     connect(&r.central, &BleCentral::disconnected, &r.central, [&] { reports.append(QStringLiteral("disconnected")); });
     r.central.connectPeripheral(r.id);
     QVERIFY(reports.isEmpty());
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(reports, QStringList{"connected"});
     // The connection goes on as it was, and discovery answers again.
     QVERIFY(r.p->isConnected());
     QVERIFY(r.p->isSubscribed());
     QSignalSpy services(&r.central, &BleCentral::servicesDiscovered);
     r.central.discoverServices(r.id, {SimulatedCentral::kServiceUuid});
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(services.count(), 1);
     QCOMPARE(services.first().at(1).toString(), QString());
 
@@ -309,7 +316,7 @@ void tst_SimulatedCentral::connectingConnectedPeripheralReportsConnected()
     reports.clear();
     r.central.connectPeripheral(r.id);
     r.p->dropConnection();
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(reports, QStringList({"connected", "disconnected"}));
 
     // Cancelled and asked again at once: the end, then a new connection.
@@ -317,7 +324,7 @@ void tst_SimulatedCentral::connectingConnectedPeripheralReportsConnected()
     reports.clear();
     r.central.cancelPeripheralConnection(r.id);
     r.central.connectPeripheral(r.id);
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(reports, QStringList({"disconnected", "connected"}));
     QVERIFY(r.p->isConnected());
     QVERIFY(!r.p->isSubscribed());
@@ -334,7 +341,7 @@ void tst_SimulatedCentral::failNextWritesReportsThemLater()
     r.write("AUTH:1", BleWriteType::withResponse);
     r.write("R2:OFF", BleWriteType::withoutResponse);
     QCOMPARE(failed.count(), 0);
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(failed.count(), 2);
     QCOMPARE(failed.at(0).at(0).toString(), r.id);
     QCOMPARE(failed.at(0).at(1).value<QBluetoothUuid>(), SimulatedCentral::kRxUuid);
@@ -349,7 +356,7 @@ void tst_SimulatedCentral::failNextWritesReportsThemLater()
     r.p->failNextWrites(1);
     r.write("R3:OFF", BleWriteType::withoutResponse);
     r.p->dropConnection();
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(failed.count(), 2);
 }
 
@@ -363,7 +370,7 @@ void tst_SimulatedCentral::stoppedNotificationsAreReported()
     QVERIFY(!r.p->isSubscribed());
     QVERIFY(r.p->isConnected());
     QCOMPARE(notifying.count(), 0);
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(notifying.count(), 1);
     QCOMPARE(notifying.at(0).at(1).value<QBluetoothUuid>(), SimulatedCentral::kTxUuid);
     QCOMPARE(notifying.at(0).at(2).toBool(), false);
@@ -373,12 +380,85 @@ void tst_SimulatedCentral::stoppedNotificationsAreReported()
     // Nothing notifies any more.
     QSignalSpy values(&r.central, &BleCentral::valueUpdated);
     r.p->notify("P:1,2,3");
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(values.count(), 0);
     // Stopping again (not subscribed) reports nothing.
     r.p->stopNotifications();
-    r.clock.runDue();
+    r.answer();
     QCOMPARE(notifying.count(), 1);
+}
+
+void tst_SimulatedCentral::eachStepTakesTheRadiosTime()
+{
+    Rig r;
+    const SimulatedLatencies &l = SimulatedCentral::kRadioLatencies;
+    QCOMPARE(r.central.latencies().connect, l.connect);
+    QSignalSpy connected(&r.central, &BleCentral::connected);
+    QSignalSpy services(&r.central, &BleCentral::servicesDiscovered);
+    QSignalSpy characteristics(&r.central, &BleCentral::characteristicsDiscovered);
+    QSignalSpy notifying(&r.central, &BleCentral::notificationStateChanged);
+    QSignalSpy values(&r.central, &BleCentral::valueUpdated);
+    QSignalSpy written(r.p, &SimulatedPeripheral::written);
+    // Each step is due exactly its latency after the request, not a step sooner.
+    const auto step = [&](QSignalSpy &spy, std::chrono::milliseconds latency) {
+        const qsizetype before = spy.count();
+        r.clock.advance(latency.count() - 1);
+        QCOMPARE(spy.count(), before);
+        r.clock.advance(1);
+        QCOMPARE(spy.count(), before + 1);
+    };
+
+    r.central.retrievePeripherals({kId});
+    r.central.connectPeripheral(r.id);
+    step(connected, l.connect);
+    r.central.discoverServices(r.id, {SimulatedCentral::kServiceUuid});
+    step(services, l.serviceDiscovery);
+    // Characteristics come from what discovery found, without waiting.
+    r.central.discoverCharacteristics(r.id, SimulatedCentral::kServiceUuid, {});
+    QCOMPARE(characteristics.count(), 0);
+    r.clock.runDue();
+    QCOMPARE(characteristics.count(), 1);
+    // The descriptor write reaches the peripheral, its answer comes back.
+    r.central.setNotifyValue(r.id, SimulatedCentral::kServiceUuid, SimulatedCentral::kTxUuid, true);
+    r.clock.advance(l.write.count());
+    QVERIFY(r.p->isSubscribed());
+    QCOMPARE(notifying.count(), 0);
+    r.clock.advance(l.notification.count());
+    QCOMPARE(notifying.count(), 1);
+
+    r.write("STATUS", BleWriteType::withResponse);
+    step(written, l.write);
+    r.p->notify("STATUS:ADS=OK");
+    step(values, l.notification);
+}
+
+void tst_SimulatedCentral::airKeepsOrderAndLosesWhatAConnectionEndOvertakes()
+{
+    Rig r;
+    r.openSession();
+    QStringList heard;
+    connect(r.p, &SimulatedPeripheral::written, r.p, [&](const QByteArray &bytes) { heard.append(bytes); });
+    QSignalSpy values(&r.central, &BleCentral::valueUpdated);
+
+    // Sent a turn apart, all still in the air together: heard in order.
+    r.write("R1:ON", BleWriteType::withoutResponse);
+    r.clock.advance(1);
+    r.write("R1:OFF", BleWriteType::withoutResponse);
+    r.p->notify("R:1,0,0,0");
+    r.p->notify("R:0,0,0,0");
+    r.answer();
+    QCOMPARE(heard, QStringList({"R1:ON", "R1:OFF"}));
+    QCOMPARE(values.count(), 2);
+    QCOMPARE(values.last().at(2).value<std::optional<QByteArray>>(), std::optional<QByteArray>("R:0,0,0,0"));
+
+    // Still in the air when the connection ends: lost, not heard by the next one.
+    r.write("R2:ON", BleWriteType::withoutResponse);
+    r.p->notify("R:0,1,0,0");
+    r.central.cancelPeripheralConnection(r.id);
+    r.openSession();
+    r.answer();
+    QCOMPARE(heard, QStringList({"R1:ON", "R1:OFF"}));
+    QCOMPARE(values.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_SimulatedCentral)

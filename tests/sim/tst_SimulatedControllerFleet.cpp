@@ -15,6 +15,12 @@ class tst_SimulatedControllerFleet : public QObject
 {
     Q_OBJECT
 
+    // A write and the answers it causes back over the air.
+    static constexpr qint64 kRoundTrip =
+        (SimulatedCentral::kRadioLatencies.write + SimulatedCentral::kRadioLatencies.notification).count();
+    // The radio's connection and discovery, the login delay and the login's round trip.
+    static constexpr qint64 kLoginTime = 1500;
+
     VirtualClock m_clock;
     std::unique_ptr<SimulatedCentral> m_central;
     std::unique_ptr<SimulatedControllerFleet> m_fleet;
@@ -38,7 +44,7 @@ class tst_SimulatedControllerFleet : public QObject
         m_link->startScan();
         m_clock.advance(100);
         m_link->connect(m_fleet->controllerId(index), pin);
-        m_clock.advance(1000);
+        m_clock.advance(kLoginTime);
         QCOMPARE(m_link->connectionState(), BleConnectionState::authenticated);
     }
 
@@ -88,7 +94,7 @@ private slots:
         logIn(0);
         m_notified.clear();
         m_link->writeWithResponse(QStringLiteral("HOLD_GET\r\nSTATUS\n"));
-        m_clock.runDue();
+        m_clock.advance(kRoundTrip);
         QCOMPARE(m_notified, (QList<QByteArray>{"H:0\n", "STATUS:ADS=OK,HOLD=OFF,COMP=OFF\n"}));
     }
 
@@ -108,7 +114,7 @@ private slots:
     {
         logIn(0);
         m_link->writeWithoutResponse(QStringLiteral("SET_PIN:1111"));
-        m_clock.runDue();
+        m_clock.advance(kRoundTrip);
         QCOMPARE(m_fleet->nvStore(0).pin(), std::optional<QString>(QStringLiteral("1111")));
         QVERIFY(!m_fleet->nvStore(1).pin());
         QCOMPARE(m_fleet->controller(1).pin(), QStringLiteral("4962"));

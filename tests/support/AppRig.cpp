@@ -72,7 +72,7 @@ SimulatedPeripheral &AppRig::peripheral(int index) const
 QStringList AppRig::writtenCommands(int index) const
 {
     QStringList commands;
-    for (const SimulatedPeripheral::Write &w : peripheral(index).writes())
+    for (const SimulatedPeripheral::Write &w : peripheral(index).sentWrites())
         commands.append(QString::fromUtf8(w.bytes));
     return commands;
 }

@@ -7,6 +7,7 @@
 #include "platform/QtImageCodec.h"
 #include "platform/TemporaryDocumentsDirectory.h"
 #include "platform/VirtualClock.h"
+#include "sim/SimulatedCentral.h"
 #include "sim/SimulatedControllerFleet.h"
 
 #include <QString>
@@ -18,7 +19,6 @@
 
 class ControllerSimulator;
 class MainViewModel;
-class SimulatedCentral;
 class SimulatedPeripheral;
 
 /// The whole app state for tests: a virtual clock, a simulated central with
@@ -43,6 +43,8 @@ public:
     /// Long enough for a login from connect() to its follow-up commands
     /// written, and for the view model to have seen it.
     static constexpr qint64 kLoginTime = 2000;
+    /// A line the controller notifies reaches the app this much later.
+    static constexpr qint64 kNotifyTime = SimulatedCentral::kRadioLatencies.notification.count();
     // Real time a memory store's answer may take on the keyring worker.
     static constexpr std::chrono::milliseconds kCredentialWait{5000};
 
@@ -86,7 +88,8 @@ public:
     QString controllerName(int index) const;
     ControllerSimulator &controller(int index) const;
     SimulatedPeripheral &peripheral(int index) const;
-    /// Every command written to the controller's RX, as text, in order.
+    /// Every command the app wrote to the controller's RX, as text, in order,
+    /// from the moment it left the app (the controller hears it a trip later).
     QStringList writtenCommands(int index) const;
     void clearWrittenCommands(int index);
     /// The controller's factory PIN.

@@ -472,7 +472,11 @@ private slots:
         m_rig->peripheral(0).setInRange(false);
         m_rig->advance(1000);
         m_rig->peripheral(0).setInRange(true);
-        for (int step = 0; step < 600 && vm.bleManager()->connectionState() != BleConnectionState::connected; ++step)
+        const auto subscribedNotLoggedIn = [&] {
+            return vm.bleManager()->connectionState() == BleConnectionState::connected
+                   && m_rig->peripheral(0).isSubscribed();
+        };
+        for (int step = 0; step < 600 && !subscribedNotLoggedIn(); ++step)
             m_rig->advance(10);
         QVERIFY2(vm.bleManager()->connectionState() == BleConnectionState::connected,
                  "the link must be connected and not logged in here");

@@ -98,6 +98,7 @@ void TestRig::clearWrittenCommands(int index)
 void TestRig::notifyLine(int index, const QString &line)
 {
     m_rig->peripheral(index).notify(line.toUtf8());
+    m_rig->advance(AppRig::kNotifyTime);
 }
 
 void TestRig::setInRange(int index, bool inRange)

@@ -51,7 +51,8 @@ public:
     /// Every command written to the controller since the last clear, in order.
     Q_INVOKABLE QStringList writtenCommands(int index) const;
     Q_INVOKABLE void clearWrittenCommands(int index);
-    /// The controller sends \a line as if its firmware had (needs a session).
+    /// The controller sends \a line as if its firmware had (needs a session),
+    /// and the time passes that it takes to reach the app.
     Q_INVOKABLE void notifyLine(int index, const QString &line);
     Q_INVOKABLE void setInRange(int index, bool inRange);
     /// Controller \a index switched off and forgotten by the system since a scan listed it.

@@ -28,7 +28,7 @@ class TestAutoHoldSection : public QObject
     void notify(const QString &line)
     {
         m_rig->peripheral(0).notify(line.toUtf8());
-        m_rig->advance(5);
+        m_rig->advance(AppRig::kNotifyTime + 5);
     }
 
     QStringList written() const { return m_rig->writtenCommands(0); }

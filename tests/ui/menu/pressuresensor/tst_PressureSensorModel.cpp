@@ -82,7 +82,7 @@ private slots:
         QSignalSpy removed(m_model.get(), &QAbstractItemModel::rowsRemoved);
 
         m_rig->peripheral(0).notify(QByteArrayLiteral("CAL:1:0.48,36.9"));
-        m_rig->advance(5);
+        m_rig->advance(AppRig::kNotifyTime + 5);
 
         QCOMPARE(cal(1), (SensorCal{0.48f, 36.9f}));
         QCOMPARE(cal(0), SensorCal{});
