@@ -90,6 +90,7 @@ void BleManager::clearPeripheral()
     m_rxChar.reset();
     m_txChar.reset();
     m_repeatedOffs.clear();
+    m_pendingMasterPassword.reset();
 }
 
 void BleManager::endConnection()
@@ -396,7 +397,9 @@ void BleManager::onNotificationStateChanged(const QBluetoothUuid &characteristic
     m_loginTask.cancel();
     m_loginTask = m_scheduler.schedule(this, kLoginDelay, [this] {
         setConnectionState(BleConnectionState::authenticating);
-        if (m_pendingPin && !m_pendingPin->isEmpty())
+        if (m_pendingMasterPassword)
+            writeWithResponse(CommandFormat::authMaster(*std::exchange(m_pendingMasterPassword, std::nullopt)));
+        else if (m_pendingPin && !m_pendingPin->isEmpty())
             writeWithResponse(CommandFormat::auth(*m_pendingPin));
     });
 }
@@ -600,6 +603,12 @@ void BleManager::requestCalibration()
 
 void BleManager::sendMasterPassword(const QString &password)
 {
+    // Typed while the connection is still being set up (its services not yet
+    // found): sent at the login prompt instead of dropped unheard.
+    if (m_activePeripheral && !m_rxChar) {
+        m_pendingMasterPassword = password;
+        return;
+    }
     writeWithResponse(CommandFormat::authMaster(password));
 }
 

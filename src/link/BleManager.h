@@ -238,6 +238,8 @@ private:
     std::optional<BleCharacteristic> m_rxChar;
     std::optional<BleCharacteristic> m_txChar;
     std::optional<QString> m_pendingPin;
+    // A master password typed before the connection could carry it.
+    std::optional<QString> m_pendingMasterPassword;
     QHash<QString, std::optional<QString>> m_autoDevices;
     bool m_isAutoScanning = false;
     QString m_preferredAutoDevice;

@@ -17,6 +17,8 @@ private slots:
     void loginWithRememberedPin();
     void loginDelay();
     void eachStateLastsTheRadiosTime();
+    void masterPasswordTypedWhileConnectingIsSent_data();
+    void masterPasswordTypedWhileConnectingIsSent();
     void noPendingPinWritesNothing();
     void setUpFaults_data();
     void setUpFaults();
@@ -69,6 +71,41 @@ void tst_BleManagerConnection::eachStateLastsTheRadiosTime()
     QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
     h.clock.advance(1);
     QCOMPARE(h.link.connectionState(), BleConnectionState::authenticated);
+}
+
+// The login sheet stays open across a reconnection: a master password sent
+// before the services are found goes at the login prompt, ahead of a
+// remembered PIN, and not to a later connection once this one ends.
+void tst_BleManagerConnection::masterPasswordTypedWhileConnectingIsSent_data()
+{
+    QTest::addColumn<std::optional<QString>>("pin");
+    QTest::addColumn<bool>("lostFirst");
+    QTest::addColumn<QList<QByteArray>>("written");
+    QTest::newRow("no pin") << std::optional<QString>() << false << QList<QByteArray>{"AUTH_MASTER:ZARVEK-MASTER-7319"};
+    QTest::newRow("instead of the pin") << std::optional(QStringLiteral("4962")) << false
+                                        << QList<QByteArray>{"AUTH_MASTER:ZARVEK-MASTER-7319"};
+    QTest::newRow("connection lost first") << std::optional<QString>() << true << QList<QByteArray>{};
+}
+
+void tst_BleManagerConnection::masterPasswordTypedWhileConnectingIsSent()
+{
+    QFETCH(std::optional<QString>, pin);
+    QFETCH(bool, lostFirst);
+    QFETCH(QList<QByteArray>, written);
+    LinkHarness h;
+    const SimulatedLatencies &radio = h.central.latencies();
+    h.link.connect(LinkHarness::kControllerIdText, pin);
+    h.clock.advance(radio.connect.count());
+    QCOMPARE(h.link.connectionState(), BleConnectionState::connected);
+    h.link.sendMasterPassword(QStringLiteral("ZARVEK-MASTER-7319"));
+    if (lostFirst) {
+        h.controller->dropConnection();
+        h.settle();
+        h.link.connect(LinkHarness::kControllerIdText, pin);
+    }
+    h.clock.advance(h.subscribeTime() + BleManager::kLoginDelay.count() + h.writeTime());
+    QCOMPARE(h.link.connectionState(), BleConnectionState::authenticating);
+    QCOMPARE(h.writtenBytes(), written);
 }
 
 void tst_BleManagerConnection::loginWithRememberedPin()
