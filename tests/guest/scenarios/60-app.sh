@@ -237,6 +237,20 @@ wait_until 90 more_lines "$PLOG" '^< AUTH:\*' "$logins_before" \
 record_timing "app: restart to logged in" "$(seconds_since_mark)"
 wait_until 30 pressure_shown || fail "the restarted app shows no pressures"
 screenshot restarted
+
+# The OFF written as the app ends must cross the real stack before the
+# process is gone: nothing on the controller turns a valve off by itself.
+step "ended while front-up is held, the relay goes off"
+on_before=$(count_lines "$PLOG" '^< R1:ON$')
+off_before=$(count_lines "$PLOG" '^< R1:OFF$')
+wait_until 10 item_still '/frontUpButtonTouch$' || fail "front-up did not come to rest after the restart"
+point_at '/frontUpButtonTouch$'
+xdotool mousedown 1
+wait_until 10 more_lines "$PLOG" '^< R1:ON$' "$on_before" \
+    || { xdotool mouseup 1; fail "holding front-up after the restart sent no R1:ON"; }
 stop_app
+xdotool mouseup 1
+wait_until 10 more_lines "$PLOG" '^< R1:OFF$' "$off_before" \
+    || fail "the app ended with front-up held and R1:OFF never reached the controller"
 echo "app log:"
 cat "$APP_LOG"
